@@ -140,7 +140,8 @@ void FontData::MakeBMPFont() {
     // running past u = 1, where the texture would repeat.
     extent_.x = std::min(extent_.x, static_cast<float>(bitmapWidth_));
     extent_.y = std::min(extent_.y, static_cast<float>(bitmapHeight_));
-    uvExtent_ = Vec2(extent_.x / static_cast<float>(bitmapWidth_), 1.0f - extent_.y / static_cast<float>(bitmapHeight_));
+    uvExtent_ = Vec2(extent_.x / static_cast<float>(bitmapWidth_),
+                     1.0f - extent_.y / static_cast<float>(bitmapHeight_));
     SetCornerQuad(extent_.x, extent_.y, uvExtent_.y, 1.0f, 0.0f, uvExtent_.x);
 
     const size_t bytes = static_cast<size_t>(bitmapWidth_) * static_cast<size_t>(bitmapHeight_);
@@ -188,7 +189,8 @@ void FontData::Draw() {
         // The shadow lies 5 % of the font height to the right and below, always opaque black.
         const float offset = static_cast<float>(size_) * 0.05f;
         for (FontVertex& v : quad) v.colour = kShadowColour;
-        device.DrawQuad(quad, MatrixMultiply(scale, MatrixTranslation(position_.x + offset, position_.y - offset, 0.0f)));
+        const Matrix at = MatrixTranslation(position_.x + offset, position_.y - offset, 0.0f);
+        device.DrawQuad(quad, MatrixMultiply(scale, at));
     }
     for (FontVertex& v : quad) v.colour = colour_;
     device.DrawQuad(quad, MatrixMultiply(scale, MatrixTranslation(position_.x, position_.y, 0.0f)));

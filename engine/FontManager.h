@@ -50,7 +50,8 @@ private:
     // The text of the id, or null after the not-found message.
     FontData* Lookup(FONT_ID id);
 
-    using Map = std::map<FONT_ID, FontData*, std::less<FONT_ID>, ContainerAllocator<std::pair<const FONT_ID, FontData*>>>;
+    using Map =
+        std::map<FONT_ID, FontData*, std::less<FONT_ID>, ContainerAllocator<std::pair<const FONT_ID, FontData*>>>;
     void* window_ = nullptr;
     FONT_ID lastId_ = 0;
     Map texts_;

@@ -70,7 +70,7 @@ TEST_F(TextBoxTest, SplitsMessagesIntoLines) {
         // A full line's CR is not shown: it stays off the next line instead of taking a line of its own.
         {a56 + "\r\nx", {a56, "x"}},
         // A double-byte character is never split between two lines.
-        {"A" + Repeat(kan, 28), {"A" + Repeat(kan, 27), kan}},
+        {std::string("A").append(Repeat(kan, 28)), {std::string("A").append(Repeat(kan, 27)), kan}},
         {Repeat(kan, 28), {Repeat(kan, 28)}},
         // The marker and its CR go; without a CR only the marker goes.
         {"ab$n\r\ncd", {"ab", "cd"}},

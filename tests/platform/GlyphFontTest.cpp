@@ -131,6 +131,6 @@ TEST(GlyphFace, DropLoneLeadBytesKeepsWholeCharacters) {
     EXPECT_EQ(platform::DropLoneLeadBytes("A\x82\xa0" "B"), "A\x82\xa0" "B");
     EXPECT_EQ(platform::DropLoneLeadBytes("A\x82"), "A");
     EXPECT_EQ(platform::DropLoneLeadBytes("\x82\r\n"), "\r\n");
-    EXPECT_EQ(platform::DropLoneLeadBytes("\x82" "A"), "\x82" "A");  // 0x41 is a trail byte: a pair (shown as "?" if unmapped)
+    EXPECT_EQ(platform::DropLoneLeadBytes("\x82" "A"), "\x82" "A");  // 0x41 is a trail byte: a pair
     EXPECT_EQ(platform::DropLoneLeadBytes("\x82\x0a" "B"), "\x0a" "B");
 }
