@@ -34,7 +34,8 @@ std::vector<uint8_t> Picture() {
 std::vector<uint8_t> IndexPicture() {
     std::vector<uint8_t> indices(static_cast<size_t>(kSide) * kSide);
     for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) indices[static_cast<size_t>(y) * kSide + x] = static_cast<uint8_t>((x / 16) ^ (y / 8));
+        for (int x = 0; x < kSide; ++x)
+            indices[static_cast<size_t>(y) * kSide + x] = static_cast<uint8_t>((x / 16) ^ (y / 8));
     return indices;
 }
 

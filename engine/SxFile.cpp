@@ -49,11 +49,11 @@ bool ParseSx(const uint8_t* data, size_t size, std::vector<SxPartView>* parts, s
         part.vertexCount = in.U32();
         if (!in.ok()) return Fail(error, where + "header cut off");
         if (static_cast<uint64_t>(part.triangleCount) * 3 != part.vertexCount)
-            return Fail(error, where + "vertex count " + std::to_string(part.vertexCount) + " is not 3 x triangle count " +
-                                   std::to_string(part.triangleCount));
+            return Fail(error, where + "vertex count " + std::to_string(part.vertexCount) +
+                                   " is not 3 x triangle count " + std::to_string(part.triangleCount));
         const uint64_t n = part.vertexCount;
-        const uint64_t arrays = n * 12 + ((part.flags & kSxNormals) ? n * 12 : 0) + ((part.flags & kSxColors) ? n * 16 : 0) +
-                                ((part.flags & kSxTexCoords) ? n * 8 : 0);
+        const uint64_t arrays = n * 12 + ((part.flags & kSxNormals) ? n * 12 : 0) +
+                                ((part.flags & kSxColors) ? n * 16 : 0) + ((part.flags & kSxTexCoords) ? n * 8 : 0);
         if (arrays > in.remaining()) return Fail(error, where + "vertex arrays run past the end of the file");
         part.positions = in.Bytes(n * 12);
         if (part.flags & kSxNormals) part.normals = in.Bytes(n * 12);
@@ -99,8 +99,8 @@ bool ParseSxCompanion(const uint8_t* data, size_t size, uint32_t frameCount, SxC
     }
     const uint64_t records = static_cast<uint64_t>(frameCount) + 1;
     if (records * kSxFrameRecordSize > in.remaining())
-        return Fail(error, "holds " + std::to_string(in.remaining() / kSxFrameRecordSize) + " frame records, the mesh needs " +
-                               std::to_string(records));
+        return Fail(error, "holds " + std::to_string(in.remaining() / kSxFrameRecordSize) +
+                               " frame records, the mesh needs " + std::to_string(records));
     c.frames.resize(static_cast<size_t>(records));
     for (SxFrameRecord& f : c.frames) {
         f.alphaFactor = in.F32();

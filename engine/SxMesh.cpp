@@ -109,7 +109,8 @@ void SxMeshPart::SortTriangles() {
     std::vector<uint32_t> order(triangleCount_);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
-    for (uint32_t t = 0; t < triangleCount_; ++t) std::memcpy(scratch_ + 3u * t, drawVertices_ + 3u * order[t], 3 * sizeof(SxVertex));
+    for (uint32_t t = 0; t < triangleCount_; ++t)
+        std::memcpy(scratch_ + 3u * t, drawVertices_ + 3u * order[t], 3 * sizeof(SxVertex));
     std::memcpy(drawVertices_, scratch_, static_cast<size_t>(vertexCount_) * sizeof(SxVertex));
 }
 
@@ -228,8 +229,9 @@ void SxMesh::LoadCompanion(const std::string& path) {
         frames_[f] = companion.frames[f];
         // A frame naming a texture the companion does not have draws with the part's own.
         if (frames_[f].textureNumber > textureCount) {
-            SystemLog::Instance().Printf("SxMesh::LoadCompanion Error::%s: frame %u names texture %u of %u", path.c_str(),
-                                         static_cast<unsigned>(f), frames_[f].textureNumber, textureCount);
+            SystemLog::Instance().Printf("SxMesh::LoadCompanion Error::%s: frame %u names texture %u of %u",
+                                         path.c_str(), static_cast<unsigned>(f), frames_[f].textureNumber,
+                                         textureCount);
             frames_[f].textureNumber = 0;
         }
     }

@@ -30,7 +30,8 @@ ImageRecord* DecodeTga(const uint8_t* data, size_t size, const char* name) {
     const size_t start = kTgaHeaderSize + idLength;
     const uint64_t needed = start + static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * bytesPerPixel;
     if (width == 0 || height == 0 || needed > size) {
-        LogImageError(kMethod, name, width == 0 || height == 0 ? "empty picture" : "pixels run past the end of the file");
+        LogImageError(kMethod, name,
+                      width == 0 || height == 0 ? "empty picture" : "pixels run past the end of the file");
         return image;
     }
     uint8_t* pixels = AllocateImagePixels(width, height, kMethod, name);

@@ -57,7 +57,8 @@ void Canvas::Set(int x, int y, uint32_t value) {
 
 void Canvas::FillRect(int x, int y, int w, int h, uint32_t value) {
     for (int j = std::max(y, 0); j < std::min(y + h, height_); ++j)
-        for (int i = std::max(x, 0); i < std::min(x + w, width_); ++i) pixels_[static_cast<size_t>(j) * width_ + i] = value;
+        for (int i = std::max(x, 0); i < std::min(x + w, width_); ++i)
+            pixels_[static_cast<size_t>(j) * width_ + i] = value;
 }
 
 void Canvas::FrameRect(int x, int y, int w, int h, int thickness, uint32_t value) {

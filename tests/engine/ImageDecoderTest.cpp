@@ -50,7 +50,8 @@ Bytes Bgra(const Bytes& rgba) {
 
 // The 8-bit test picture: indices 0..7, index 0 in the top-left corner.
 const Bytes kIndices = {0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 7, 7, 7, 7, 1};
-const Bytes kPaletteRgb = {255, 255, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 8, 7, 100, 110, 120, 1, 2, 3, 250, 251, 252};
+const Bytes kPaletteRgb = {255, 255, 255, /**/ 255, 0, 0, /**/ 0, 255, 0, /**/ 0, 0, 255,
+                           9, 8, 7, /**/ 100, 110, 120, /**/ 1, 2, 3, /**/ 250, 251, 252};
 
 Bytes IndexedBgra(const Bytes& indices, const Bytes& paletteRgb) {
     Bytes out;
@@ -86,7 +87,8 @@ protected:
         kovolib::ArchiveWriter writer;
         for (const auto& [name, bytes] : files) writer.Add(name, bytes);
         const Bytes archive = writer.Build();
-        ASSERT_TRUE(kovolib::ArchiveManager::Instance().LoadFromMemory("data/img.dat", 0, archive.data(), archive.size()));
+        ASSERT_TRUE(
+            kovolib::ArchiveManager::Instance().LoadFromMemory("data/img.dat", 0, archive.data(), archive.size()));
     }
     ImagePtr Load(const std::string& name, const Bytes& bytes, const uint8_t* palette = nullptr,
                   uint8_t* paletteOut = nullptr) {
@@ -125,7 +127,8 @@ TEST_F(ImageTest, EveryWrittenVariantLoadsAsTheSamePicture) {
         {"bmp8.bmp", kovolib::WriteBmp8(kIndices.data(), kW, kH, kPaletteRgb), IndexedBgra(kIndices, kPaletteRgb)},
         {"bmp8_topdown.bmp", kovolib::WriteBmp8(kIndices.data(), kW, kH, kPaletteRgb, false, true),
          IndexedBgra(kIndices, kPaletteRgb)},
-        {"rle8.bmp", kovolib::WriteBmp8(kIndices.data(), kW, kH, kPaletteRgb, true), IndexedBgra(kIndices, kPaletteRgb)},
+        {"rle8.bmp", kovolib::WriteBmp8(kIndices.data(), kW, kH, kPaletteRgb, true),
+         IndexedBgra(kIndices, kPaletteRgb)},
         {"tga24.tga", kovolib::WriteTga(rgba.data(), kW, kH, false, {'i', 'd'}), Bgra(opaque)},
         {"tga32.tga", kovolib::WriteTga(rgba.data(), kW, kH, true), Bgra(rgba)},
         {"pic.pic", kovolib::WritePic(rgba.data(), kW, kH, false), Bgra(opaque)},
@@ -153,7 +156,8 @@ TEST_F(ImageTest, BmpRowsArePaddedToFourBytes) {
         EXPECT_EQ(file.size(), 54u + 2 * kovolib::BmpRowSize(width, 24));
         const ImagePtr image = Load("w.bmp", file);
         ASSERT_TRUE(image && image->pixels);
-        EXPECT_EQ(Pixels(image.get())[4 * width + 1], rgba[4 * width + 1]) << "second row misplaced for width " << width;
+        EXPECT_EQ(Pixels(image.get())[4 * width + 1], rgba[4 * width + 1])
+            << "second row misplaced for width " << width;
     }
 }
 
@@ -352,7 +356,8 @@ TEST_F(ImageTest, TruncatedAndCorruptedFilesAreSafe) {
 
 // PNGs of every colour type made with libpng decode to four bytes a pixel.
 TEST_F(ImageTest, PngColourTypesWidenToRgba) {
-    auto png = [](int colorType, int bitDepth, Bytes rows, Bytes palette = {}, Bytes trns = {}, bool interlaced = false) {
+    auto png = [](int colorType, int bitDepth, Bytes rows, Bytes palette = {}, Bytes trns = {},
+                  bool interlaced = false) {
         kovolib::PngImage p;
         p.width = 2;
         p.height = 2;

@@ -64,7 +64,8 @@ protected:
         kovolib::ArchiveWriter writer;
         for (const auto& [name, bytes] : files) writer.Add(name, bytes);
         const Bytes archive = writer.Build();
-        ASSERT_TRUE(kovolib::ArchiveManager::Instance().LoadFromMemory("data/game.dat", 0, archive.data(), archive.size()));
+        ASSERT_TRUE(
+            kovolib::ArchiveManager::Instance().LoadFromMemory("data/game.dat", 0, archive.data(), archive.size()));
     }
     std::unique_ptr<SxMesh> Load(const char* path = "data/stage/m.sx", const char* companion = nullptr) {
         return std::unique_ptr<SxMesh>(new SxMesh(path, companion));
