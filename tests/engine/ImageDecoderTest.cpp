@@ -50,8 +50,8 @@ Bytes Bgra(const Bytes& rgba) {
 
 // The 8-bit test picture: indices 0..7, index 0 in the top-left corner.
 const Bytes kIndices = {0, 1, 2, 3, 4, 5, 5, 5, 6, 7, 7, 7, 7, 7, 1};
-const Bytes kPaletteRgb = {255, 255, 255, /**/ 255, 0, 0, /**/ 0, 255, 0, /**/ 0, 0, 255,
-                           9, 8, 7, /**/ 100, 110, 120, /**/ 1, 2, 3, /**/ 250, 251, 252};
+const Bytes kPaletteRgb = {255, 255, 255,  255, 0, 0,  0, 255, 0,  0, 0, 255,
+                           9, 8, 7,  100, 110, 120,  1, 2, 3,  250, 251, 252};
 
 Bytes IndexedBgra(const Bytes& indices, const Bytes& paletteRgb) {
     Bytes out;
