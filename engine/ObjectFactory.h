@@ -112,7 +112,7 @@ public:
         // Constructors may reserve other pools and create objects; the count built so far is what Release
         // destroys.
         for (uint32_t i = 0; i < n; ++i) {
-            new (objects_ + i) T();
+            ::new (static_cast<void*>(objects_ + i)) T();
             ++built_;
         }
     }
