@@ -109,6 +109,9 @@ void CollisionList::Update() {
         Object* tester = a->object;
         // Tested once: a tester killed by one of its hits goes on testing the nodes after it in this pass.
         if (tester->GetCollisionState() != kCollisionListed) continue;
+        // With an empty hit mask no pair can match and no call is made that could change the mask: the walk
+        // over the later nodes would find nothing (every bullet's mask is empty).
+        if (tester->GetHitMask() == 0) continue;
         cursorA_ = a;
         for (CollisionNode* b = a->next; b != tail; b = b->next) {
             Object* tested = b->object;
