@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ReportError.h"
 #include "engine/SystemLog.h"
 #include "tests/engine/ObjectProbe.h"
@@ -158,7 +160,7 @@ TEST_F(ObjectFactoryTest, FreeIgnoresWhatThePoolDidNotHandOut) {
     ObjectFactory<Other>::Instance().Free(foreign);
 }
 
-// Twenty of these do not fit the object heap.
+// A pool of these does not fit the object heap.
 class Huge : public Pooled<11> {
 public:
     char payload[96 * 1024];
@@ -168,7 +170,7 @@ TEST_F(ObjectFactoryTest, APoolTheHeapCannotHoldHandsOutNothing) {
     ErrorCapture errors;
     auto& pool = ObjectFactory<Huge>::Instance();
     const int releases = Huge::releases;
-    pool.Reserve(20);
+    pool.Reserve(kovolib::kObjectHeapSize / sizeof(Huge) + 1);
     EXPECT_EQ(errors.Count("Couldn't Get NewMemory::Memory shortage!"), 1u);
     EXPECT_EQ(pool.capacity(), 0u);
     EXPECT_EQ(pool.Allocate(), nullptr);

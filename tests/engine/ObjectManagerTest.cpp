@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "engine/SystemLog.h"
 #include "tests/engine/ObjectProbe.h"
@@ -270,7 +273,8 @@ TEST_F(ObjectManagerTest, KillByKindRemovesAtOnceEvenTheObjectWhoseUpdateRuns) {
     Make<Enemy>("D");
     Frame();
     a->onUpdate = [](ProbeBase&) { kovolib::ObjectManager::Instance().KillByKind(kovolib::kKindEnemy); };
-    EXPECT_EQ(FrameTrace({"update:", "remove:", "fx:update"}), "update:A remove:A remove:B remove:D update:C fx:update");
+    EXPECT_EQ(FrameTrace({"update:", "remove:", "fx:update"}),
+              "update:A remove:A remove:B remove:D update:C fx:update");
     EXPECT_EQ(manager().GetObjectCount(), 3u);
     EXPECT_EQ(manager().FindByKind(kovolib::kKindEnemy), nullptr);
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,12 +33,6 @@ inline std::string Events(std::initializer_list<std::string> prefixes) {
             }
         }
     }
-    return out;
-}
-
-inline std::string Joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : " ") + p;
     return out;
 }
 
