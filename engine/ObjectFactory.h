@@ -135,8 +135,9 @@ public:
 
     void Free(Object* object) override {
         // Only an object this pool handed out and has not taken back; anything else is logged and ignored.
+        // Compared by the address of each object's Object part, wherever T places it.
         const uintptr_t p = reinterpret_cast<uintptr_t>(object);
-        const uintptr_t first = reinterpret_cast<uintptr_t>(objects_);
+        const uintptr_t first = objects_ ? reinterpret_cast<uintptr_t>(static_cast<Object*>(objects_)) : 0;
         if (!objects_ || p < first || (p - first) % sizeof(T) != 0 || (p - first) / sizeof(T) >= built_) {
             detail::LogForeignFree(typeid(T), object);
             return;
