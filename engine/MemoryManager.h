@@ -78,7 +78,9 @@ private:
 constexpr uint32_t kArchiveHeapSize = 268435456u;
 constexpr uint32_t kContainerHeapSize = 1048576u;
 constexpr uint32_t kGraphicsHeapSize = 33554432u;
-constexpr uint32_t kObjectHeapSize = 1048576u;
+// The object heap holds every pool of a scene (a battle with a boss reserves some 3,000 objects): 2 MB, since
+// an object's base part grows from 72 to 96 bytes and a member-function state from 4 to 16 bytes in 64 bits.
+constexpr uint32_t kObjectHeapSize = 2097152u;
 
 // The four heaps, built on first use and kept to the end of the process, so every object that returns
 // storage to them (in any static destructor) finds them alive.
