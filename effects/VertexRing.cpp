@@ -38,11 +38,7 @@ bool VertexRing::Lock() {
 
 Vertex* VertexRing::Allocate(uint32_t wanted, uint32_t group, uint32_t* granted) {
     *granted = 0;
-    if (wanted == 0) return nullptr;
-    if (!locked_ || group == 0) {
-        dropped_ += wanted;
-        return nullptr;
-    }
+    if (wanted == 0 || !locked_ || group == 0) return nullptr;
     if (perBuffer_ - offset_ < wanted && current_ + 1 < buffers_.size()) {
         ++current_;
         offset_ = 0;

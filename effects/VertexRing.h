@@ -28,6 +28,7 @@ public:
     // Room for up to `wanted` vertices in whole groups of `group` (a particle's vertices): the pointer to
     // write them at, and in *granted how many fit (a multiple of group, possibly 0). The rest of the
     // request is dropped. Moves on to the next buffer when the current one cannot take the whole request.
+    // Nothing is handed out (or counted) while the ring is not locked.
     Vertex* Allocate(uint32_t wanted, uint32_t group, uint32_t* granted);
 
     uint32_t bufferCount() const { return static_cast<uint32_t>(buffers_.size()); }
