@@ -57,7 +57,7 @@ void BM_EffectsUpdateAndDraw(benchmark::State& state) {
     for (int i = 0; i < 200; ++i) {
         live.push_back(runtime.factory().Create(file));
         live.back()->SetRootMatrix(kovolib::MatrixTranslation(static_cast<float>(i % 20) * 30 - 300,
-                                                             static_cast<float>(i / 20) * 30 - 150, 0));
+                                                              static_cast<float>(i / 20) * 30 - 150, 0));
     }
     DrawInfo camera;
     camera.view = kovolib::MatrixLookAtLH({0, 0, -1000}, {0, 0, 0}, {0, 1, 0});

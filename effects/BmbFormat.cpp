@@ -39,11 +39,14 @@ struct Area {
     size_t size() const { return end - begin; }
 };
 
-bool IsNameUnitAllowed(char16_t c) { return c >= 0x20 && c != u'/' && c != u'\\' && c != u':'; }
+bool IsNameUnitAllowed(char16_t c) {
+    return c >= 0x20 && c != u'/' && c != u'\\' && c != u':';
+}
 
 // Reads the NUL-terminated name at offset within the string area.
 bool ReadName(const uint8_t* data, const Area& strings, uint32_t offset, Name* out, std::string* error) {
-    if (offset >= strings.size()) return Fail(error, "name offset %u is past the string area (%zu bytes)", offset, strings.size());
+    if (offset >= strings.size())
+        return Fail(error, "name offset %u is past the string area (%zu bytes)", offset, strings.size());
     Name name;
     size_t at = strings.begin + offset;
     for (;;) {
@@ -74,7 +77,8 @@ bool ReadTable(const uint8_t* data, const Area& dataArea, const Area& strings, s
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t nameOffset = platform::LoadU32(data + dataArea.begin + offset + 4 * i);
         std::string why;
-        if (!ReadName(data, strings, nameOffset, &(*out)[i], &why)) return Fail(error, "%s name %u: %s", what, i, why.c_str());
+        if (!ReadName(data, strings, nameOffset, &(*out)[i], &why))
+            return Fail(error, "%s name %u: %s", what, i, why.c_str());
     }
     return true;
 }
@@ -169,10 +173,10 @@ EmitterDesc ReadEmitter(platform::ByteReader& r) {
 
 // Every float of a record must be an ordinary number of sensible size, so no update can overflow.
 bool AllFloatsSane(const EmitterDesc& e) {
-    const float values[] = {e.start,      e.duration,   e.rate,       e.lifeMin,    e.lifeMax,    e.radius,
-                            e.offset.x,   e.offset.y,   e.offset.z,   e.direction.x, e.direction.y, e.direction.z,
-                            e.spread,     e.speedMin,   e.speedMax,   e.gravity.x,  e.gravity.y,  e.gravity.z,
-                            e.drag,       e.sizeStart,  e.sizeEnd,    e.stretch,    e.spinMin,    e.spinMax,
+    const float values[] = {e.start,       e.duration,    e.rate,        e.lifeMin,     e.lifeMax,     e.radius,
+                            e.offset.x,    e.offset.y,    e.offset.z,    e.direction.x, e.direction.y, e.direction.z,
+                            e.spread,      e.speedMin,    e.speedMax,    e.gravity.x,   e.gravity.y,   e.gravity.z,
+                            e.drag,        e.sizeStart,   e.sizeEnd,     e.stretch,     e.spinMin,     e.spinMax,
                             e.colors[0].r, e.colors[0].g, e.colors[0].b, e.colors[0].a, e.colors[1].r, e.colors[1].g,
                             e.colors[1].b, e.colors[1].a, e.colors[2].r, e.colors[2].g, e.colors[2].b, e.colors[2].a};
     for (float v : values)
@@ -181,11 +185,14 @@ bool AllFloatsSane(const EmitterDesc& e) {
 }
 
 bool CheckEmitter(const EmitterDesc& e, const EffectData& effect, uint32_t index, std::string* error) {
-    if (static_cast<uint32_t>(e.kind) > 2) return Fail(error, "emitter %u has kind %u", index, static_cast<uint32_t>(e.kind));
+    if (static_cast<uint32_t>(e.kind) > 2)
+        return Fail(error, "emitter %u has kind %u", index, static_cast<uint32_t>(e.kind));
     if (e.flags & ~kEmitterFlagMask) return Fail(error, "emitter %u has flags 0x%X", index, e.flags);
-    if (static_cast<uint32_t>(e.blend) > 1) return Fail(error, "emitter %u has blend mode %u", index, static_cast<uint32_t>(e.blend));
+    if (static_cast<uint32_t>(e.blend) > 1)
+        return Fail(error, "emitter %u has blend mode %u", index, static_cast<uint32_t>(e.blend));
     if (!AllFloatsSane(e)) return Fail(error, "emitter %u holds a value that is not a usable number", index);
-    if (e.start < 0 || e.duration < 0) return Fail(error, "emitter %u starts at %g for %g frames", index, e.start, e.duration);
+    if (e.start < 0 || e.duration < 0)
+        return Fail(error, "emitter %u starts at %g for %g frames", index, e.start, e.duration);
     if (e.kind == EmitterKind::Child) {
         if (e.child >= effect.children.size())
             return Fail(error, "emitter %u names child %u of %zu", index, e.child, effect.children.size());
@@ -201,7 +208,8 @@ bool CheckEmitter(const EmitterDesc& e, const EffectData& effect, uint32_t index
     if (e.burst > kMaxParticlesPerEmitter) return Fail(error, "emitter %u bursts %u particles", index, e.burst);
     if (!(e.lifeMin > 0 && e.lifeMin <= e.lifeMax))
         return Fail(error, "emitter %u has particle lives %g to %g", index, e.lifeMin, e.lifeMax);
-    if (e.rate < 0 || e.rate > kMaxParticlesPerEmitter) return Fail(error, "emitter %u emits %g per frame", index, e.rate);
+    if (e.rate < 0 || e.rate > kMaxParticlesPerEmitter)
+        return Fail(error, "emitter %u emits %g per frame", index, e.rate);
     if (static_cast<uint32_t>(e.shape) > 2 || e.radius < 0)
         return Fail(error, "emitter %u has shape %u radius %g", index, static_cast<uint32_t>(e.shape), e.radius);
     if (e.speedMin > e.speedMax || e.spinMin > e.spinMax)

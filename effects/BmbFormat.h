@@ -71,29 +71,29 @@ struct EmitterDesc {
     uint32_t model = kNoIndex;    // model table (model emitters)
     uint32_t child = kNoIndex;    // child table (child emitters)
     uint32_t maxParticles = 0;
-    uint32_t burst = 0;           // particles emitted at the start
-    float start = 0;              // frame at which the emitter starts
-    float duration = 0;           // frames it emits; 0 emits until the effect is told to end
-    float rate = 0;               // particles per frame while emitting
+    uint32_t burst = 0;              // particles emitted at the start
+    float start = 0;                 // frame at which the emitter starts
+    float duration = 0;              // frames it emits; 0 emits until the effect is told to end
+    float rate = 0;                  // particles per frame while emitting
     float lifeMin = 1, lifeMax = 1;  // frames
     SpawnShape shape = SpawnShape::Point;
     float radius = 0;
-    kovolib::Vec3 offset;         // emitter origin in effect space
+    kovolib::Vec3 offset;  // emitter origin in effect space
     kovolib::Vec3 direction{0, 1, 0};
-    float spread = 0;             // half-angle of the direction cone, radians
+    float spread = 0;                  // half-angle of the direction cone, radians
     float speedMin = 0, speedMax = 0;  // units per frame
-    kovolib::Vec3 gravity;        // added to the velocity every frame
-    float drag = 0;               // fraction of the velocity lost per frame
+    kovolib::Vec3 gravity;             // added to the velocity every frame
+    float drag = 0;                    // fraction of the velocity lost per frame
     float sizeStart = 1, sizeEnd = 1;  // quad edge length or model scale
-    float stretch = 0;            // stretched billboards: extra length per unit of speed
+    float stretch = 0;                 // stretched billboards: extra length per unit of speed
     float spinMin = 0, spinMax = 0;    // radians per frame
-    Color colors[3];              // colour at the start, middle and end of a particle's life
+    Color colors[3];                   // colour at the start, middle and end of a particle's life
 
     bool operator==(const EmitterDesc&) const = default;
 };
 
 struct EffectData {
-    std::vector<Name> textures;       // particle textures (kind 0)
+    std::vector<Name> textures;  // particle textures (kind 0)
     std::vector<Name> models;
     std::vector<Name> modelTextures;  // model textures (kind 1)
     std::vector<Name> children;       // child effect files

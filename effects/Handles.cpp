@@ -29,8 +29,7 @@ bool EffectFileHandle::Prepare(const uint8_t* bytes, size_t size, const std::str
     EffectData effect;
     std::string error;
     if (!PrepareBmb(copy, &effect, &error)) {
-        kovolib::SystemLog::Instance().Printf("EffectFileHandle::Prepare: %s: %s", pathForLog.c_str(),
-                                             error.c_str());
+        kovolib::SystemLog::Instance().Printf("EffectFileHandle::Prepare: %s: %s", pathForLog.c_str(), error.c_str());
         return false;
     }
     bytes_ = std::move(copy);

@@ -24,7 +24,9 @@ bool Fail(std::string* error, const char* format, ...) {
     return false;
 }
 
-bool InFile(uint64_t offset, uint64_t length, size_t size) { return offset <= size && length <= size - offset; }
+bool InFile(uint64_t offset, uint64_t length, size_t size) {
+    return offset <= size && length <= size - offset;
+}
 
 }  // namespace
 
@@ -106,7 +108,8 @@ std::vector<uint8_t> WriteM3r(const ModelData& model) {
     w.U32(indexAt);
     w.U32(0);
     for (const ModelVertex& v : model.vertices) {
-        const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z, v.uv.x, v.uv.y};
+        const float f[8] = {v.position.x, v.position.y, v.position.z, v.normal.x,
+                            v.normal.y,   v.normal.z,   v.uv.x,       v.uv.y};
         for (float x : f) w.F32(x);
     }
     for (uint16_t i : model.indices) w.U16(i);

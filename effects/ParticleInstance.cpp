@@ -19,7 +19,9 @@ using kovolib::Vec3;
 constexpr float kTwoPi = 6.28318530718f;
 constexpr uint32_t kBillboardVertices = 6;
 
-void* AllocBytes(size_t size) { return Runtime::Instance().allocator().Alloc(size, 8); }
+void* AllocBytes(size_t size) {
+    return Runtime::Instance().allocator().Alloc(size, 8);
+}
 void FreeBytes(void* p) {
     if (p) Runtime::Instance().allocator().Free(p, 0);
 }
@@ -32,15 +34,21 @@ float RootScale(const Matrix& m) {
     return sum / 3.0f;
 }
 
-Vec3 Row(const Matrix& m, int row) { return {m(row, 0), m(row, 1), m(row, 2)}; }
+Vec3 Row(const Matrix& m, int row) {
+    return {m(row, 0), m(row, 1), m(row, 2)};
+}
 
 Color Lerp(const Color& a, const Color& b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color Multiply(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
-void Put(Vertex* v, const Vec3& p, uint32_t diffuse, float u, float t) { *v = {p.x, p.y, p.z, diffuse, u, t}; }
+void Put(Vertex* v, const Vec3& p, uint32_t diffuse, float u, float t) {
+    *v = {p.x, p.y, p.z, diffuse, u, t};
+}
 
 }  // namespace
 
@@ -93,15 +101,15 @@ ParticleInstance* ParticleInstance::CreateNested(const EffectData& effect, uint3
         const EffectData* child = file ? file->effect() : nullptr;
         if (!child) {
             kovolib::SystemLog::Instance().Printf("ParticleInstance::Create: child effect %s is not loaded",
-                                                 NameForLog(childName).c_str());
+                                                  NameForLog(childName).c_str());
             continue;
         }
         // A file that contains itself, directly or through its children, would never stop nesting.
         const bool cycle = std::find(chain, chain + depth + 1, child) != chain + depth + 1;
         if (cycle || depth + 1 > kMaxChildDepth) {
             kovolib::SystemLog::Instance().Printf("ParticleInstance::Create: child effect %s refused: %s",
-                                                 NameForLog(childName).c_str(),
-                                                 cycle ? "it contains itself" : "nested too deep");
+                                                  NameForLog(childName).c_str(),
+                                                  cycle ? "it contains itself" : "nested too deep");
             continue;
         }
         emitter.child = CreateNested(*child, seed * 747796405u + 2891336453u + i, chain, depth + 1, outOfMemory);
@@ -315,7 +323,8 @@ void ParticleInstance::WriteBillboards(Emitter& emitter, const DrawInfo& info) {
     for (uint32_t i = 0; i < granted / kBillboardVertices; ++i, out += kBillboardVertices) {
         const Particle& p = emitter.particles[i];
         const float t = std::min(p.age / p.life, 1.0f);
-        const float half = 0.5f * (desc.sizeStart + (desc.sizeEnd - desc.sizeStart) * t) * (world ? p.scale : rootScale);
+        const float half =
+            0.5f * (desc.sizeStart + (desc.sizeEnd - desc.sizeStart) * t) * (world ? p.scale : rootScale);
         const uint32_t diffuse = PackColor(LifeColor(desc, t));
         const Vec3 centre = world ? p.position : kovolib::Vec3TransformCoord(p.position, root_);
         Vec3 across, along;  // half extents: across the quad (u) and along it (v)
@@ -370,7 +379,8 @@ void ParticleInstance::WriteModels(Emitter& emitter) {
         const Particle& p = emitter.particles[i];
         const float t = std::min(p.age / p.life, 1.0f);
         const float size = (desc.sizeStart + (desc.sizeEnd - desc.sizeStart) * t) * (world ? p.scale : 1.0f);
-        Matrix m = kovolib::MatrixMultiply(kovolib::MatrixScaling(size, size, size), kovolib::MatrixRotationY(p.rotation));
+        Matrix m =
+            kovolib::MatrixMultiply(kovolib::MatrixScaling(size, size, size), kovolib::MatrixRotationY(p.rotation));
         m = kovolib::MatrixMultiply(m, kovolib::MatrixTranslation(p.position.x, p.position.y, p.position.z));
         if (!world) m = kovolib::MatrixMultiply(m, root_);
         const Color base = LifeColor(desc, t);
@@ -443,6 +453,8 @@ Instance* ParticleFactory::Create(const EffectFileHandle& file) {
     return ParticleInstance::Create(*effect, Runtime::Instance().NextSeed());
 }
 
-void ParticleFactory::Destroy(Instance* instance) { ParticleInstance::Destroy(static_cast<ParticleInstance*>(instance)); }
+void ParticleFactory::Destroy(Instance* instance) {
+    ParticleInstance::Destroy(static_cast<ParticleInstance*>(instance));
+}
 
 }  // namespace effects::kit

@@ -16,7 +16,9 @@ class ParticleInstance final : public Instance {
 public:
     // An instance of the effect, its particle memory and its child instances taken from the runtime's
     // allocator; null when that runs out. Children are found by name in the runtime's effect-file
-    // registry: a missing child, or one that would contain itself, is logged and left out.
+    // registry: a missing child, or one that would contain itself, is logged and left out. An instance
+    // reads its file's data while it lives: the file, and the child files found at creation, must stay
+    // loaded until it is destroyed.
     static ParticleInstance* Create(const EffectData& effect, uint32_t seed);
     static void Destroy(ParticleInstance* instance);
 

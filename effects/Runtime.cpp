@@ -55,9 +55,13 @@ void Runtime::StaticFinalize() {
     seedCounter_ = 0;
 }
 
-MemoryAllocator& Runtime::allocator() { return allocator_ ? *allocator_ : BuiltInAllocator(); }
+MemoryAllocator& Runtime::allocator() {
+    return allocator_ ? *allocator_ : BuiltInAllocator();
+}
 
-InstanceFactory& Runtime::factory() { return factory_ ? *factory_ : BuiltInFactory(); }
+InstanceFactory& Runtime::factory() {
+    return factory_ ? *factory_ : BuiltInFactory();
+}
 
 uint32_t Runtime::NextSeed() {
     // Golden-ratio steps keep successive seeds far apart.

@@ -51,7 +51,7 @@ Vertex* VertexRing::Allocate(uint32_t wanted, uint32_t group, uint32_t* granted)
             // Once per rewind, so a full ring does not fill the log frame after frame.
             dropLogged_ = true;
             kovolib::SystemLog::Instance().Printf("VertexRing::Allocate: vertex buffers full, %u vertices dropped",
-                                                 wanted - take);
+                                                  wanted - take);
         }
     }
     if (take == 0) return nullptr;

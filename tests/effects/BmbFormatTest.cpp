@@ -40,8 +40,12 @@ EffectData FullEffect() {
     return e;
 }
 
-uint32_t U32At(const std::vector<uint8_t>& b, size_t at) { return platform::LoadU32(b.data() + at); }
-void SetU32(std::vector<uint8_t>& b, size_t at, uint32_t v) { platform::StoreU32(b.data() + at, v); }
+uint32_t U32At(const std::vector<uint8_t>& b, size_t at) {
+    return platform::LoadU32(b.data() + at);
+}
+void SetU32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+    platform::StoreU32(b.data() + at, v);
+}
 // Byte position of word `word` of emitter record `index`.
 size_t EmitterWord(const std::vector<uint8_t>& b, uint32_t index, uint32_t word) {
     return U32At(b, 0x7C) + U32At(b, 0x58) + index * kEmitterRecordSize + 4 * word;
@@ -113,8 +117,8 @@ TEST(BmbFormat, InconsistentFilesAreRefusedWithTheReason) {
         {"texture table past data", [](auto& b) { SetU32(b, 0x18, 0xFFFFFFF0); }, "runs past the data area"},
         {"child table past data", [](auto& b) { SetU32(b, 0x48, U32At(b, 0x78) - U32At(b, 0x7C) - 2); },
          "runs past the data area"},
-        {"name offset past strings",
-         [](auto& b) { SetU32(b, U32At(b, 0x7C) + U32At(b, 0x28), 0x10000); }, "past the string area"},
+        {"name offset past strings", [](auto& b) { SetU32(b, U32At(b, 0x7C) + U32At(b, 0x28), 0x10000); },
+         "past the string area"},
         {"name without terminator", [](auto& b) { b[b.size() - 2] = 'z'; }, "no terminator"},
         {"name with a folder", [](auto& b) { b[U32At(b, 0x78) + 4] = '/'; }, "character"},
         {"emitter count", [](auto& b) { SetU32(b, 0x50, 65); }, "emitters"},

@@ -23,8 +23,7 @@ TEST(M3rFormat, CubeRoundTrips) {
 
 TEST(M3rFormat, TruncatedAndInconsistentModelsAreRefused) {
     const auto good = WriteM3r(Cube());
-    for (size_t size = 0; size < good.size(); ++size)
-        EXPECT_FALSE(ReadM3r(good.data(), size, nullptr)) << size;
+    for (size_t size = 0; size < good.size(); ++size) EXPECT_FALSE(ReadM3r(good.data(), size, nullptr)) << size;
 
     struct Case {
         const char* name;

@@ -18,37 +18,42 @@ using namespace effects::kit;
 
 // The common effects by EFFECT_ID, and every other effect the game plays by name.
 const char* const kEffectIds[27] = {
-    "eff_n_damege_00",   "eff_s_damege_00",      "eff_slash_n_damege_00", "eff_slash_s_damege_00",
-    "eff_zako_shot_hit", "eff_fire_n_dam_00",    "eff_laser_n_damege_00", "eff_vessa_shot_hit",
-    "eff_nivva_shot_hit", "eff_gurd_n_hit_00",   "eff_sr_gurd_00",        "eff_sr_gurd_crash_00",
-    "eff_gurd_s_hit_00", "eff_lr_gurd_00",       "eff_lr_gurd_crash_00",  "eff_player_exp_00",
-    "eff_zako_crash_00", "eff_boss_crash_00",    "eff_taru_exp_00",       "eff_taru_break_00",
-    "eff_good_st_00",    "eff_bad_st_00",        "eff_strup_st_00",       "eff_strdown_st_00",
-    "eff_dffup_st_00",   "eff_dffdown_st_00",    "eff_spell_pre_00"};
-const char* const kOtherNames[] = {
-    "eff_zako_shot",      "eff_shot_kunai",       "eff_shot_oodama",     "eff_shot_kusabi",   "eff_fairy_pre_shot_00",
-    "eff_vessa_shot",     "eff_vessa_pre_shot",   "eff_vessa_laser",     "eff_vessa_spell_00", "eff_vessa_msp_00",
-    "eff_vessa_msp_hit_00", "eff_rvessa_a02_00",  "eff_orlen_a02_00",    "eff_orlen_spell_00", "eff_orlen_spell_hit_00",
-    "eff_quilla_a02_00",  "eff_quilla_spell_00",  "eff_quilla_spell_hit_00", "eff_mirel_shot", "eff_mirel_laser",
-    "eff_mirel_spell_00", "eff_fena_a01_00",      "eff_fena_a03_00",     "eff_fena_spell_00", "eff_fenna_shot",
-    "eff_nivva_shot",     "eff_nivva_spell_00",   "eff_shot_pimm_00",    "eff_ossia_shot_00", "eff_shot_soulbird",
-    "eff_oke_00",         "eff_fd_attack_00",     "eff_fd_attack_01",    "eff_bg_barrier_00", "eff_bg_lake_00",
-    "eff_bg_lake_01",     "eff_bg_magic_00",      "eff_bg_mist_00",      "eff_bg_mist_01",    "eff_bg_vrinel_00",
-    "eff_charm_00",       "eff_exclam_point_00",  "eff_otakara_00",      "eff_save_point_00", "eff_rocks_00"};
+    "eff_n_damege_00",    "eff_s_damege_00",   "eff_slash_n_damege_00", "eff_slash_s_damege_00",
+    "eff_zako_shot_hit",  "eff_fire_n_dam_00", "eff_laser_n_damege_00", "eff_vessa_shot_hit",
+    "eff_nivva_shot_hit", "eff_gurd_n_hit_00", "eff_sr_gurd_00",        "eff_sr_gurd_crash_00",
+    "eff_gurd_s_hit_00",  "eff_lr_gurd_00",    "eff_lr_gurd_crash_00",  "eff_player_exp_00",
+    "eff_zako_crash_00",  "eff_boss_crash_00", "eff_taru_exp_00",       "eff_taru_break_00",
+    "eff_good_st_00",     "eff_bad_st_00",     "eff_strup_st_00",       "eff_strdown_st_00",
+    "eff_dffup_st_00",    "eff_dffdown_st_00", "eff_spell_pre_00"};
+const char* const kOtherNames[] = {"eff_zako_shot",      "eff_shot_kunai",        "eff_shot_oodama",
+                                   "eff_shot_kusabi",    "eff_fairy_pre_shot_00", "eff_vessa_shot",
+                                   "eff_vessa_pre_shot", "eff_vessa_laser",       "eff_vessa_spell_00",
+                                   "eff_vessa_msp_00",   "eff_vessa_msp_hit_00",  "eff_rvessa_a02_00",
+                                   "eff_orlen_a02_00",   "eff_orlen_spell_00",    "eff_orlen_spell_hit_00",
+                                   "eff_quilla_a02_00",  "eff_quilla_spell_00",   "eff_quilla_spell_hit_00",
+                                   "eff_mirel_shot",     "eff_mirel_laser",       "eff_mirel_spell_00",
+                                   "eff_fena_a01_00",    "eff_fena_a03_00",       "eff_fena_spell_00",
+                                   "eff_fenna_shot",     "eff_nivva_shot",        "eff_nivva_spell_00",
+                                   "eff_shot_pimm_00",   "eff_ossia_shot_00",     "eff_shot_soulbird",
+                                   "eff_oke_00",         "eff_fd_attack_00",      "eff_fd_attack_01",
+                                   "eff_bg_barrier_00",  "eff_bg_lake_00",        "eff_bg_lake_01",
+                                   "eff_bg_magic_00",    "eff_bg_mist_00",        "eff_bg_mist_01",
+                                   "eff_bg_vrinel_00",   "eff_charm_00",          "eff_exclam_point_00",
+                                   "eff_otakara_00",     "eff_save_point_00",     "eff_rocks_00"};
 
 // Effects whose owners wait for them to end, and the update through which each must still play: the
 // casters count their hits (or close their beams) while these run.
-const std::map<std::string, int> kMustStillPlay = {
-    {"eff_orlen_spell_hit_00", 31}, {"eff_vessa_spell_00", 416}, {"eff_vessa_msp_hit_00", 91},
-    {"eff_quilla_spell_hit_00", 371}, {"eff_mirel_spell_00", 501}, {"eff_fena_spell_00", 379},
-    {"eff_nivva_spell_00", 411},    {"eff_vessa_laser", 181},    {"eff_mirel_laser", 81},
-    {"eff_spell_pre_00", 61}};
+const std::map<std::string, int> kMustStillPlay = {{"eff_orlen_spell_hit_00", 31}, {"eff_vessa_spell_00", 416},
+                                                   {"eff_vessa_msp_hit_00", 91},   {"eff_quilla_spell_hit_00", 371},
+                                                   {"eff_mirel_spell_00", 501},    {"eff_fena_spell_00", 379},
+                                                   {"eff_nivva_spell_00", 411},    {"eff_vessa_laser", 181},
+                                                   {"eff_mirel_laser", 81},        {"eff_spell_pre_00", 61}};
 
 // Effects that stay until their owner stops them: auras, guards, shots, markers, backgrounds.
 const std::set<std::string> kMustNotEndAlone = {
-    "eff_good_st_00", "eff_bad_st_00",   "eff_sr_gurd_00",   "eff_lr_gurd_00",      "eff_spell_pre_00",
-    "eff_zako_shot",  "eff_shot_kunai",  "eff_vessa_shot",   "eff_fenna_shot",      "eff_charm_00",
-    "eff_otakara_00", "eff_bg_mist_00",  "eff_bg_lake_00",   "eff_exclam_point_00", "eff_bg_barrier_00"};
+    "eff_good_st_00", "eff_bad_st_00",  "eff_sr_gurd_00", "eff_lr_gurd_00",      "eff_spell_pre_00",
+    "eff_zako_shot",  "eff_shot_kunai", "eff_vessa_shot", "eff_fenna_shot",      "eff_charm_00",
+    "eff_otakara_00", "eff_bg_mist_00", "eff_bg_lake_00", "eff_exclam_point_00", "eff_bg_barrier_00"};
 
 class CountingRenderer : public BatchRenderer {
 public:
@@ -146,7 +151,8 @@ TEST(EffectsContent, EffectsShowAtOnceAndLastAsLongAsTheGameNeeds) {
         }
         EXPECT_GT(renderer.vertices, 0u) << "nothing drawn in the first frames";
 
-        const int mustPlay = std::max(info.holdFrames, kMustStillPlay.count(info.name) ? kMustStillPlay.at(info.name) : 0);
+        const int mustPlay =
+            std::max(info.holdFrames, kMustStillPlay.count(info.name) ? kMustStillPlay.at(info.name) : 0);
         while (frame < mustPlay) fx->Update(step), ++frame;
         EXPECT_FALSE(fx->IsFinished()) << "ended before update " << mustPlay;
         if (info.endless) {

@@ -25,10 +25,12 @@ using effects::kit::SpawnShape;
 using kovolib::Vec3;
 namespace kit = effects::kit;
 
-constexpr float kPi = 3.14159265f;
-
-Color C(float r, float g, float b, float a = 1.0f) { return {r, g, b, a}; }
-Color Clear(const Color& c) { return {c.r, c.g, c.b, 0.0f}; }
+Color C(float r, float g, float b, float a = 1.0f) {
+    return {r, g, b, a};
+}
+Color Clear(const Color& c) {
+    return {c.r, c.g, c.b, 0.0f};
+}
 
 // Collects the name tables while emitters are added.
 class EffectBuilder {
@@ -127,8 +129,8 @@ EmitterDesc& RingWave(EffectBuilder& b, float from, float to, float life, const 
 }
 
 // Glows set out on a circle in the screen plane, moving outwards (or inwards for a negative speed).
-EmitterDesc& Circle(EffectBuilder& b, uint32_t count, float radius, float speed, float life, float size,
-                    const Color& c, float start = 0) {
+EmitterDesc& Circle(EffectBuilder& b, uint32_t count, float radius, float speed, float life, float size, const Color& c,
+                    float start = 0) {
     EmitterDesc e = Once(b, "bm_glow", count, life * 0.8f, life, start);
     e.flags = kit::kRadial;
     e.shape = SpawnShape::Ring;
@@ -193,8 +195,8 @@ EmitterDesc& Debris(EffectBuilder& b, const char* model, uint32_t count, float s
 }
 
 // Slow puffs of smoke or mist, drawn with ordinary alpha blending.
-EmitterDesc& Smoke(EffectBuilder& b, float rate, float duration, float radius, float life, float size,
-                   const Color& c, float start = 0) {
+EmitterDesc& Smoke(EffectBuilder& b, float rate, float duration, float radius, float life, float size, const Color& c,
+                   float start = 0) {
     EmitterDesc e = Steady(b, "bm_smoke", rate, duration, life * 0.7f, life, start);
     e.blend = BlendMode::Alpha;
     e.shape = SpawnShape::Sphere;
@@ -212,8 +214,8 @@ EmitterDesc& Smoke(EffectBuilder& b, float rate, float duration, float radius, f
 }
 
 // Stars that appear, turn and fade at random points of a sphere.
-EmitterDesc& Twinkle(EffectBuilder& b, float rate, float duration, float radius, float life, float size,
-                     const Color& c, float start = 0) {
+EmitterDesc& Twinkle(EffectBuilder& b, float rate, float duration, float radius, float life, float size, const Color& c,
+                     float start = 0) {
     EmitterDesc e = Steady(b, "bm_star", rate, duration, life * 0.6f, life, start);
     e.shape = SpawnShape::Sphere;
     e.radius = radius;
@@ -321,8 +323,10 @@ constexpr bool kFinite = false;
 
 const Recipe kRecipes[] = {
     // The common effects, in EFFECT_ID order.
-    {"eff_n_damege_00", 10, kFinite, [](EffectBuilder& b) { Hit(b, 1.0f, C(1, 1, 1), C(1, 0.9f, 0.6f), C(1, 0.5f, 0.1f)); }},
-    {"eff_s_damege_00", 10, kFinite, [](EffectBuilder& b) { Hit(b, 0.7f, C(1, 1, 0.8f), C(1, 1, 0.5f), C(1, 0.8f, 0.2f)); }},
+    {"eff_n_damege_00", 10, kFinite,
+     [](EffectBuilder& b) { Hit(b, 1.0f, C(1, 1, 1), C(1, 0.9f, 0.6f), C(1, 0.5f, 0.1f)); }},
+    {"eff_s_damege_00", 10, kFinite,
+     [](EffectBuilder& b) { Hit(b, 0.7f, C(1, 1, 0.8f), C(1, 1, 0.5f), C(1, 0.8f, 0.2f)); }},
     {"eff_slash_n_damege_00", 8, kFinite, [](EffectBuilder& b) { Slash(b, 1.0f, C(0.9f, 1, 1), C(0.3f, 0.8f, 1)); }},
     {"eff_slash_s_damege_00", 8, kFinite, [](EffectBuilder& b) { Slash(b, 0.7f, C(0.8f, 0.9f, 1), C(0.5f, 0.6f, 1)); }},
     {"eff_zako_shot_hit", 8, kFinite,
@@ -336,7 +340,8 @@ const Recipe kRecipes[] = {
          Smoke(b, 0.6f, 10, 8, 30, 24, C(0.3f, 0.2f, 0.15f, 0.6f), 6);
          Flash(b, 12, 36, 12, C(1, 0.7f, 0.3f));
      }},
-    {"eff_laser_n_damege_00", 10, kFinite, [](EffectBuilder& b) { Hit(b, 0.9f, C(1, 0.9f, 1), C(0.9f, 0.5f, 1), C(0.6f, 0.2f, 1)); }},
+    {"eff_laser_n_damege_00", 10, kFinite,
+     [](EffectBuilder& b) { Hit(b, 0.9f, C(1, 0.9f, 1), C(0.9f, 0.5f, 1), C(0.6f, 0.2f, 1)); }},
     {"eff_vessa_shot_hit", 10, kFinite,
      [](EffectBuilder& b) {
          AddBurst(Twinkle(b, 0, 1, 14, 18, 14, C(0.5f, 1, 0.5f)), 8);
@@ -415,8 +420,10 @@ const Recipe kRecipes[] = {
      }},
 
     // Shots: the core moves with the shot, the trail stays behind.
-    {"eff_zako_shot", 0, kEndless, [](EffectBuilder& b) { ShotBody(b, 14, C(1, 0.85f, 0.9f), C(1, 0.4f, 0.5f, 0.7f)); }},
-    {"eff_shot_kunai", 0, kEndless, [](EffectBuilder& b) { ShotBody(b, 10, C(0.9f, 0.95f, 1), C(0.6f, 0.7f, 0.8f, 0.6f)); }},
+    {"eff_zako_shot", 0, kEndless,
+     [](EffectBuilder& b) { ShotBody(b, 14, C(1, 0.85f, 0.9f), C(1, 0.4f, 0.5f, 0.7f)); }},
+    {"eff_shot_kunai", 0, kEndless,
+     [](EffectBuilder& b) { ShotBody(b, 10, C(0.9f, 0.95f, 1), C(0.6f, 0.7f, 0.8f, 0.6f)); }},
     {"eff_shot_oodama", 0, kEndless,
      [](EffectBuilder& b) {
          ShotBody(b, 30, C(1, 0.6f, 0.9f), C(0.8f, 0.3f, 0.8f, 0.5f));
@@ -431,7 +438,8 @@ const Recipe kRecipes[] = {
          ShotBody(b, 12, C(0.8f, 0.6f, 1), C(0.5f, 0.3f, 0.9f, 0.6f));
          Twinkle(b, 0.3f, 0, 3, 6, 12, C(0.9f, 0.8f, 1));
      }},
-    {"eff_vessa_shot", 0, kEndless, [](EffectBuilder& b) { ShotBody(b, 14, C(0.8f, 1, 0.8f), C(0.3f, 1, 0.4f, 0.6f)); }},
+    {"eff_vessa_shot", 0, kEndless,
+     [](EffectBuilder& b) { ShotBody(b, 14, C(0.8f, 1, 0.8f), C(0.3f, 1, 0.4f, 0.6f)); }},
     {"eff_mirel_shot", 0, kEndless,
      [](EffectBuilder& b) {
          ShotBody(b, 12, C(1, 0.8f, 0.9f), C(1, 0.5f, 0.7f, 0.6f));
@@ -628,7 +636,8 @@ const Recipe kRecipes[] = {
          b.Add(circle);
          Rising(b, "bm_glow", 0.8f, 0, 70, 1.0f, 50, 8, C(0.9f, 0.7f, 1));
      }},
-    {"eff_bg_mist_00", 0, kEndless, [](EffectBuilder& b) { Smoke(b, 0.15f, 0, 300, 160, 200, C(0.9f, 0.9f, 0.95f, 0.35f)); }},
+    {"eff_bg_mist_00", 0, kEndless,
+     [](EffectBuilder& b) { Smoke(b, 0.15f, 0, 300, 160, 200, C(0.9f, 0.9f, 0.95f, 0.35f)); }},
     {"eff_bg_mist_01", 0, kEndless,
      [](EffectBuilder& b) { Smoke(b, 0.3f, 0, 300, 160, 240, C(0.7f, 0.75f, 0.9f, 0.45f)); }},
     {"eff_bg_vrinel_00", 0, kEndless,
@@ -713,10 +722,16 @@ ModelData Shard() {
 
 // A unit cube: splinters and rocks.
 ModelData Cube() {
-    return FlatModel({{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f},
-                      {-0.5f, -0.5f, 0.5f}, {0.5f, -0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {-0.5f, 0.5f, 0.5f}},
-                     {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3,
-                      1, 2, 6, 1, 6, 5});
+    return FlatModel(
+        {{-0.5f, -0.5f, -0.5f},
+         {0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, -0.5f},
+         {-0.5f, 0.5f, -0.5f},
+         {-0.5f, -0.5f, 0.5f},
+         {0.5f, -0.5f, 0.5f},
+         {0.5f, 0.5f, 0.5f},
+         {-0.5f, 0.5f, 0.5f}},
+        {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
 }
 
 void Build(DataTree& tree) {
@@ -740,6 +755,8 @@ std::vector<EffectInfo> EffectCatalogue() {
     return list;
 }
 
-std::vector<std::string> EffectTextureNames() { return {"bm_glow", "bm_spark", "bm_ring", "bm_star", "bm_smoke"}; }
+std::vector<std::string> EffectTextureNames() {
+    return {"bm_glow", "bm_spark", "bm_ring", "bm_star", "bm_smoke"};
+}
 
 }  // namespace datatool
