@@ -9,6 +9,7 @@
 #include "effects/Runtime.h"
 #include "effects/VertexRing.h"
 #include "engine/ArchiveManager.h"
+#include "engine/TgaFile.h"
 #include "tools/DataTree.h"
 #include "tools/content/Effects.h"
 
@@ -83,12 +84,20 @@ struct Content {
             auto model = std::make_unique<ModelHandle>();
             if (data && model->Build(data, static_cast<size_t>(size), path)) models[name] = std::move(model);
         }
+        for (const std::string& name : datatool::EffectTextureNames()) {
+            const std::string path = "data/game/effect/texture/" + name + ".tga";
+            int32_t size = 0;
+            const uint8_t* data = archives.GetFile(path, &size);
+            kovolib::ImagePtr image(data ? kovolib::DecodeTga(data, static_cast<size_t>(size), path.c_str()) : nullptr);
+            if (image && image->pixels) textures.insert(name);
+        }
         archives.ReleaseAll();
         for (auto& [name, file] : files) registries.effects.Register(NameFromAscii(name), file.get());
         for (auto& [name, model] : models) registries.models.Register(NameFromAscii(name), model.get());
     }
     std::map<std::string, std::unique_ptr<EffectFileHandle>> files;
     std::map<std::string, std::unique_ptr<ModelHandle>> models;
+    std::set<std::string> textures;  // particle textures written and decodable
     Registries registries;
 };
 
@@ -110,6 +119,7 @@ TEST(EffectsContent, EveryEffectTheGameNamesIsWrittenWithEverythingItLists) {
         for (const Name& c : e.children) EXPECT_TRUE(content.files.count(NameForLog(c))) << name;
     }
     EXPECT_EQ(texturesUsed, std::set<std::string>(textures.begin(), textures.end()));
+    EXPECT_EQ(content.textures, texturesUsed);
 
     // Each effect looks different from every other one.
     for (auto a = content.files.begin(); a != content.files.end(); ++a)

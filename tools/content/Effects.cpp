@@ -1,5 +1,6 @@
 // The particle effects: one small effect file per name the game plays, into data/game.dat under
-// "game/effect/bmsln/", and the two effect models under "game/effect/model/". Each effect is built from a
+// "game/effect/bmsln/", the two effect models under "game/effect/model/" and the five particle textures
+// under "game/effect/texture/". Each effect is built from a
 // few emitters (sparks, flashes, rings, rising glows, trails, debris, smoke) in its own colours, with a
 // length the game's timings can rely on: hits and bursts end within about a second, spell effects outlast
 // the hits their casters count, and auras, shields, shots and backgrounds play until their owner ends them.
@@ -10,6 +11,8 @@
 
 #include "effects/BmbFormat.h"
 #include "effects/M3rFormat.h"
+#include "engine/TgaFile.h"
+#include "tools/Canvas.h"
 #include "tools/DataTree.h"
 
 namespace datatool {
@@ -734,6 +737,60 @@ ModelData Cube() {
         {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
 }
 
+// Particle textures are white shapes in the alpha channel, tinted by each particle's colour. They carry no
+// label: they are drawn small, stretched and overlapping, where a label would only show as noise.
+constexpr int kTextureSize = 64;
+
+std::vector<uint8_t> AlphaTexture(float (*alpha)(float x, float y)) {
+    Canvas canvas(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
+            // -1 to 1 across the texture, sampled at pixel centres.
+            const float u = (x + 0.5f) / (kTextureSize / 2.0f) - 1.0f;
+            const float v = (y + 0.5f) / (kTextureSize / 2.0f) - 1.0f;
+            const float a = std::fmin(1.0f, std::fmax(0.0f, alpha(u, v)));
+            canvas.Set(x, y, static_cast<uint32_t>(std::lround(a * 255.0f)) << 24 | 0x00FFFFFFu);
+        }
+    return kovolib::WriteTga(canvas.Rgba().data(), canvas.width(), canvas.height(), true);
+}
+
+float Radius(float x, float y) { return std::sqrt(x * x + y * y); }
+
+// Soft round glow.
+float GlowAlpha(float x, float y) {
+    const float fall = 1.0f - Radius(x, y);
+    return fall * fall;
+}
+
+// A thin streak along v (stretched particles lie along their flight in v), tapered at both ends.
+float SparkAlpha(float x, float y) {
+    const float across = 1.0f - std::fabs(x) * 4.0f;
+    const float along = 1.0f - y * y;
+    return across * along;
+}
+
+// A thin annulus.
+float RingAlpha(float x, float y) {
+    const float d = std::fabs(Radius(x, y) - 0.8f) / 0.12f;
+    return 1.0f - d * d;
+}
+
+// A four-pointed star with a small bright core.
+float StarAlpha(float x, float y) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float arms = std::fmax(1.0f - ay - ax * 6.0f, 1.0f - ax - ay * 6.0f);
+    const float core = 1.0f - Radius(x, y) * 3.0f;
+    return std::fmax(arms, core);
+}
+
+// A soft puff with uneven edges.
+float SmokeAlpha(float x, float y) {
+    const float angle = std::atan2(y, x);
+    const float edge = 0.8f + 0.12f * std::sin(angle * 5.0f) + 0.06f * std::sin(angle * 11.0f + 1.0f);
+    const float fall = 1.0f - Radius(x, y) / edge;
+    return fall * (0.75f + 0.25f * std::sin(x * 9.0f) * std::sin(y * 7.0f));
+}
+
 void Build(DataTree& tree) {
     auto& archive = tree.Archive("data/game.dat");
     for (const Recipe& recipe : kRecipes) {
@@ -743,6 +800,10 @@ void Build(DataTree& tree) {
     }
     archive.Add("game/effect/model/bm_shard.m3r", kit::WriteM3r(Shard()));
     archive.Add("game/effect/model/bm_cube.m3r", kit::WriteM3r(Cube()));
+    float (*const shapes[])(float, float) = {GlowAlpha, SparkAlpha, RingAlpha, StarAlpha, SmokeAlpha};
+    const auto names = EffectTextureNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        archive.Add("game/effect/texture/" + names[i] + ".tga", AlphaTexture(shapes[i]));
 }
 
 const ContentRegistrar registrar(30, "effects", Build);

@@ -18,9 +18,9 @@ struct EffectInfo {
 // Every effect file written, in writing order.
 std::vector<EffectInfo> EffectCatalogue();
 
-// The particle textures the effect files name ("data/game/effect/texture/<name>.tga"): soft round glow,
-// thin streak, thin annulus, four-pointed star, soft blotchy puff; each white on transparent, tinted by
-// the particles' colours.
+// The particle textures the effect files name, written as "data/game/effect/texture/<name>.tga": soft round
+// glow, thin streak, thin annulus, four-pointed star, soft uneven puff; each white with its shape in alpha,
+// tinted by the particles' colours.
 std::vector<std::string> EffectTextureNames();
 
 }  // namespace datatool
