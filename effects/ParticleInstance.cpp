@@ -57,24 +57,20 @@ ParticleInstance::ParticleInstance(const EffectData& effect, uint32_t seed)
 
 ParticleInstance* ParticleInstance::Create(const EffectData& effect, uint32_t seed) {
     const EffectData* chain[kMaxChildDepth + 1] = {};
-    bool outOfMemory = false;
-    return CreateNested(effect, seed, chain, 0, &outOfMemory);
+    return CreateNested(effect, seed, chain, 0);
 }
 
 ParticleInstance* ParticleInstance::CreateNested(const EffectData& effect, uint32_t seed, const EffectData** chain,
-                                                 int depth, bool* outOfMemory) {
+                                                 int depth) {
+    // Null from here on means memory ran out; a refused child only leaves its emitter empty.
     void* memory = AllocBytes(sizeof(ParticleInstance));
-    if (!memory) {
-        *outOfMemory = true;
-        return nullptr;
-    }
+    if (!memory) return nullptr;
     auto* instance = new (memory) ParticleInstance(effect, seed);
     chain[depth] = &effect;
     const uint32_t count = static_cast<uint32_t>(effect.emitters.size());
     if (count > 0) {
         void* block = AllocBytes(sizeof(Emitter) * count);
         if (!block) {
-            *outOfMemory = true;
             Destroy(instance);
             return nullptr;
         }
@@ -89,7 +85,6 @@ ParticleInstance* ParticleInstance::CreateNested(const EffectData& effect, uint3
         if (desc.kind != EmitterKind::Child) {
             emitter.particles = static_cast<Particle*>(AllocBytes(sizeof(Particle) * desc.maxParticles));
             if (!emitter.particles) {
-                *outOfMemory = true;
                 Destroy(instance);
                 return nullptr;
             }
@@ -112,7 +107,7 @@ ParticleInstance* ParticleInstance::CreateNested(const EffectData& effect, uint3
                                                   cycle ? "it contains itself" : "nested too deep");
             continue;
         }
-        emitter.child = CreateNested(*child, seed * 747796405u + 2891336453u + i, chain, depth + 1, outOfMemory);
+        emitter.child = CreateNested(*child, seed * 747796405u + 2891336453u + i, chain, depth + 1);
         if (!emitter.child) {
             Destroy(instance);
             return nullptr;

@@ -62,8 +62,7 @@ private:
     };
 
     ParticleInstance(const EffectData& effect, uint32_t seed);
-    static ParticleInstance* CreateNested(const EffectData& effect, uint32_t seed, const EffectData** chain, int depth,
-                                          bool* outOfMemory);
+    static ParticleInstance* CreateNested(const EffectData& effect, uint32_t seed, const EffectData** chain, int depth);
     float Random01();
     float RandomRange(float low, float high) { return low + (high - low) * Random01(); }
     kovolib::Vec3 RandomUnit();

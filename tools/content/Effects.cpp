@@ -754,7 +754,9 @@ std::vector<uint8_t> AlphaTexture(float (*alpha)(float x, float y)) {
     return kovolib::WriteTga(canvas.Rgba().data(), canvas.width(), canvas.height(), true);
 }
 
-float Radius(float x, float y) { return std::sqrt(x * x + y * y); }
+float Radius(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // Soft round glow.
 float GlowAlpha(float x, float y) {
