@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include "effects/Handles.h"
+#include "effects/ParticleInstance.h"
+#include "effects/Runtime.h"
+#include "effects/VertexRing.h"
+#include "engine/ArchiveManager.h"
+#include "engine/TgaFile.h"
+#include "tools/DataTree.h"
+#include "tools/content/Effects.h"
+
+namespace {
+
+using namespace effects::kit;
+
+// The common effects by EFFECT_ID, and every other effect the game plays by name.
+const char* const kEffectIds[27] = {
+    "eff_n_damege_00",    "eff_s_damege_00",   "eff_slash_n_damege_00", "eff_slash_s_damege_00",
+    "eff_zako_shot_hit",  "eff_fire_n_dam_00", "eff_laser_n_damege_00", "eff_vessa_shot_hit",
+    "eff_nivva_shot_hit", "eff_gurd_n_hit_00", "eff_sr_gurd_00",        "eff_sr_gurd_crash_00",
+    "eff_gurd_s_hit_00",  "eff_lr_gurd_00",    "eff_lr_gurd_crash_00",  "eff_player_exp_00",
+    "eff_zako_crash_00",  "eff_boss_crash_00", "eff_taru_exp_00",       "eff_taru_break_00",
+    "eff_good_st_00",     "eff_bad_st_00",     "eff_strup_st_00",       "eff_strdown_st_00",
+    "eff_dffup_st_00",    "eff_dffdown_st_00", "eff_spell_pre_00"};
+const char* const kOtherNames[] = {"eff_zako_shot",      "eff_shot_kunai",        "eff_shot_oodama",
+                                   "eff_shot_kusabi",    "eff_fairy_pre_shot_00", "eff_vessa_shot",
+                                   "eff_vessa_pre_shot", "eff_vessa_laser",       "eff_vessa_spell_00",
+                                   "eff_vessa_msp_00",   "eff_vessa_msp_hit_00",  "eff_rvessa_a02_00",
+                                   "eff_orlen_a02_00",   "eff_orlen_spell_00",    "eff_orlen_spell_hit_00",
+                                   "eff_quilla_a02_00",  "eff_quilla_spell_00",   "eff_quilla_spell_hit_00",
+                                   "eff_mirel_shot",     "eff_mirel_laser",       "eff_mirel_spell_00",
+                                   "eff_fena_a01_00",    "eff_fena_a03_00",       "eff_fena_spell_00",
+                                   "eff_fenna_shot",     "eff_nivva_shot",        "eff_nivva_spell_00",
+                                   "eff_shot_pimm_00",   "eff_ossia_shot_00",     "eff_shot_soulbird",
+                                   "eff_oke_00",         "eff_fd_attack_00",      "eff_fd_attack_01",
+                                   "eff_bg_barrier_00",  "eff_bg_lake_00",        "eff_bg_lake_01",
+                                   "eff_bg_magic_00",    "eff_bg_mist_00",        "eff_bg_mist_01",
+                                   "eff_bg_vrinel_00",   "eff_charm_00",          "eff_exclam_point_00",
+                                   "eff_otakara_00",     "eff_save_point_00",     "eff_rocks_00"};
+
+// Effects whose owners wait for them to end, and the update through which each must still play: the
+// casters count their hits (or close their beams) while these run.
+const std::map<std::string, int> kMustStillPlay = {{"eff_orlen_spell_hit_00", 31}, {"eff_vessa_spell_00", 416},
+                                                   {"eff_vessa_msp_hit_00", 91},   {"eff_quilla_spell_hit_00", 371},
+                                                   {"eff_mirel_spell_00", 501},    {"eff_fena_spell_00", 379},
+                                                   {"eff_nivva_spell_00", 411},    {"eff_vessa_laser", 181},
+                                                   {"eff_mirel_laser", 81},        {"eff_spell_pre_00", 61}};
+
+// Effects that stay until their owner stops them: auras, guards, shots, markers, backgrounds.
+const std::set<std::string> kMustNotEndAlone = {
+    "eff_good_st_00", "eff_bad_st_00",  "eff_sr_gurd_00", "eff_lr_gurd_00",      "eff_spell_pre_00",
+    "eff_zako_shot",  "eff_shot_kunai", "eff_vessa_shot", "eff_fenna_shot",      "eff_charm_00",
+    "eff_otakara_00", "eff_bg_mist_00", "eff_bg_lake_00", "eff_exclam_point_00", "eff_bg_barrier_00"};
+
+class CountingRenderer : public BatchRenderer {
+public:
+    void DrawBatch(const Batch& batch, const DrawInfo&) override { vertices += batch.vertexCount; }
+    uint32_t vertices = 0;
+};
+
+struct Content {
+    Content() {
+        datatool::DataTree tree;
+        datatool::BuildAll(tree);
+        const auto bytes = tree.archives().at("data/game.dat").Build();
+        auto& archives = kovolib::ArchiveManager::Instance();
+        archives.ReleaseAll();
+        EXPECT_TRUE(archives.LoadFromMemory("data/game.dat", 0, bytes.data(), bytes.size()));
+        for (const auto& info : datatool::EffectCatalogue()) {
+            const std::string path = "data/game/effect/bmsln/" + info.name + ".bmb";
+            int32_t size = 0;
+            const uint8_t* data = archives.GetFile(path, &size);
+            auto file = std::make_unique<EffectFileHandle>();
+            if (data && file->Prepare(data, static_cast<size_t>(size), path)) files[info.name] = std::move(file);
+        }
+        for (const char* name : {"bm_shard", "bm_cube"}) {
+            const std::string path = std::string("data/game/effect/model/") + name + ".m3r";
+            int32_t size = 0;
+            const uint8_t* data = archives.GetFile(path, &size);
+            auto model = std::make_unique<ModelHandle>();
+            if (data && model->Build(data, static_cast<size_t>(size), path)) models[name] = std::move(model);
+        }
+        for (const std::string& name : datatool::EffectTextureNames()) {
+            const std::string path = "data/game/effect/texture/" + name + ".tga";
+            int32_t size = 0;
+            const uint8_t* data = archives.GetFile(path, &size);
+            kovolib::ImagePtr image(data ? kovolib::DecodeTga(data, static_cast<size_t>(size), path.c_str()) : nullptr);
+            if (image && image->pixels) textures.insert(name);
+        }
+        archives.ReleaseAll();
+        for (auto& [name, file] : files) registries.effects.Register(NameFromAscii(name), file.get());
+        for (auto& [name, model] : models) registries.models.Register(NameFromAscii(name), model.get());
+    }
+    std::map<std::string, std::unique_ptr<EffectFileHandle>> files;
+    std::map<std::string, std::unique_ptr<ModelHandle>> models;
+    std::set<std::string> textures;  // particle textures written and decodable
+    Registries registries;
+};
+
+TEST(EffectsContent, EveryEffectTheGameNamesIsWrittenWithEverythingItLists) {
+    Content content;
+    std::vector<std::string> wanted(std::begin(kEffectIds), std::end(kEffectIds));
+    wanted.insert(wanted.end(), std::begin(kOtherNames), std::end(kOtherNames));
+    for (const std::string& name : wanted) EXPECT_TRUE(content.files.count(name)) << name;
+    EXPECT_EQ(content.files.size(), wanted.size()) << "nothing is written that the game does not play";
+
+    const auto textures = datatool::EffectTextureNames();
+    std::set<std::string> texturesUsed;
+    for (const auto& [name, file] : content.files) {
+        const EffectData& e = *file->effect();
+        EXPECT_FALSE(e.emitters.empty()) << name;
+        for (const Name& t : e.textures) texturesUsed.insert(NameForLog(t));
+        EXPECT_TRUE(e.modelTextures.empty()) << name << ": models are drawn untextured";
+        for (const Name& m : e.models) EXPECT_TRUE(content.models.count(NameForLog(m))) << name;
+        for (const Name& c : e.children) EXPECT_TRUE(content.files.count(NameForLog(c))) << name;
+    }
+    EXPECT_EQ(texturesUsed, std::set<std::string>(textures.begin(), textures.end()));
+    EXPECT_EQ(content.textures, texturesUsed);
+
+    // Each effect looks different from every other one.
+    for (auto a = content.files.begin(); a != content.files.end(); ++a)
+        for (auto b = std::next(a); b != content.files.end(); ++b)
+            EXPECT_FALSE(*a->second->effect() == *b->second->effect()) << a->first << " and " << b->first;
+}
+
+TEST(EffectsContent, EffectsShowAtOnceAndLastAsLongAsTheGameNeeds) {
+    Content content;
+    auto& runtime = Runtime::Instance();
+    runtime.StaticFinalize();
+    runtime.StaticInitialize();
+    VertexRing ring;
+    ring.CreateBuffers(0x400000, 2);
+    CountingRenderer renderer;
+    runtime.SetRegistries(&content.registries);
+    runtime.SetVertexRing(&ring);
+    runtime.SetRenderer(&renderer);
+    const UpdateInfo step;
+
+    for (const auto& info : datatool::EffectCatalogue()) {
+        SCOPED_TRACE(info.name);
+        ASSERT_TRUE(content.files.count(info.name));
+        if (kMustNotEndAlone.count(info.name)) {
+            EXPECT_TRUE(info.endless);
+        }
+        ParticleInstance* fx = ParticleInstance::Create(*content.files[info.name]->effect(), runtime.NextSeed());
+        ASSERT_NE(fx, nullptr);
+
+        int frame = 0;
+        renderer.vertices = 0;
+        while (renderer.vertices == 0 && frame < 8) {
+            fx->Update(step), ++frame;
+            ring.Rewind();
+            ring.Lock();
+            fx->VertexPass(DrawInfo());
+            ring.Unlock();
+            fx->RenderPass(DrawInfo());
+        }
+        EXPECT_GT(renderer.vertices, 0u) << "nothing drawn in the first frames";
+
+        const int mustPlay =
+            std::max(info.holdFrames, kMustStillPlay.count(info.name) ? kMustStillPlay.at(info.name) : 0);
+        while (frame < mustPlay) fx->Update(step), ++frame;
+        EXPECT_FALSE(fx->IsFinished()) << "ended before update " << mustPlay;
+        if (info.endless) {
+            while (frame < 2000) fx->Update(step), ++frame;
+            EXPECT_FALSE(fx->IsFinished());
+            fx->SetEndFlag(true);
+        }
+        const int deadline = frame + 300;
+        while (!fx->IsFinished() && frame < deadline) fx->Update(step), ++frame;
+        EXPECT_TRUE(fx->IsFinished()) << "still playing at update " << frame;
+        if (!info.endless) {
+            EXPECT_LE(frame, info.holdFrames + 90) << "a finite effect ends soon after its hold";
+        }
+        ParticleInstance::Destroy(fx);
+    }
+    runtime.StaticFinalize();
+}
+
+}  // namespace

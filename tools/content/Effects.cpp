@@ -1,0 +1,825 @@
+// The particle effects: one small effect file per name the game plays, into data/game.dat under
+// "game/effect/bmsln/", the two effect models under "game/effect/model/" and the five particle textures
+// under "game/effect/texture/". Each effect is built from a
+// few emitters (sparks, flashes, rings, rising glows, trails, debris, smoke) in its own colours, with a
+// length the game's timings can rely on: hits and bursts end within about a second, spell effects outlast
+// the hits their casters count, and auras, shields, shots and backgrounds play until their owner ends them.
+#include "tools/content/Effects.h"
+
+#include <cmath>
+#include <string>
+
+#include "effects/BmbFormat.h"
+#include "effects/M3rFormat.h"
+#include "engine/TgaFile.h"
+#include "tools/Canvas.h"
+#include "tools/DataTree.h"
+
+namespace datatool {
+namespace {
+
+using effects::kit::BlendMode;
+using effects::kit::Color;
+using effects::kit::EffectData;
+using effects::kit::EmitterDesc;
+using effects::kit::EmitterKind;
+using effects::kit::ModelData;
+using effects::kit::SpawnShape;
+using kovolib::Vec3;
+namespace kit = effects::kit;
+
+Color C(float r, float g, float b, float a = 1.0f) {
+    return {r, g, b, a};
+}
+Color Clear(const Color& c) {
+    return {c.r, c.g, c.b, 0.0f};
+}
+
+// Collects the name tables while emitters are added.
+class EffectBuilder {
+public:
+    uint32_t Texture(const char* name) { return IndexOf(data_.textures, name); }
+    uint32_t Model(const char* name) { return IndexOf(data_.models, name); }
+    uint32_t Child(const char* name) { return IndexOf(data_.children, name); }
+    EmitterDesc& Add(const EmitterDesc& e) {
+        data_.emitters.push_back(e);
+        return data_.emitters.back();
+    }
+    const EffectData& data() const { return data_; }
+
+private:
+    static uint32_t IndexOf(std::vector<kit::Name>& table, const char* name) {
+        const kit::Name wide = kit::NameFromAscii(name);
+        for (uint32_t i = 0; i < table.size(); ++i)
+            if (table[i] == wide) return i;
+        table.push_back(wide);
+        return static_cast<uint32_t>(table.size() - 1);
+    }
+    EffectData data_;
+};
+
+// A one-off emitter: `count` particles at `start`, living `lifeMin` to `lifeMax` frames. A null texture
+// draws the particles in their colour alone.
+EmitterDesc Once(EffectBuilder& b, const char* texture, uint32_t count, float lifeMin, float lifeMax, float start = 0) {
+    EmitterDesc e;
+    e.kind = EmitterKind::Billboard;
+    e.blend = BlendMode::Additive;
+    e.texture = texture ? b.Texture(texture) : kit::kNoIndex;
+    e.maxParticles = count;
+    e.burst = count;
+    e.start = start;
+    e.duration = 1;
+    e.lifeMin = lifeMin;
+    e.lifeMax = lifeMax;
+    return e;
+}
+
+// A steady emitter: `rate` particles per frame for `duration` frames (0: until the effect is ended).
+EmitterDesc Steady(EffectBuilder& b, const char* texture, float rate, float duration, float lifeMin, float lifeMax,
+                   float start = 0) {
+    EmitterDesc e = Once(b, texture, 0, lifeMin, lifeMax, start);
+    e.burst = 0;
+    e.rate = rate;
+    e.duration = duration;
+    e.maxParticles = static_cast<uint32_t>(std::ceil(rate * lifeMax)) + 2;
+    return e;
+}
+
+// Adds a burst at the start of a steady emitter, with room for it.
+void AddBurst(EmitterDesc& e, uint32_t count) {
+    e.burst = count;
+    e.maxParticles += count;
+}
+
+void Colors(EmitterDesc& e, const Color& first, const Color& middle, const Color& last) {
+    e.colors[0] = first;
+    e.colors[1] = middle;
+    e.colors[2] = last;
+}
+
+// Sparks flying out from a point and slowing down, drawn as streaks along their flight.
+EmitterDesc& Sparks(EffectBuilder& b, uint32_t count, float speed, float life, float size, const Color& hot,
+                    const Color& cool, float start = 0) {
+    EmitterDesc e = Once(b, "bm_spark", count, life * 0.6f, life, start);
+    e.flags = kit::kRadial | kit::kStretch;
+    e.speedMin = speed * 0.5f;
+    e.speedMax = speed;
+    e.drag = 0.08f;
+    e.gravity = {0, -0.12f, 0};
+    e.sizeStart = size;
+    e.sizeEnd = size * 0.5f;
+    e.stretch = 2.0f;
+    Colors(e, hot, cool, Clear(cool));
+    return b.Add(e);
+}
+
+// One soft glow that swells and fades.
+EmitterDesc& Flash(EffectBuilder& b, float from, float to, float life, const Color& c, float start = 0) {
+    EmitterDesc e = Once(b, "bm_glow", 1, life, life, start);
+    e.sizeStart = from;
+    e.sizeEnd = to;
+    Colors(e, c, C(c.r, c.g, c.b, c.a * 0.6f), Clear(c));
+    return b.Add(e);
+}
+
+// One thin ring that widens and fades.
+EmitterDesc& RingWave(EffectBuilder& b, float from, float to, float life, const Color& c, float start = 0) {
+    EmitterDesc e = Once(b, "bm_ring", 1, life, life, start);
+    e.sizeStart = from;
+    e.sizeEnd = to;
+    Colors(e, c, c, Clear(c));
+    return b.Add(e);
+}
+
+// Glows set out on a circle in the screen plane, moving outwards (or inwards for a negative speed).
+EmitterDesc& Circle(EffectBuilder& b, uint32_t count, float radius, float speed, float life, float size, const Color& c,
+                    float start = 0) {
+    EmitterDesc e = Once(b, "bm_glow", count, life * 0.8f, life, start);
+    e.flags = kit::kRadial;
+    e.shape = SpawnShape::Ring;
+    e.radius = radius;
+    e.speedMin = e.speedMax = speed;
+    e.sizeStart = size;
+    e.sizeEnd = size * 0.3f;
+    Colors(e, c, c, Clear(c));
+    return b.Add(e);
+}
+
+// Glows rising from a circle round the effect's feet: auras, stat changes, pillars.
+EmitterDesc& Rising(EffectBuilder& b, const char* texture, float rate, float duration, float radius, float speed,
+                    float life, float size, const Color& c, float start = 0) {
+    EmitterDesc e = Steady(b, texture, rate, duration, life * 0.7f, life, start);
+    e.shape = SpawnShape::Sphere;
+    e.radius = radius;
+    e.direction = {0, speed >= 0 ? 1.0f : -1.0f, 0};
+    e.spread = 0.2f;
+    e.speedMin = std::fabs(speed) * 0.6f;
+    e.speedMax = std::fabs(speed);
+    e.sizeStart = size;
+    e.sizeEnd = size * 0.4f;
+    Colors(e, Clear(c), c, Clear(c));
+    return b.Add(e);
+}
+
+// The body of a shot: a flickering core that moves with it and a trail left in the world behind it.
+void ShotBody(EffectBuilder& b, float size, const Color& core, const Color& trail) {
+    EmitterDesc centre = Steady(b, "bm_glow", 1.0f, 0, 3, 3);
+    centre.sizeStart = size;
+    centre.sizeEnd = size * 0.8f;
+    Colors(centre, core, core, Clear(core));
+    b.Add(centre);
+    EmitterDesc tail = Steady(b, "bm_glow", 1.0f, 0, 10, 12);
+    tail.flags = kit::kWorldSpace;
+    tail.shape = SpawnShape::Sphere;
+    tail.radius = size * 0.15f;
+    tail.sizeStart = size * 0.7f;
+    tail.sizeEnd = size * 0.1f;
+    Colors(tail, trail, trail, Clear(trail));
+    b.Add(tail);
+}
+
+// Pieces of a model thrown out and falling.
+EmitterDesc& Debris(EffectBuilder& b, const char* model, uint32_t count, float speed, float life, float size,
+                    const Color& c) {
+    EmitterDesc e = Once(b, nullptr, count, life * 0.7f, life);  // models are drawn in their lit colour
+    e.kind = EmitterKind::Model;
+    e.model = b.Model(model);
+    e.blend = BlendMode::Alpha;
+    e.direction = {0, 1, 0};
+    e.spread = 1.2f;
+    e.speedMin = speed * 0.5f;
+    e.speedMax = speed;
+    e.gravity = {0, -0.35f, 0};
+    e.sizeStart = e.sizeEnd = size;
+    e.spinMin = -0.3f;
+    e.spinMax = 0.3f;
+    Colors(e, c, c, Clear(c));
+    return b.Add(e);
+}
+
+// Slow puffs of smoke or mist, drawn with ordinary alpha blending.
+EmitterDesc& Smoke(EffectBuilder& b, float rate, float duration, float radius, float life, float size, const Color& c,
+                   float start = 0) {
+    EmitterDesc e = Steady(b, "bm_smoke", rate, duration, life * 0.7f, life, start);
+    e.blend = BlendMode::Alpha;
+    e.shape = SpawnShape::Sphere;
+    e.radius = radius;
+    e.direction = {0, 1, 0};
+    e.spread = 0.8f;
+    e.speedMin = 0.1f;
+    e.speedMax = 0.5f;
+    e.sizeStart = size * 0.5f;
+    e.sizeEnd = size;
+    e.spinMin = -0.02f;
+    e.spinMax = 0.02f;
+    Colors(e, Clear(c), c, Clear(c));
+    return b.Add(e);
+}
+
+// Stars that appear, turn and fade at random points of a sphere.
+EmitterDesc& Twinkle(EffectBuilder& b, float rate, float duration, float radius, float life, float size, const Color& c,
+                     float start = 0) {
+    EmitterDesc e = Steady(b, "bm_star", rate, duration, life * 0.6f, life, start);
+    e.shape = SpawnShape::Sphere;
+    e.radius = radius;
+    e.sizeStart = size;
+    e.sizeEnd = size * 0.2f;
+    e.spinMin = -0.1f;
+    e.spinMax = 0.1f;
+    Colors(e, c, c, Clear(c));
+    return b.Add(e);
+}
+
+// A beam: glows streaming along the effect's -x axis, which the casters turn toward the target.
+void Beam(EffectBuilder& b, float duration, float speed, float size, const Color& c) {
+    EmitterDesc e = Steady(b, "bm_glow", 3.0f, duration, 30, 30);
+    e.direction = {-1, 0, 0};
+    e.speedMin = e.speedMax = speed;
+    e.sizeStart = size;
+    e.sizeEnd = size * 0.6f;
+    Colors(e, c, c, Clear(c));
+    b.Add(e);
+    EmitterDesc root = Steady(b, "bm_glow", 0.5f, duration, 8, 8);
+    root.sizeStart = size * 2.5f;
+    root.sizeEnd = size * 2.0f;
+    Colors(root, C(1, 1, 1, 0.8f), c, Clear(c));
+    b.Add(root);
+}
+
+// A one-off hit: a flash, sparks and a ring in three colours.
+void Hit(EffectBuilder& b, float scale, const Color& flash, const Color& hot, const Color& cool) {
+    Flash(b, 10 * scale, 40 * scale, 12, flash);
+    Sparks(b, 10, 6 * scale, 18, 4 * scale, hot, cool);
+    RingWave(b, 8 * scale, 50 * scale, 14, cool);
+}
+
+// A slash: streaks thrown along one diagonal.
+void Slash(EffectBuilder& b, float scale, const Color& hot, const Color& cool, float start = 0,
+           const Vec3& direction = {1, 1, 0}) {
+    EmitterDesc& s = Sparks(b, 14, 9 * scale, 12, 5 * scale, hot, cool, start);
+    s.flags = kit::kStretch;
+    s.direction = direction;
+    s.spread = 0.12f;
+    s.shape = SpawnShape::Sphere;
+    s.radius = 6 * scale;
+    Flash(b, 12 * scale, 30 * scale, 10, hot, start);
+}
+
+// An explosion: flash, fire sparks, smoke and a shock ring.
+void Explosion(EffectBuilder& b, float scale, const Color& fire, float start = 0) {
+    Flash(b, 20 * scale, 80 * scale, 18, C(1, 0.95f, 0.8f), start);
+    Sparks(b, 18, 8 * scale, 26, 6 * scale, C(1, 0.9f, 0.5f), fire, start);
+    RingWave(b, 10 * scale, 110 * scale, 20, fire, start);
+    AddBurst(Smoke(b, 0, 1, 12 * scale, 40, 40 * scale, C(0.25f, 0.22f, 0.2f, 0.7f), start), 6);
+}
+
+// A stat change: glows rising (or sinking) round the unit with a ring at the feet.
+void StatChange(EffectBuilder& b, bool up, const Color& c) {
+    Rising(b, "bm_glow", 1.2f, 40, 18, up ? 2.0f : -1.5f, 24, 10, c);
+    EmitterDesc& arrows = Sparks(b, 6, up ? 5.0f : 4.0f, 24, 5, C(1, 1, 1), c, 6);
+    arrows.flags = kit::kStretch;
+    arrows.direction = {0, up ? 1.0f : -1.0f, 0};
+    arrows.spread = 0.15f;
+    arrows.gravity = {};
+    arrows.shape = SpawnShape::Sphere;
+    arrows.radius = 16;
+    RingWave(b, 10, 60, 24, c);
+}
+
+// A shield that stands while its owner guards.
+void Shield(EffectBuilder& b, float size, const Color& c) {
+    EmitterDesc wall = Steady(b, "bm_ring", 0.2f, 0, 20, 20);
+    wall.sizeStart = size * 0.9f;
+    wall.sizeEnd = size * 1.1f;
+    Colors(wall, Clear(c), c, Clear(c));
+    b.Add(wall);
+    Twinkle(b, 0.4f, 0, size * 0.5f, 16, size * 0.2f, c);
+}
+
+// A guard broken: shards of the shield thrown out, a ring and a flash.
+void ShieldCrash(EffectBuilder& b, float size, const Color& c) {
+    Debris(b, "bm_shard", 10, 5, 30, size * 0.12f, c);
+    RingWave(b, size * 0.8f, size * 2.2f, 20, c);
+    Flash(b, size * 0.5f, size * 1.2f, 12, C(1, 1, 1));
+}
+
+// A spell's long stage: a steady body for `length` frames with waves at the given frames.
+void SpellStage(EffectBuilder& b, float length, float radius, const Color& body, const Color& wave,
+                std::initializer_list<float> waves) {
+    Rising(b, "bm_glow", 2.0f, length, radius, 1.5f, 40, 16, body);
+    Twinkle(b, 0.6f, length, radius * 1.2f, 30, 10, wave);
+    for (float at : waves) {
+        RingWave(b, radius * 0.3f, radius * 2.5f, 24, wave, at);
+        Flash(b, radius * 0.4f, radius * 1.2f, 16, C(1, 1, 1, 0.8f), at);
+    }
+}
+
+struct Recipe {
+    const char* name;
+    int holdFrames;  // 0 with endless
+    bool endless;
+    void (*build)(EffectBuilder&);
+};
+
+constexpr bool kEndless = true;
+constexpr bool kFinite = false;
+
+const Recipe kRecipes[] = {
+    // The common effects, in EFFECT_ID order.
+    {"eff_n_damege_00", 10, kFinite,
+     [](EffectBuilder& b) { Hit(b, 1.0f, C(1, 1, 1), C(1, 0.9f, 0.6f), C(1, 0.5f, 0.1f)); }},
+    {"eff_s_damege_00", 10, kFinite,
+     [](EffectBuilder& b) { Hit(b, 0.7f, C(1, 1, 0.8f), C(1, 1, 0.5f), C(1, 0.8f, 0.2f)); }},
+    {"eff_slash_n_damege_00", 8, kFinite, [](EffectBuilder& b) { Slash(b, 1.0f, C(0.9f, 1, 1), C(0.3f, 0.8f, 1)); }},
+    {"eff_slash_s_damege_00", 8, kFinite, [](EffectBuilder& b) { Slash(b, 0.7f, C(0.8f, 0.9f, 1), C(0.5f, 0.6f, 1)); }},
+    {"eff_zako_shot_hit", 8, kFinite,
+     [](EffectBuilder& b) {
+         Circle(b, 8, 4, 3, 14, 8, C(1, 0.3f, 0.4f));
+         Flash(b, 8, 24, 10, C(1, 0.6f, 0.7f));
+     }},
+    {"eff_fire_n_dam_00", 12, kFinite,
+     [](EffectBuilder& b) {
+         Rising(b, "bm_glow", 2.0f, 10, 10, 2.5f, 22, 16, C(1, 0.45f, 0.1f));
+         Smoke(b, 0.6f, 10, 8, 30, 24, C(0.3f, 0.2f, 0.15f, 0.6f), 6);
+         Flash(b, 12, 36, 12, C(1, 0.7f, 0.3f));
+     }},
+    {"eff_laser_n_damege_00", 10, kFinite,
+     [](EffectBuilder& b) { Hit(b, 0.9f, C(1, 0.9f, 1), C(0.9f, 0.5f, 1), C(0.6f, 0.2f, 1)); }},
+    {"eff_vessa_shot_hit", 10, kFinite,
+     [](EffectBuilder& b) {
+         AddBurst(Twinkle(b, 0, 1, 14, 18, 14, C(0.5f, 1, 0.5f)), 8);
+         Flash(b, 10, 30, 12, C(0.7f, 1, 0.7f));
+     }},
+    {"eff_nivva_shot_hit", 10, kFinite,
+     [](EffectBuilder& b) {
+         RingWave(b, 6, 44, 16, C(0.6f, 0.9f, 1));
+         Sparks(b, 8, 4, 16, 3, C(1, 1, 1), C(0.4f, 0.8f, 1));
+     }},
+    {"eff_gurd_n_hit_00", 8, kFinite,
+     [](EffectBuilder& b) {
+         RingWave(b, 20, 30, 12, C(0.8f, 0.9f, 1));
+         Sparks(b, 6, 3, 10, 3, C(1, 1, 1), C(0.5f, 0.7f, 1));
+     }},
+    {"eff_sr_gurd_00", 0, kEndless, [](EffectBuilder& b) { Shield(b, 50, C(0.4f, 0.6f, 1, 0.8f)); }},
+    {"eff_sr_gurd_crash_00", 12, kFinite, [](EffectBuilder& b) { ShieldCrash(b, 50, C(0.4f, 0.6f, 1)); }},
+    {"eff_gurd_s_hit_00", 6, kFinite,
+     [](EffectBuilder& b) {
+         RingWave(b, 6, 20, 10, C(0.9f, 0.95f, 1));
+         Sparks(b, 5, 3, 8, 2, C(1, 1, 1), C(0.6f, 0.8f, 1));
+     }},
+    {"eff_lr_gurd_00", 0, kEndless, [](EffectBuilder& b) { Shield(b, 70, C(1, 0.8f, 0.3f, 0.8f)); }},
+    {"eff_lr_gurd_crash_00", 12, kFinite, [](EffectBuilder& b) { ShieldCrash(b, 70, C(1, 0.8f, 0.3f)); }},
+    {"eff_player_exp_00", 16, kFinite, [](EffectBuilder& b) { Explosion(b, 0.8f, C(1, 0.3f, 0.3f)); }},
+    {"eff_zako_crash_00", 18, kFinite, [](EffectBuilder& b) { Explosion(b, 1.0f, C(1, 0.5f, 0.1f)); }},
+    {"eff_boss_crash_00", 40, kFinite,
+     [](EffectBuilder& b) {
+         // A chain of blasts round the body, then one large one.
+         const Vec3 offsets[] = {{-20, 10, 0}, {25, 25, 0}, {5, -15, 0}};
+         float start = 0;
+         for (const Vec3& at : offsets) {
+             EmitterDesc child;
+             child.kind = EmitterKind::Child;
+             child.child = b.Child("eff_zako_crash_00");
+             child.start = start;
+             child.offset = at;
+             b.Add(child);
+             start += 10;
+         }
+         Explosion(b, 2.0f, C(1, 0.85f, 0.3f), 30);
+     }},
+    {"eff_taru_exp_00", 14, kFinite, [](EffectBuilder& b) { Explosion(b, 0.9f, C(1, 0.6f, 0.2f)); }},
+    {"eff_taru_break_00", 20, kFinite,
+     [](EffectBuilder& b) {
+         Debris(b, "bm_cube", 10, 6, 36, 5, C(0.6f, 0.4f, 0.2f));
+         AddBurst(Smoke(b, 0, 1, 6, 24, 20, C(0.5f, 0.45f, 0.35f, 0.6f)), 4);
+     }},
+    {"eff_good_st_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         Rising(b, "bm_glow", 0.5f, 0, 20, 1.2f, 40, 10, C(0.6f, 1, 0.5f, 0.8f));
+         Twinkle(b, 0.15f, 0, 22, 24, 8, C(1, 1, 0.6f));
+     }},
+    {"eff_bad_st_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         Smoke(b, 0.3f, 0, 16, 50, 26, C(0.45f, 0.2f, 0.55f, 0.55f));
+         Rising(b, "bm_glow", 0.3f, 0, 18, -0.8f, 36, 8, C(0.6f, 0.2f, 0.8f, 0.7f));
+     }},
+    {"eff_strup_st_00", 40, kFinite, [](EffectBuilder& b) { StatChange(b, true, C(1, 0.35f, 0.25f)); }},
+    {"eff_strdown_st_00", 40, kFinite, [](EffectBuilder& b) { StatChange(b, false, C(0.55f, 0.15f, 0.2f)); }},
+    {"eff_dffup_st_00", 40, kFinite, [](EffectBuilder& b) { StatChange(b, true, C(0.3f, 0.6f, 1)); }},
+    {"eff_dffdown_st_00", 40, kFinite, [](EffectBuilder& b) { StatChange(b, false, C(0.15f, 0.2f, 0.55f)); }},
+    {"eff_spell_pre_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         // Light gathering in on the caster.
+         EmitterDesc e = Steady(b, "bm_glow", 1.0f, 0, 20, 20);
+         e.flags = kit::kRadial;
+         e.shape = SpawnShape::Ring;
+         e.radius = 60;
+         e.speedMin = e.speedMax = -2.8f;
+         e.sizeStart = 6;
+         e.sizeEnd = 14;
+         Colors(e, C(1, 0.4f, 1, 0), C(1, 0.5f, 1), C(1, 1, 1, 0));
+         b.Add(e);
+         Twinkle(b, 0.3f, 0, 30, 20, 12, C(1, 0.8f, 1));
+     }},
+
+    // Shots: the core moves with the shot, the trail stays behind.
+    {"eff_zako_shot", 0, kEndless,
+     [](EffectBuilder& b) { ShotBody(b, 14, C(1, 0.85f, 0.9f), C(1, 0.4f, 0.5f, 0.7f)); }},
+    {"eff_shot_kunai", 0, kEndless,
+     [](EffectBuilder& b) { ShotBody(b, 10, C(0.9f, 0.95f, 1), C(0.6f, 0.7f, 0.8f, 0.6f)); }},
+    {"eff_shot_oodama", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 30, C(1, 0.6f, 0.9f), C(0.8f, 0.3f, 0.8f, 0.5f));
+         EmitterDesc ring = Steady(b, "bm_ring", 0.25f, 0, 8, 8);
+         ring.sizeStart = 20;
+         ring.sizeEnd = 40;
+         Colors(ring, C(1, 0.7f, 1), C(1, 0.7f, 1, 0.5f), C(1, 0.7f, 1, 0));
+         b.Add(ring);
+     }},
+    {"eff_shot_kusabi", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 12, C(0.8f, 0.6f, 1), C(0.5f, 0.3f, 0.9f, 0.6f));
+         Twinkle(b, 0.3f, 0, 3, 6, 12, C(0.9f, 0.8f, 1));
+     }},
+    {"eff_vessa_shot", 0, kEndless,
+     [](EffectBuilder& b) { ShotBody(b, 14, C(0.8f, 1, 0.8f), C(0.3f, 1, 0.4f, 0.6f)); }},
+    {"eff_mirel_shot", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 12, C(1, 0.8f, 0.9f), C(1, 0.5f, 0.7f, 0.6f));
+         Twinkle(b, 0.2f, 0, 4, 8, 8, C(1, 0.7f, 0.85f));
+     }},
+    {"eff_nivva_shot", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 12, C(0.85f, 0.95f, 1), C(0.5f, 0.8f, 1, 0.6f));
+         Twinkle(b, 0.3f, 0, 5, 10, 6, C(0.8f, 0.95f, 1));
+     }},
+    {"eff_fenna_shot", 0, kEndless, [](EffectBuilder& b) { ShotBody(b, 10, C(1, 1, 0.7f), C(1, 0.9f, 0.3f, 0.6f)); }},
+    {"eff_shot_pimm_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 12, C(1, 0.8f, 0.5f), C(1, 0.5f, 0.2f, 0.6f));
+         Twinkle(b, 0.25f, 0, 4, 8, 8, C(1, 0.9f, 0.5f));
+     }},
+    {"eff_ossia_shot_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 14, C(0.6f, 1, 1), C(0.2f, 0.8f, 0.8f, 0.6f));
+         EmitterDesc ring = Steady(b, "bm_ring", 0.2f, 0, 10, 10);
+         ring.sizeStart = 10;
+         ring.sizeEnd = 26;
+         Colors(ring, C(0.5f, 1, 1), C(0.5f, 1, 1, 0.5f), C(0.5f, 1, 1, 0));
+         b.Add(ring);
+     }},
+    {"eff_shot_soulbird", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 12, C(0.8f, 0.9f, 1), C(0.4f, 0.6f, 1, 0.7f));
+         EmitterDesc wings = Steady(b, "bm_glow", 1.0f, 0, 18, 22);
+         wings.flags = kit::kWorldSpace;
+         wings.shape = SpawnShape::Ring;
+         wings.radius = 6;
+         wings.sizeStart = 6;
+         wings.sizeEnd = 1;
+         Colors(wings, C(0.6f, 0.8f, 1, 0.7f), C(0.6f, 0.8f, 1, 0.4f), C(0.6f, 0.8f, 1, 0));
+         b.Add(wings);
+     }},
+    {"eff_oke_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         ShotBody(b, 16, C(1, 0.75f, 0.45f), C(0.8f, 0.5f, 0.2f, 0.5f));
+         EmitterDesc drops = Steady(b, "bm_glow", 0.4f, 0, 20, 24);
+         drops.flags = kit::kWorldSpace;
+         drops.direction = {0, 1, 0};
+         drops.spread = 0.8f;
+         drops.speedMin = 0.5f;
+         drops.speedMax = 1.5f;
+         drops.gravity = {0, -0.15f, 0};
+         drops.sizeStart = drops.sizeEnd = 4;
+         Colors(drops, C(0.5f, 0.7f, 1), C(0.5f, 0.7f, 1), C(0.5f, 0.7f, 1, 0));
+         b.Add(drops);
+     }},
+
+    // Flashes before a shot.
+    {"eff_fairy_pre_shot_00", 10, kFinite,
+     [](EffectBuilder& b) {
+         Circle(b, 10, 30, -1.8f, 14, 6, C(1, 0.6f, 0.9f));
+         Flash(b, 4, 30, 20, C(1, 0.8f, 0.95f), 4);
+     }},
+    {"eff_vessa_pre_shot", 12, kFinite,
+     [](EffectBuilder& b) {
+         Circle(b, 12, 36, -2.0f, 16, 6, C(0.5f, 1, 0.5f));
+         Flash(b, 4, 36, 22, C(0.8f, 1, 0.8f), 4);
+     }},
+
+    // Attack movements.
+    {"eff_orlen_a02_00", 14, kFinite,
+     [](EffectBuilder& b) {
+         EmitterDesc& dust = Smoke(b, 0, 1, 4, 24, 18, C(0.8f, 0.75f, 0.65f, 0.7f));
+         AddBurst(dust, 6);
+         dust.flags = kit::kWorldSpace;
+         dust.spread = 1.3f;
+         dust.speedMax = 1.5f;
+         RingWave(b, 8, 40, 16, C(1, 0.95f, 0.7f));
+     }},
+    {"eff_rvessa_a02_00", 14, kFinite,
+     [](EffectBuilder& b) {
+         Circle(b, 12, 6, 2.5f, 18, 8, C(0.4f, 1, 0.5f));
+         RingWave(b, 10, 50, 18, C(0.6f, 1, 0.6f));
+     }},
+    {"eff_quilla_a02_00", 14, kFinite,
+     [](EffectBuilder& b) {
+         Slash(b, 0.6f, C(1, 1, 1), C(0.8f, 0.8f, 1), 0);
+         Slash(b, 0.6f, C(1, 1, 1), C(0.8f, 0.8f, 1), 5, {-1, 1, 0});
+         Slash(b, 0.6f, C(1, 1, 1), C(0.8f, 0.8f, 1), 10);
+     }},
+    {"eff_fena_a01_00", 14, kFinite,
+     [](EffectBuilder& b) {
+         EmitterDesc& wind = Sparks(b, 16, 7, 20, 4, C(0.9f, 1, 0.9f), C(0.4f, 0.9f, 0.6f));
+         wind.flags = kit::kStretch;
+         wind.direction = {-1, 0.2f, 0};
+         wind.spread = 0.35f;
+     }},
+    {"eff_fena_a03_00", 20, kFinite,
+     [](EffectBuilder& b) {
+         EmitterDesc& gust = Sparks(b, 24, 9, 28, 5, C(0.9f, 1, 0.9f), C(0.3f, 0.9f, 0.5f));
+         gust.flags = kit::kStretch;
+         gust.direction = {-1, 0, 0};
+         gust.spread = 0.5f;
+         Circle(b, 10, 10, 3, 24, 10, C(0.5f, 1, 0.7f), 6);
+     }},
+    {"eff_fd_attack_00", 8, kFinite, [](EffectBuilder& b) { Slash(b, 0.8f, C(1, 1, 0.9f), C(1, 0.8f, 0.4f)); }},
+    {"eff_fd_attack_01", 10, kFinite,
+     [](EffectBuilder& b) {
+         Slash(b, 1.1f, C(1, 0.95f, 0.9f), C(1, 0.5f, 0.3f));
+         RingWave(b, 10, 44, 14, C(1, 0.6f, 0.3f));
+     }},
+
+    // Beams: the casters keep them while their lasers fire (90 and 160 frames after a short aim).
+    {"eff_vessa_laser", 190, kFinite, [](EffectBuilder& b) { Beam(b, 195, 20, 16, C(0.4f, 1, 0.5f)); }},
+    {"eff_mirel_laser", 85, kFinite, [](EffectBuilder& b) { Beam(b, 90, 20, 12, C(1, 0.5f, 0.8f)); }},
+
+    // Spell cards: the casters wait for these to end, and count their hits while they play.
+    {"eff_orlen_spell_00", 60, kFinite,
+     [](EffectBuilder& b) {
+         EmitterDesc stars = Steady(b, "bm_star", 1.5f, 60, 24, 30);
+         stars.shape = SpawnShape::Sphere;
+         stars.radius = 80;
+         stars.offset = {0, 160, 0};
+         stars.direction = {0, -1, 0};
+         stars.spread = 0.2f;
+         stars.speedMin = 4;
+         stars.speedMax = 6;
+         stars.sizeStart = 18;
+         stars.sizeEnd = 8;
+         stars.spinMin = -0.2f;
+         stars.spinMax = 0.2f;
+         Colors(stars, C(1, 1, 0.7f), C(1, 0.85f, 0.3f), C(1, 0.6f, 0.1f, 0));
+         b.Add(stars);
+     }},
+    {"eff_orlen_spell_hit_00", 45, kFinite,
+     [](EffectBuilder& b) {
+         for (float at : {0.0f, 8.0f, 16.0f, 24.0f, 32.0f}) {
+             Flash(b, 20, 70, 14, C(1, 0.9f, 0.5f), at);
+             Sparks(b, 10, 8, 18, 6, C(1, 1, 0.8f), C(1, 0.7f, 0.2f), at);
+         }
+         RingWave(b, 20, 200, 30, C(1, 0.8f, 0.3f), 30);
+     }},
+    {"eff_vessa_spell_00", 430, kFinite,
+     [](EffectBuilder& b) {
+         SpellStage(b, 440, 60, C(0.3f, 1, 0.5f, 0.8f), C(0.7f, 1, 0.7f), {210, 240, 270, 300, 330, 360, 415});
+     }},
+    {"eff_vessa_msp_00", 80, kFinite,
+     [](EffectBuilder& b) {
+         EmitterDesc& gather = Circle(b, 0, 120, -3.5f, 30, 10, C(0.5f, 1, 0.6f));
+         gather.burst = 0;
+         gather.rate = 2;
+         gather.duration = 80;
+         gather.maxParticles = 64;
+         Flash(b, 20, 120, 30, C(0.8f, 1, 0.8f), 70);
+     }},
+    {"eff_vessa_msp_hit_00", 100, kFinite,
+     [](EffectBuilder& b) {
+         SpellStage(b, 110, 90, C(0.4f, 1, 0.4f, 0.8f), C(0.9f, 1, 0.7f), {0, 60, 75, 90});
+     }},
+    {"eff_quilla_spell_00", 80, kFinite,
+     [](EffectBuilder& b) {
+         for (float at = 0; at < 80; at += 8) Slash(b, 1.2f, C(0.9f, 0.9f, 1), C(0.6f, 0.6f, 1), at);
+     }},
+    {"eff_quilla_spell_hit_00", 380, kFinite,
+     [](EffectBuilder& b) {
+         SpellStage(b, 390, 70, C(0.6f, 0.6f, 1, 0.8f), C(0.9f, 0.9f, 1), {30, 77, 191, 290, 370});
+     }},
+    {"eff_mirel_spell_00", 510, kFinite,
+     [](EffectBuilder& b) {
+         SpellStage(b, 520, 80, C(1, 0.5f, 0.8f, 0.8f), C(1, 0.8f, 0.9f), {375, 390, 405, 420, 435, 450, 500});
+     }},
+    {"eff_fena_spell_00", 390, kFinite,
+     [](EffectBuilder& b) {
+         SpellStage(b, 400, 80, C(0.4f, 1, 0.6f, 0.8f), C(0.9f, 1, 0.8f), {180, 357, 366, 375});
+     }},
+    {"eff_nivva_spell_00", 420, kFinite,
+     [](EffectBuilder& b) {
+         SpellStage(b, 430, 80, C(0.5f, 0.8f, 1, 0.8f), C(0.85f, 0.95f, 1), {200, 410});
+     }},
+
+    // Field: backgrounds, markers and objects.
+    {"eff_bg_barrier_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         EmitterDesc& wall = Rising(b, "bm_glow", 1.5f, 0, 60, 1.0f, 60, 14, C(0.4f, 0.6f, 1, 0.7f));
+         wall.shape = SpawnShape::Ring;
+     }},
+    {"eff_bg_lake_00", 0, kEndless, [](EffectBuilder& b) { Twinkle(b, 1.0f, 0, 300, 30, 10, C(0.7f, 0.9f, 1)); }},
+    {"eff_bg_lake_01", 0, kEndless,
+     [](EffectBuilder& b) {
+         Twinkle(b, 0.6f, 0, 300, 40, 12, C(0.6f, 0.6f, 1));
+         Smoke(b, 0.1f, 0, 250, 120, 120, C(0.4f, 0.4f, 0.7f, 0.3f));
+     }},
+    {"eff_bg_magic_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         EmitterDesc circle = Steady(b, "bm_ring", 0.05f, 0, 60, 60);
+         circle.sizeStart = circle.sizeEnd = 160;
+         circle.spinMin = circle.spinMax = 0.02f;
+         Colors(circle, C(0.8f, 0.5f, 1, 0), C(0.8f, 0.5f, 1, 0.8f), C(0.8f, 0.5f, 1, 0));
+         b.Add(circle);
+         Rising(b, "bm_glow", 0.8f, 0, 70, 1.0f, 50, 8, C(0.9f, 0.7f, 1));
+     }},
+    {"eff_bg_mist_00", 0, kEndless,
+     [](EffectBuilder& b) { Smoke(b, 0.15f, 0, 300, 160, 200, C(0.9f, 0.9f, 0.95f, 0.35f)); }},
+    {"eff_bg_mist_01", 0, kEndless,
+     [](EffectBuilder& b) { Smoke(b, 0.3f, 0, 300, 160, 240, C(0.7f, 0.75f, 0.9f, 0.45f)); }},
+    {"eff_bg_vrinel_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         EmitterDesc petals = Steady(b, "bm_star", 0.6f, 0, 180, 240);
+         petals.blend = BlendMode::Alpha;
+         petals.shape = SpawnShape::Sphere;
+         petals.radius = 300;
+         petals.offset = {0, 200, 0};
+         petals.direction = {0.3f, -1, 0};
+         petals.spread = 0.4f;
+         petals.speedMin = 0.6f;
+         petals.speedMax = 1.2f;
+         petals.sizeStart = petals.sizeEnd = 10;
+         petals.spinMin = -0.08f;
+         petals.spinMax = 0.08f;
+         Colors(petals, C(1, 0.7f, 0.8f, 0), C(1, 0.75f, 0.85f, 0.9f), C(1, 0.7f, 0.8f, 0));
+         b.Add(petals);
+     }},
+    {"eff_charm_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         Twinkle(b, 0.3f, 0, 8, 24, 10, C(1, 1, 1));
+         EmitterDesc glow = Steady(b, "bm_glow", 0.1f, 0, 30, 30);
+         glow.sizeStart = glow.sizeEnd = 24;
+         Colors(glow, C(1, 1, 1, 0), C(1, 1, 1, 0.8f), C(1, 1, 1, 0));
+         b.Add(glow);
+     }},
+    {"eff_exclam_point_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         EmitterDesc& spark = Twinkle(b, 0.25f, 0, 4, 20, 14, C(1, 0.95f, 0.4f));
+         spark.offset = {0, 40, 0};
+     }},
+    {"eff_otakara_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         Twinkle(b, 0.3f, 0, 14, 24, 8, C(1, 0.9f, 0.4f));
+         EmitterDesc gem = Steady(b, nullptr, 0.025f, 0, 40, 40);
+         gem.kind = EmitterKind::Model;
+         gem.model = b.Model("bm_shard");
+         gem.blend = BlendMode::Alpha;
+         gem.offset = {0, 16, 0};
+         gem.sizeStart = gem.sizeEnd = 5;
+         gem.spinMin = gem.spinMax = 0.08f;
+         Colors(gem, C(1, 0.85f, 0.3f, 0), C(1, 0.85f, 0.3f), C(1, 0.85f, 0.3f, 0));
+         b.Add(gem);
+     }},
+    {"eff_save_point_00", 0, kEndless,
+     [](EffectBuilder& b) {
+         Rising(b, "bm_glow", 0.8f, 0, 14, 1.5f, 50, 8, C(0.6f, 0.85f, 1));
+         EmitterDesc base = Steady(b, "bm_ring", 0.05f, 0, 40, 40);
+         base.sizeStart = 30;
+         base.sizeEnd = 50;
+         Colors(base, C(0.6f, 0.85f, 1, 0), C(0.6f, 0.85f, 1, 0.7f), C(0.6f, 0.85f, 1, 0));
+         b.Add(base);
+     }},
+    {"eff_rocks_00", 20, kFinite,
+     [](EffectBuilder& b) {
+         Debris(b, "bm_cube", 8, 5, 34, 4, C(0.55f, 0.5f, 0.45f));
+         AddBurst(Smoke(b, 0, 1, 6, 28, 22, C(0.6f, 0.55f, 0.5f, 0.6f)), 5);
+     }},
+};
+
+// A model built of flat-shaded triangles (each with its own three vertices and normal).
+ModelData FlatModel(const std::vector<Vec3>& corners, const std::vector<uint16_t>& triangles) {
+    ModelData m;
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+        const Vec3 a = corners[triangles[t]], b = corners[triangles[t + 1]], c = corners[triangles[t + 2]];
+        const Vec3 normal = kovolib::Vec3Cross(b - a, c - a).Normalized();
+        const kovolib::Vec2 uvs[3] = {{0, 1}, {0.5f, 0}, {1, 1}};
+        for (int k = 0; k < 3; ++k) {
+            m.indices.push_back(static_cast<uint16_t>(m.vertices.size()));
+            m.vertices.push_back({corners[triangles[t + k]], normal, uvs[k]});
+        }
+    }
+    return m;
+}
+
+// A crystal shard: an octahedron drawn out along y, edge about 1 unit.
+ModelData Shard() {
+    return FlatModel({{0, 1.2f, 0}, {0, -1.2f, 0}, {0.5f, 0, 0}, {0, 0, 0.5f}, {-0.5f, 0, 0}, {0, 0, -0.5f}},
+                     {0, 3, 2, 0, 4, 3, 0, 5, 4, 0, 2, 5, 1, 2, 3, 1, 3, 4, 1, 4, 5, 1, 5, 2});
+}
+
+// A unit cube: splinters and rocks.
+ModelData Cube() {
+    return FlatModel(
+        {{-0.5f, -0.5f, -0.5f},
+         {0.5f, -0.5f, -0.5f},
+         {0.5f, 0.5f, -0.5f},
+         {-0.5f, 0.5f, -0.5f},
+         {-0.5f, -0.5f, 0.5f},
+         {0.5f, -0.5f, 0.5f},
+         {0.5f, 0.5f, 0.5f},
+         {-0.5f, 0.5f, 0.5f}},
+        {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
+}
+
+// Particle textures are white shapes in the alpha channel, tinted by each particle's colour. They carry no
+// label: they are drawn small, stretched and overlapping, where a label would only show as noise.
+constexpr int kTextureSize = 64;
+
+std::vector<uint8_t> AlphaTexture(float (*alpha)(float x, float y)) {
+    Canvas canvas(kTextureSize, kTextureSize);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
+            // -1 to 1 across the texture, sampled at pixel centres.
+            const float u = (x + 0.5f) / (kTextureSize / 2.0f) - 1.0f;
+            const float v = (y + 0.5f) / (kTextureSize / 2.0f) - 1.0f;
+            const float a = std::fmin(1.0f, std::fmax(0.0f, alpha(u, v)));
+            canvas.Set(x, y, static_cast<uint32_t>(std::lround(a * 255.0f)) << 24 | 0x00FFFFFFu);
+        }
+    return kovolib::WriteTga(canvas.Rgba().data(), canvas.width(), canvas.height(), true);
+}
+
+float Radius(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
+
+// Soft round glow.
+float GlowAlpha(float x, float y) {
+    const float fall = 1.0f - Radius(x, y);
+    return fall * fall;
+}
+
+// A thin streak along v (stretched particles lie along their flight in v), tapered at both ends.
+float SparkAlpha(float x, float y) {
+    const float across = 1.0f - std::fabs(x) * 4.0f;
+    const float along = 1.0f - y * y;
+    return across * along;
+}
+
+// A thin annulus.
+float RingAlpha(float x, float y) {
+    const float d = std::fabs(Radius(x, y) - 0.8f) / 0.12f;
+    return 1.0f - d * d;
+}
+
+// A four-pointed star with a small bright core.
+float StarAlpha(float x, float y) {
+    const float ax = std::fabs(x), ay = std::fabs(y);
+    const float arms = std::fmax(1.0f - ay - ax * 6.0f, 1.0f - ax - ay * 6.0f);
+    const float core = 1.0f - Radius(x, y) * 3.0f;
+    return std::fmax(arms, core);
+}
+
+// A soft puff with uneven edges.
+float SmokeAlpha(float x, float y) {
+    const float angle = std::atan2(y, x);
+    const float edge = 0.8f + 0.12f * std::sin(angle * 5.0f) + 0.06f * std::sin(angle * 11.0f + 1.0f);
+    const float fall = 1.0f - Radius(x, y) / edge;
+    return fall * (0.75f + 0.25f * std::sin(x * 9.0f) * std::sin(y * 7.0f));
+}
+
+void Build(DataTree& tree) {
+    auto& archive = tree.Archive("data/game.dat");
+    for (const Recipe& recipe : kRecipes) {
+        EffectBuilder builder;
+        recipe.build(builder);
+        archive.Add(std::string("game/effect/bmsln/") + recipe.name + ".bmb", kit::WriteBmb(builder.data()));
+    }
+    archive.Add("game/effect/model/bm_shard.m3r", kit::WriteM3r(Shard()));
+    archive.Add("game/effect/model/bm_cube.m3r", kit::WriteM3r(Cube()));
+    float (*const shapes[])(float, float) = {GlowAlpha, SparkAlpha, RingAlpha, StarAlpha, SmokeAlpha};
+    const auto names = EffectTextureNames();
+    for (size_t i = 0; i < names.size(); ++i)
+        archive.Add("game/effect/texture/" + names[i] + ".tga", AlphaTexture(shapes[i]));
+}
+
+const ContentRegistrar registrar(30, "effects", Build);
+
+}  // namespace
+
+std::vector<EffectInfo> EffectCatalogue() {
+    std::vector<EffectInfo> list;
+    for (const Recipe& recipe : kRecipes) list.push_back({recipe.name, recipe.holdFrames, recipe.endless});
+    return list;
+}
+
+std::vector<std::string> EffectTextureNames() {
+    return {"bm_glow", "bm_spark", "bm_ring", "bm_star", "bm_smoke"};
+}
+
+}  // namespace datatool
