@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/ByteIO.h"
+#include "platform/FileIO.h"
 #include "sound/Debug.h"
 #include "sound/DirectXDriver.h"
 #include "sound/MemDecode.h"
 #include "sound/SoundDriver.h"
 #include "tests/sound/SoundTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using Qel::Core::CSoundDriver;
 using soundtest::ManualOutputScope;
@@ -116,6 +121,28 @@ TEST(SoundDriverInitialize, TheSdlDummyDriverStarts) {
     driver.RegisterSe(wave.data(), wave.size(), 1);
     EXPECT_EQ(driver.PlaySe(1), 2u);
     driver.Finalize();
+}
+
+TEST(SoundDriverDevice, TheMixReachesTheDevice) {
+    // SDL's disk driver writes what the device plays to a file.
+    testsupport::TempDir dir;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", dir.File("out.raw").c_str(), 1);
+    {
+        CSoundDriver driver;
+        ASSERT_TRUE(driver.Initialize()) << driver.GetLastError();
+        const auto wave = soundtest::SineWave(22050);
+        driver.RegisterSe(wave.data(), wave.size(), 1);
+        EXPECT_EQ(driver.PlaySe(1), 2u);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        driver.Finalize();
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto bytes = platform::ReadWholeFile(dir.File("out.raw"));
+    ASSERT_TRUE(bytes.has_value());
+    float peak = 0.0f;
+    for (size_t i = 0; i + 4 <= bytes->size(); i += 4) peak = std::max(peak, std::abs(platform::LoadF32(bytes->data() + i)));
+    EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
 
 TEST_F(SoundEffects, HandlesCountFromTwoAndFinishedVoicesAreReaped) {
