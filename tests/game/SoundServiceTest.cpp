@@ -288,3 +288,42 @@ TEST(SoundStartUp, WithoutAnAudioDeviceTheGameGoesOnSilently) {
     EXPECT_FLOAT_EQ(service.GetBgmVolume(), -1.0f);
     palvo::ShutDownSound(driver);
 }
+
+TEST(SoundStress, CallsRaceTheSoundThreadAndTheDevice) {
+    // The dummy device mixes on its own thread and runs the music's buffer callbacks there, while the
+    // sound thread updates and this thread makes every kind of call.
+    testsupport::TempDir dir;
+    WriteMusic(dir.path(), 4);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    CSoundDriver driver;
+    ASSERT_TRUE(driver.Initialize()) << driver.GetLastError();
+    driver.SetStreamDirectory(dir.path() + "/stream_data/");
+    const auto wave = Qel::WriteWave(Qel::PcmFormat(1, 22050, 16), Tone(800, 1));
+    driver.RegisterSe(wave.data(), wave.size(), 0);
+    SoundService service;
+    service.SetSoundDriver(&driver);
+    palvo::StartSoundThread(&driver);
+    uint32_t dice = 12345;
+    auto roll = [&](uint32_t n) {
+        dice = dice * 1664525u + 1013904223u;
+        return (dice >> 16) % n;
+    };
+    for (int i = 0; i < 150; ++i) {
+        const int id = static_cast<int>(roll(5)) - 1;
+        const int fade = static_cast<int>(roll(3));
+        switch (roll(9)) {
+            case 0: service.PlaySe(0); break;
+            case 1: service.StopSe(); break;
+            case 2: service.PlayBgm(id, fade, fade); break;
+            case 3: service.PlayBgmEx(id, roll(2) == 0, fade, fade); break;
+            case 4: service.PauseBgm(fade); break;
+            case 5: service.StopBgm(fade); break;
+            case 6: service.ResetBgm(); break;
+            case 7: service.PlayBattleBgm(fade, 0); break;
+            default: service.SetSeVolume(static_cast<float>(roll(10)) / 10.0f); break;
+        }
+        if (roll(4) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    palvo::ShutDownSound(driver);
+    EXPECT_FALSE(driver.IsInitialized());
+}
