@@ -15,7 +15,8 @@ namespace {
 
 std::vector<int16_t> Sine(size_t frames, int channels) {
     std::vector<int16_t> out(frames * static_cast<size_t>(channels));
-    for (size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int16_t>(std::sin(static_cast<double>(i) * 0.01) * 10000.0);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<int16_t>(std::sin(static_cast<double>(i) * 0.01) * 10000.0);
     return out;
 }
 
@@ -38,7 +39,8 @@ void BM_MixDeviceBuffer(benchmark::State& state) {
         const auto& samples = isMusic ? music : effect;
         Looper& l = loopers[static_cast<size_t>(i)];
         l.voice = mixer.CreateSourceVoice(isMusic ? Qel::PcmFormat(2, 44100, 16) : Qel::PcmFormat(1, 22050, 16), &l);
-        l.buffer = {0, static_cast<uint32_t>(samples.size() * 2), reinterpret_cast<const uint8_t*>(samples.data()), nullptr};
+        l.buffer = {0, static_cast<uint32_t>(samples.size() * 2), reinterpret_cast<const uint8_t*>(samples.data()),
+                    nullptr};
         l.voice->SubmitSourceBuffer(l.buffer);
         l.voice->SubmitSourceBuffer(l.buffer);
         l.voice->Start();

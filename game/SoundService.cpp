@@ -101,8 +101,10 @@ void SoundService::StopSe() {
 void SoundService::PlayBgm(int id, int fadeIn, int fadeOut) {
     if (driver_) {
         SoundLockGuard lock;
-        if (currentBgm_ < 0) driver_->Play(id, false, true, 7, fadeIn, fadeOut);
-        else driver_->ResumePaused(true, fadeIn);
+        if (currentBgm_ < 0)
+            driver_->Play(id, false, true, 7, fadeIn, fadeOut);
+        else
+            driver_->ResumePaused(true, fadeIn);
     }
     currentBgm_ = id;
 }
@@ -168,21 +170,21 @@ void SoundService::SetSeVolume(float v) {
 }
 
 const std::array<SoundEffectFile, 31> kSoundEffectFiles = {{
-    {28, "data/stream_data/button_start.wav"}, {0, "data/stream_data/button_move.wav"},
-    {1, "data/stream_data/button_enter.wav"},  {2, "data/stream_data/button_cancel.wav"},
+    {28, "data/stream_data/button_start.wav"},  {0, "data/stream_data/button_move.wav"},
+    {1, "data/stream_data/button_enter.wav"},   {2, "data/stream_data/button_cancel.wav"},
     {3, "data/stream_data/button_warning.wav"}, {29, "data/stream_data/button_menu.wav"},
-    {30, "data/stream_data/battle_start.wav"}, {4, "data/stream_data/battle_end.ogg"},
-    {5, "data/stream_data/hit01.wav"},         {6, "data/stream_data/hit02.wav"},
-    {7, "data/stream_data/hit03.wav"},         {8, "data/stream_data/hit04.wav"},
-    {9, "data/stream_data/hit05.wav"},         {10, "data/stream_data/hit06.wav"},
-    {11, "data/stream_data/cut01.wav"},        {12, "data/stream_data/cut02.wav"},
-    {13, "data/stream_data/cut03.wav"},        {14, "data/stream_data/cut04.wav"},
-    {15, "data/stream_data/cut05.wav"},        {16, "data/stream_data/cut06.wav"},
-    {17, "data/stream_data/cut07.wav"},        {18, "data/stream_data/cut08.wav"},
-    {19, "data/stream_data/cut09.wav"},        {20, "data/stream_data/cut10.wav"},
-    {21, "data/stream_data/cut11.wav"},        {22, "data/stream_data/swing01.wav"},
-    {23, "data/stream_data/swing02.wav"},      {24, "data/stream_data/swing03.wav"},
-    {25, "data/stream_data/swing04.wav"},      {26, "data/stream_data/swing05.wav"},
+    {30, "data/stream_data/battle_start.wav"},  {4, "data/stream_data/battle_end.ogg"},
+    {5, "data/stream_data/hit01.wav"},          {6, "data/stream_data/hit02.wav"},
+    {7, "data/stream_data/hit03.wav"},          {8, "data/stream_data/hit04.wav"},
+    {9, "data/stream_data/hit05.wav"},          {10, "data/stream_data/hit06.wav"},
+    {11, "data/stream_data/cut01.wav"},         {12, "data/stream_data/cut02.wav"},
+    {13, "data/stream_data/cut03.wav"},         {14, "data/stream_data/cut04.wav"},
+    {15, "data/stream_data/cut05.wav"},         {16, "data/stream_data/cut06.wav"},
+    {17, "data/stream_data/cut07.wav"},         {18, "data/stream_data/cut08.wav"},
+    {19, "data/stream_data/cut09.wav"},         {20, "data/stream_data/cut10.wav"},
+    {21, "data/stream_data/cut11.wav"},         {22, "data/stream_data/swing01.wav"},
+    {23, "data/stream_data/swing02.wav"},       {24, "data/stream_data/swing03.wav"},
+    {25, "data/stream_data/swing04.wav"},       {26, "data/stream_data/swing05.wav"},
     {27, "data/stream_data/step01.wav"},
 }};
 

@@ -129,7 +129,8 @@ std::unique_ptr<uint8_t[]> MemDecodeOgg::GetPcm() {
     int filled = 0;
     int section = 0;
     while (filled < pcmLength_) {
-        const long got = ov_read(&vf, reinterpret_cast<char*>(pcm.get()) + filled, pcmLength_ - filled, 0, 2, 1, &section);
+        const long got =
+            ov_read(&vf, reinterpret_cast<char*>(pcm.get()) + filled, pcmLength_ - filled, 0, 2, 1, &section);
         if (got <= 0) break;  // the end, or a damaged stream: what was decoded is kept
         filled += static_cast<int>(got);
     }

@@ -68,22 +68,23 @@ void SourceVoice::DestroyVoice() { mixer_->Destroy(this); }
 
 float SourceVoice::Sample(const uint8_t* p, int channel) const {
     switch (format_.bitsPerSample) {
-        case 8:
-            return (static_cast<int>(p[channel]) - 128) * (1.0f / 128.0f);
+        case 8: return (static_cast<int>(p[channel]) - 128) * (1.0f / 128.0f);
         case 16: {
             const uint8_t* s = p + channel * 2;
             return static_cast<int16_t>(s[0] | (s[1] << 8)) * (1.0f / 32768.0f);
         }
         case 24: {
             const uint8_t* s = p + channel * 3;
-            const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 |
-                                                   static_cast<uint32_t>(s[2]) << 24);
+            const int32_t v =
+                static_cast<int32_t>(static_cast<uint32_t>(s[0]) << 8 | static_cast<uint32_t>(s[1]) << 16 |
+                                     static_cast<uint32_t>(s[2]) << 24);
             return static_cast<float>(v / 256) * (1.0f / 8388608.0f);
         }
         default: {
             const uint8_t* s = p + channel * 4;
-            const int32_t v = static_cast<int32_t>(static_cast<uint32_t>(s[0]) | static_cast<uint32_t>(s[1]) << 8 |
-                                                   static_cast<uint32_t>(s[2]) << 16 | static_cast<uint32_t>(s[3]) << 24);
+            const int32_t v =
+                static_cast<int32_t>(static_cast<uint32_t>(s[0]) | static_cast<uint32_t>(s[1]) << 8 |
+                                     static_cast<uint32_t>(s[2]) << 16 | static_cast<uint32_t>(s[3]) << 24);
             return static_cast<float>(static_cast<double>(v) / 2147483648.0);
         }
     }

@@ -142,12 +142,12 @@ private:
     void Destroy(SourceVoice* voice);
 
     uint32_t outputRate_;
-    mutable std::mutex lock_;           // voices and their queues
+    mutable std::mutex lock_;  // voices and their queues
     std::recursive_mutex callbackLock_;
-    std::mutex pumpLock_;               // one Mix at a time
+    std::mutex pumpLock_;  // one Mix at a time
     std::vector<std::unique_ptr<SourceVoice>> voices_;
-    std::vector<Event> events_;         // filled during a pass, under lock_
-    std::vector<Event> dispatching_;    // the events of the last pass, run without lock_
+    std::vector<Event> events_;       // filled during a pass, under lock_
+    std::vector<Event> dispatching_;  // the events of the last pass, run without lock_
     uint32_t nextId_ = 1;
 };
 

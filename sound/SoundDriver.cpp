@@ -127,11 +127,15 @@ void CSoundDriver::ResumePaused(bool loop, int fadeInTicks) {
 void CSoundDriver::Play(int id, bool resume, bool loop, int kind, int fadeInTicks, int fadeOutTicks) {
     if (!initialized_) return;
     if (backEnd_->GetSlotState(current_.slot) == CStream::kPlaying) {
-        if (kind == 5) PauseBgm(fadeOutTicks);
-        else if (kind == 7) StopBgm(fadeOutTicks);
+        if (kind == 5)
+            PauseBgm(fadeOutTicks);
+        else if (kind == 7)
+            StopBgm(fadeOutTicks);
     }
-    if (resume) Resume(id, fadeInTicks, loop);
-    else PlayNew(id, fadeInTicks, loop);
+    if (resume)
+        Resume(id, fadeInTicks, loop);
+    else
+        PlayNew(id, fadeInTicks, loop);
 }
 
 void CSoundDriver::PauseBgm(int fadeOutTicks) {

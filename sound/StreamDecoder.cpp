@@ -47,7 +47,8 @@ bool DecodeWave::Read(uint8_t* buffer, uint32_t length, bool loop, bool* ended) 
         return false;
     }
     const long pos = std::ftell(file_);
-    const uint32_t remaining = pos >= 0 && static_cast<uint64_t>(pos) < dataEnd_ ? dataEnd_ - static_cast<uint32_t>(pos) : 0;
+    const uint32_t remaining =
+        pos >= 0 && static_cast<uint64_t>(pos) < dataEnd_ ? dataEnd_ - static_cast<uint32_t>(pos) : 0;
     if (remaining > length) {
         const size_t got = std::fread(buffer, 1, length, file_);
         if (got < length) {
@@ -105,8 +106,8 @@ bool DecodeOgg::Read(uint8_t* buffer, uint32_t length, bool loop, bool* ended) {
     bool justSought = false;
     int section = 0;
     for (;;) {
-        const long got = ov_read(&vf_, reinterpret_cast<char*>(buffer) + filled, static_cast<int>(length - filled), 0, 2, 1,
-                                 &section);
+        const long got = ov_read(&vf_, reinterpret_cast<char*>(buffer) + filled, static_cast<int>(length - filled), 0,
+                                 2, 1, &section);
         if (got < 0) {
             // A damaged stream: nothing more is decoded from it.
             std::memset(buffer + filled, 0, length - filled);

@@ -1,10 +1,10 @@
 #pragma once
 // File decoders of the music streams: 16-bit PCM pulled a buffer at a time from an Ogg Vorbis file (with
 // its loop points) or from a headerless PCM file.
+#include <vorbis/vorbisfile.h>
+
 #include <cstdint>
 #include <cstdio>
-
-#include <vorbis/vorbisfile.h>
 
 #include "sound/StreamList.h"
 

@@ -53,9 +53,12 @@ bool ParseStreamList(const uint8_t* bytes, size_t size, const std::string& dir, 
         s.fileName = (dir + fileName).substr(0, kStreamNameSize - 1);
 
         const char* fault = nullptr;
-        if (!nul) fault = "name without NUL";
-        else if (s.formatKind != kStreamPcm && s.formatKind != kStreamOgg) fault = "unknown format kind";
-        else if (s.channels <= 0 || s.sampleRate <= 0 || s.blockAlign <= 0) fault = "no channels, rate or block align";
+        if (!nul)
+            fault = "name without NUL";
+        else if (s.formatKind != kStreamPcm && s.formatKind != kStreamOgg)
+            fault = "unknown format kind";
+        else if (s.channels <= 0 || s.sampleRate <= 0 || s.blockAlign <= 0)
+            fault = "no channels, rate or block align";
         if (fault) {
             s.usable = false;
             DebugPrint("Qel : ");

@@ -12,9 +12,9 @@ namespace Qel {
 
 enum class WaveParse {
     Ok,
-    NotWave,     // no "RIFF" ... "WAVE" header
-    NotPcm,      // the format chunk's tag is not 1
-    Malformed,   // a chunk runs past the data, a short format chunk, data before the format, no data chunk
+    NotWave,    // no "RIFF" ... "WAVE" header
+    NotPcm,     // the format chunk's tag is not 1
+    Malformed,  // a chunk runs past the data, a short format chunk, data before the format, no data chunk
 };
 
 struct WaveChunks {

@@ -53,7 +53,8 @@ std::vector<uint8_t> EncodeOggVorbis(const int16_t* samples, size_t frames, int 
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (size_t i = 0; i < n; ++i)
                 for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = samples[(done + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] / 32768.0f;
+                    buffer[c][i] =
+                        samples[(done + i) * static_cast<size_t>(channels) + static_cast<size_t>(c)] / 32768.0f;
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
         }

@@ -151,7 +151,8 @@ TEST(Mixer, CallbacksComeInOrderAndMaySubmitStopOrFlushTheirOwnVoice) {
     v->SubmitSourceBuffer(Buffer(one, 1));
     v->Start();
     for (int i = 0; i < 10; ++i) Pump(mixer, 1);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3", "end 3", "stream end"}));
+    EXPECT_EQ(r.log,
+              (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3", "end 3", "stream end"}));
 
     // Stopping from the end callback leaves the next buffer queued; flushing removes it, and the start
     // that was due for it is dropped.

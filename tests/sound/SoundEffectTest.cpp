@@ -141,7 +141,8 @@ TEST(SoundDriverDevice, TheMixReachesTheDevice) {
     const auto bytes = platform::ReadWholeFile(dir.File("out.raw"));
     ASSERT_TRUE(bytes.has_value());
     float peak = 0.0f;
-    for (size_t i = 0; i + 4 <= bytes->size(); i += 4) peak = std::max(peak, std::abs(platform::LoadF32(bytes->data() + i)));
+    for (size_t i = 0; i + 4 <= bytes->size(); i += 4)
+        peak = std::max(peak, std::abs(platform::LoadF32(bytes->data() + i)));
     EXPECT_NEAR(peak, 0.5f, 0.05f);
 }
 
@@ -158,7 +159,8 @@ TEST_F(SoundEffects, HandlesCountFromTwoAndFinishedVoicesAreReaped) {
 
     // Both play at once: the mix is twice one voice.
     const auto& out = scope.output.Pump(1000);
-    EXPECT_NEAR(out[2 * 500], 2.0f * 0.5f * std::sin(2.0 * 3.14159265 * 440.0 * 500 * 22050.0 / 48000.0 / 22050.0), 0.02);
+    EXPECT_NEAR(out[2 * 500], 2.0f * 0.5f * std::sin(2.0 * 3.14159265 * 440.0 * 500 * 22050.0 / 48000.0 / 22050.0),
+                0.02);
 
     driver.Update();
     EXPECT_EQ(backEnd->ReapVoices(), 2);
@@ -209,7 +211,10 @@ TEST_F(SoundEffects, RegistrationTable) {
     } cases[] = {
         {"good wave", goodWave, true, {}},
         {"good ogg", goodOgg, true, {}},
-        {"wave with another chunk first", WaveBuilder().Chunk("LIST", 5, 5).Fmt().Chunk("data", 8, 8).Bytes(), true, {}},
+        {"wave with another chunk first",
+         WaveBuilder().Chunk("LIST", 5, 5).Fmt().Chunk("data", 8, 8).Bytes(),
+         true,
+         {}},
         {"wave with a long format chunk", WaveBuilder().Fmt(1, 18).Chunk("data", 8, 8).Bytes(), true, {}},
         {"compressed wave", WaveBuilder().Fmt(2).Chunk("data", 8, 8).Bytes(), false, {kNotPcm, kGeneral}},
         {"neither riff nor ogg", junk, false, {kGeneral}},

@@ -23,7 +23,8 @@ public:
 inline std::vector<int16_t> Sine(size_t frames, int channels, int rate, double freq = 440.0, double gain = 0.5) {
     std::vector<int16_t> out(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<int16_t>(std::lround(std::sin(2.0 * 3.14159265358979 * freq * i / rate) * gain * 32767.0));
+        const auto v =
+            static_cast<int16_t>(std::lround(std::sin(2.0 * 3.14159265358979 * freq * i / rate) * gain * 32767.0));
         for (int c = 0; c < channels; ++c) out[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = v;
     }
     return out;

@@ -72,7 +72,7 @@ TEST(DecodeOgg, ReadsJumpBackToTheLoopStartAfterTheLoopEnd) {
         EXPECT_LE(position, 900 + 128);  // never beyond one read's worth past the loop end
         if (position < previous) {
             ++jumps;
-            EXPECT_EQ(position, 100);  // the jump lands on the loop start
+            EXPECT_EQ(position, 100);        // the jump lands on the loop start
             EXPECT_GT(previous + 128, 900);  // only a read that crossed the loop end jumps
         }
         previous = position;

@@ -7,8 +7,8 @@
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-using Qel::Core::CStream;
 using Qel::StreamRecord;
+using Qel::Core::CStream;
 
 namespace {
 
@@ -191,7 +191,8 @@ TEST_F(Stream, WithLoopTheMusicGoesOnAndOn) {
 }
 
 TEST_F(Stream, ALoopThatCannotBeReachedStopsTheStream) {
-    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("bad.ogg"), soundtest::SineOgg(3000, 2, 22050, {"LOOP_START=90000"})));
+    ASSERT_TRUE(
+        platform::WriteFileAtomic(dir.File("bad.ogg"), soundtest::SineOgg(3000, 2, 22050, {"LOOP_START=90000"})));
     StreamRecord r = PcmRecord(dir.File("bad.ogg"), 0);
     r.formatKind = Qel::kStreamOgg;
     ASSERT_TRUE(stream->Open(r));

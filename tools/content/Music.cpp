@@ -45,9 +45,7 @@ Piece Compose(int id) {
         degree = std::clamp(degree, 0, 13);
         melody.push_back(dice.NextInt(6) == 0 ? -1 : degree);  // -1: a rest
     }
-    auto freq = [&](int d, int octave) {
-        return root * std::pow(2.0, octave + (scale[d % 7] + 12 * (d / 7)) / 12.0);
-    };
+    auto freq = [&](int d, int octave) { return root * std::pow(2.0, octave + (scale[d % 7] + 12 * (d / 7)) / 12.0); };
 
     Piece piece;
     const double barSeconds = beat * 4.0;
@@ -62,9 +60,10 @@ Piece Compose(int id) {
         if (i < introFrames) {
             // The intro: the root chord swelling in.
             const double env = t / barSeconds;
-            const float chord = static_cast<float>(
-                (std::sin(2 * kPi * freq(0, 1) * t) + std::sin(2 * kPi * freq(2, 1) * t) + std::sin(2 * kPi * freq(4, 1) * t)) *
-                0.08 * env);
+            const float chord =
+                static_cast<float>((std::sin(2 * kPi * freq(0, 1) * t) + std::sin(2 * kPi * freq(2, 1) * t) +
+                                    std::sin(2 * kPi * freq(4, 1) * t)) *
+                                   0.08 * env);
             left = right = chord;
         } else {
             const double m = t - static_cast<double>(introFrames) / kRate;
@@ -81,13 +80,15 @@ Piece Compose(int id) {
             const size_t beatIndex = static_cast<size_t>(m / beat);
             const double beatLocal = std::fmod(m, beat);
             const double bassFreq = freq(beatIndex % 2 == 0 ? 0 : 4, -1);
-            const float bass = static_cast<float>(std::sin(2 * kPi * bassFreq * beatLocal) * 0.25 * std::exp(-beatLocal * 2.0));
+            const float bass =
+                static_cast<float>(std::sin(2 * kPi * bassFreq * beatLocal) * 0.25 * std::exp(-beatLocal * 2.0));
             left += bass;
             right += bass;
             if (drums) {
                 const float tick = hat.Next() * static_cast<float>(0.06 * std::exp(-local * 60.0));
-                const float kick = static_cast<float>(std::sin(2 * kPi * 55.0 * beatLocal * (1.0 + 2.0 * std::exp(-beatLocal * 40.0))) *
-                                                      0.3 * std::exp(-beatLocal * 12.0));
+                const float kick = static_cast<float>(
+                    std::sin(2 * kPi * 55.0 * beatLocal * (1.0 + 2.0 * std::exp(-beatLocal * 40.0))) * 0.3 *
+                    std::exp(-beatLocal * 12.0));
                 left += tick * 0.4f + kick;
                 right += tick + kick;
             }
@@ -124,7 +125,8 @@ void Build(DataTree& tree) {
                 comments.push_back("LOOP_END=" + std::to_string(frames - 1));
             }
             r.formatKind = Qel::kStreamOgg;
-            tree.AddFile(std::string("stream_data/") + name, EncodeOggVorbis(ToInt16(piece.samples), 2, kRate, comments, 0.1f));
+            tree.AddFile(std::string("stream_data/") + name,
+                         EncodeOggVorbis(ToInt16(piece.samples), 2, kRate, comments, 0.1f));
         }
         r.fileName = name;
         records.push_back(r);

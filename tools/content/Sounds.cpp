@@ -42,7 +42,8 @@ std::vector<float> Chime(const std::vector<double>& notes, double step, double r
             const double local = t - step * static_cast<double>(k);
             if (local < 0.0) continue;
             const double env = std::min(1.0, local * 300.0) * std::exp(-local * 6.0 / ring);
-            s += static_cast<float>((std::sin(2 * kPi * notes[k] * local) + 0.3 * std::sin(4 * kPi * notes[k] * local)) * env);
+            s += static_cast<float>(
+                (std::sin(2 * kPi * notes[k] * local) + 0.3 * std::sin(4 * kPi * notes[k] * local)) * env);
         }
         return s * gain;
     });
@@ -92,9 +93,9 @@ void Build(DataTree& tree) {
     AddWave(tree, "button_enter.wav", Chime({880.0, 1320.0}, 0.06, 0.15, 0.35f));
     AddWave(tree, "button_cancel.wav", Tone(Wave::Square, 700.0, 350.0, 0.15, 12.0, 0.4f));
     AddWave(tree, "button_warning.wav", Render(0.25, [](double t, double) {
-        const bool on = std::fmod(t, 0.125) < 0.09;
-        return on ? Oscillator(Wave::Square, 180.0 * t) * 0.5f : 0.0f;
-    }));
+                const bool on = std::fmod(t, 0.125) < 0.09;
+                return on ? Oscillator(Wave::Square, 180.0 * t) * 0.5f : 0.0f;
+            }));
     AddWave(tree, "button_menu.wav", Chime({523.25, 783.99}, 0.08, 0.14, 0.3f));
     AddWave(tree, "battle_start.wav",
             Mix(Tone(Wave::Square, 200.0, 1600.0, 0.9, 1.5, 0.35f), Swish(300, 0.9, 0.05, 0.6, 0.8, 0.5f)));
@@ -107,7 +108,9 @@ void Build(DataTree& tree) {
     for (int i = 0; i < 6; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "hit%02d.wav", i + 1);
-        AddWave(tree, name, Hit(100u + static_cast<uint32_t>(i), 60.0 + 20.0 * i, 0.12 + 0.03 * i, 0.6f + 0.15f * static_cast<float>(i % 3)));
+        AddWave(tree, name,
+                Hit(100u + static_cast<uint32_t>(i), 60.0 + 20.0 * i, 0.12 + 0.03 * i,
+                    0.6f + 0.15f * static_cast<float>(i % 3)));
     }
     for (int i = 0; i < 11; ++i) {
         char name[32];
