@@ -5,6 +5,8 @@
 #include "engine/ReportError.h"
 #include "engine/SystemLog.h"
 #include "game/Screen.h"
+#include "game/SoundService.h"
+#include "sound/SoundDriver.h"
 
 int main() {
     using namespace kovolib;
@@ -20,6 +22,13 @@ int main() {
             ++failed;
         }
     }
+    // Sound: the driver (silent when there is no audio device), the music list, the sound effects and the
+    // sound thread; the thread is stopped and joined before the driver is finalised.
+    Qel::Core::CSoundDriver soundDriver;
+    palvo::SoundService sound;
+    palvo::StartUpSound(soundDriver, sound);
+    palvo::ShutDownSound(soundDriver);
+
     archives.ReleaseAll();
     SystemLog::WriteFile("%s", "");
     SystemLog::Release();

@@ -1,0 +1,52 @@
+#include "sound/Debug.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace Qel {
+namespace {
+
+std::mutex g_mutex;
+DebugCapture* g_capture = nullptr;
+
+}  // namespace
+
+void DebugPrint(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    if (n < 0) return;
+
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_capture) {
+        g_capture->text_ += text;
+        return;
+    }
+    std::fputs(text, stderr);
+}
+
+DebugCapture::DebugCapture() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    previous_ = g_capture;
+    g_capture = this;
+}
+
+DebugCapture::~DebugCapture() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_capture = previous_;
+}
+
+std::string DebugCapture::Text() const {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return text_;
+}
+
+void DebugCapture::Clear() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    text_.clear();
+}
+
+}  // namespace Qel

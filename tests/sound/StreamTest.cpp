@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "platform/FileIO.h"
+#include "sound/Debug.h"
+#include "sound/DirectXDriver.h"
+#include "sound/Stream.h"
+#include "tests/sound/SoundTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using Qel::StreamRecord;
+using Qel::Core::CStream;
+
+namespace {
+
+StreamRecord PcmRecord(const std::string& path, uint32_t dataEnd) {
+    StreamRecord r;
+    r.fileName = path;
+    r.formatKind = Qel::kStreamPcm;
+    r.channels = 2;
+    r.sampleRate = 22050;
+    r.blockAlign = 4;
+    r.avgBytesPerSec = 88200;
+    r.bitsPerSample = 16;
+    r.dataEnd = dataEnd;
+    return r;
+}
+
+class Stream : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(backEnd.Initialize()) << backEnd.GetErrorText();
+        stream = backEnd.GetStream(0);
+        // Three buffers of a steady stereo signal.
+        const auto samples = soundtest::Sine(3 * 1024, 2, 22050, 300.0);
+        pcm = soundtest::Bytes(samples);
+        ASSERT_TRUE(platform::WriteFileAtomic(dir.File("m.pcm"), pcm));
+        record = PcmRecord(dir.File("m.pcm"), static_cast<uint32_t>(pcm.size()));
+    }
+    void Services(int n) {
+        for (int i = 0; i < n; ++i) stream->Service();
+    }
+    float VoiceVolume() const { return stream->voice()->GetVolume(); }
+    // Pumps until the stream reaches state (at most ms of output); true when it did.
+    bool PumpUntil(int state, uint32_t ms) {
+        for (uint32_t t = 0; t < ms; t += 5) {
+            if (stream->GetState() == state) return true;
+            scope.output.PumpMs(5);
+        }
+        return stream->GetState() == state;
+    }
+    float Loudness(uint32_t frames) {
+        const auto& out = scope.output.Pump(frames);
+        float peak = 0.0f;
+        for (float s : out) peak = std::max(peak, std::abs(s));
+        return peak;
+    }
+
+    soundtest::ManualOutputScope scope;
+    testsupport::TempDir dir;
+    Qel::Core::CDirectXDriver backEnd;
+    CStream* stream = nullptr;
+    std::vector<uint8_t> pcm;
+    StreamRecord record;
+};
+
+}  // namespace
+
+TEST_F(Stream, StateTable) {
+    ASSERT_TRUE(stream->Open(record));
+    EXPECT_EQ(stream->GetState(), 0);
+    EXPECT_EQ(stream->voice()->GetState().buffersQueued, 1u);  // primed
+    stream->Play(0);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_FLOAT_EQ(VoiceVolume(), 1.0f);
+    EXPECT_GT(Loudness(500), 0.4f);
+
+    stream->Pause(0);
+    EXPECT_EQ(stream->GetState(), 5);
+    EXPECT_FALSE(stream->voice()->IsRunning());
+    EXPECT_GT(stream->voice()->GetState().buffersQueued, 0u);  // kept for the resume
+    stream->Stop(0);
+    EXPECT_EQ(stream->GetState(), 5);  // only a playing stream is stopped
+
+    stream->Play(0);
+    stream->Stop(0);
+    EXPECT_EQ(stream->GetState(), 7);
+    EXPECT_EQ(stream->voice()->GetState().buffersQueued, 1u);  // rewound and primed
+
+    stream->Play(0);
+    stream->Stop(60);
+    EXPECT_EQ(stream->GetState(), 6);
+    Services(59);
+    EXPECT_EQ(stream->GetState(), 6);
+    Services(2);
+    EXPECT_EQ(stream->GetState(), 7);
+}
+
+TEST_F(Stream, PauseWithAFadeAndPlayWithAFade) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(0);
+    stream->Pause(60);
+    EXPECT_EQ(stream->GetState(), 4);
+    Services(30);
+    EXPECT_NEAR(stream->fade(), 0.5f, 0.01f);
+    EXPECT_NEAR(VoiceVolume(), 0.5f, 0.01f);
+    Services(31);
+    EXPECT_EQ(stream->GetState(), 5);
+    EXPECT_FLOAT_EQ(stream->fade(), 0.0f);
+    EXPECT_FALSE(stream->voice()->IsRunning());
+
+    stream->Play(60);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_FLOAT_EQ(VoiceVolume(), 0.0f);
+    Services(30);
+    EXPECT_NEAR(VoiceVolume(), 0.5f, 0.01f);
+    Services(31);
+    EXPECT_FLOAT_EQ(stream->fade(), 1.0f);
+    EXPECT_NEAR(VoiceVolume(), 1.0f, 0.0001f);  // the last step below the threshold is not sent
+}
+
+TEST_F(Stream, PlayDuringAFadeOutStartsTheFadeInAgainFromSilence) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(0);
+    stream->Pause(60);
+    Services(20);
+    stream->Play(60);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_FLOAT_EQ(stream->fade(), 0.0f);
+    Services(10);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_NEAR(stream->fade(), 10.0f / 60.0f, 0.001f);
+    stream->Stop(0);  // so the back end's shutdown has no fade-in to wait for
+}
+
+TEST_F(Stream, APauseDuringAFadeInWaitsForTheFadeInToEnd) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(60);
+    Services(10);
+    stream->Pause(60);
+    EXPECT_EQ(stream->GetState(), 4);
+    float peak = 0.0f;
+    int ticks = 0;
+    while (stream->GetState() == 4 && ticks < 500) {
+        stream->Service();
+        peak = std::max(peak, stream->fade());
+        ++ticks;
+    }
+    EXPECT_FLOAT_EQ(peak, 1.0f);
+    EXPECT_NEAR(ticks, 50 + 60, 2);
+    EXPECT_EQ(stream->GetState(), 5);
+}
+
+TEST_F(Stream, TheStreamVolumeIsTakenUpAtTheNextTickAboveTheThreshold) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(0);
+    backEnd.SetStreamVolumeValue(0.5f);
+    EXPECT_FLOAT_EQ(VoiceVolume(), 1.0f);
+    stream->Service();
+    EXPECT_FLOAT_EQ(VoiceVolume(), 0.5f);
+    backEnd.SetStreamVolumeValue(0.50005f);
+    stream->Service();
+    EXPECT_FLOAT_EQ(VoiceVolume(), 0.5f);  // too small a change to send
+    backEnd.SetStreamVolumeValue(0.6f);
+    stream->Service();
+    EXPECT_FLOAT_EQ(VoiceVolume(), 0.6f);
+}
+
+TEST_F(Stream, WithoutLoopTheEndOfTheDataStopsTheStreamAndItPlaysAgainInFull) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->SetLoop(false);
+    stream->Play(0);
+    // Three buffers of 1024 frames at 22050 Hz last about 140 ms.
+    ASSERT_TRUE(PumpUntil(7, 400));
+    EXPECT_EQ(stream->voice()->GetState().buffersQueued, 1u);
+    EXPECT_FALSE(stream->ended());
+
+    // Played again after its end, it plays to its end again rather than stopping after one buffer.
+    stream->Play(0);
+    scope.output.PumpMs(80);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_GT(Loudness(200), 0.4f);
+    ASSERT_TRUE(PumpUntil(7, 400));
+}
+
+TEST_F(Stream, WithLoopTheMusicGoesOnAndOn) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(0);
+    scope.output.PumpMs(1000);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_GT(Loudness(500), 0.4f);
+}
+
+TEST_F(Stream, ALoopThatCannotBeReachedStopsTheStream) {
+    ASSERT_TRUE(
+        platform::WriteFileAtomic(dir.File("bad.ogg"), soundtest::SineOgg(3000, 2, 22050, {"LOOP_START=90000"})));
+    StreamRecord r = PcmRecord(dir.File("bad.ogg"), 0);
+    r.formatKind = Qel::kStreamOgg;
+    ASSERT_TRUE(stream->Open(r));
+    stream->Play(0);
+    EXPECT_TRUE(PumpUntil(7, 1000));
+}
+
+TEST_F(Stream, CloseFadesAPlayingStreamAndReleasesItsVoice) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(0);
+    const size_t voices = backEnd.GetMixer()->VoiceCount();
+    stream->Close();
+    EXPECT_EQ(stream->GetState(), 0);
+    EXPECT_EQ(stream->voice(), nullptr);
+    EXPECT_EQ(stream->decoder(), nullptr);
+    EXPECT_EQ(backEnd.GetMixer()->VoiceCount(), voices - 1);
+    stream->Play(0);  // closed: nothing
+    EXPECT_EQ(stream->GetState(), 0);
+}
+
+TEST_F(Stream, OpenFailuresLeaveTheStreamClosed) {
+    StreamRecord kind = record;
+    kind.formatKind = 2;
+    StreamRecord missing = record;
+    missing.fileName = dir.File("none.pcm");
+    StreamRecord format = record;
+    format.channels = 9;
+    struct Case {
+        StreamRecord record;
+        const char* message;
+    } cases[] = {
+        {kind, "Qel :  *** Stream Error : QelStream : 対応フォーマットではありませんでした\n"},
+        {missing, "Qel :  *** Stream Error : QelStream : セットアップに失敗いたしました\n"},
+        {format, "Qel :  *** Stream Error : QelStream : CreateSourceVoice Failed.\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(stream->Open(record));
+        stream->Close();
+        Qel::DebugCapture capture;
+        EXPECT_FALSE(stream->Open(c.record));
+        EXPECT_EQ(capture.Text().rfind(c.message, 0), 0u) << capture.Text();
+        EXPECT_EQ(stream->GetState(), 0);
+        EXPECT_EQ(stream->voice(), nullptr);
+        stream->Play(0);
+        EXPECT_EQ(stream->GetState(), 0);
+    }
+}
