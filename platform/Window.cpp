@@ -103,6 +103,14 @@ void ReleaseVideo() {
     }
 }
 
+bool GetDesktopSize(int* width, int* height) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return false;
+    *width = mode.w;
+    *height = mode.h;
+    return true;
+}
+
 std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, int clientWidth, int clientHeight, bool centred,
                                        std::string* error) {
     if (clientWidth <= 0 || clientHeight <= 0) {

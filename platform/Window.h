@@ -11,6 +11,8 @@ namespace platform {
 // SDL's video system, started by the first caller and stopped when the last one lets go.
 bool AcquireVideo(std::string* error);
 void ReleaseVideo();
+// The desktop's display mode; false when there is none.
+bool GetDesktopSize(int* width, int* height);
 
 class Window {
 public:
