@@ -153,9 +153,16 @@ bool Window::IsVisible() const { return (SDL_GetWindowFlags(window_) & SDL_WINDO
 
 bool Window::SetFullScreen(bool on) {
     if (on == IsFullScreen()) return false;
-    if (on) SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    }
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-    if (!on) SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    if (!on) {
+        // Back to the rectangle the window had, whatever the system did to it meanwhile.
+        SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+    }
     return true;
 }
 

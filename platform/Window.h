@@ -49,7 +49,7 @@ private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     uint32_t id_ = 0;
-    int windowedX_ = 0, windowedY_ = 0;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0;
 };
 
 // Window messages. Messages kUserFirst..kUserLast are the application's own.
