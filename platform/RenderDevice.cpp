@@ -1,15 +1,14 @@
 #include "platform/RenderDevice.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
-#include <link.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
 
+#include "platform/DriverLibraries.h"
 #include "platform/Window.h"
 
 namespace platform {
@@ -310,26 +309,6 @@ GLuint CompileStage(GLenum kind, const char* prelude, std::string_view source, s
     return shader;
 }
 
-// Keeps the GL driver's libraries loaded until the process ends. Video can stop and start again within one run
-// (the tests do), and a driver unloaded in between leaves its process-lifetime allocations without a name.
-void KeepDriverLoaded() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void*) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            for (const char* part : {"/dri/", "libEGL", "libGLX", "libGL.", "libGLdispatch", "libglapi", "libgbm",
-                                     "libgallium", "libLLVM"})
-                if (name.find(part) != std::string::npos) {
-                    dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-                    break;
-                }
-            return 0;
-        },
-        nullptr);
-}
-
 }  // namespace
 
 // ---- Free helpers ---------------------------------------------------------------------------------------------
@@ -476,7 +455,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     }
     // Frames wait for the display like the swap they stand in for; where that is unsupported, they do not.
     SDL_GL_SetSwapInterval(1);
-    KeepDriverLoaded();
+    KeepGraphicsDriverLoaded();
 
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->window_ = window;

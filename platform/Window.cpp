@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/DriverLibraries.h"
 #include "platform/Keys.h"
 
 namespace platform {
@@ -135,6 +136,7 @@ std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, int clientW
         if (error) *error = SDL_GetError();
         return nullptr;
     }
+    KeepGraphicsDriverLoaded();
     std::unique_ptr<Window> w(new Window());
     w->window_ = sdl;
     w->id_ = SDL_GetWindowID(sdl);
