@@ -1,5 +1,6 @@
 #include "game/PalvoGame.h"
 
+#include "engine/ArchiveManager.h"
 #include "engine/ReportError.h"
 #include "game/Screen.h"
 #include "game/SystemConfig.h"
@@ -23,6 +24,12 @@ bool PalvoGame::Initialize() {
         return false;
     }
     hub.SetGraphicsDevice(&device_);
+    // The archives that stay from start-up to shutdown; a missing one shows up later as missing entries.
+    kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
+    archives.Clear();
+    const char* paths[] = {"data/system.dat", "data/shader.dat", "data/game.dat",
+                           "data/character.dat", "data/event.dat", "data/stream_data.dat"};
+    for (int slot = 0; slot < 6; ++slot) archives.Load(paths[slot], slot);
     if (!input_.Initialize(window_.GetHandle(), 30, 4, 1, 6, 1, 6)) {
         kovolib::ReportError("Error", platform::Cp932("DirectInputの作成に失敗しました"));
         return false;
@@ -53,6 +60,7 @@ void PalvoGame::Finalize() {
     SystemHub& hub = SystemHub::Instance();
     device_.Release();
     window_.Destroy();
+    kovolib::ArchiveManager::Instance().ReleaseAll();
     // Nothing the record points to outlives the game object.
     hub.SetGraphicsDevice(nullptr);
     hub.SetInputManager(nullptr);

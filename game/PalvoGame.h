@@ -16,8 +16,8 @@ public:
     PalvoGame() = default;
     ~PalvoGame() override = default;
 
-    // Window (800 x 600, hidden until the end), device, input and settings, in that order; false ends the
-    // start-up after the step's message.
+    // Window (800 x 600, hidden until the end), device, the start-up archives, input and settings, in that
+    // order; false ends the start-up after the step's message.
     bool Initialize() override;
     // One frame every 16 ms or more: the input, then a cleared frame.
     bool Tick() override;

@@ -646,6 +646,10 @@ void RenderDevice::ReclaimWindow() {
     MakeMainCurrent();
 }
 
+void RenderDevice::Flush() {
+    if (Current()) glFlush();
+}
+
 uint32_t RenderDevice::TakeGlError() {
     if (!Current()) return 0;
     GLenum first = glGetError();
@@ -980,11 +984,14 @@ uint32_t RenderDevice::FramebufferFor(ContextState& c, Texture* const* targets, 
     return fbo;
 }
 
-void RenderDevice::BindTargets(ContextState& c) {
-    if (!c.targetsDirty) return;
+bool RenderDevice::BindTargets(ContextState& c) {
+    if (!c.targetsDirty) return true;
     const GLuint fbo = FramebufferFor(c, c.targets, kMaxRenderTargets, c.depth);
+    // Targets GL cannot combine draw nothing (rather than into the window).
+    if (!fbo) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     c.targetsDirty = false;
+    return true;
 }
 
 void RenderDevice::UseProgramName(ContextState& c, uint32_t name) {
@@ -1092,7 +1099,7 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     if (!vertexSize || stride < vertexSize || primitiveCount == 0 || vertexCount == 0 || !vertices) return false;
     const size_t bytes = static_cast<size_t>(vertexCount) * stride;
 
-    BindTargets(c);
+    if (!BindTargets(c)) return false;
     ApplyStates(c);
     Program* program = c.program ? c.program : builtIn_.get();
     if (!c.program) ApplyBuiltInUniforms(c);
@@ -1163,7 +1170,7 @@ void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*sten
     ContextState* cp = Current();
     if (!cp) return;
     ContextState& c = *cp;
-    BindTargets(c);
+    if (!BindTargets(c)) return;
     ApplyStates(c);
     const Viewport& v = c.viewport;
     glEnable(GL_SCISSOR_TEST);

@@ -346,9 +346,10 @@ public:
     class WorkerContext {
     public:
         ~WorkerContext();
-        // Makes the context current on the calling thread, on the window when the main thread has lent it
-        // (so Present works there), else without one.
+        // Makes the context current on the calling thread, on the window; the main thread must have lent it
+        // (LendWindow) first, since some systems let a window be current in one thread only.
         bool Bind();
+        // Flushes the worker's drawing and lets the context go.
         void Unbind();
 
     private:
@@ -357,6 +358,7 @@ public:
         RenderDevice* device_ = nullptr;
         std::unique_ptr<ContextState> state_;
     };
+    // Destroy every worker context before the device.
     std::unique_ptr<WorkerContext> CreateWorkerContext(std::string* error);
     // The main thread gives the window up for a worker to present in, keeping its context current on a hidden
     // helper surface so that it can go on creating textures; ReclaimWindow takes the window back once the
@@ -366,6 +368,10 @@ public:
     bool windowLent() const { return windowLent_; }
     // Makes the main context current again on this thread with the window (after another library changed it).
     bool MakeMainCurrent();
+
+    // Hands the calling context's queued work to the driver, so another context sees the textures it just
+    // filled (before releasing the loading lock, for instance).
+    void Flush();
 
     // The first OpenGL error recorded since the last call, 0 when none (for tests and diagnostics).
     uint32_t TakeGlError();
@@ -379,7 +385,7 @@ private:
     bool InitContextState(ContextState& c);
     void DestroyContextState(ContextState& c);
     uint32_t FramebufferFor(ContextState& c, Texture* const* targets, int count, DepthSurface* depth);
-    void BindTargets(ContextState& c);
+    bool BindTargets(ContextState& c);
     void ApplyStates(ContextState& c);
     void ApplyBuiltInUniforms(ContextState& c);
     void Forget(const void* resource, uint32_t textureName, uint32_t programName);

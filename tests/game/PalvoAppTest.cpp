@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,6 +24,7 @@
 #include "game/Screen.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
+#include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/FileIO.h"
 #include "platform/Input.h"
@@ -77,6 +79,40 @@ TEST_F(PalvoAppTest, ASecondCopyIsRefusedAndStillWritesItsLog) {
     first.Release();
     platform::InstanceLock again;
     EXPECT_EQ(again.Acquire(WINDOW_CLASS_NAME), platform::InstanceLock::Result::Acquired);
+}
+
+// A clock that closes the game window once the game has read it a number of times (from its tick, on the main
+// thread), as a player closing the window would.
+class ClosingClock : public platform::ClockSource {
+public:
+    explicit ClosingClock(int closeAfter) : closeAfter_(closeAfter) {}
+    uint32_t NowMs() override {
+        now_ += 20;
+        if (++reads_ == closeAfter_) SystemHub::Instance().GetWindowHandle()->RequestClose();
+        return now_;
+    }
+    int reads() const { return reads_; }
+
+private:
+    int closeAfter_;
+    int reads_ = 0;
+    uint32_t now_ = 0;
+};
+
+TEST_F(PalvoAppTest, ClosingTheWindowEndsTheRunWithCodeZeroAndTheLog) {
+    ClosingClock clock(5);
+    platform::SetClockSource(&clock);
+    int32_t result;
+    {
+        PalvoApp app;
+        result = app.Run();
+    }
+    platform::SetClockSource(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(clock.reads(), 5);  // no tick after the close
+    const std::string log = testsupport::ReadText("SYSTEM_LOG.log");
+    EXPECT_NE(log.find("=== Direct3D Initialize ==="), std::string::npos);
+    EXPECT_EQ(SystemHub::Instance().GetWindowHandle(), nullptr);
 }
 
 TEST_F(PalvoAppTest, GameStartsItsWindowDeviceInputAndSettingsAndTakesThemDown) {
@@ -182,8 +218,9 @@ bool WaitForLock(pid_t pid, const std::string& lockPath, int seconds) {
         if (::stat(lockPath.c_str(), &st) == 0) {
             std::ifstream locks("/proc/locks");
             std::string line;
-            const std::string holder = " " + std::to_string(pid) + " ";
-            const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+            char holder[32], inode[32];
+            std::snprintf(holder, sizeof(holder), " %d ", static_cast<int>(pid));
+            std::snprintf(inode, sizeof(inode), ":%llu ", static_cast<unsigned long long>(st.st_ino));
             while (std::getline(locks, line))
                 if (line.find("FLOCK") != std::string::npos && line.find(holder) != std::string::npos &&
                     line.find(inode) != std::string::npos)
