@@ -31,6 +31,8 @@ struct ContextState;
 // Bits of a vertex format. A vertex holds, in this order: a position (XYZ: 3 floats in model space; XYZRHW:
 // x, y in target pixels from the top-left corner, z in 0..1, and 1/w, already transformed), a normal (3
 // floats), a diffuse colour (ARGB word; white when absent), one texture coordinate pair (2 floats).
+// Pixel (i, j) covers i..i+1 and j..j+1: a rectangle from (0, 0) to (w, h) fills a w x h target exactly and
+// maps texel centres onto pixel centres, without a half-pixel shift.
 constexpr uint32_t kFvfXyz = 0x002;
 constexpr uint32_t kFvfXyzRhw = 0x004;
 constexpr uint32_t kFvfNormal = 0x010;

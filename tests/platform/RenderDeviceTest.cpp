@@ -385,6 +385,19 @@ TEST_F(RenderDeviceTest, RenderTargetsDrawReadBackAndFeedTextures) {
     EXPECT_EQ(Pixel(second.get(), 10, 10), 0xFFFFFF00u);
     second.reset();
     EXPECT_EQ(device_->GetRenderTarget(1), nullptr);
+    // A float target larger than the back buffer with a depth buffer of its own, as a shadow map is drawn.
+    auto map = device_->CreateTexture(1024, 1024, TextureFormat::R32F, true);
+    auto mapDepth = device_->CreateDepthSurface(1024, 1024);
+    ASSERT_TRUE(map && mapDepth);
+    ASSERT_TRUE(device_->SetRenderTarget(0, map.get()));
+    device_->SetDepthSurface(mapDepth.get());
+    device_->Clear(kClearTarget | kClearZBuffer, 0xFFFFFFFF, 1.0f, 0);
+    device_->SetRenderState(RS::ZEnable, 1);
+    DrawRect(0, 0, 1024, 1024, 0xFF808080);
+    EXPECT_EQ(device_->TakeGlError(), 0u);
+    device_->SetDepthSurface(device_->AutoDepthSurface());
+    ASSERT_TRUE(device_->SetRenderTarget(0, target.get()));
+    device_->SetRenderState(RS::ZEnable, 0);
     target.reset();
     EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
 }
