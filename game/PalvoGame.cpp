@@ -3,6 +3,7 @@
 #include "engine/ArchiveManager.h"
 #include "engine/ReportError.h"
 #include "game/Screen.h"
+#include "game/SoundService.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
 #include "platform/Clock.h"
@@ -30,6 +31,8 @@ bool PalvoGame::Initialize() {
     const char* paths[] = {"data/system.dat", "data/shader.dat", "data/game.dat",
                            "data/character.dat", "data/event.dat", "data/stream_data.dat"};
     for (int slot = 0; slot < 6; ++slot) archives.Load(paths[slot], slot);
+    // Without an audio device the game goes on silent.
+    StartUpSound(soundDriver_, hub.Sound());
     if (!input_.Initialize(window_.GetHandle(), 30, 4, 1, 6, 1, 6)) {
         kovolib::ReportError("Error", platform::Cp932("DirectInputの作成に失敗しました"));
         return false;
@@ -58,6 +61,9 @@ bool PalvoGame::Tick() {
 
 void PalvoGame::Finalize() {
     SystemHub& hub = SystemHub::Instance();
+    // The sound thread is stopped and joined before the driver is finalised.
+    ShutDownSound(soundDriver_);
+    hub.SetSoundDriver(nullptr);
     device_.Release();
     window_.Destroy();
     kovolib::ArchiveManager::Instance().ReleaseAll();

@@ -1,6 +1,6 @@
 #pragma once
-// The game object: it owns the window, the graphics device and the input manager, listens to its window, and
-// is driven by the message loop through its tick.
+// The game object: it owns the window, the graphics device, the input manager and the sound driver, listens to
+// its window, and is driven by the message loop through its tick.
 #include <cstdint>
 
 #include "engine/Application.h"
@@ -8,6 +8,7 @@
 #include "engine/InputManager.h"
 #include "engine/MemoryManager.h"
 #include "engine/Window.h"
+#include "sound/SoundDriver.h"
 
 namespace palvo {
 
@@ -16,8 +17,8 @@ public:
     PalvoGame() = default;
     ~PalvoGame() override = default;
 
-    // Window (800 x 600, hidden until the end), device, the start-up archives, input and settings, in that
-    // order; false ends the start-up after the step's message.
+    // Window (800 x 600, hidden until the end), device, the start-up archives, sound, input and settings, in
+    // that order; false ends the start-up after the step's message.
     bool Initialize() override;
     // One frame every 16 ms or more: the input, then a cleared frame.
     bool Tick() override;
@@ -38,6 +39,7 @@ private:
     kovolib::GameWindowEx window_;
     kovolib::GraphicsDevice device_;
     kovolib::InputManager input_;
+    Qel::Core::CSoundDriver soundDriver_;
     uint32_t lastFrameTime_ = 0;
     bool inactive_ = false;
 };

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/SoundService.h"
+
 struct lua_State;
 
 namespace platform {
@@ -17,10 +19,6 @@ namespace kovolib {
 class GraphicsDevice;
 class InputManager;
 }  // namespace kovolib
-
-namespace Qel::Core {
-class CSoundDriver;
-}
 
 namespace palvo {
 
@@ -96,30 +94,29 @@ public:
     lua_State* GetLuaState() const { return luaState_; }
     void SetLuaState(lua_State* state) { luaState_ = state; }
 
-    // The sound driver; setting it also sets the battle music id to 3.
-    void SetSoundDriver(Qel::Core::CSoundDriver* driver) {
-        soundDriver_ = driver;
-        battleBgm_ = 3;
+    // The sound calls, forwarded to the game's sound service (each takes the sound lock around its driver
+    // call). Setting the driver also sets the battle music id to 3.
+    SoundService& Sound() { return sound_; }
+    void SetSoundDriver(Qel::Core::CSoundDriver* driver) { sound_.SetSoundDriver(driver); }
+    Qel::Core::CSoundDriver* GetSoundDriver() const { return sound_.GetSoundDriver(); }
+    uint64_t GetLastSeHandle() const { return sound_.lastSeHandle(); }
+    void PlaySe(int32_t id) { sound_.PlaySe(id); }
+    void StopSe() { sound_.StopSe(); }
+    void PlayBgm(int32_t id, int32_t fadeIn, int32_t fadeOut) { sound_.PlayBgm(id, fadeIn, fadeOut); }
+    void PlayBgmEx(int32_t id, bool loop, int32_t fadeIn, int32_t fadeOut) {
+        sound_.PlayBgmEx(id, loop, fadeIn, fadeOut);
     }
-    Qel::Core::CSoundDriver* GetSoundDriver() const { return soundDriver_; }
-    uint64_t GetLastSeHandle() const { return lastSeHandle_; }
-
-    // Sound calls (SystemHubSound.cpp): each takes the sound lock around its driver call.
-    void PlaySe(int32_t id);
-    void StopSe();
-    void PlayBgm(int32_t id, int32_t fadeIn, int32_t fadeOut);
-    void PlayBgmEx(int32_t id, bool loop, int32_t fadeIn, int32_t fadeOut);
-    void PlayBattleBgm(int32_t fadeIn, int32_t fadeOut);
-    void SetBattleBgm(int32_t id) { battleBgm_ = id; }
-    int32_t GetBattleBgm() const { return battleBgm_; }
-    int32_t GetCurrentBgm() const { return currentBgm_; }
-    void PauseBgm(int32_t fadeOut);
-    void StopBgm(int32_t fadeOut);
-    void ResetBgm();
-    float GetBgmVolume() const;
-    float GetSeVolume() const;
-    void SetBgmVolume(float volume);
-    void SetSeVolume(float volume);
+    void PlayBattleBgm(int32_t fadeIn, int32_t fadeOut) { sound_.PlayBattleBgm(fadeIn, fadeOut); }
+    void SetBattleBgm(int32_t id) { sound_.SetBattleBgm(id); }
+    int32_t GetBattleBgm() const { return sound_.battleBgm(); }
+    int32_t GetCurrentBgm() const { return sound_.GetCurrentBgm(); }
+    void PauseBgm(int32_t fadeOut) { sound_.PauseBgm(fadeOut); }
+    void StopBgm(int32_t fadeOut) { sound_.StopBgm(fadeOut); }
+    void ResetBgm() { sound_.ResetBgm(); }
+    float GetBgmVolume() const { return sound_.GetBgmVolume(); }
+    float GetSeVolume() const { return sound_.GetSeVolume(); }
+    void SetBgmVolume(float volume) { sound_.SetBgmVolume(volume); }
+    void SetSeVolume(float volume) { sound_.SetSeVolume(volume); }
 
 private:
     SystemHub() = default;
@@ -138,10 +135,7 @@ private:
     InstantMessage* noticeObject_ = nullptr;
     SelectMessage* choiceWindow_ = nullptr;
     lua_State* luaState_ = nullptr;
-    Qel::Core::CSoundDriver* soundDriver_ = nullptr;
-    uint64_t lastSeHandle_ = 0;
-    int32_t battleBgm_ = -1;
-    int32_t currentBgm_ = -1;
+    SoundService sound_;
     CaptionHooks* captionHooks_ = nullptr;
 };
 

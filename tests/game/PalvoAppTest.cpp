@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -81,22 +82,24 @@ TEST_F(PalvoAppTest, ASecondCopyIsRefusedAndStillWritesItsLog) {
     EXPECT_EQ(again.Acquire(WINDOW_CLASS_NAME), platform::InstanceLock::Result::Acquired);
 }
 
-// A clock that closes the game window once the game has read it a number of times (from its tick, on the main
-// thread), as a player closing the window would.
+// A clock that closes the game window once the game's tick has read it a number of times, as a player closing
+// the window would. Only the main thread's reads count: the sound thread reads the same clock.
 class ClosingClock : public platform::ClockSource {
 public:
     explicit ClosingClock(int closeAfter) : closeAfter_(closeAfter) {}
     uint32_t NowMs() override {
-        now_ += 20;
-        if (++reads_ == closeAfter_) SystemHub::Instance().GetWindowHandle()->RequestClose();
-        return now_;
+        const uint32_t now = now_.fetch_add(20) + 20;
+        if (std::this_thread::get_id() == main_ && ++reads_ == closeAfter_)
+            SystemHub::Instance().GetWindowHandle()->RequestClose();
+        return now;
     }
     int reads() const { return reads_; }
 
 private:
+    const std::thread::id main_ = std::this_thread::get_id();
     int closeAfter_;
     int reads_ = 0;
-    uint32_t now_ = 0;
+    std::atomic<uint32_t> now_{0};
 };
 
 TEST_F(PalvoAppTest, ClosingTheWindowEndsTheRunWithCodeZeroAndTheLog) {
