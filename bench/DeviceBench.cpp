@@ -48,7 +48,8 @@ void BM_DeviceSpriteFrame(benchmark::State& state) {
         for (auto _ : state) {
             device->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFF000000, 1.0f, 0);
             for (int i = 0; i < count; ++i) {
-                const float x = static_cast<float>(i % 25) * 30.0f - 380.0f, y = static_cast<float>(i / 25 % 20) * 28.0f - 280.0f;
+                const float x = static_cast<float>(i % 25) * 30.0f - 380.0f;
+                const float y = static_cast<float>(i / 25 % 20) * 28.0f - 280.0f;
                 const Sprite quad[4] = {{x, y + 24, 0, 0xFFFFFFFF, 0, 0}, {x + 24, y + 24, 0, 0xFFFFFFFF, 1, 0},
                                         {x, y, 0, 0xFFFFFFFF, 0, 1},      {x + 24, y, 0, 0xFFFFFFFF, 1, 1}};
                 device->SetTexture(0, textures[static_cast<size_t>(i / 4 % 8)].get());

@@ -595,7 +595,8 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
 RenderDevice::WorkerContext::~WorkerContext() {
     if (!state_) return;
     // GL objects of a context can only be deleted with it current; the main thread does that briefly here.
-    SDL_Window* surface = device_->windowLent_ && device_->parking_ ? device_->parking_->sdl() : device_->window_->sdl();
+    RenderDevice& d = *device_;
+    SDL_Window* surface = d.windowLent_ && d.parking_ ? d.parking_->sdl() : d.window_->sdl();
     if (SDL_GL_MakeCurrent(surface, state_->glContext) == 0) {
         t_current = state_.get();
         device_->DestroyContextState(*state_);
@@ -1211,7 +1212,8 @@ void RenderDevice::Present() {
         // The largest picture of the back buffer's shape that fits, centred; the window's rows run bottom-up.
         const double scale = std::min(static_cast<double>(w) / backBufferWidth_,
                                       static_cast<double>(h) / backBufferHeight_);
-        const int dw = static_cast<int>(backBufferWidth_ * scale + 0.5), dh = static_cast<int>(backBufferHeight_ * scale + 0.5);
+        const int dw = static_cast<int>(backBufferWidth_ * scale + 0.5);
+        const int dh = static_cast<int>(backBufferHeight_ * scale + 0.5);
         const int x0 = (w - dw) / 2, y0 = (h - dh) / 2;
         const bool exact = dw == backBufferWidth_ && dh == backBufferHeight_;
         glBlitFramebuffer(0, 0, backBufferWidth_, backBufferHeight_, x0, y0 + dh, x0 + dw, y0, GL_COLOR_BUFFER_BIT,

@@ -34,7 +34,9 @@ bool Translate(const SDL_Event& e, Message* m) {
         case SDL_WINDOWEVENT_MINIMIZED: m->message = kMsgSize, m->wParam = kSizeMinimized; return true;
         case SDL_WINDOWEVENT_MAXIMIZED: m->message = kMsgSize, m->wParam = kSizeMaximized; return true;
         case SDL_WINDOWEVENT_RESTORED: m->message = kMsgSize, m->wParam = kSizeRestored; return true;
-        case SDL_WINDOWEVENT_MOVED: m->message = kMsgMove, m->lParam = PackXY(e.window.data1, e.window.data2); return true;
+        case SDL_WINDOWEVENT_MOVED:
+            m->message = kMsgMove, m->lParam = PackXY(e.window.data1, e.window.data2);
+            return true;
         case SDL_WINDOWEVENT_EXPOSED: m->message = kMsgPaint; return true;
         case SDL_WINDOWEVENT_CLOSE: m->message = kMsgClose; return true;
         default: return false;

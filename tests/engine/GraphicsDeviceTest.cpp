@@ -75,8 +75,9 @@ TEST_F(GraphicsDeviceTest, MatricesAgainstHandComputedValues) {
     const float yScale = 1.0f / std::tan(45.0f * 0.017453292f / 2.0f);  // 2.4142137
     ExpectNear(Vec3TransformCoord(Vec3(0, 0, 0), *device_.GetViewProjection()), 0.0f, 0.0f,
                (500.0f * 800.0f / 799.0f - 800.0f / 799.0f) / 500.0f);
-    ExpectNear(Vec3TransformCoord(Vec3(100, 50, 0), *device_.GetViewProjection()), 100.0f * yScale / (4.0f / 3.0f) / 500.0f,
-               50.0f * yScale / 500.0f, (500.0f * 800.0f / 799.0f - 800.0f / 799.0f) / 500.0f);
+    ExpectNear(Vec3TransformCoord(Vec3(100, 50, 0), *device_.GetViewProjection()),
+               100.0f * yScale / (4.0f / 3.0f) / 500.0f, 50.0f * yScale / 500.0f,
+               (500.0f * 800.0f / 799.0f - 800.0f / 799.0f) / 500.0f);
     ExpectNear(Vec3TransformCoord(Vec3(100, 0, 299), *device_.GetScreenViewProjection()), 0.25f, 0.0f, 798.0f / 799.0f);
     EXPECT_EQ(*device_.GetView2DMatrix(), *device_.GetView3DMatrix());
     EXPECT_EQ(*device_.GetProjection2DMatrix(), *device_.GetOrthoMatrix());
@@ -123,7 +124,8 @@ TEST_F(GraphicsDeviceTest, BadSizeIndexFailsCleanlyAndReleaseIsSafeTwice) {
         bad.Release();
         bad.Release();
     }
-    EXPECT_NE(SystemLog::Instance().Text().find("###Error::GraphicsDevice::Initialize size index 5"), std::string::npos);
+    EXPECT_NE(SystemLog::Instance().Text().find("###Error::GraphicsDevice::Initialize size index 5"),
+              std::string::npos);
     GraphicsDevice none;
     EXPECT_FALSE(none.Initialize(nullptr, 1));
     ASSERT_TRUE(device_.Initialize(window_.GetHandle(), 1));
