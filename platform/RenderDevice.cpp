@@ -1,0 +1,1268 @@
+#include "platform/RenderDevice.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <map>
+
+#include "platform/DriverLibraries.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+// Everything a context owns or remembers: the game-facing states (per context, so a worker never disturbs the
+// main thread's states) and the GL objects that contexts cannot share (vertex arrays, framebuffers).
+struct ContextState {
+    RenderDevice* device = nullptr;
+    SDL_GLContext glContext = nullptr;
+
+    uint32_t rs[RS::Count] = {};
+    uint32_t tss[kMaxTextureStages][TSS::Count] = {};
+    uint32_t ss[kMaxTextureStages][SS::Count] = {};
+    Texture* textures[kMaxTextureStages] = {};
+    Texture* targets[kMaxRenderTargets] = {};
+    DepthSurface* depth = nullptr;
+    Viewport viewport;
+    float transforms[3][16] = {};
+    uint32_t fvf = 0;
+    Program* program = nullptr;
+
+    GLuint vao = 0, vbo = 0;
+    size_t vboSize = 0, vboCursor = 0;
+    uint32_t attribFvf = 0, attribStride = 0;
+    bool attribsSet = false;
+    GLuint samplers[kMaxTextureStages] = {};
+    GLuint boundTextures[kMaxTextureStages] = {};
+    GLuint boundProgram = 0;
+    using FboKey = std::array<const void*, kMaxRenderTargets + 1>;
+    std::map<FboKey, GLuint> fbos;
+    std::vector<GLuint> fbosToDelete;  // dropped while another context was current
+
+    bool statesDirty = true, samplersDirty = true, targetsDirty = true, viewportDirty = true;
+};
+
+namespace {
+
+thread_local ContextState* t_current = nullptr;
+
+constexpr size_t kStreamBufferSize = 4u << 20;
+
+const char* kVertexPrelude =
+    "#version 330 core\n"
+    "#define LV_POSITION 0\n"
+    "#define LV_NORMAL 1\n"
+    "#define LV_DIFFUSE 2\n"
+    "#define LV_TEXCOORD0 3\n"
+    // The game's clip space has y up and z from 0 to w; rows of every target run top-down here, so y turns over.
+    "vec4 lvClip(vec4 c) { return vec4(c.x, -c.y, 2.0 * c.z - c.w, c.w); }\n"
+    "#line 1\n";
+
+const char* kFragmentPrelude =
+    "#version 330 core\n"
+    "uniform int lv_AlphaFunc;\n"   // 0: no test, else the comparison (Cmp)
+    "uniform float lv_AlphaRef;\n"  // 0..255
+    "vec4 lvAlphaTest(vec4 c) {\n"
+    "    if (lv_AlphaFunc != 0) {\n"
+    "        float a = floor(clamp(c.a, 0.0, 1.0) * 255.0 + 0.5);\n"
+    "        bool pass = true;\n"
+    "        if (lv_AlphaFunc == 1) pass = false;\n"
+    "        else if (lv_AlphaFunc == 2) pass = a < lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 3) pass = a == lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 4) pass = a <= lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 5) pass = a > lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 6) pass = a != lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 7) pass = a >= lv_AlphaRef;\n"
+    "        if (!pass) discard;\n"
+    "    }\n"
+    "    return c;\n"
+    "}\n"
+    "#line 1\n";
+
+const char* kBuiltInVertex = R"(
+layout(location = LV_POSITION) in vec4 aPosition;
+layout(location = LV_DIFFUSE) in vec4 aDiffuse;
+layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
+uniform mat4 uWorldViewProj;
+uniform int uPretransformed;
+uniform vec4 uViewport;
+out vec4 vDiffuse;
+out vec2 vTexCoord;
+void main() {
+    vec4 clip;
+    if (uPretransformed != 0) {
+        // Screen positions in target pixels: back to clip space for the current viewport, keeping 1/w for
+        // perspective-correct texturing.
+        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
+        vec2 ndc = vec2((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
+                        1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0);
+        clip = vec4(ndc * w, aPosition.z * w, w);
+    } else {
+        clip = vec4(aPosition.xyz, 1.0) * uWorldViewProj;
+    }
+    vDiffuse = aDiffuse;
+    vTexCoord = aTexCoord;
+    gl_Position = lvClip(clip);
+}
+)";
+
+const char* kBuiltInFragment = R"(
+in vec4 vDiffuse;
+in vec2 vTexCoord;
+uniform sampler2D uTexture0;
+uniform int uColorOp, uColorArg1, uColorArg2, uAlphaOp, uAlphaArg1, uAlphaArg2;
+uniform vec4 uTFactor;
+layout(location = 0) out vec4 fragColor;
+vec4 Arg(int a, vec4 tex) {
+    if (a == 2) return tex;
+    if (a == 3) return uTFactor;
+    return vDiffuse;  // diffuse, and the current colour, which is the diffuse one at stage 0
+}
+vec4 Combine(int op, vec4 a, vec4 b) {
+    if (op == 2) return a;
+    if (op == 3) return b;
+    if (op == 4) return a * b;
+    if (op == 5) return clamp(a * b * 2.0, 0.0, 1.0);
+    if (op == 6) return clamp(a * b * 4.0, 0.0, 1.0);
+    if (op == 7) return clamp(a + b, 0.0, 1.0);
+    if (op == 8) return clamp(a + b - 0.5, 0.0, 1.0);
+    if (op == 9) return clamp((a + b - 0.5) * 2.0, 0.0, 1.0);
+    if (op == 10) return clamp(a - b, 0.0, 1.0);
+    return a;
+}
+void main() {
+    vec4 tex = texture(uTexture0, vTexCoord);
+    vec4 c = vDiffuse;
+    if (uColorOp != 1) {
+        c.rgb = Combine(uColorOp, Arg(uColorArg1, tex), Arg(uColorArg2, tex)).rgb;
+        if (uAlphaOp != 1) c.a = Combine(uAlphaOp, Arg(uAlphaArg1, tex), Arg(uAlphaArg2, tex)).a;
+    }
+    fragColor = lvAlphaTest(c);
+}
+)";
+
+GLenum BlendFactorToGl(uint32_t b) {
+    switch (b) {
+    case Blend::Zero: return GL_ZERO;
+    case Blend::One: return GL_ONE;
+    case Blend::SrcColor: return GL_SRC_COLOR;
+    case Blend::InvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case Blend::SrcAlpha: return GL_SRC_ALPHA;
+    case Blend::InvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case Blend::DestAlpha: return GL_DST_ALPHA;
+    case Blend::InvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case Blend::DestColor: return GL_DST_COLOR;
+    case Blend::InvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case Blend::SrcAlphaSat: return GL_SRC_ALPHA_SATURATE;
+    default: return GL_ONE;
+    }
+}
+
+GLenum BlendOpToGl(uint32_t op) {
+    switch (op) {
+    case BlendOp::Subtract: return GL_FUNC_SUBTRACT;
+    case BlendOp::RevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+    case BlendOp::Min: return GL_MIN;
+    case BlendOp::Max: return GL_MAX;
+    default: return GL_FUNC_ADD;
+    }
+}
+
+GLenum CmpToGl(uint32_t c) {
+    switch (c) {
+    case Cmp::Never: return GL_NEVER;
+    case Cmp::Less: return GL_LESS;
+    case Cmp::Equal: return GL_EQUAL;
+    case Cmp::LessEqual: return GL_LEQUAL;
+    case Cmp::Greater: return GL_GREATER;
+    case Cmp::NotEqual: return GL_NOTEQUAL;
+    case Cmp::GreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+    }
+}
+
+GLint AddressToGl(uint32_t a) {
+    switch (a) {
+    case TAddress::Mirror: return GL_MIRRORED_REPEAT;
+    case TAddress::Clamp: return GL_CLAMP_TO_EDGE;
+    case TAddress::Border: return GL_CLAMP_TO_BORDER;
+    default: return GL_REPEAT;
+    }
+}
+
+GLint FilterToGl(uint32_t f) { return f == TFilter::Linear ? GL_LINEAR : GL_NEAREST; }
+
+GLenum PrimitiveToGl(PrimitiveType t) {
+    switch (t) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList: return GL_LINES;
+    case PrimitiveType::LineStrip: return GL_LINE_STRIP;
+    case PrimitiveType::TriangleList: return GL_TRIANGLES;
+    case PrimitiveType::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case PrimitiveType::TriangleFan: return GL_TRIANGLE_FAN;
+    }
+    return GL_TRIANGLES;
+}
+
+// Vertices needed for count primitives; 0 for an unknown type.
+uint32_t VertexCountFor(PrimitiveType t, uint32_t count) {
+    switch (t) {
+    case PrimitiveType::PointList: return count;
+    case PrimitiveType::LineList: return count * 2;
+    case PrimitiveType::LineStrip: return count + 1;
+    case PrimitiveType::TriangleList: return count * 3;
+    case PrimitiveType::TriangleStrip:
+    case PrimitiveType::TriangleFan: return count + 2;
+    }
+    return 0;
+}
+
+void ArgbToFloats(uint32_t argb, float out[4]) {
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+}
+
+void Identity(float* m) {
+    std::fill(m, m + 16, 0.0f);
+    m[0] = m[5] = m[10] = m[15] = 1.0f;
+}
+
+// out = a x b for row-major 4x4 matrices (out may not alias).
+void Multiply(const float* a, const float* b, float* out) {
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            float s = 0.0f;
+            for (int k = 0; k < 4; ++k) s += a[r * 4 + k] * b[k * 4 + c];
+            out[r * 4 + c] = s;
+        }
+}
+
+// The states a fresh device starts with.
+void SetDefaultStates(ContextState& c) {
+    uint32_t* rs = c.rs;
+    rs[RS::ZEnable] = 1;
+    rs[RS::ZWriteEnable] = 1;
+    rs[RS::ZFunc] = Cmp::LessEqual;
+    rs[RS::AlphaTestEnable] = 0;
+    rs[RS::AlphaRef] = 0;
+    rs[RS::AlphaFunc] = Cmp::Always;
+    rs[RS::AlphaBlendEnable] = 0;
+    rs[RS::SrcBlend] = Blend::One;
+    rs[RS::DestBlend] = Blend::Zero;
+    rs[RS::BlendOp] = BlendOp::Add;
+    rs[RS::SeparateAlphaBlendEnable] = 0;
+    rs[RS::SrcBlendAlpha] = Blend::One;
+    rs[RS::DestBlendAlpha] = Blend::Zero;
+    rs[RS::BlendOpAlpha] = BlendOp::Add;
+    rs[RS::CullMode] = Cull::CCW;
+    rs[RS::FillMode] = Fill::Solid;
+    rs[RS::ShadeMode] = 2;
+    rs[RS::Lighting] = 1;
+    rs[RS::Ambient] = 0;
+    rs[RS::TextureFactor] = 0xFFFFFFFFu;
+    rs[RS::MultisampleAntialias] = 1;
+    rs[RS::ColorWriteEnable] = 0xF;
+    for (int s = 0; s < kMaxTextureStages; ++s) {
+        c.tss[s][TSS::ColorOp] = s == 0 ? TOP::Modulate : TOP::Disable;
+        c.tss[s][TSS::ColorArg1] = TA::Texture;
+        c.tss[s][TSS::ColorArg2] = TA::Current;
+        c.tss[s][TSS::AlphaOp] = s == 0 ? TOP::SelectArg1 : TOP::Disable;
+        c.tss[s][TSS::AlphaArg1] = TA::Texture;
+        c.tss[s][TSS::AlphaArg2] = TA::Current;
+        c.ss[s][SS::AddressU] = TAddress::Wrap;
+        c.ss[s][SS::AddressV] = TAddress::Wrap;
+        c.ss[s][SS::MagFilter] = TFilter::Point;
+        c.ss[s][SS::MinFilter] = TFilter::Point;
+        c.ss[s][SS::MipFilter] = TFilter::None;
+        c.ss[s][SS::BorderColor] = 0;
+    }
+    for (auto& t : c.transforms) Identity(t);
+    c.statesDirty = c.samplersDirty = true;
+}
+
+std::string ShaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
+GLuint CompileStage(GLenum kind, const char* prelude, std::string_view source, std::string* log) {
+    const GLuint shader = glCreateShader(kind);
+    const GLchar* parts[2] = {prelude, source.data()};
+    const GLint lengths[2] = {static_cast<GLint>(std::strlen(prelude)), static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, parts, lengths);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        if (log) *log += (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + ShaderLog(shader);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+// ---- Free helpers ---------------------------------------------------------------------------------------------
+
+uint32_t VertexSize(uint32_t fvf) {
+    constexpr uint32_t known = kFvfXyz | kFvfXyzRhw | kFvfNormal | kFvfDiffuse | kFvfTex1;
+    if (fvf & ~known) return 0;
+    const bool xyz = (fvf & kFvfXyz) != 0, rhw = (fvf & kFvfXyzRhw) != 0;
+    if (xyz == rhw) return 0;
+    uint32_t size = xyz ? 12 : 16;
+    if (fvf & kFvfNormal) size += 12;
+    if (fvf & kFvfDiffuse) size += 4;
+    if (fvf & kFvfTex1) size += 8;
+    return size;
+}
+
+uint32_t BytesPerPixel(TextureFormat format) { return format == TextureFormat::A8 ? 1 : 4; }
+
+// ---- Texture, DepthSurface ------------------------------------------------------------------------------------
+
+Texture::~Texture() {
+    if (!device_) return;
+    device_->Forget(this, name_, 0);
+    if (device_->Current()) glDeleteTextures(1, &name_);
+}
+
+bool Texture::Update(int x, int y, int width, int height, const void* pixels, int pitch) {
+    ContextState* c = device_ ? device_->Current() : nullptr;
+    const int bpp = static_cast<int>(BytesPerPixel(format_));
+    if (!c || !pixels || x < 0 || y < 0 || width <= 0 || height <= 0 || x > width_ - width ||
+        y > height_ - height || pitch < width * bpp || pitch % bpp != 0)
+        return false;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    c->boundTextures[0] = name_;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, pitch / bpp);
+    switch (format_) {
+    case TextureFormat::A8R8G8B8:
+    case TextureFormat::X8R8G8B8:
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
+        break;
+    case TextureFormat::A8:
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        break;
+    case TextureFormat::R32F:
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_FLOAT, pixels);
+        break;
+    }
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    return true;
+}
+
+DepthSurface::~DepthSurface() {
+    if (!device_) return;
+    device_->Forget(this, 0, 0);
+    if (device_->Current()) glDeleteRenderbuffers(1, &name_);
+}
+
+// ---- Program --------------------------------------------------------------------------------------------------
+
+Program::~Program() {
+    if (!device_) return;
+    device_->Forget(this, 0, name_);
+    if (device_->Current()) glDeleteProgram(name_);
+}
+
+int Program::Location(const char* name) const { return glGetUniformLocation(name_, name); }
+
+bool Program::Use() {
+    ContextState* c = device_->Current();
+    if (!c) return false;
+    device_->UseProgramName(*c, name_);
+    return true;
+}
+
+bool Program::HasUniform(const char* name) const { return Location(name) >= 0; }
+
+bool Program::SetMatrix(const char* name, const float* m16) { return SetMatrixArray(name, m16, 1); }
+
+bool Program::SetMatrixArray(const char* name, const float* m16s, int count) {
+    const int loc = Location(name);
+    if (loc < 0 || count <= 0 || !Use()) return false;
+    // Uploaded row by row, so `v * M` in the shader is the row-vector product.
+    glUniformMatrix4fv(loc, count, GL_TRUE, m16s);
+    return true;
+}
+
+bool Program::SetFloat(const char* name, float v) { return SetVectorArray(name, &v, 1, 1); }
+
+bool Program::SetInt(const char* name, int v) {
+    const int loc = Location(name);
+    if (loc < 0 || !Use()) return false;
+    glUniform1i(loc, v);
+    return true;
+}
+
+bool Program::SetVector(const char* name, const float* v, int components) {
+    return SetVectorArray(name, v, components, 1);
+}
+
+bool Program::SetVectorArray(const char* name, const float* v, int components, int count) {
+    const int loc = Location(name);
+    if (loc < 0 || count <= 0 || !Use()) return false;
+    switch (components) {
+    case 1: glUniform1fv(loc, count, v); break;
+    case 2: glUniform2fv(loc, count, v); break;
+    case 3: glUniform3fv(loc, count, v); break;
+    case 4: glUniform4fv(loc, count, v); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool Program::SetSampler(const char* name, int stage) {
+    if (stage < 0 || stage >= kMaxTextureStages) return false;
+    return SetInt(name, stage);
+}
+
+// ---- RenderDevice: creation and contexts ----------------------------------------------------------------------
+
+std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBufferWidth, int backBufferHeight,
+                                                   Renderer renderer, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (!window || backBufferWidth <= 0 || backBufferHeight <= 0) return fail("bad arguments");
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, renderer == Renderer::Accelerated ? 1
+                                                   : renderer == Renderer::Software  ? 0
+                                                                                     : -1);
+    SDL_GLContext context = SDL_GL_CreateContext(window->sdl());
+    SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, -1);
+    if (!context) return fail(SDL_GetError());
+    if (SDL_GL_MakeCurrent(window->sdl(), context) != 0 || epoxy_gl_version() < 33) {
+        const std::string why = epoxy_gl_version() < 33 ? "OpenGL 3.3 is not available" : SDL_GetError();
+        SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(context);
+        return fail(why);
+    }
+    // Frames wait for the display like the swap they stand in for; where that is unsupported, they do not.
+    SDL_GL_SetSwapInterval(1);
+    KeepGraphicsDriverLoaded();
+
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->window_ = window;
+    d->mainContext_ = context;
+    d->backBufferWidth_ = backBufferWidth;
+    d->backBufferHeight_ = backBufferHeight;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &d->maxTextureSize_);
+    if (const GLubyte* r = glGetString(GL_RENDERER)) d->rendererName_ = reinterpret_cast<const char*>(r);
+    d->main_ = std::make_unique<ContextState>();
+    d->main_->device = d.get();
+    d->main_->glContext = context;
+    {
+        std::lock_guard<std::mutex> lock(d->contextsMutex_);
+        d->contexts_.push_back(d->main_.get());
+    }
+    t_current = d->main_.get();
+
+    std::string log;
+    d->builtIn_ = d->CreateProgram(kBuiltInVertex, kBuiltInFragment, &log);
+    d->backBuffer_ = d->CreateTexture(backBufferWidth, backBufferHeight, TextureFormat::A8R8G8B8, true);
+    d->autoDepth_ = d->CreateDepthSurface(backBufferWidth, backBufferHeight);
+    d->white_ = d->CreateTexture(1, 1, TextureFormat::A8R8G8B8, false);
+    if (!d->builtIn_ || !d->backBuffer_ || !d->autoDepth_ || !d->white_) return fail("device set-up failed: " + log);
+    const uint32_t white = 0xFFFFFFFFu;
+    d->white_->Update(0, 0, 1, 1, &white, 4);
+    d->builtIn_->SetSampler("uTexture0", 0);
+    const GLuint b = d->builtIn_->name_;
+    BuiltInLocations& l = d->builtInLocations_;
+    l.worldViewProj = glGetUniformLocation(b, "uWorldViewProj");
+    l.pretransformed = glGetUniformLocation(b, "uPretransformed");
+    l.viewport = glGetUniformLocation(b, "uViewport");
+    l.colorOp = glGetUniformLocation(b, "uColorOp");
+    l.colorArg1 = glGetUniformLocation(b, "uColorArg1");
+    l.colorArg2 = glGetUniformLocation(b, "uColorArg2");
+    l.alphaOp = glGetUniformLocation(b, "uAlphaOp");
+    l.alphaArg1 = glGetUniformLocation(b, "uAlphaArg1");
+    l.alphaArg2 = glGetUniformLocation(b, "uAlphaArg2");
+    l.textureFactor = glGetUniformLocation(b, "uTFactor");
+    if (!d->InitContextState(*d->main_)) return fail("device set-up failed");
+    return d;
+}
+
+bool RenderDevice::InitContextState(ContextState& c) {
+    SetDefaultStates(c);
+    c.targets[0] = backBuffer_.get();
+    c.depth = autoDepth_.get();
+    c.viewport = Viewport{0, 0, backBufferWidth_, backBufferHeight_, 0.0f, 1.0f};
+    glGenVertexArrays(1, &c.vao);
+    glBindVertexArray(c.vao);
+    glGenBuffers(1, &c.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBufferSize), nullptr, GL_STREAM_DRAW);
+    c.vboSize = kStreamBufferSize;
+    glGenSamplers(kMaxTextureStages, c.samplers);
+    for (int s = 0; s < kMaxTextureStages; ++s) glBindSampler(static_cast<GLuint>(s), c.samplers[s]);
+    return c.vao && c.vbo;
+}
+
+void RenderDevice::DestroyContextState(ContextState& c) {
+    {
+        std::lock_guard<std::mutex> lock(contextsMutex_);
+        for (auto& [key, fbo] : c.fbos) glDeleteFramebuffers(1, &fbo);
+        c.fbos.clear();
+        if (!c.fbosToDelete.empty())
+            glDeleteFramebuffers(static_cast<GLsizei>(c.fbosToDelete.size()), c.fbosToDelete.data());
+        c.fbosToDelete.clear();
+        contexts_.erase(std::remove(contexts_.begin(), contexts_.end(), &c), contexts_.end());
+    }
+    glDeleteSamplers(kMaxTextureStages, c.samplers);
+    glDeleteBuffers(1, &c.vbo);
+    glDeleteVertexArrays(1, &c.vao);
+}
+
+RenderDevice::~RenderDevice() {
+    if (!main_) return;
+    if (windowLent_) ReclaimWindow();
+    SDL_GL_MakeCurrent(window_->sdl(), mainContext_);
+    t_current = main_.get();
+    builtIn_.reset();
+    white_.reset();
+    backBuffer_.reset();
+    autoDepth_.reset();
+    DestroyContextState(*main_);
+    t_current = nullptr;
+    SDL_GL_MakeCurrent(nullptr, nullptr);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(mainContext_));
+    parking_.reset();
+}
+
+ContextState* RenderDevice::Current() const {
+    ContextState* c = t_current;
+    return c && c->device == this ? c : nullptr;
+}
+
+bool RenderDevice::MakeMainCurrent() {
+    SDL_Window* surface = windowLent_ && parking_ ? parking_->sdl() : window_->sdl();
+    if (SDL_GL_MakeCurrent(surface, mainContext_) != 0) return false;
+    t_current = main_.get();
+    std::fill(std::begin(main_->boundTextures), std::end(main_->boundTextures), 0u);
+    main_->boundProgram = 0;
+    main_->targetsDirty = main_->statesDirty = main_->viewportDirty = true;
+    return true;
+}
+
+std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(std::string* error) {
+    if (Current() != main_.get()) {
+        if (error) *error = "the main context is not current";
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
+    SDL_Window* surface = windowLent_ && parking_ ? parking_->sdl() : window_->sdl();
+    SDL_GLContext context = SDL_GL_CreateContext(surface);  // current on this thread from here on
+    SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
+    if (!context) {
+        if (error) *error = SDL_GetError();
+        MakeMainCurrent();
+        return nullptr;
+    }
+    std::unique_ptr<WorkerContext> w(new WorkerContext());
+    w->device_ = this;
+    w->state_ = std::make_unique<ContextState>();
+    w->state_->device = this;
+    w->state_->glContext = context;
+    {
+        std::lock_guard<std::mutex> lock(contextsMutex_);
+        contexts_.push_back(w->state_.get());
+    }
+    t_current = w->state_.get();
+    InitContextState(*w->state_);
+    ApplyStandingState();
+    glFlush();
+    SDL_GL_MakeCurrent(surface, nullptr);
+    MakeMainCurrent();
+    return w;
+}
+
+RenderDevice::WorkerContext::~WorkerContext() {
+    if (!state_) return;
+    // GL objects of a context can only be deleted with it current; the main thread does that briefly here.
+    RenderDevice& d = *device_;
+    SDL_Window* surface = d.windowLent_ && d.parking_ ? d.parking_->sdl() : d.window_->sdl();
+    if (SDL_GL_MakeCurrent(surface, state_->glContext) == 0) {
+        t_current = state_.get();
+        device_->DestroyContextState(*state_);
+    } else {
+        std::lock_guard<std::mutex> lock(device_->contextsMutex_);
+        auto& list = device_->contexts_;
+        list.erase(std::remove(list.begin(), list.end(), state_.get()), list.end());
+    }
+    SDL_GL_MakeCurrent(surface, nullptr);
+    SDL_GL_DeleteContext(state_->glContext);
+    device_->MakeMainCurrent();
+}
+
+bool RenderDevice::WorkerContext::Bind() {
+    if (SDL_GL_MakeCurrent(device_->window_->sdl(), state_->glContext) != 0) return false;
+    t_current = state_.get();
+    std::fill(std::begin(state_->boundTextures), std::end(state_->boundTextures), 0u);
+    state_->boundProgram = 0;
+    state_->targetsDirty = state_->statesDirty = state_->viewportDirty = state_->samplersDirty = true;
+    return true;
+}
+
+void RenderDevice::WorkerContext::Unbind() {
+    if (t_current == state_.get()) {
+        glFlush();
+        t_current = nullptr;
+    }
+    SDL_GL_MakeCurrent(device_->window_->sdl(), nullptr);
+    // SDL keeps per-thread data (the current context) that only its own threads free when they end.
+    SDL_TLSCleanup();
+}
+
+bool RenderDevice::LendWindow() {
+    if (windowLent_) return true;
+    if (!parking_) {
+        parking_ = Window::Create("", 1, 1, false, nullptr);
+        if (!parking_) return false;
+    }
+    glFlush();
+    if (SDL_GL_MakeCurrent(parking_->sdl(), mainContext_) != 0) return false;
+    windowLent_ = true;
+    return true;
+}
+
+void RenderDevice::ReclaimWindow() {
+    if (!windowLent_) return;
+    windowLent_ = false;
+    MakeMainCurrent();
+}
+
+void RenderDevice::Flush() {
+    if (Current()) glFlush();
+}
+
+uint32_t RenderDevice::TakeGlError() {
+    if (!Current()) return 0;
+    GLenum first = glGetError();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return first;
+}
+
+// ---- Resources ------------------------------------------------------------------------------------------------
+
+std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, TextureFormat format, bool renderTarget) {
+    ContextState* c = Current();
+    if (!c || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return nullptr;
+    std::unique_ptr<Texture> t(new Texture());
+    t->device_ = this;
+    t->width_ = width;
+    t->height_ = height;
+    t->format_ = format;
+    t->renderTarget_ = renderTarget;
+    glGenTextures(1, &t->name_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, t->name_);
+    c->boundTextures[0] = t->name_;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    switch (format) {
+    case TextureFormat::A8R8G8B8:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        break;
+    case TextureFormat::X8R8G8B8:
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        break;
+    case TextureFormat::A8: {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        break;
+    }
+    case TextureFormat::R32F: {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
+        const GLint swizzle[4] = {GL_RED, GL_ONE, GL_ONE, GL_ONE};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        break;
+    }
+    }
+    if (glGetError() != GL_NO_ERROR) return nullptr;
+    return t;
+}
+
+std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int height) {
+    if (!Current() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
+        return nullptr;
+    std::unique_ptr<DepthSurface> d(new DepthSurface());
+    d->device_ = this;
+    d->width_ = width;
+    d->height_ = height;
+    glGenRenderbuffers(1, &d->name_);
+    glBindRenderbuffer(GL_RENDERBUFFER, d->name_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glGetError() != GL_NO_ERROR) return nullptr;
+    return d;
+}
+
+std::unique_ptr<Program> RenderDevice::CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                                                     std::string* log) {
+    if (!Current()) {
+        if (log) *log = "no current context";
+        return nullptr;
+    }
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, kVertexPrelude, vertexSource, log);
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kFragmentPrelude, fragmentSource, log);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return nullptr;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        if (log) {
+            GLint length = 0;
+            glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+            std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+            glGetProgramInfoLog(program, length, nullptr, text.data());
+            *log += "link: " + std::string(text.c_str());
+        }
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    std::unique_ptr<Program> p(new Program());
+    p->device_ = this;
+    p->name_ = program;
+    p->alphaFuncLocation_ = glGetUniformLocation(program, "lv_AlphaFunc");
+    p->alphaRefLocation_ = glGetUniformLocation(program, "lv_AlphaRef");
+    return p;
+}
+
+// Drops every reference the contexts hold to a resource that is going away: cached framebuffers that use it
+// (deleted now in the current context, later in the others), the states that name it, and the remembered GL
+// bindings of its name (a later object may get the same name).
+void RenderDevice::Forget(const void* resource, uint32_t textureName, uint32_t programName) {
+    ContextState* current = Current();
+    std::lock_guard<std::mutex> lock(contextsMutex_);
+    for (ContextState* c : contexts_) {
+        for (auto it = c->fbos.begin(); it != c->fbos.end();) {
+            if (std::find(it->first.begin(), it->first.end(), resource) != it->first.end()) {
+                if (c == current)
+                    glDeleteFramebuffers(1, &it->second);
+                else
+                    c->fbosToDelete.push_back(it->second);
+                it = c->fbos.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto& t : c->textures)
+            if (t == resource) t = nullptr;
+        for (int i = 0; i < kMaxRenderTargets; ++i)
+            if (c->targets[i] == resource) {
+                c->targets[i] = i == 0 && resource != backBuffer_.get() ? backBuffer_.get() : nullptr;
+                c->targetsDirty = true;
+            }
+        if (c->depth == resource) {
+            c->depth = nullptr;
+            c->targetsDirty = true;
+        }
+        if (c->program == resource) c->program = nullptr;
+        for (auto& bound : c->boundTextures)
+            if (textureName && bound == textureName) bound = 0;
+        if (programName && c->boundProgram == programName) {
+            if (c == current) glUseProgram(0);
+            c->boundProgram = 0;
+        }
+    }
+}
+
+// ---- States ---------------------------------------------------------------------------------------------------
+
+void RenderDevice::SetRenderState(RS::Type state, uint32_t value) {
+    ContextState* c = Current();
+    if (!c || state >= RS::Count) return;
+    if (c->rs[state] != value) {
+        c->rs[state] = value;
+        c->statesDirty = true;
+    }
+}
+
+uint32_t RenderDevice::GetRenderState(RS::Type state) const {
+    const ContextState* c = Current();
+    return c && state < RS::Count ? c->rs[state] : 0;
+}
+
+void RenderDevice::SetTextureStageState(int stage, TSS::Type state, uint32_t value) {
+    ContextState* c = Current();
+    if (!c || stage < 0 || stage >= kMaxTextureStages || state >= TSS::Count) return;
+    c->tss[stage][state] = value;
+}
+
+uint32_t RenderDevice::GetTextureStageState(int stage, TSS::Type state) const {
+    const ContextState* c = Current();
+    if (!c || stage < 0 || stage >= kMaxTextureStages || state >= TSS::Count) return 0;
+    return c->tss[stage][state];
+}
+
+void RenderDevice::SetSamplerState(int stage, SS::Type state, uint32_t value) {
+    ContextState* c = Current();
+    if (!c || stage < 0 || stage >= kMaxTextureStages || state >= SS::Count) return;
+    if (c->ss[stage][state] != value) {
+        c->ss[stage][state] = value;
+        c->samplersDirty = true;
+    }
+}
+
+uint32_t RenderDevice::GetSamplerState(int stage, SS::Type state) const {
+    const ContextState* c = Current();
+    if (!c || stage < 0 || stage >= kMaxTextureStages || state >= SS::Count) return 0;
+    return c->ss[stage][state];
+}
+
+void RenderDevice::ApplyStandingState() {
+    SetRenderState(RS::AlphaBlendEnable, 1);
+    SetRenderState(RS::BlendOp, BlendOp::Add);
+    SetRenderState(RS::SrcBlend, Blend::SrcAlpha);
+    SetRenderState(RS::DestBlend, Blend::InvSrcAlpha);
+    SetRenderState(RS::AlphaTestEnable, 1);
+    SetRenderState(RS::AlphaRef, 1);
+    SetRenderState(RS::AlphaFunc, Cmp::GreaterEqual);
+    SetRenderState(RS::FillMode, Fill::Solid);
+    SetRenderState(RS::ShadeMode, 3);
+    SetRenderState(RS::CullMode, Cull::None);
+    SetRenderState(RS::ZEnable, 0);
+    SetRenderState(RS::ZWriteEnable, 1);
+    SetRenderState(RS::ZFunc, Cmp::LessEqual);
+    SetRenderState(RS::Lighting, 0);
+    SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
+    SetTextureStageState(0, TSS::ColorArg1, TA::Texture);
+    SetTextureStageState(0, TSS::ColorArg2, TA::Diffuse);
+    SetTextureStageState(0, TSS::AlphaOp, TOP::Modulate);
+    SetTextureStageState(0, TSS::AlphaArg1, TA::Texture);
+    SetTextureStageState(0, TSS::AlphaArg2, TA::Diffuse);
+    SetSamplerState(0, SS::AddressU, TAddress::Wrap);
+    SetSamplerState(0, SS::AddressV, TAddress::Wrap);
+    SetSamplerState(0, SS::MagFilter, TFilter::Linear);
+    SetSamplerState(0, SS::MinFilter, TFilter::Linear);
+}
+
+void RenderDevice::SetTransform(TransformType type, const float* m16) {
+    ContextState* c = Current();
+    if (!c || !m16) return;
+    std::memcpy(c->transforms[static_cast<int>(type)], m16, sizeof(float) * 16);
+}
+
+void RenderDevice::GetTransform(TransformType type, float* m16) const {
+    const ContextState* c = Current();
+    if (!c || !m16) return;
+    std::memcpy(m16, c->transforms[static_cast<int>(type)], sizeof(float) * 16);
+}
+
+void RenderDevice::SetViewport(const Viewport& viewport) {
+    ContextState* c = Current();
+    if (!c) return;
+    c->viewport = viewport;
+    c->viewportDirty = true;
+}
+
+Viewport RenderDevice::GetViewport() const {
+    const ContextState* c = Current();
+    return c ? c->viewport : Viewport{};
+}
+
+void RenderDevice::SetTexture(int stage, Texture* texture) {
+    ContextState* c = Current();
+    if (!c || stage < 0 || stage >= kMaxTextureStages) return;
+    c->textures[stage] = texture;
+}
+
+Texture* RenderDevice::GetTexture(int stage) const {
+    const ContextState* c = Current();
+    return c && stage >= 0 && stage < kMaxTextureStages ? c->textures[stage] : nullptr;
+}
+
+bool RenderDevice::SetRenderTarget(int index, Texture* target) {
+    ContextState* c = Current();
+    if (!c || index < 0 || index >= kMaxRenderTargets) return false;
+    if (target ? !target->isRenderTarget() : index == 0) return false;
+    c->targets[index] = target;
+    c->targetsDirty = true;
+    if (index == 0) {
+        c->viewport = Viewport{0, 0, target->width(), target->height(), 0.0f, 1.0f};
+        c->viewportDirty = true;
+    }
+    return true;
+}
+
+Texture* RenderDevice::GetRenderTarget(int index) const {
+    const ContextState* c = Current();
+    return c && index >= 0 && index < kMaxRenderTargets ? c->targets[index] : nullptr;
+}
+
+void RenderDevice::SetDepthSurface(DepthSurface* depth) {
+    ContextState* c = Current();
+    if (!c) return;
+    c->depth = depth;
+    c->targetsDirty = true;
+}
+
+DepthSurface* RenderDevice::GetDepthSurface() const {
+    const ContextState* c = Current();
+    return c ? c->depth : nullptr;
+}
+
+void RenderDevice::SetFVF(uint32_t fvf) {
+    if (ContextState* c = Current()) c->fvf = fvf;
+}
+
+uint32_t RenderDevice::GetFVF() const {
+    const ContextState* c = Current();
+    return c ? c->fvf : 0;
+}
+
+void RenderDevice::SetProgram(Program* program) {
+    if (ContextState* c = Current()) c->program = program;
+}
+
+Program* RenderDevice::GetProgram() const {
+    const ContextState* c = Current();
+    return c ? c->program : nullptr;
+}
+
+// ---- Applying the states to GL --------------------------------------------------------------------------------
+
+uint32_t RenderDevice::FramebufferFor(ContextState& c, Texture* const* targets, int count, DepthSurface* depth) {
+    ContextState::FboKey key{};
+    for (int i = 0; i < count; ++i) key[static_cast<size_t>(i)] = targets[i];
+    key[kMaxRenderTargets] = depth;
+    std::lock_guard<std::mutex> lock(contextsMutex_);
+    if (!c.fbosToDelete.empty()) {
+        glDeleteFramebuffers(static_cast<GLsizei>(c.fbosToDelete.size()), c.fbosToDelete.data());
+        c.fbosToDelete.clear();
+    }
+    auto it = c.fbos.find(key);
+    if (it != c.fbos.end()) return it->second;
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    GLenum buffers[kMaxRenderTargets];
+    for (int i = 0; i < kMaxRenderTargets; ++i) {
+        Texture* t = i < count ? targets[i] : nullptr;
+        if (t) glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0 + i, GL_TEXTURE_2D, t->name_, 0);
+        buffers[i] = t ? GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i) : GL_NONE;
+    }
+    glDrawBuffers(kMaxRenderTargets, buffers);
+    glReadBuffer(targets[0] ? GL_COLOR_ATTACHMENT0 : GL_NONE);
+    if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth->name_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &fbo);
+        c.targetsDirty = true;
+        return 0;
+    }
+    c.fbos.emplace(key, fbo);
+    c.targetsDirty = true;  // the binding changed under the current targets
+    return fbo;
+}
+
+bool RenderDevice::BindTargets(ContextState& c) {
+    if (!c.targetsDirty) return true;
+    const GLuint fbo = FramebufferFor(c, c.targets, kMaxRenderTargets, c.depth);
+    // Targets GL cannot combine draw nothing (rather than into the window).
+    if (!fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    c.targetsDirty = false;
+    return true;
+}
+
+void RenderDevice::UseProgramName(ContextState& c, uint32_t name) {
+    if (c.boundProgram != name) {
+        glUseProgram(name);
+        c.boundProgram = name;
+    }
+}
+
+void RenderDevice::ApplyStates(ContextState& c) {
+    if (c.viewportDirty) {
+        const Viewport& v = c.viewport;
+        glViewport(v.x, v.y, v.width, v.height);
+        glDepthRange(v.minZ, v.maxZ);
+        c.viewportDirty = false;
+    }
+    if (c.statesDirty) {
+        const uint32_t* rs = c.rs;
+        if (rs[RS::ZEnable]) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(CmpToGl(rs[RS::ZFunc]));
+        } else {
+            glDisable(GL_DEPTH_TEST);
+        }
+        glDepthMask(rs[RS::ZWriteEnable] ? GL_TRUE : GL_FALSE);
+        if (rs[RS::AlphaBlendEnable]) {
+            glEnable(GL_BLEND);
+            if (rs[RS::SeparateAlphaBlendEnable]) {
+                glBlendFuncSeparate(BlendFactorToGl(rs[RS::SrcBlend]), BlendFactorToGl(rs[RS::DestBlend]),
+                                    BlendFactorToGl(rs[RS::SrcBlendAlpha]), BlendFactorToGl(rs[RS::DestBlendAlpha]));
+                glBlendEquationSeparate(BlendOpToGl(rs[RS::BlendOp]), BlendOpToGl(rs[RS::BlendOpAlpha]));
+            } else {
+                glBlendFunc(BlendFactorToGl(rs[RS::SrcBlend]), BlendFactorToGl(rs[RS::DestBlend]));
+                glBlendEquation(BlendOpToGl(rs[RS::BlendOp]));
+            }
+        } else {
+            glDisable(GL_BLEND);
+        }
+        // Rows run top-down in every target, so a triangle clockwise on the screen is counter-clockwise to GL.
+        if (rs[RS::CullMode] == Cull::CW || rs[RS::CullMode] == Cull::CCW) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(rs[RS::CullMode] == Cull::CCW ? GL_BACK : GL_FRONT);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        const uint32_t fill = rs[RS::FillMode];
+        glPolygonMode(GL_FRONT_AND_BACK, fill == Fill::Point ? GL_POINT : fill == Fill::Wireframe ? GL_LINE : GL_FILL);
+        const uint32_t mask = rs[RS::ColorWriteEnable];
+        glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+        c.statesDirty = false;
+    }
+    if (c.samplersDirty) {
+        for (int s = 0; s < kMaxTextureStages; ++s) {
+            const uint32_t* ss = c.ss[s];
+            glSamplerParameteri(c.samplers[s], GL_TEXTURE_WRAP_S, AddressToGl(ss[SS::AddressU]));
+            glSamplerParameteri(c.samplers[s], GL_TEXTURE_WRAP_T, AddressToGl(ss[SS::AddressV]));
+            glSamplerParameteri(c.samplers[s], GL_TEXTURE_MAG_FILTER, FilterToGl(ss[SS::MagFilter]));
+            glSamplerParameteri(c.samplers[s], GL_TEXTURE_MIN_FILTER, FilterToGl(ss[SS::MinFilter]));
+            float border[4];
+            ArgbToFloats(ss[SS::BorderColor], border);
+            glSamplerParameterfv(c.samplers[s], GL_TEXTURE_BORDER_COLOR, border);
+        }
+        c.samplersDirty = false;
+    }
+    for (int s = 0; s < kMaxTextureStages; ++s) {
+        const GLuint name = c.textures[s] ? c.textures[s]->name_ : white_->name_;
+        if (c.boundTextures[s] != name) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(s));
+            glBindTexture(GL_TEXTURE_2D, name);
+            c.boundTextures[s] = name;
+        }
+    }
+}
+
+void RenderDevice::ApplyBuiltInUniforms(ContextState& c) {
+    const BuiltInLocations& l = builtInLocations_;
+    UseProgramName(c, builtIn_->name_);
+    float viewProj[16], wvp[16];
+    Multiply(c.transforms[1], c.transforms[2], viewProj);
+    Multiply(c.transforms[0], viewProj, wvp);
+    glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, wvp);
+    glUniform1i(l.pretransformed, (c.fvf & kFvfXyzRhw) ? 1 : 0);
+    glUniform4f(l.viewport, static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
+                static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height));
+    const uint32_t* t = c.tss[0];
+    glUniform1i(l.colorOp, static_cast<GLint>(t[TSS::ColorOp]));
+    glUniform1i(l.colorArg1, static_cast<GLint>(t[TSS::ColorArg1]));
+    glUniform1i(l.colorArg2, static_cast<GLint>(t[TSS::ColorArg2]));
+    glUniform1i(l.alphaOp, static_cast<GLint>(t[TSS::AlphaOp]));
+    glUniform1i(l.alphaArg1, static_cast<GLint>(t[TSS::AlphaArg1]));
+    glUniform1i(l.alphaArg2, static_cast<GLint>(t[TSS::AlphaArg2]));
+    float factor[4];
+    ArgbToFloats(c.rs[RS::TextureFactor], factor);
+    glUniform4fv(l.textureFactor, 1, factor);
+}
+
+bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
+                                   uint32_t stride) {
+    ContextState* cp = Current();
+    if (!cp) return false;
+    ContextState& c = *cp;
+    const uint32_t vertexSize = VertexSize(c.fvf);
+    const uint32_t vertexCount = VertexCountFor(type, primitiveCount);
+    if (!vertexSize || stride < vertexSize || primitiveCount == 0 || vertexCount == 0 || !vertices) return false;
+    const size_t bytes = static_cast<size_t>(vertexCount) * stride;
+
+    if (!BindTargets(c)) return false;
+    ApplyStates(c);
+    Program* program = c.program ? c.program : builtIn_.get();
+    if (!c.program) ApplyBuiltInUniforms(c);
+    UseProgramName(c, program->name_);
+    if (program->alphaFuncLocation_ >= 0)
+        glUniform1i(program->alphaFuncLocation_, c.rs[RS::AlphaTestEnable] ? static_cast<int>(c.rs[RS::AlphaFunc]) : 0);
+    if (program->alphaRefLocation_ >= 0)
+        glUniform1f(program->alphaRefLocation_, static_cast<float>(c.rs[RS::AlphaRef] & 0xFF));
+
+    // Stream the vertices: whole vertices from a stride-aligned offset, so one attribute set-up per format
+    // serves every draw and `first` picks the vertices out.
+    glBindVertexArray(c.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
+    size_t offset = (c.vboCursor + stride - 1) / stride * stride;
+    if (offset + bytes > c.vboSize) {
+        c.vboSize = std::max(c.vboSize, bytes);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vboSize), nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!dst) return false;
+    std::memcpy(dst, vertices, bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    c.vboCursor = offset + bytes;
+
+    if (!c.attribsSet || c.attribFvf != c.fvf || c.attribStride != stride) {
+        const GLsizei s = static_cast<GLsizei>(stride);
+        size_t at = 0;
+        auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
+        glEnableVertexAttribArray(0);
+        const int positionSize = (c.fvf & kFvfXyzRhw) ? 4 : 3;
+        glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, s, pointer(at));
+        at += static_cast<size_t>(positionSize) * 4;
+        if (c.fvf & kFvfNormal) {
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, pointer(at));
+            at += 12;
+        } else {
+            glDisableVertexAttribArray(1);
+            glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
+        }
+        if (c.fvf & kFvfDiffuse) {
+            // An ARGB word is B, G, R, A in memory.
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, pointer(at));
+            at += 4;
+        } else {
+            glDisableVertexAttribArray(2);
+            glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+        if (c.fvf & kFvfTex1) {
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s, pointer(at));
+        } else {
+            glDisableVertexAttribArray(3);
+            glVertexAttrib2f(3, 0.0f, 0.0f);
+        }
+        c.attribFvf = c.fvf;
+        c.attribStride = stride;
+        c.attribsSet = true;
+    }
+    glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(offset / stride), static_cast<GLsizei>(vertexCount));
+    return true;
+}
+
+void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*stencil*/) {
+    ContextState* cp = Current();
+    if (!cp) return;
+    ContextState& c = *cp;
+    if (!BindTargets(c)) return;
+    ApplyStates(c);
+    const Viewport& v = c.viewport;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(v.x, v.y, v.width, v.height);
+    GLbitfield bits = 0;
+    if (flags & kClearTarget) {
+        float rgba[4];
+        ArgbToFloats(argb, rgba);
+        glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if ((flags & kClearZBuffer) && c.depth) {
+        glClearDepth(z);
+        glDepthMask(GL_TRUE);
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    c.statesDirty = true;  // the masks above
+}
+
+void RenderDevice::Present() {
+    ContextState* cp = Current();
+    if (!cp) return;
+    ContextState& c = *cp;
+    Texture* source = backBuffer_.get();
+    const GLuint read = FramebufferFor(c, &source, 1, nullptr);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_->sdl(), &w, &h);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (w > 0 && h > 0) {
+        // The largest picture of the back buffer's shape that fits, centred; the window's rows run bottom-up.
+        const double scale = std::min(static_cast<double>(w) / backBufferWidth_,
+                                      static_cast<double>(h) / backBufferHeight_);
+        const int dw = static_cast<int>(backBufferWidth_ * scale + 0.5);
+        const int dh = static_cast<int>(backBufferHeight_ * scale + 0.5);
+        const int x0 = (w - dw) / 2, y0 = (h - dh) / 2;
+        const bool exact = dw == backBufferWidth_ && dh == backBufferHeight_;
+        glBlitFramebuffer(0, 0, backBufferWidth_, backBufferHeight_, x0, y0 + dh, x0 + dw, y0, GL_COLOR_BUFFER_BIT,
+                          exact ? GL_NEAREST : GL_LINEAR);
+    }
+    SDL_GL_SwapWindow(window_->sdl());
+    c.targetsDirty = c.statesDirty = true;
+}
+
+bool RenderDevice::StretchRect(Texture* source, const IntRect* sourceRect, Texture* dest, const IntRect* destRect,
+                               uint32_t filter) {
+    ContextState* cp = Current();
+    if (!cp || !source || !dest) return false;
+    ContextState& c = *cp;
+    const IntRect s = sourceRect ? *sourceRect : IntRect{0, 0, source->width(), source->height()};
+    const IntRect d = destRect ? *destRect : IntRect{0, 0, dest->width(), dest->height()};
+    auto inside = [](const IntRect& r, const Texture* t) {
+        return r.left >= 0 && r.top >= 0 && r.right <= t->width() && r.bottom <= t->height() && r.left < r.right &&
+               r.top < r.bottom;
+    };
+    if (!inside(s, source) || !inside(d, dest)) return false;
+    const GLuint read = FramebufferFor(c, &source, 1, nullptr);
+    const GLuint draw = FramebufferFor(c, &dest, 1, nullptr);
+    if (!read || !draw) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, draw);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBlitFramebuffer(s.left, s.top, s.right, s.bottom, d.left, d.top, d.right, d.bottom, GL_COLOR_BUFFER_BIT,
+                      filter == TFilter::Linear ? GL_LINEAR : GL_NEAREST);
+    c.targetsDirty = c.statesDirty = true;
+    return true;
+}
+
+bool RenderDevice::ReadPixels(Texture* source, int x, int y, int width, int height, uint32_t* argb) {
+    ContextState* cp = Current();
+    if (!cp || !source || !argb || width <= 0 || height <= 0 || x < 0 || y < 0 || x > source->width() - width ||
+        y > source->height() - height)
+        return false;
+    if (source->format() != TextureFormat::A8R8G8B8 && source->format() != TextureFormat::X8R8G8B8) return false;
+    ContextState& c = *cp;
+    const GLuint read = FramebufferFor(c, &source, 1, nullptr);
+    if (!read) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
+    c.targetsDirty = true;
+    return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace platform

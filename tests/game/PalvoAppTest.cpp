@@ -1,0 +1,268 @@
+// The game's application and game object: the single-instance refusal, start-up and shutdown of what exists so
+// far, the pause rules of the window messages, and the game executable itself.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ReportError.h"
+#include "engine/SystemLog.h"
+#include "game/PalvoApp.h"
+#include "game/PalvoGame.h"
+#include "game/Screen.h"
+#include "game/SystemConfig.h"
+#include "game/SystemHub.h"
+#include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "platform/FileIO.h"
+#include "platform/Input.h"
+#include "platform/InstanceLock.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+using namespace palvo;
+
+namespace {
+
+class PalvoAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SetRuntimeDirOverride(dir_.path());
+        platform::SetInputBackend(&fake_);
+        SystemHub::Instance().Reset();
+        SystemConfig::Instance().Reset();
+        kovolib::SystemLog::Release();
+    }
+    void TearDown() override {
+        platform::SetInputBackend(nullptr);
+        platform::SetRuntimeDirOverride("");
+        SystemHub::Instance().Reset();
+        SystemConfig::Instance().Reset();
+    }
+    testsupport::TempDir dir_;
+    testsupport::ScopedChdir cd_{dir_.path()};
+    platform::FakeInputBackend fake_;
+};
+
+TEST_F(PalvoAppTest, ASecondCopyIsRefusedAndStillWritesItsLog) {
+    platform::InstanceLock first;
+    ASSERT_EQ(first.Acquire(WINDOW_CLASS_NAME), platform::InstanceLock::Result::Acquired);
+    kovolib::ErrorCapture errors;
+    int32_t result;
+    {
+        PalvoApp second;
+        result = second.Run();
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(errors.reports().size(), 1u);
+    EXPECT_EQ(errors.reports()[0].caption, WINDOW_TITLE);
+    EXPECT_EQ(errors.reports()[0].text, platform::Cp932("Arcadelは既に存在しています"));
+    EXPECT_NE(testsupport::ReadText("SYSTEM_LOG.log").find("Arcadelは既に存在しています"), std::string::npos);
+    EXPECT_FALSE(platform::ReadWholeFile(kSettingsFileName).has_value());  // no game was made
+
+    // Once the first copy lets go, a new one may run.
+    first.Release();
+    platform::InstanceLock again;
+    EXPECT_EQ(again.Acquire(WINDOW_CLASS_NAME), platform::InstanceLock::Result::Acquired);
+}
+
+// A clock that closes the game window once the game's tick has read it a number of times, as a player closing
+// the window would. Only the main thread's reads count: the sound thread reads the same clock.
+class ClosingClock : public platform::ClockSource {
+public:
+    explicit ClosingClock(int closeAfter) : closeAfter_(closeAfter) {}
+    uint32_t NowMs() override {
+        const uint32_t now = now_.fetch_add(20) + 20;
+        if (std::this_thread::get_id() == main_ && ++reads_ == closeAfter_)
+            SystemHub::Instance().GetWindowHandle()->RequestClose();
+        return now;
+    }
+    int reads() const { return reads_; }
+
+private:
+    const std::thread::id main_ = std::this_thread::get_id();
+    int closeAfter_;
+    int reads_ = 0;
+    std::atomic<uint32_t> now_{0};
+};
+
+TEST_F(PalvoAppTest, ClosingTheWindowEndsTheRunWithCodeZeroAndTheLog) {
+    ClosingClock clock(5);
+    platform::SetClockSource(&clock);
+    int32_t result;
+    {
+        PalvoApp app;
+        result = app.Run();
+    }
+    platform::SetClockSource(nullptr);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(clock.reads(), 5);  // no tick after the close
+    const std::string log = testsupport::ReadText("SYSTEM_LOG.log");
+    EXPECT_NE(log.find("=== Direct3D Initialize ==="), std::string::npos);
+    EXPECT_EQ(SystemHub::Instance().GetWindowHandle(), nullptr);
+}
+
+TEST_F(PalvoAppTest, GameStartsItsWindowDeviceInputAndSettingsAndTakesThemDown) {
+    std::string error;
+    ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
+    {
+        kovolib::ErrorCapture errors;
+        auto* game = new PalvoGame();
+        ASSERT_NE(game, nullptr);
+        ASSERT_TRUE(game->Initialize());
+        SystemHub& hub = SystemHub::Instance();
+        ASSERT_NE(hub.GetWindowHandle(), nullptr);
+        EXPECT_TRUE(hub.GetWindowHandle()->IsVisible());
+        int w = 0, h = 0;
+        hub.GetWindowHandle()->GetClientSize(&w, &h);
+        EXPECT_EQ(w, 800);
+        EXPECT_EQ(h, 600);
+        EXPECT_EQ(hub.GetDisplayState(), kDisplayWindow);
+        ASSERT_NE(hub.GetDevice(), nullptr);
+        EXPECT_EQ(hub.GetInputManager(), &game->GetInput());
+        EXPECT_EQ(game->GetGraphicsDevice().GetClearColor(), 0u);
+        EXPECT_EQ(platform::ReadWholeFile(kSettingsFileName)->size(), 60u);
+        EXPECT_TRUE(game->GetInput().IsKeyboardReady());
+        EXPECT_TRUE(game->Tick());
+        game->Finalize();
+        EXPECT_EQ(hub.GetDevice(), nullptr);
+        EXPECT_EQ(hub.GetWindowHandle(), nullptr);
+        game->Finalize();  // twice, as after a failed start-up: nothing left to take down
+        delete game;
+        EXPECT_TRUE(errors.reports().empty());
+    }
+    platform::ReleaseVideo();
+}
+
+TEST_F(PalvoAppTest, DeactivationAndMinimisingPauseTheGame) {
+    auto* game = new PalvoGame();
+    ASSERT_NE(game, nullptr);
+    SystemHub& hub = SystemHub::Instance();
+    struct Step {
+        int32_t keepRunning;
+        const char* handler;
+        uint64_t wParam;
+        bool inactive;
+    } steps[] = {
+        {0, "deactivate", 0, true},  {0, "activate", 1, false}, {1, "deactivate", 0, false},
+        {1, "size", platform::kSizeMinimized, true}, {1, "size", platform::kSizeMaximized, true},
+        {0, "size", platform::kSizeRestored, false}, {0, "size", platform::kSizeMaximized, false},
+    };
+    for (const Step& s : steps) {
+        hub.SetKeepRunning(s.keepRunning);
+        const std::string h = s.handler;
+        const int32_t r = h == "deactivate" ? game->OnDeactivate(nullptr, s.wParam, 0)
+                          : h == "activate"  ? game->OnActivate(nullptr, s.wParam, 0)
+                                             : game->OnSize(nullptr, s.wParam, 0);
+        EXPECT_EQ(r, -1);
+        EXPECT_EQ(game->IsInactive(), s.inactive) << h << " " << s.wParam << " keep " << s.keepRunning;
+    }
+    delete game;
+}
+
+// ---- The executable -------------------------------------------------------------------------------------------
+
+// Starts the game in a folder, with its own runtime folder for the lock and stderr to a file.
+pid_t StartGame(const std::string& folder, const std::string& runtimeDir) {
+    const char* exe = std::getenv("LUMIVANE_GAME_EXE");
+    if (!exe) return -1;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("XDG_RUNTIME_DIR=", 0) != 0) env.emplace_back(*e);
+    env.push_back("XDG_RUNTIME_DIR=" + runtimeDir);
+    std::vector<char*> envp;
+    for (std::string& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 2, (folder + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    char* argv[] = {const_cast<char*>(exe), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, exe, &actions, nullptr, argv, envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// The exit code, or -1 when the process does not end in time (it is then killed).
+int WaitForExit(pid_t pid, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+// True once the process holds the lock on the file (seen in the kernel's lock table).
+bool WaitForLock(pid_t pid, const std::string& lockPath, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        struct stat st {};
+        if (::stat(lockPath.c_str(), &st) == 0) {
+            std::ifstream locks("/proc/locks");
+            std::string line;
+            char holder[32], inode[32];
+            std::snprintf(holder, sizeof(holder), " %d ", static_cast<int>(pid));
+            std::snprintf(inode, sizeof(inode), ":%llu ", static_cast<unsigned long long>(st.st_ino));
+            while (std::getline(locks, line))
+                if (line.find("FLOCK") != std::string::npos && line.find(holder) != std::string::npos &&
+                    line.find(inode) != std::string::npos)
+                    return true;
+        }
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;  // it ended instead
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(GameExecutable, RunsRefusesASecondCopyAndEndsWithCodeZero) {
+    if (!std::getenv("LUMIVANE_GAME_EXE")) GTEST_SKIP() << "LUMIVANE_GAME_EXE is not set";
+    testsupport::TempDir runtime, firstFolder, secondFolder;
+    const pid_t first = StartGame(firstFolder.path(), runtime.path());
+    ASSERT_GT(first, 0);
+    const std::string lockPath = runtime.path() + "/lumivane-" + std::to_string(::getuid()) + ".lock";
+    ASSERT_TRUE(WaitForLock(first, lockPath, 60)) << testsupport::ReadText(firstFolder.File("stderr.txt"));
+
+    const pid_t second = StartGame(secondFolder.path(), runtime.path());
+    ASSERT_GT(second, 0);
+    EXPECT_EQ(WaitForExit(second, 60), 0);
+    EXPECT_NE(testsupport::ReadText(secondFolder.File("stderr.txt")).find("Arcadelは既に存在しています"),
+              std::string::npos);
+    EXPECT_NE(testsupport::ReadText(secondFolder.File("SYSTEM_LOG.log")).find("Arcadelは既に存在しています"),
+              std::string::npos);
+
+    // Once the first copy has started (its settings file is written after the window, the device and the input
+    // are up), a quit request of the system ends it with code 0.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!platform::ReadWholeFile(firstFolder.File("lumivane.sys")) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    kill(first, SIGTERM);
+    EXPECT_EQ(WaitForExit(first, 60), 0) << testsupport::ReadText(firstFolder.File("stderr.txt"));
+    const std::string log = testsupport::ReadText(firstFolder.File("SYSTEM_LOG.log"));
+    EXPECT_NE(log.find("--- Initialize ok ---"), std::string::npos);
+    EXPECT_NE(log.find("--- InputDevice Initialize ok ---"), std::string::npos);
+    EXPECT_EQ(testsupport::ReadText(firstFolder.File("lumivane.sys")).size(), 60u);
+}
+
+}  // namespace
