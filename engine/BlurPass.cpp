@@ -15,8 +15,9 @@ bool BlurPass::Create(GraphicsDevice* device, RenderPassHost* host) {
     if (!device_ || !device_->GetDevice()) return true;
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
-    quad_ = std::make_unique<CenteredQuad>();
-    quad_->SetCenteredQuad(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    quad_.reset(new Model2D());
+    if (quad_)
+        quad_->SetCenteredQuad(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     if (LoadPassEffect(device_->GetDevice(), "data/shader/Blur.fxb", "Blur", "No Found Shader File", &effect_) ==
         kPassEffectOk) {
         technique_ = effect_->GetTechniqueByName("TShader");
@@ -43,7 +44,7 @@ void BlurPass::SetPower(float power) {
 }
 
 bool BlurPass::IsReady() const {
-    if (!effect_ || technique_ == kNoHandle || !quad_ || !chainDepth_) return false;
+    if (!IsLoaded() || !quad_ || !chainDepth_) return false;
     for (const auto& t : chain_)
         if (!t) return false;
     return true;
@@ -56,7 +57,7 @@ void BlurPass::DrawQuad() {
     host_->SetWorld2D(Matrix::Identity());
     effect_->SetMatrix(matHandle_, host_->GetWorld());
     effect_->CommitChanges();
-    quad_->Draw(device_->GetDevice());
+    host_->DrawModel(quad_.get());
     effect_->EndPass();
     effect_->End();
 }

@@ -7,7 +7,7 @@
 #include "engine/Effect.h"
 #include "engine/Math.h"
 #include "engine/MemoryManager.h"
-#include "engine/PassQuad.h"
+#include "engine/Model.h"
 #include "platform/RenderDevice.h"
 
 namespace kovolib {
@@ -35,6 +35,9 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
+    // The effect and its technique were loaded: without them the pass stays off.
+    bool IsLoaded() const { return effect_ && technique_ != kNoHandle; }
+    // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 
     // Stops the frame's clear from beginning a scene and begins the frame in chain target 0 (nothing happens
@@ -64,7 +67,7 @@ private:
     platform::Viewport viewport_;
     GraphicsDevice* device_ = nullptr;
     RenderPassHost* host_ = nullptr;
-    std::unique_ptr<CenteredQuad> quad_;
+    std::unique_ptr<Model2D> quad_;
     // What a surface scene put aside.
     platform::Texture* sceneSavedTarget_ = nullptr;
     platform::DepthSurface* sceneSavedDepth_ = nullptr;

@@ -64,10 +64,11 @@ bool BrightnessPass::Create(GraphicsDevice* device, RenderPassHost* host) {
     active_ = false;
     const float w = static_cast<float>(device_->GetPresentParameters().backBufferWidth);
     const float h = static_cast<float>(device_->GetPresentParameters().backBufferHeight);
-    fullRect_ = std::make_unique<ScreenRect>();
-    fullRect_->SetRect(0.0f, h, 0.0f, w, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
-    quarterRect_ = std::make_unique<ScreenRect>();
-    quarterRect_->SetRect(0.0f, h / 4.0f, 0.0f, w / 4.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
+    // Either may be missing when the graphics heap is full; the pass is then not ready.
+    fullRect_.reset(new ModelRect());
+    if (fullRect_) fullRect_->SetRect(0.0f, h, 0.0f, w, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
+    quarterRect_.reset(new ModelRect());
+    if (quarterRect_) quarterRect_->SetRect(0.0f, h / 4.0f, 0.0f, w / 4.0f, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
     return true;
 }
 
@@ -156,7 +157,7 @@ void BrightnessPass::DrawThrough(Model* model, int technique, const ShadowMapPas
     if (shadow) brightness_->SetMatrix(parameters_[kLightVProjMatrix], shadow->GetLightViewProjection());
     brightness_->BeginPass(0);
     if (shadow) d->SetTexture(1, shadow->GetShadowMap());
-    host_->DrawModelSlot(model);
+    model->Draw();
     if (shadow) d->SetTexture(1, nullptr);
     brightness_->EndPass();
     brightness_->End();
@@ -203,7 +204,7 @@ void BrightnessPass::Filter() {
     d->BeginScene();
     toneMapping_->Begin(nullptr);
     toneMapping_->BeginPass(0);
-    quarterRect_->Draw(d);
+    host_->DrawModel(quarterRect_.get());
     toneMapping_->EndPass();
     toneMapping_->End();
     d->EndScene();
@@ -218,7 +219,7 @@ void BrightnessPass::Filter() {
         d->BeginScene();
         blur_->Begin(nullptr);
         blur_->BeginPass(0);
-        quarterRect_->Draw(d);
+        host_->DrawModel(quarterRect_.get());
         blur_->EndPass();
         blur_->End();
         d->EndScene();
@@ -245,13 +246,13 @@ void BrightnessPass::Compose() {
     const float w = static_cast<float>(target->width()), h = static_cast<float>(target->height());
     fullRect_->SetRect(0.0f, h, 0.0f, w, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
     d->SetTexture(0, scene_.get());
-    fullRect_->Draw(d);
+    host_->DrawModel(fullRect_.get());
     d->SetRenderState(platform::RS::AlphaBlendEnable, 1);
     d->SetRenderState(platform::RS::BlendOp, platform::BlendOp::Add);
     d->SetRenderState(platform::RS::SrcBlend, platform::Blend::One);
     d->SetRenderState(platform::RS::DestBlend, platform::Blend::One);
     d->SetTexture(0, lastBlurResult_);
-    fullRect_->Draw(d);
+    host_->DrawModel(fullRect_.get());
     d->SetRenderState(platform::RS::SrcBlend, platform::Blend::SrcAlpha);
     d->SetRenderState(platform::RS::DestBlend, platform::Blend::InvSrcAlpha);
 }

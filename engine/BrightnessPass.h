@@ -8,7 +8,7 @@
 
 #include "engine/Effect.h"
 #include "engine/MemoryManager.h"
-#include "engine/PassQuad.h"
+#include "engine/Model.h"
 
 namespace platform {
 class Texture;
@@ -17,7 +17,6 @@ class Texture;
 namespace kovolib {
 
 class GraphicsDevice;
-class Model;
 class RenderPassHost;
 class ShadowMapPass;
 
@@ -88,8 +87,8 @@ private:
     std::unique_ptr<platform::Texture> quarter_[2];
     platform::Texture* savedTarget_ = nullptr;
     platform::Texture* lastBlurResult_ = nullptr;
-    std::unique_ptr<ScreenRect> fullRect_;
-    std::unique_ptr<ScreenRect> quarterRect_;
+    std::unique_ptr<ModelRect> fullRect_;
+    std::unique_ptr<ModelRect> quarterRect_;
     float addColor_ = 0.0f;
     float border_ = 0.0f;
     int blurCount_ = 0;

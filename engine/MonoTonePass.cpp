@@ -16,8 +16,8 @@ bool MonoTonePass::Create(GraphicsDevice* device, RenderPassHost* host) {
     if (!device_ || !device_->GetDevice()) return true;
     const float w = static_cast<float>(device_->GetPresentParameters().backBufferWidth);
     const float h = static_cast<float>(device_->GetPresentParameters().backBufferHeight);
-    quad_ = std::make_unique<CenteredQuad>();
-    quad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    quad_.reset(new Model2D());
+    if (quad_) quad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     if (LoadPassEffect(device_->GetDevice(), "data/shader/MonoTone.fxb", "MonoTone", "No Found Shader Files",
                        &effect_) == kPassEffectOk) {
         technique_ = effect_->GetTechniqueByName("TShader");
@@ -59,7 +59,7 @@ void MonoTonePass::Release() {
     savedTarget_ = nullptr;
 }
 
-bool MonoTonePass::IsReady() const { return effect_ && technique_ != kNoHandle && quad_ && scene_ && output_; }
+bool MonoTonePass::IsReady() const { return IsLoaded() && quad_ && scene_ && output_; }
 
 void MonoTonePass::Begin() {
     if (!IsReady() || savedTarget_) return;
@@ -74,7 +74,7 @@ void MonoTonePass::DrawQuad() {
     host_->SetWorld2D(Matrix::Identity());
     effect_->SetMatrix(matHandle_, host_->GetWorld());
     effect_->CommitChanges();
-    quad_->Draw(device_->GetDevice());
+    host_->DrawModel(quad_.get());
     effect_->EndPass();
     effect_->End();
 }
@@ -92,9 +92,9 @@ void MonoTonePass::End() {
     savedTarget_ = nullptr;
     // The processed picture lies over the plain one, mixed by its alpha under the standing blending.
     d->SetTexture(0, scene_.get());
-    quad_->Draw(d);
+    host_->DrawModel(quad_.get());
     d->SetTexture(0, output_.get());
-    quad_->Draw(d);
+    host_->DrawModel(quad_.get());
 }
 
 }  // namespace kovolib

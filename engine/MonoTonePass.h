@@ -5,7 +5,7 @@
 
 #include "engine/Effect.h"
 #include "engine/MemoryManager.h"
-#include "engine/PassQuad.h"
+#include "engine/Model.h"
 
 namespace platform {
 class Texture;
@@ -29,6 +29,9 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
+    // The effect and its technique were loaded: without them the pass stays off.
+    bool IsLoaded() const { return effect_ && technique_ != kNoHandle; }
+    // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 
     // Draws the frame into the scene target (nothing happens while the pass is not ready).
@@ -50,7 +53,7 @@ private:
     platform::Texture* savedTarget_ = nullptr;
     GraphicsDevice* device_ = nullptr;
     RenderPassHost* host_ = nullptr;
-    std::unique_ptr<CenteredQuad> quad_;
+    std::unique_ptr<Model2D> quad_;
 };
 
 }  // namespace kovolib

@@ -1,18 +1,16 @@
 #pragma once
 // What the full-screen passes use of the renderer that owns them: the matrices of the last world transform, the
-// light, eye and fog values of the frame, the 2D and orthographic world transforms, drawing a model, the shadow
-// casters of the scene, the scene-begin switch of the frame, and the shared texture of the shimmer image.
+// light, eye and fog values of the frame, the 2D and orthographic world transforms, drawing a model's vertex
+// array, the shadow casters of the scene, the scene-begin switch of the frame, and the shared texture of the
+// shimmer image. RenderManagerHost is the game's; tests bring their own.
 #include <string>
 
 #include "engine/Math.h"
 
-namespace platform {
-class Texture;
-}
-
 namespace kovolib {
 
 class Model;
+struct SharedTexture;
 
 class RenderPassHost {
 public:
@@ -43,16 +41,15 @@ public:
 
     // Draws a model's vertex array (its format, primitive type and count, vertices and stride).
     virtual void DrawModel(Model* model) = 0;
-    // Runs the model's own draw (a mesh instance sets its states and draws its parts).
-    virtual void DrawModelSlot(Model* model) = 0;
     // Lets every drawn object that is neither dead nor hidden draw itself into the shadow map.
     virtual void DrawShadowCasters() = 0;
 
     // Releases the textures held by id, so that ids count from the start again.
     virtual void ResetTextures() = 0;
-    // A texture shared by name, kept until given back; null (reported) when it cannot be read.
-    virtual platform::Texture* LoadSharedTexture(const std::string& path) = 0;
-    virtual void ReleaseSharedTexture(const std::string& path) = 0;
+    // The shared texture entry of a file, one reference taken; null (reported) when it cannot be read.
+    virtual SharedTexture* LoadSharedTexture(const std::string& path) = 0;
+    // Gives the reference back and nulls the holder's pointer.
+    virtual void ReleaseSharedTexture(SharedTexture** entry) = 0;
 };
 
 }  // namespace kovolib

@@ -18,13 +18,13 @@ bool ScreenCapturePass::Create(GraphicsDevice* device, RenderPassHost* host) {
     divisor_ = 1.0f;
     const float w = static_cast<float>(device_ ? device_->GetPresentParameters().backBufferWidth : 0);
     const float h = static_cast<float>(device_ ? device_->GetPresentParameters().backBufferHeight : 0);
-    quad_ = std::make_unique<CenteredQuad>();
-    quad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    quad_.reset(new Model2D());
+    if (quad_) quad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     return true;
 }
 
 void ScreenCapturePass::Begin() {
-    if (!device_ || !device_->GetDevice() || capture_) return;
+    if (!device_ || !device_->GetDevice() || !quad_ || capture_) return;
     platform::RenderDevice* d = device_->GetDevice();
     const int bw = device_->GetPresentParameters().backBufferWidth;
     const int bh = device_->GetPresentParameters().backBufferHeight;
@@ -54,7 +54,7 @@ void ScreenCapturePass::End() {
     d->SetSamplerState(0, platform::SS::MagFilter, platform::TFilter::Point);
     d->SetTexture(0, capture_.get());
     host_->SetWorld2D(Matrix::Identity());
-    quad_->Draw(d);
+    host_->DrawModel(quad_.get());
     capture_.reset();
 }
 

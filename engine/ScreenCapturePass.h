@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/MemoryManager.h"
-#include "engine/PassQuad.h"
+#include "engine/Model.h"
 
 namespace platform {
 class Texture;
@@ -43,7 +43,7 @@ private:
     platform::Texture* savedTarget_ = nullptr;
     GraphicsDevice* device_ = nullptr;
     RenderPassHost* host_ = nullptr;
-    std::unique_ptr<CenteredQuad> quad_;
+    std::unique_ptr<Model2D> quad_;
     float divisor_ = 1.0f;
     bool failureLogged_ = false;
 };

@@ -1,6 +1,9 @@
 #include "engine/ShadowMapPass.h"
 
+#include <limits>
+
 #include "engine/GraphicsDevice.h"
+#include "engine/Model.h"
 #include "engine/PassEffect.h"
 #include "engine/RenderPassHost.h"
 #include "engine/SystemLog.h"
@@ -77,8 +80,7 @@ void ShadowMapPass::Release() {
 }
 
 bool ShadowMapPass::IsReady() const {
-    return effect_ && shadowTechnique_ != kNoHandle && sceneTechnique_ != kNoHandle &&
-           sceneLightTechnique_ != kNoHandle && map_ && depth_;
+    return IsLoaded() && map_ && depth_;
 }
 
 void ShadowMapPass::Begin() {
@@ -137,7 +139,7 @@ void ShadowMapPass::DrawCaster(Model* model) {
     if (!effect_ || !model) return;
     effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
     effect_->BeginPass(0);
-    host_->DrawModelSlot(model);
+    model->Draw();
     effect_->EndPass();
 }
 
@@ -154,12 +156,17 @@ void ShadowMapPass::DrawReceiver(Model* model, bool lit) {
     platform::RenderDevice* d = device_->GetDevice();
     if (lit) effect_->SetTechnique(sceneLightTechnique_);
     d->SetTexture(1, map_.get());
+    // Fogged as the basic effect fogs the other meshes: only while the renderer's fog is on.
+    const Vec2 fog = host_->GetFogRange();
+    const float range[2] = {fog.x, fog.y};
+    const float none[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    effect_->SetFloatArray(parameters_[kFogNearFar], host_->IsFogOn() ? range : none, 2);
     effect_->Begin(nullptr);
     effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
     effect_->SetMatrix(parameters_[kWVProjMatrix], host_->GetWorldViewProjection());
     effect_->BeginPass(0);
     if (lit)
-        host_->DrawModelSlot(model);
+        model->Draw();
     else
         host_->DrawModel(model);
     effect_->EndPass();

@@ -43,7 +43,12 @@ public:
     void OnLostDevice();
     void Release();
 
-    // The effect, map and depth surface are there: the pass can run.
+    // The effect and its techniques were loaded: without them the pass stays off.
+    bool IsLoaded() const {
+        return effect_ && shadowTechnique_ != kNoHandle && sceneTechnique_ != kNoHandle &&
+               sceneLightTechnique_ != kNoHandle;
+    }
+    // Loaded, with the map and its depth surface: the pass can run.
     bool IsReady() const;
 
     // Hands the light and the frame's values to the effect and draws the casters into the map; leaves the

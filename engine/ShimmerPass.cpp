@@ -4,6 +4,7 @@
 #include "engine/PassEffect.h"
 #include "engine/RenderPassHost.h"
 #include "engine/SystemLog.h"
+#include "engine/TextureManager.h"
 #include "platform/RenderDevice.h"
 
 namespace kovolib {
@@ -16,10 +17,10 @@ bool ShimmerPass::Create(GraphicsDevice* device, RenderPassHost* host) {
     if (!device_ || !device_->GetDevice() || !host_) return true;
     const float w = static_cast<float>(device_->GetPresentParameters().backBufferWidth);
     const float h = static_cast<float>(device_->GetPresentParameters().backBufferHeight);
-    screenQuad_ = std::make_unique<CenteredQuad>();
-    screenQuad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    distortionQuad_ = std::make_unique<CenteredQuad>();
-    distortionQuad_->SetCenteredQuad(200.0f, 200.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    screenQuad_.reset(new Model2D());
+    if (screenQuad_) screenQuad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    distortionQuad_.reset(new Model2D());
+    if (distortionQuad_) distortionQuad_->SetCenteredQuad(200.0f, 200.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     if (LoadPassEffect(device_->GetDevice(), "data/shader/Shimmer.fxb", "Shimmer", "No Found Shader Files",
                        &effect_) == kPassEffectOk) {
         technique_ = effect_->GetTechniqueByName("TShader");
@@ -30,7 +31,6 @@ bool ShimmerPass::Create(GraphicsDevice* device, RenderPassHost* host) {
     }
     host_->ResetTextures();
     image_ = host_->LoadSharedTexture(kImagePath);
-    imageHeld_ = true;
     return true;
 }
 
@@ -64,13 +64,12 @@ void ShimmerPass::Release() {
     distortion_.reset();
     scene_.reset();
     savedTarget_ = nullptr;
-    if (imageHeld_ && host_) host_->ReleaseSharedTexture(kImagePath);
-    imageHeld_ = false;
+    if (image_ && host_) host_->ReleaseSharedTexture(&image_);
     image_ = nullptr;
 }
 
 bool ShimmerPass::IsReady() const {
-    return effect_ && technique_ != kNoHandle && screenQuad_ && distortion_ && scene_;
+    return IsLoaded() && screenQuad_ && distortionQuad_ && distortion_ && scene_;
 }
 
 void ShimmerPass::Begin() {
@@ -87,7 +86,7 @@ void ShimmerPass::DrawQuad() {
     host_->SetWorld2D(Matrix::Identity());
     effect_->SetMatrix(matHandle_, host_->GetWorld());
     effect_->CommitChanges();
-    screenQuad_->Draw(device_->GetDevice());
+    host_->DrawModel(screenQuad_.get());
     effect_->EndPass();
     effect_->End();
 }
@@ -102,13 +101,13 @@ void ShimmerPass::End() {
     d->SetRenderState(RS::ZWriteEnable, 0);
     // Without its image (reported when it was loaded) the distortion stays mid grey: no displacement, where a
     // quad without texture would push the picture about in a square.
-    if (image_) {
-        d->SetTexture(0, image_);
+    if (image_ && image_->texture) {
+        d->SetTexture(0, image_->texture);
         const Matrix world = MatrixMultiply(MatrixMultiply(MatrixScaling(scale_, scale_, scale_),
                                                            MatrixRotationZ(angle_)),
                                             MatrixTranslation(centre_.x, centre_.y, centre_.z));
         host_->SetWorldOrtho(world);
-        distortionQuad_->Draw(d);
+        host_->DrawModel(distortionQuad_.get());
     }
     d->SetRenderState(RS::AlphaBlendEnable, 0);
     d->SetRenderState(RS::ZWriteEnable, 1);

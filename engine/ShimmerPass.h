@@ -7,7 +7,7 @@
 #include "engine/Effect.h"
 #include "engine/Math.h"
 #include "engine/MemoryManager.h"
-#include "engine/PassQuad.h"
+#include "engine/Model.h"
 
 namespace platform {
 class Texture;
@@ -41,6 +41,9 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
+    // The effect and its technique were loaded: without them the pass stays off.
+    bool IsLoaded() const { return effect_ && technique_ != kNoHandle; }
+    // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 
     // Draws the frame into the scene target (nothing happens while the pass is not ready).
@@ -61,15 +64,14 @@ private:
     EffectHandle technique_ = kNoHandle;
     EffectHandle matHandle_ = kNoHandle;
     EffectHandle paramHandle_ = kNoHandle;
-    platform::Texture* image_ = nullptr;  // shared, given back at Release
-    bool imageHeld_ = false;
+    SharedTexture* image_ = nullptr;  // shared entry, given back at Release
     std::unique_ptr<platform::Texture> distortion_;
     std::unique_ptr<platform::Texture> scene_;
     platform::Texture* savedTarget_ = nullptr;
     GraphicsDevice* device_ = nullptr;
     RenderPassHost* host_ = nullptr;
-    std::unique_ptr<CenteredQuad> screenQuad_;
-    std::unique_ptr<CenteredQuad> distortionQuad_;
+    std::unique_ptr<Model2D> screenQuad_;
+    std::unique_ptr<Model2D> distortionQuad_;
 };
 
 }  // namespace kovolib

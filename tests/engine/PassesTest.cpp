@@ -14,6 +14,7 @@
 #include "engine/BlurPass.h"
 #include "engine/BrightnessPass.h"
 #include "engine/GraphicsDevice.h"
+#include "engine/Model.h"
 #include "engine/MonoTonePass.h"
 #include "engine/PassEffect.h"
 #include "engine/RenderPassHost.h"
@@ -22,6 +23,7 @@
 #include "engine/ShadowMapPass.h"
 #include "engine/ShimmerPass.h"
 #include "engine/SystemLog.h"
+#include "engine/TextureManager.h"
 #include "engine/Window.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
@@ -64,17 +66,24 @@ public:
     bool IsFogOn() const override { return fogOn_; }
     bool IsBeginSceneEnabled() const override { return beginScene_; }
     void EnableBeginScene(bool enable) override { beginScene_ = enable; }
-    void DrawModel(Model*) override {}
-    void DrawModelSlot(Model*) override {}
+    void DrawModel(Model* model) override {
+        RenderDevice* d = device_->GetDevice();
+        d->SetFVF(model->GetFVF());
+        d->DrawPrimitiveUP(model->GetPrimitiveType(), model->GetPrimitiveCount(), model->GetVertices(),
+                           model->GetStride());
+    }
     void DrawShadowCasters() override {
         if (casters_) casters_();
     }
     void ResetTextures() override { ++textureResets_; }
-    platform::Texture* LoadSharedTexture(const std::string& path) override {
+    SharedTexture* LoadSharedTexture(const std::string& path) override {
         sharedLoads_.push_back(path);
-        return sharedTexture_;
+        return shared_.texture ? &shared_ : nullptr;
     }
-    void ReleaseSharedTexture(const std::string& path) override { sharedReleases_.push_back(path); }
+    void ReleaseSharedTexture(SharedTexture** entry) override {
+        ++sharedReleases_;
+        *entry = nullptr;
+    }
 
     GraphicsDevice* device_;
     Matrix world_ = Matrix::Identity();
@@ -89,9 +98,42 @@ public:
     bool beginScene_ = true;
     std::function<void()> casters_;
     int textureResets_ = 0;
-    platform::Texture* sharedTexture_ = nullptr;
+    SharedTexture shared_;
     std::vector<std::string> sharedLoads_;
-    std::vector<std::string> sharedReleases_;
+    int sharedReleases_ = 0;
+};
+
+// A model that draws itself, as a mesh instance does: a flat square of mesh vertices in the plane z = 0 of its
+// world, in the neutral mid-grey vertex colour, without a normal (fully lit) unless one is given.
+class FlatMesh : public Model {
+public:
+    FlatMesh(RenderDevice* device, float left, float top, float right, float bottom, Vec3 n = Vec3())
+        : device_(device) {
+        const Vertex corners[4] = {{left, top, 0, n.x, n.y, n.z, 0xFF808080u, 0, 0},
+                                   {right, top, 0, n.x, n.y, n.z, 0xFF808080u, 1, 0},
+                                   {left, bottom, 0, n.x, n.y, n.z, 0xFF808080u, 0, 1},
+                                   {right, bottom, 0, n.x, n.y, n.z, 0xFF808080u, 1, 1}};
+        std::copy(std::begin(corners), std::end(corners), vertices_);
+    }
+    void Draw() override {
+        device_->SetFVF(platform::kFvfXyzNormalDiffuseTex1);
+        device_->DrawPrimitiveUP(platform::PrimitiveType::TriangleStrip, 2, vertices_, sizeof(Vertex));
+    }
+    uint32_t GetFVF() const override { return 0; }
+    void* GetVertices() override { return nullptr; }
+    platform::PrimitiveType GetPrimitiveType() const override { return platform::PrimitiveType::TriangleStrip; }
+    uint32_t GetPrimitiveCount() const override { return 2; }
+    uint32_t GetVertexCount() const override { return 4; }
+    uint32_t GetStride() const override { return 0; }
+
+private:
+    struct Vertex {
+        float x, y, z, nx, ny, nz;
+        uint32_t colour;
+        float u, v;
+    };
+    RenderDevice* device_;
+    Vertex vertices_[4];
 };
 
 class PassTest : public ::testing::Test {
@@ -143,13 +185,13 @@ protected:
     // A rectangle in pixels of the current target, textured (point sampled) or in one colour.
     void DrawRect(float left, float top, float right, float bottom, platform::Texture* texture,
                   uint32_t argb = 0xFFFFFFFFu) {
-        ScreenRect rect;
+        ModelRect rect;
         rect.SetRect(top, bottom, left, right, 0.0f, 1.0f, 0.0f, 1.0f, argb);
         device_->SetTexture(0, texture);
         device_->SetSamplerState(0, platform::SS::MinFilter, platform::TFilter::Point);
         device_->SetSamplerState(0, platform::SS::MagFilter, platform::TFilter::Point);
         if (!texture) device_->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg2);
-        rect.Draw(device_);
+        host_.DrawModel(&rect);
         device_->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg1);
         device_->SetSamplerState(0, platform::SS::MinFilter, platform::TFilter::Linear);
         device_->SetSamplerState(0, platform::SS::MagFilter, platform::TFilter::Linear);
@@ -410,7 +452,7 @@ protected:
     void SetUp() override {
         PassTest::SetUp();
         // A distortion image that pushes everything it covers fully sideways.
-        host_.sharedTexture_ = MakeTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
+        host_.shared_.texture = MakeTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
         ASSERT_TRUE(shimmer_.Create(&graphics_, &host_));
         shimmer_.OnResetDevice();
         ASSERT_TRUE(shimmer_.IsReady());
@@ -436,10 +478,9 @@ TEST_F(ShimmerTest, CreationTakesTheSharedImageAndReleaseGivesItBack) {
     EXPECT_EQ(host_.sharedLoads_[0], "data/system/shimmer.bmp");
     EXPECT_FLOAT_EQ(shimmer_.GetParam(), 0.1f);
     shimmer_.Release();
-    ASSERT_EQ(host_.sharedReleases_.size(), 1u);
-    EXPECT_EQ(host_.sharedReleases_[0], "data/system/shimmer.bmp");
+    EXPECT_EQ(host_.sharedReleases_, 1);
     shimmer_.Release();
-    EXPECT_EQ(host_.sharedReleases_.size(), 1u);
+    EXPECT_EQ(host_.sharedReleases_, 1);
 }
 
 TEST_F(ShimmerTest, ScaleZeroLeavesTheFrameAsItWas) {
@@ -499,7 +540,9 @@ TEST_F(PassTest, BlurSpreadsAOnePixelDot) {
     EXPECT_LT(Red(At(pixels, 600, 300)), 0x80u);
     int lit = 0;
     for (int x = 0; x < kWidth; ++x) {
-        if (x < 600) EXPECT_EQ(At(pixels, x, 300), 0xFF000000u) << x;
+        if (x < 600) {
+            EXPECT_EQ(At(pixels, x, 300), 0xFF000000u) << x;
+        }
         lit += Red(At(pixels, x, 300)) > 0;
     }
     EXPECT_GE(lit, 20);
@@ -528,6 +571,245 @@ TEST_F(PassTest, BlurAndShadowMapReachTheirDefinedStartingState) {
     ASSERT_TRUE(shadow.IsReady());
     EXPECT_EQ(shadow.GetShadowMap()->width(), 1024);
     EXPECT_EQ(shadow.GetShadowMap()->format(), platform::TextureFormat::R32F);
+}
+
+// ---- bloom ----
+
+class BloomTest : public PassTest {
+protected:
+    void SetUp() override {
+        PassTest::SetUp();
+        ASSERT_TRUE(bloom_.Create(&graphics_, &host_));
+        bloom_.OnResetDevice();
+        ASSERT_TRUE(bloom_.IsReady());
+        graphics_.SetClearColor(0xFF000000u);
+    }
+    void TearDown() override {
+        bloom_.Release();
+        PassTest::TearDown();
+    }
+    // One frame: the models drawn through the pass in the ortho camera (pixels, origin at the centre), then the
+    // three finishing steps.
+    std::vector<uint32_t> Frame(std::vector<Model*> models) {
+        bloom_.Begin();
+        EXPECT_TRUE(bloom_.IsActive());
+        host_.SetWorldOrtho(Matrix::Identity());
+        device_->SetTexture(0, nullptr);  // as a draw slot sets its texture first: these are untextured
+        for (Model* m : models) bloom_.DrawModel(m);
+        bloom_.EndScene();
+        EXPECT_FALSE(bloom_.IsActive());
+        EXPECT_EQ(device_->GetRenderTarget(1), nullptr);
+        bloom_.Filter();
+        bloom_.Compose();
+        return ReadBack();
+    }
+    BrightnessPass bloom_;
+};
+
+TEST_F(BloomTest, StartsWithItsSettingsAndQuarterTargets) {
+    EXPECT_FLOAT_EQ(bloom_.GetBorder(), 0.4f);
+    EXPECT_FLOAT_EQ(bloom_.GetAddColor(), 1.3f);
+    EXPECT_EQ(bloom_.GetBlurCount(), 3);
+    EXPECT_FALSE(bloom_.IsActive());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(bloom_.GetQuarterTexture(i)->width(), 200);
+        EXPECT_EQ(bloom_.GetQuarterTexture(i)->height(), 150);
+    }
+    // Blur counts from outside are held to at least one pass and at most sixteen.
+    for (auto [asked, kept] : {std::pair{2, 2}, {0, 1}, {-5, 1}, {1, 1}, {16, 16}, {1000000, 16}}) {
+        bloom_.SetBlurCount(asked);
+        EXPECT_EQ(bloom_.GetBlurCount(), kept) << asked;
+    }
+}
+
+TEST_F(BloomTest, BrightensAroundABrightQuadAndLeavesADarkFrameDark) {
+    std::vector<uint32_t> dark = Frame({});
+    EXPECT_TRUE(std::all_of(dark.begin(), dark.end(), [](uint32_t p) { return (p & 0xFFFFFFu) == 0; }));
+
+    FlatMesh quad(device_, -50, 50, 50, -50);  // pixels 350..450, 250..350
+    const std::vector<uint32_t> bloomed = Frame({&quad});
+    EXPECT_EQ(At(bloomed, 400, 300) & 0xFFFFFFu, 0xFFFFFFu);
+    // Around the quad the bright parts, blurred, spill onto the black: most just outside, fading with distance.
+    const uint32_t near = Red(At(bloomed, 346, 300)), further = Red(At(bloomed, 336, 300));
+    EXPECT_GT(near, 8u);
+    EXPECT_GT(near, further);
+    EXPECT_GT(Red(At(bloomed, 400, 246)), 8u);
+    EXPECT_EQ(At(bloomed, 100, 100) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(Red(At(bloomed, 346, 300)), Blue(At(bloomed, 346, 300)));
+
+    // A border above the quad's brightness leaves nothing to bloom.
+    bloom_.SetBorder(1.0f);
+    const std::vector<uint32_t> plain = Frame({&quad});
+    EXPECT_EQ(At(plain, 346, 300) & 0xFFFFFFu, 0u);
+    EXPECT_EQ(At(plain, 400, 300) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(BloomTest, BlurPassesAlternateAndTheLastWrittenIsAdded) {
+    FlatMesh quad(device_, -50, 50, 50, -50);
+    for (auto [count, last] : {std::pair{3, 1}, {2, 0}, {1, 1}, {0, 1}}) {
+        bloom_.SetBlurCount(count);
+        Frame({&quad});
+        EXPECT_EQ(bloom_.GetLastBlurResult(), bloom_.GetQuarterTexture(last)) << count;
+    }
+}
+
+TEST_F(BloomTest, FogOnDrawsTheFogVariant) {
+    FlatMesh quad(device_, -50, 50, 50, -50);
+    host_.fogOn_ = true;
+    host_.fogColor_ = Vec3(1.0f, 0.0f, 0.0f);
+    host_.fogRange_ = Vec2(0.0f, 1.0f);  // everything beyond one unit is all fog
+    bloom_.SetBorder(1.0f);
+    EXPECT_EQ(At(Frame({&quad}), 400, 300) & 0xFFFFFFu, 0xFF0000u);
+    host_.fogOn_ = false;
+    EXPECT_EQ(At(Frame({&quad}), 400, 300) & 0xFFFFFFu, 0xFFFFFFu);
+}
+
+TEST_F(BloomTest, ComposeFitsTheSmallerTargetOfTheMosaic) {
+    ScreenCapturePass capture;
+    ASSERT_TRUE(capture.Create(&graphics_, &host_));
+    capture.SetDivisor(2.0f);
+    capture.Begin();
+    platform::Texture* small = capture.GetCaptureTexture();
+    ASSERT_TRUE(small);
+    FlatMesh quad(device_, 250, -200, 350, -280);  // pixels 650..750, 500..580 of the full-size scene
+    bloom_.SetBorder(1.0f);
+    Frame({&quad});
+    // The whole scene lands in the 400 x 300 capture, at half size.
+    EXPECT_EQ(device_->GetRenderTarget(0), small);
+    std::vector<uint32_t> pixels(400 * 300);
+    ASSERT_TRUE(device_->ReadPixels(small, 0, 0, 400, 300, pixels.data()));
+    EXPECT_EQ(pixels[270 * 400 + 350] & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_EQ(pixels[100 * 400 + 100] & 0xFFFFFFu, 0u);
+    capture.End();
+}
+
+// ---- shadow map ----
+
+class ShadowTest : public PassTest {
+protected:
+    void SetUp() override {
+        PassTest::SetUp();
+        ASSERT_TRUE(shadow_.Create(&graphics_, &host_));
+        shadow_.OnResetDevice();
+        ASSERT_TRUE(shadow_.IsReady());
+        // The light looks along the camera's own axis, so a caster's shadow lies right behind it.
+        shadow_.SetLightPosition(0.0f, 0.0f, -1000.0f);
+        shadow_.SetLightTarget(0.0f, 0.0f, 0.0f);
+        graphics_.SetClearColor(0xFF000000u);
+    }
+    void TearDown() override {
+        shadow_.Release();
+        PassTest::TearDown();
+    }
+    // A frame: the casters into the map, then a white screen-filling receiver in the plane z = 0.
+    std::vector<uint32_t> Frame(bool withCaster, bool receiver3D = false) {
+        host_.casters_ = [&, withCaster] {
+            if (!withCaster) return;
+            host_.SetWorldOrtho(MatrixTranslation(0.0f, 0.0f, -100.0f));
+            shadow_.DrawCaster2D(&caster_);
+        };
+        shadow_.Begin();
+        EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
+        EXPECT_EQ(device_->GetDepthSurface(), device_->AutoDepthSurface());
+        graphics_.BeginFrame();
+        host_.SetWorldOrtho(Matrix::Identity());
+        if (receiver3D)
+            shadow_.DrawModel(&flat_);
+        else
+            shadow_.DrawModel2D(&receiver_);
+        shadow_.End();
+        return ReadBack();
+    }
+    ShadowMapPass shadow_;
+    Model2D caster_ = [] {
+        Model2D m;
+        m.SetCenteredQuad(50.0f, 50.0f, 0.0f, 1.0f, 0.0f, 1.0f);  // pixels 350..450, 250..350
+        return m;
+    }();
+    Model2D receiver_ = [] {
+        Model2D m;
+        m.SetCenteredQuad(400.0f, 300.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+        return m;
+    }();
+    FlatMesh flat_{nullptr, -400, 300, 400, -300};
+};
+
+TEST_F(ShadowTest, ACasterDarkensTheReceiverBehindItAndNothingElse) {
+    const std::vector<uint32_t> lit = Frame(false);
+    EXPECT_TRUE(std::all_of(lit.begin(), lit.end(), [](uint32_t p) { return p == 0xFFFFFFFFu; }));
+    const std::vector<uint32_t> shadowed = Frame(true);
+    // Shadow is the ambient light (0.5) on the receiver's white, exactly where the caster stands.
+    for (int y = 0; y < kHeight; y += 5)
+        for (int x = 0; x < kWidth; x += 5) {
+            const bool behind = x >= 352 && x < 448 && y >= 252 && y < 348;
+            const bool edge = x >= 348 && x < 452 && y >= 248 && y < 352;
+            if (behind) {
+                ASSERT_EQ(At(shadowed, x, y), 0xFF808080u) << x << "," << y;
+            } else if (!edge) {
+                ASSERT_EQ(At(shadowed, x, y), 0xFFFFFFFFu) << x << "," << y;
+            }
+        }
+    // Receivers after the begin step draw with the 2D technique.
+    EXPECT_EQ(shadow_.GetEffect()->GetTechnique(), shadow_.GetEffect()->GetTechniqueByName("Scene"));
+}
+
+TEST_F(ShadowTest, A3DReceiverIsLitAndShadowedAndLeavesThe2DTechniqueSelected) {
+    // Without a normal, or facing the light: fully lit, down to the ambient light in shadow.
+    for (const Vec3 normal : {Vec3(), Vec3(0.0f, 0.0f, -1.0f)}) {
+        flat_ = FlatMesh(device_, -400, 300, 400, -300, normal);
+        const std::vector<uint32_t> shadowed = Frame(true, true);
+        EXPECT_GE(Red(At(shadowed, 100, 100)), 0xF0u) << normal.z;  // the light is a point: nearly square on
+        EXPECT_EQ(At(shadowed, 400, 300), 0xFF808080u) << normal.z;
+        EXPECT_EQ(shadow_.GetEffect()->GetTechnique(), shadow_.GetEffect()->GetTechniqueByName("Scene"));
+    }
+    // Turned away from the light: the ambient light alone, shadow or not.
+    flat_ = FlatMesh(device_, -400, 300, 400, -300, Vec3(0.0f, 0.0f, 1.0f));
+    const std::vector<uint32_t> away = Frame(true, true);
+    EXPECT_EQ(At(away, 100, 100), 0xFF808080u);
+    EXPECT_EQ(At(away, 400, 300), 0xFF808080u);
+}
+
+TEST_F(ShadowTest, ReceiversAreFoggedOnlyWhileFogIsOn) {
+    host_.fogColor_ = Vec3(1.0f, 0.0f, 0.0f);
+    host_.fogRange_ = Vec2(0.0f, 1.0f);
+    EXPECT_EQ(At(Frame(false), 100, 100), 0xFFFFFFFFu);
+    host_.fogOn_ = true;
+    EXPECT_EQ(At(Frame(false), 100, 100), 0xFFFF0000u);
+}
+
+TEST_F(ShadowTest, ALightLookingAtItselfCastsNoShadowUntilItIsSet) {
+    shadow_.SetLightPosition(5.0f, 5.0f, 5.0f);
+    shadow_.SetLightTarget(5.0f, 5.0f, 5.0f);
+    bool castersDrawn = false;
+    host_.casters_ = [&] { castersDrawn = true; };
+    shadow_.Begin();
+    EXPECT_FALSE(castersDrawn);
+    const std::vector<uint32_t> frame = Frame(true);
+    EXPECT_TRUE(std::all_of(frame.begin(), frame.end(), [](uint32_t p) { return p == 0xFFFFFFFFu; }));
+    const std::string line = "ShadowMapPass::Begin light position equals its target: no shadows";
+    const std::string log = SystemLog::Instance().Text();
+    EXPECT_NE(log.find(line), std::string::npos);
+    EXPECT_EQ(log.find(line), log.rfind(line));  // once, not every frame
+    shadow_.SetLightPosition(0.0f, 0.0f, -1000.0f);
+    EXPECT_EQ(At(Frame(true), 400, 300), 0xFF808080u);
+}
+
+TEST_F(ShadowTest, TheMapCoversTheOrthoScaleAndCastersDrawOnlyInItsBeginStep) {
+    // Scale 2: 2048 units square, so a point 1000 units off the light's axis still lands in the map.
+    shadow_.SetOrthoScale(2.0f);
+    shadow_.Begin();
+    const Vec3 p = Vec3TransformCoord(Vec3(1000.0f, 0.0f, 0.0f), shadow_.GetLightViewProjection());
+    EXPECT_NEAR(p.x, 1000.0f / 1024.0f, 1e-5f);
+    shadow_.SetOrthoScale(1.0f);
+    shadow_.Begin();
+    EXPECT_NEAR(Vec3TransformCoord(Vec3(1000.0f, 0.0f, 0.0f), shadow_.GetLightViewProjection()).x,
+                1000.0f / 512.0f, 1e-5f);
+    // With the blur's own scene running, the map is drawn without a scene bracket of its own; either way the
+    // frame's target and depth come back.
+    host_.EnableBeginScene(false);
+    shadow_.Begin();
+    EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
+    EXPECT_EQ(device_->GetDepthSurface(), device_->AutoDepthSurface());
 }
 
 }  // namespace

@@ -40,12 +40,12 @@ uniform sampler2D ShadowMap;
 uniform vec4 CameraPos;
 uniform vec4 FogColor;
 uniform vec2 FogNearFar;
-// Linear fog by distance from the eye: the fog colour at far and beyond, none at near and closer.
+// Linear fog by distance from the eye, as the basic mesh effect fogs: none at near and closer, the fog colour
+// at far and beyond.
 vec4 Fog(vec4 c) {
-    float span = FogNearFar.y - FogNearFar.x;
-    if (span <= 0.0) return c;
-    float f = clamp((FogNearFar.y - distance(vWorldPos, CameraPos.xyz)) / span, 0.0, 1.0);
-    return vec4(mix(FogColor.rgb, c.rgb, f), c.a);
+    float range = max(FogNearFar.y - FogNearFar.x, 0.0001);
+    float f = clamp((distance(vWorldPos, CameraPos.xyz) - FogNearFar.x) / range, 0.0, 1.0);
+    return vec4(mix(c.rgb, FogColor.rgb, f), c.a);
 }
 // 1 where the light reaches the point, 0 where a caster lies nearer the light. Points outside the map are lit.
 // The map holds depth from 0 (near) to 1 (far, where nothing was drawn).
@@ -55,12 +55,18 @@ float Visibility() {
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0 || ndc.z > 1.0) return 1.0;
     return ndc.z - 0.002 > texture(ShadowMap, uv).r ? 0.0 : 1.0;
 }
-// Light falling on the point: ambient everywhere, the light colour as far as the surface faces the light and
-// is not in shadow. Points without a normal take the full light.
+// Light falling on the point, as the basic mesh effect lights: ambient everywhere, the light colour as far as
+// the surface faces the light and is not in shadow. Points without a normal are fully lit where the light
+// reaches them.
 vec3 Lighting(vec3 towardsLight, float visibility, vec3 ambient, vec3 lightColour) {
     float n = length(vNormal);
-    if (n <= 0.0) return ambient + lightColour;
+    if (n <= 0.0) return mix(ambient, vec3(1.0), visibility);
     return ambient + lightColour * max(dot(vNormal / n, towardsLight), 0.0) * visibility;
+}
+// A lit mesh surface: vertex colours tint with mid grey as neutral, each channel held to 1.
+vec4 Surface(vec3 light) {
+    vec4 c = texture(BaseTexture, vTexCoord) * vec4(vDiffuse.rgb * 2.0 * light, vDiffuse.a);
+    return vec4(min(c.rgb, vec3(1.0)), c.a);
 }
 )";
 
@@ -82,11 +88,7 @@ uniform vec4 Ambient;
 uniform float BrightnessBorder;
 layout(location = 0) out vec4 scene;
 layout(location = 1) out vec4 bright;
-vec4 Lit(float visibility) {
-    vec4 tex = texture(BaseTexture, vTexCoord);
-    vec3 light = Lighting(-LightDir, visibility, Ambient.rgb, LightColor.rgb);
-    return vec4(tex.rgb * vDiffuse.rgb * light, tex.a * vDiffuse.a);
-}
+vec4 Lit(float visibility) { return Surface(Lighting(-LightDir, visibility, Ambient.rgb, LightColor.rgb)); }
 // The lit scene to the first target; what exceeds the border to the second.
 void Emit(vec4 c) {
     c = lvAlphaTest(c);
@@ -332,10 +334,11 @@ void main() {
     gl_Position = lvClip(vec4(aPosition, 1.0) * WVProjMatrix);
 }
 @fragment
+// Meshes lit from the shadow light's position.
 void main() {
-    vec4 tex = texture(BaseTexture, vTexCoord);
-    vec3 light = Lighting(normalize(LightWPos - vWorldPos), Visibility(), Ambient.rgb, LightColor.rgb);
-    Emit(Fog(vec4(tex.rgb * vDiffuse.rgb * light, tex.a * vDiffuse.a)));
+    vec3 towardsLight = LightWPos - vWorldPos;
+    float d = length(towardsLight);
+    Emit(Fog(Surface(Lighting(d > 0.0 ? towardsLight / d : vec3(0.0), Visibility(), Ambient.rgb, LightColor.rgb))));
 }
 @technique Shadow
 @pass
