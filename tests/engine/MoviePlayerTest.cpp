@@ -89,7 +89,8 @@ TEST(MovieTextureRenderer, AcceptsRgb24AndConvertsFrames) {
     EXPECT_EQ(argb[1], 0xFF8800FFu);
     EXPECT_EQ(argb[2], 0xFF030201u);
     uint16_t words[4] = {};
-    MovieTextureRenderer::CopyFrame(source, 8, reinterpret_cast<uint8_t*>(words), 4, 2, 2, MovieTextureFormat::A1R5G5B5);
+    MovieTextureRenderer::CopyFrame(source, 8, reinterpret_cast<uint8_t*>(words), 4, 2, 2,
+                                    MovieTextureFormat::A1R5G5B5);
     EXPECT_EQ(words[0], 0x8000 | (0xF8 >> 3) << 10 | (0x20 >> 3) << 5 | (0x10 >> 3));
     EXPECT_EQ(words[1], 0x8000 | (0x88 >> 3) << 10 | (0xFF >> 3));
 }

@@ -86,7 +86,8 @@ TEST_F(TextureManagerTest, SetTexBindsClearsAndReportsUnknownIds) {
 TEST_F(TextureManagerTest, UploadedPixelsAreTheDecodedPicture) {
     const TEX_ID pal = textures().Load("data/pal.bmp");
     auto target = gl()->CreateTexture(2, 2, platform::TextureFormat::A8R8G8B8, true);
-    ASSERT_TRUE(gl()->StretchRect(textures().GetTexture(pal), nullptr, target.get(), nullptr, platform::TFilter::Point));
+    ASSERT_TRUE(
+        gl()->StretchRect(textures().GetTexture(pal), nullptr, target.get(), nullptr, platform::TFilter::Point));
     uint32_t pixels[4] = {};
     ASSERT_TRUE(gl()->ReadPixels(target.get(), 0, 0, 2, 2, pixels));
     EXPECT_EQ(pixels[0], 0x00000000u);  // index 0: transparent

@@ -55,7 +55,9 @@ kovolib::SxPartData Cube() {
 kovolib::SxPartData Floor() {
     kovolib::SxPartData part;
     const kovolib::Vec3 corner[4] = {{-3, -1, -3}, {3, -1, -3}, {3, -1, 3}, {-3, -1, 3}};
-    const kovolib::Vec4 color[4] = {{0.5f, 0.1f, 0.1f, 1}, {0.1f, 0.5f, 0.1f, 1}, {0.1f, 0.1f, 0.5f, 1}, {0.5f, 0.5f, 0.1f, 1}};
+    // Mid grey is the neutral tint of the mesh effect.
+    const kovolib::Vec4 color[4] = {
+        {0.5f, 0.1f, 0.1f, 1}, {0.1f, 0.5f, 0.1f, 1}, {0.1f, 0.1f, 0.5f, 1}, {0.5f, 0.5f, 0.1f, 1}};
     for (int k : {0, 2, 1, 0, 3, 2}) {
         part.positions.push_back(corner[k]);
         part.colors.push_back(color[k]);
