@@ -74,15 +74,18 @@ void DrawFrame(State& s, int32_t tick, int32_t frame) {
         renderer.DrawModel(&s.icon);
     }
     renderer.PresentOnly();
+    // The frame reaches the driver before the lock is given back.
+    d->Flush();
 }
 
-void ThreadMain() {
+// start: the time of Start, from which the first step is counted.
+void ThreadMain(uint32_t start) {
     State& s = S();
     if (!s.context || !s.context->Bind()) {
         s.bindFailed = true;
         return;
     }
-    uint32_t last = platform::NowMs();
+    uint32_t last = start;
     while (s.running) {
         const uint32_t now = platform::NowMs();
         if (now - last <= s.interval * 16u) {
@@ -167,7 +170,7 @@ void Start() {
         return;
     }
     s.bindFailed = false;
-    s.worker = std::thread(ThreadMain);
+    s.worker = std::thread(ThreadMain, platform::NowMs());
 }
 
 void Stop() {

@@ -61,7 +61,7 @@ public:
     uint32_t GetVertexCount() const override { return 4; }
     uint32_t GetStride() const override { return sizeof(Vertex2D); }
 
-    const Vertex2D* vertices() const { return vertices_; }
+    const Vertex2D (&vertices() const)[4] { return vertices_; }
 
 private:
     void Set(int i, float x, float y, float u, float v);

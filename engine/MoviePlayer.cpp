@@ -35,6 +35,7 @@ void MovieTexture::SetCurrentPosition(double seconds) {
 
 // ---- MovieTextureRenderer ----
 
+MovieTextureRenderer::MovieTextureRenderer(platform::RenderDevice* device) : device_(device) {}
 MovieTextureRenderer::~MovieTextureRenderer() = default;
 
 int32_t MovieTextureRenderer::CheckMediaType(const VideoMediaType* type) const {

@@ -72,7 +72,7 @@ enum class MovieTextureFormat : uint32_t { X8R8G8B8 = 22, A1R5G5B5 = 25 };
 
 class MovieTextureRenderer {
 public:
-    explicit MovieTextureRenderer(platform::RenderDevice* device) : device_(device) {}
+    explicit MovieTextureRenderer(platform::RenderDevice* device);
     ~MovieTextureRenderer();
     MovieTextureRenderer(const MovieTextureRenderer&) = delete;
     MovieTextureRenderer& operator=(const MovieTextureRenderer&) = delete;

@@ -122,7 +122,10 @@ public:
     void SetAmbient(const Vec3& color) { ambient_ = color; }
     void SetLightColor(const Vec3& color) { lightColor_ = color; }
     void SetFogColor(const Vec3& color) { fogColor_ = color; }
-    void SetFogNearFar(float nearDistance, float farDistance) { fogRange_[0] = nearDistance, fogRange_[1] = farDistance; }
+    void SetFogNearFar(float nearDistance, float farDistance) {
+        fogRange_[0] = nearDistance;
+        fogRange_[1] = farDistance;
+    }
     void SetEyePosition(const Vec3& eye) { eyePosition_ = Vec4{eye.x, eye.y, eye.z, 1.0f}; }
     void SetEyeDirection(const Vec3& direction) { eyeDirection_ = direction; }
 

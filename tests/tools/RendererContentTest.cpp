@@ -1,0 +1,116 @@
+// The renderer on the data tool's own output: the basic mesh effect builds and draws the test mesh, and the
+// loading screen's icons load.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/ArchiveManager.h"
+#include "engine/EffectFile.h"
+#include "engine/GraphicsDevice.h"
+#include "engine/LoadingScreen.h"
+#include "engine/RenderManager.h"
+#include "engine/ReportError.h"
+#include "engine/SxMesh.h"
+#include "engine/TextureManager.h"
+#include "engine/Window.h"
+#include "platform/RenderDevice.h"
+#include "platform/Window.h"
+#include "tools/DataTree.h"
+
+namespace {
+
+class RendererContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        datatool::BuildAll(tree_);
+        auto& archives = kovolib::ArchiveManager::Instance();
+        archives.ReleaseAll();
+        int slot = 0;
+        for (const char* path : {"data/system.dat", "data/shader.dat", "data/game.dat"}) {
+            bytes_[slot] = tree_.archives().at(path).Build();
+            ASSERT_TRUE(archives.LoadFromMemory(path, slot, bytes_[slot].data(), bytes_[slot].size())) << path;
+            ++slot;
+        }
+        std::string error;
+        ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
+        video_ = true;
+        ASSERT_TRUE(window_.Create("lumivane", "content test", 1, true, false, true));
+        ASSERT_TRUE(device_.Initialize(window_.GetHandle(), 1));
+        kovolib::TextureManager::Instance().Reset(device_.GetDevice());
+    }
+    void TearDown() override {
+        kovolib::LoadingScreen::Release();
+        kovolib::RenderManager::Instance().Shutdown();
+        kovolib::TextureManager::Instance().Shutdown();
+        kovolib::ArchiveManager::Instance().ReleaseAll();
+        device_.Release();
+        window_.Destroy();
+        if (video_) platform::ReleaseVideo();
+    }
+    datatool::DataTree tree_;
+    std::vector<uint8_t> bytes_[3];
+    kovolib::GameWindowEx window_;
+    kovolib::GraphicsDevice device_;
+    bool video_ = false;
+    kovolib::ErrorCapture errors_;
+};
+
+TEST_F(RendererContent, TheBasicEffectHasItsTechniquesAndDrawsTheTestMesh) {
+    int32_t size = 0;
+    const uint8_t* data = kovolib::ArchiveManager::Instance().GetFile(kovolib::kBasicEffectPath, &size);
+    ASSERT_NE(data, nullptr);
+    kovolib::EffectDesc desc;
+    std::string error;
+    ASSERT_TRUE(kovolib::ParseEffect(data, static_cast<size_t>(size), &desc, &error)) << error;
+    ASSERT_EQ(desc.techniques.size(), 2u);
+    EXPECT_EQ(desc.techniques[0].name, "defshader");
+    EXPECT_EQ(desc.techniques[1].name, "fogshader");
+
+    auto& renderer = kovolib::RenderManager::Instance();
+    ASSERT_TRUE(renderer.Initialize(&device_));
+    kovolib::Effect* effect = renderer.GetBasicEffect();
+    for (const char* name : {"WorldMatrix", "WVProjMatrix", "Light", "Ambient", "LightColor", "CameraPos",
+                             "FogColor", "FogNearFar"})
+        EXPECT_NE(effect->GetParameterByName(name), kovolib::kNoHandle) << name;
+
+    std::unique_ptr<kovolib::SxMesh> mesh(new kovolib::SxMesh("data/game/test/cube.sx"));
+    ASSERT_TRUE(mesh->IsLoaded());
+    const kovolib::MDL_ID id = renderer.CreateModel3D(mesh.get());
+    auto* model = static_cast<kovolib::Model3D*>(renderer.GetModel(id));
+    model->SetAnimating(true);
+    device_.SetClearColor(0xFF000000);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(renderer.BeginFrame());
+        renderer.SetWorld3D(kovolib::MatrixScaling(60, 60, 60));
+        renderer.DrawModel3D(id);
+        renderer.EndFrame();
+        model->AdvanceFrame();
+    }
+    uint32_t centre = 0;
+    ASSERT_TRUE(device_.GetDevice()->ReadPixels(device_.GetDevice()->BackBuffer(), 400, 300, 1, 1, &centre));
+    EXPECT_NE(centre & 0x00FFFFFF, 0u) << "the cube covers the centre";
+    EXPECT_TRUE(errors_.reports().empty()) << errors_.reports()[0].text;
+    renderer.ReleaseModels();
+}
+
+TEST_F(RendererContent, TheLoadingIconsAndScreenImagesLoad) {
+    auto& renderer = kovolib::RenderManager::Instance();
+    ASSERT_TRUE(renderer.Initialize(&device_));
+    std::string names[10];
+    const char* pointers[10];
+    for (int i = 0; i < 10; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "data/game/load/orlen_walk_%03d.bmp", i);
+        names[i] = name;
+        pointers[i] = names[i].c_str();
+    }
+    kovolib::LoadingScreen::Initialize(pointers, 330, 230, 10, 6);
+    EXPECT_TRUE(errors_.reports().empty());
+    for (const char* image : {"data/system/fade.bmp", "data/system/fade_white.bmp", "data/system/shimmer.bmp"})
+        EXPECT_GT(kovolib::TextureManager::Instance().Load(image), 1) << image;
+    EXPECT_TRUE(errors_.reports().empty());
+}
+
+}  // namespace
