@@ -1216,9 +1216,6 @@ void RenderDevice::Present() {
     if (!cp) return;
     ContextState& c = *cp;
     Texture* source = backBuffer_.get();
-    // Everything drawn into the back buffer is finished before it is shown: on the software renderer a frame
-    // that only cleared it could otherwise be shown, and then kept, without its clear.
-    glFinish();
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_->sdl(), &w, &h);

@@ -8,9 +8,11 @@
 
 #include "engine/ArchiveFile.h"
 #include "engine/ArchiveManager.h"
+#include "engine/BasicEffect.h"
 #include "engine/BlurPass.h"
 #include "engine/BmpFile.h"
 #include "engine/BrightnessPass.h"
+#include "engine/EffectFile.h"
 #include "engine/GraphicsDevice.h"
 #include "engine/MonoTonePass.h"
 #include "engine/RenderManager.h"
@@ -28,27 +30,6 @@
 using namespace kovolib;
 
 namespace {
-
-// The smallest mesh effect with the two techniques the renderer selects.
-const char* const kBasicEffect = R"(@effect 1
-@vertex-common
-layout(location = LV_POSITION) in vec3 aPosition;
-uniform mat4 WVProjMatrix;
-@fragment-common
-layout(location = 0) out vec4 colour;
-@technique defshader
-@pass
-@vertex
-void main() { gl_Position = lvClip(vec4(aPosition, 1.0) * WVProjMatrix); }
-@fragment
-void main() { colour = vec4(1.0); }
-@technique fogshader
-@pass
-@vertex
-void main() { gl_Position = lvClip(vec4(aPosition, 1.0) * WVProjMatrix); }
-@fragment
-void main() { colour = vec4(1.0); }
-)";
 
 class RenderManagerPassesTest : public ::testing::Test {
 protected:
@@ -74,7 +55,7 @@ protected:
     void StartUp(bool withPassEffects) {
         ArchiveManager::Instance().ReleaseAll();
         ArchiveWriter shaders;
-        shaders.Add("shader/sx_basic.fxb", kBasicEffect);
+        shaders.Add("shader/sx_basic.fxb", WriteEffect(BasicEffectDesc()));
         if (withPassEffects)
             for (const auto& [name, text] : datatool::PassEffectFiles()) shaders.Add(name, text);
         const std::vector<uint8_t> shaderBytes = shaders.Build();
