@@ -705,7 +705,7 @@ protected:
     std::vector<uint32_t> Frame(bool withCaster, bool receiver3D = false) {
         host_.casters_ = [&, withCaster] {
             if (!withCaster) return;
-            host_.SetWorldOrtho(MatrixTranslation(0.0f, 0.0f, -100.0f));
+            host_.SetWorldOrtho(MatrixTranslation(casterAt_.x, casterAt_.y, -100.0f));
             shadow_.DrawCaster2D(&caster_);
         };
         shadow_.Begin();
@@ -721,6 +721,7 @@ protected:
         return ReadBack();
     }
     ShadowMapPass shadow_;
+    Vec2 casterAt_;
     Model2D caster_ = [] {
         Model2D m;
         m.SetCenteredQuad(50.0f, 50.0f, 0.0f, 1.0f, 0.0f, 1.0f);  // pixels 350..450, 250..350
@@ -737,12 +738,13 @@ protected:
 TEST_F(ShadowTest, ACasterDarkensTheReceiverBehindItAndNothingElse) {
     const std::vector<uint32_t> lit = Frame(false);
     EXPECT_TRUE(std::all_of(lit.begin(), lit.end(), [](uint32_t p) { return p == 0xFFFFFFFFu; }));
+    casterAt_ = Vec2(200.0f, 100.0f);  // right of and above the middle: pixels 550..650, 150..250
     const std::vector<uint32_t> shadowed = Frame(true);
     // Shadow is the ambient light (0.5) on the receiver's white, exactly where the caster stands.
     for (int y = 0; y < kHeight; y += 5)
         for (int x = 0; x < kWidth; x += 5) {
-            const bool behind = x >= 352 && x < 448 && y >= 252 && y < 348;
-            const bool edge = x >= 348 && x < 452 && y >= 248 && y < 352;
+            const bool behind = x >= 552 && x < 648 && y >= 152 && y < 248;
+            const bool edge = x >= 548 && x < 652 && y >= 148 && y < 252;
             if (behind) {
                 ASSERT_EQ(At(shadowed, x, y), 0xFF808080u) << x << "," << y;
             } else if (!edge) {
