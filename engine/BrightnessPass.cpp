@@ -91,8 +91,9 @@ void BrightnessPass::OnResetDevice() {
                                      height);
         return false;
     };
+    // Each target is made when it is missing, so a target that failed once comes back with a later reset.
     if (!make(&scene_, w, h) || !make(&bright_, w, h)) return;
-    if (!quarter_[0] && (!make(&quarter_[0], w >> 2, h >> 2) || !make(&quarter_[1], w >> 2, h >> 2))) return;
+    if (!make(&quarter_[0], w >> 2, h >> 2) || !make(&quarter_[1], w >> 2, h >> 2)) return;
     for (Effect* e : {brightness_.get(), toneMapping_.get(), blur_.get()})
         if (e) e->OnResetDevice();
     if (blur_) {

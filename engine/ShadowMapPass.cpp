@@ -63,7 +63,8 @@ void ShadowMapPass::OnResetDevice() {
     }
     if (!depth_) {
         depth_ = d->CreateDepthSurface(kMapSize, kMapSize);
-        if (!depth_) SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateDepthStencilSurface");
+        if (!depth_)
+            SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateDepthStencilSurface");
     }
 }
 

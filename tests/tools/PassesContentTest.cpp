@@ -59,7 +59,8 @@ TEST(PassesContent, TheSixPassesStartOnTheShippedDataAndRunEveryScreenEffect) {
         ASSERT_TRUE(rm.GetShimmerPass() && rm.GetShimmerPass()->IsReady());
         ASSERT_TRUE(rm.GetShadowPass() && rm.GetShadowPass()->IsReady());
         ASSERT_TRUE(rm.GetBrightnessPass() && rm.GetBrightnessPass()->IsReady());
-        const kovolib::SharedTexture* shimmer = kovolib::TextureManager::Instance().FindShared("data/system/shimmer.bmp");
+        const kovolib::SharedTexture* shimmer =
+            kovolib::TextureManager::Instance().FindShared("data/system/shimmer.bmp");
         ASSERT_TRUE(shimmer && shimmer->texture);
 
         rm.SetBrightnessEnabled(true);
