@@ -8,6 +8,7 @@
 #include "engine/EffectPlayerHooks.h"
 #include "engine/GraphicsDevice.h"
 #include "engine/ObjectManager.h"
+#include "engine/RenderFontDevice.h"
 #include "engine/ReportError.h"
 #include "engine/SystemLog.h"
 #include "platform/FileIO.h"
@@ -37,6 +38,7 @@ IEffectPlayer& RenderManager::Effects() const { return ObjectManager::Instance()
 bool RenderManager::Initialize(GraphicsDevice* device) {
     SystemLog& log = SystemLog::Instance();
     device_ = device;
+    RenderFontDevice::Install();
     if (!basicEffect_) {
         platform::RenderDevice* d = GetDevice();
         if (!d) {
@@ -90,6 +92,7 @@ bool RenderManager::Initialize(GraphicsDevice* device) {
 }
 
 void RenderManager::Shutdown() {
+    RenderFontDevice::Shutdown();
     ReleaseModels();
     basicEffect_.reset();
     defShader_ = fogShader_ = kNoHandle;

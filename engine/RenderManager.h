@@ -57,12 +57,14 @@ public:
 
     static RenderManager& Instance();
 
-    // Keeps the device wrapper, loads the basic effect (reported and false when it is missing or does not
-    // build), clears the passes and flags, initialises the particle-effect player and resets the state.
+    // Keeps the device wrapper, installs the text code's device (RenderFontDevice), loads the basic effect
+    // (reported and false when it is missing or does not build), clears the passes and flags, initialises the
+    // particle-effect player and resets the state.
     bool Initialize(GraphicsDevice* device);
-    // Releases the models, the capture, the basic effect and the passes (each released, then deleted, in the
-    // order capture, monotone, blur, shimmer, shadow map, brightness), empties the callbacks and forgets the
-    // device. Safe to call twice; Initialize may follow.
+    // Releases the texts with their glyph pages (RenderFontDevice::Shutdown), the models, the capture, the
+    // basic effect and the passes (each released, then deleted, in the order capture, monotone, blur,
+    // shimmer, shadow map, brightness), empties the callbacks and forgets the device. Safe to call twice;
+    // Initialize may follow.
     void Shutdown();
 
     // Each makes its pass once (a second call does nothing); a pass that fails to build stays absent and
