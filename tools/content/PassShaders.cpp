@@ -125,25 +125,26 @@ void main() { Emit(Fog(Lit(Visibility()))); }
     return text;
 }
 
-// Quarter-size steps of the bloom draw a rectangle in target pixels.
-const char* const kToneMapping = R"(@effect 1
-@vertex-common
-layout(location = LV_POSITION) in vec4 aPosition;
-layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
-out vec2 vTexCoord;
-@fragment-common
-in vec2 vTexCoord;
-layout(location = 0) out vec4 colour;
-@sampler Bright filter=linear address=clamp
-@technique tone_mapping
-@pass
-@vertex
-void main() {
-    vTexCoord = aTexCoord;
-    gl_Position = lvPretransformed(aPosition);
+// An effect of one technique with one pass that draws a textured quad: the rectangle in target pixels of the
+// bloom's quarter-size steps, or a full-screen quad in the 2D world placed by "Mat".
+enum class Quad { Pixels, World };
+
+std::string QuadEffect(Quad quad, const char* samplers, const char* technique, const char* fragment) {
+    std::string text = "@effect 1\n@vertex-common\n";
+    text += quad == Quad::Pixels ? "layout(location = LV_POSITION) in vec4 aPosition;\n"
+                                 : "layout(location = LV_POSITION) in vec3 aPosition;\nuniform mat4 Mat;\n";
+    text += "layout(location = LV_TEXCOORD0) in vec2 aTexCoord;\nout vec2 vTexCoord;\n"
+            "@fragment-common\nin vec2 vTexCoord;\nlayout(location = 0) out vec4 colour;\n";
+    text += samplers;
+    text += std::string("@technique ") + technique + "\n@pass\n@vertex\nvoid main() {\n    vTexCoord = aTexCoord;\n";
+    text += quad == Quad::Pixels ? "    gl_Position = lvPretransformed(aPosition);\n"
+                                 : "    gl_Position = lvClip(vec4(aPosition, 1.0) * Mat);\n";
+    text += "}\n@fragment\n";
+    text += fragment;
+    return text;
 }
-@fragment
-uniform sampler2D Bright;
+
+const char* const kToneMapping = R"(uniform sampler2D Bright;
 uniform float AddColor;
 void main() {
     // A quarter-size pixel stands for 4 x 4 full-size ones: four filtered taps of 2 x 2 each.
@@ -156,24 +157,7 @@ void main() {
 }
 )";
 
-const char* const kBlurFilter = R"(@effect 1
-@vertex-common
-layout(location = LV_POSITION) in vec4 aPosition;
-layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
-out vec2 vTexCoord;
-@fragment-common
-in vec2 vTexCoord;
-layout(location = 0) out vec4 colour;
-@sampler Source filter=linear address=clamp
-@technique blur_filter
-@pass
-@vertex
-void main() {
-    vTexCoord = aTexCoord;
-    gl_Position = lvPretransformed(aPosition);
-}
-@fragment
-uniform sampler2D Source;
+const char* const kBlurFilter = R"(uniform sampler2D Source;
 uniform float NextU;
 uniform float NextV;
 void main() {
@@ -188,30 +172,7 @@ void main() {
 }
 )";
 
-// Full-screen quads in the 2D world, placed by "Mat".
-const char* const kScreenQuadVertex = R"(@vertex-common
-layout(location = LV_POSITION) in vec3 aPosition;
-layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
-uniform mat4 Mat;
-out vec2 vTexCoord;
-@fragment-common
-in vec2 vTexCoord;
-layout(location = 0) out vec4 colour;
-)";
-
-std::string MonoToneEffect() {
-    std::string text = "@effect 1\n";
-    text += kScreenQuadVertex;
-    text += R"(@sampler Picture filter=linear address=clamp
-@technique TShader
-@pass
-@vertex
-void main() {
-    vTexCoord = aTexCoord;
-    gl_Position = lvClip(vec4(aPosition, 1.0) * Mat);
-}
-@fragment
-uniform sampler2D Picture;
+const char* const kMonoTone = R"(uniform sampler2D Picture;
 // The tint of the grey picture; with a radius above 0 the picture keeps its colours within that distance of
 // the centre and turns grey towards it. Nothing sets them: these values apply.
 uniform vec3 SepiaColor = vec3(1.0, 1.0, 1.0);
@@ -224,23 +185,8 @@ void main() {
     colour = vec4(vec3(grey) * SepiaColor, amount);
 }
 )";
-    return text;
-}
 
-std::string ShimmerEffect() {
-    std::string text = "@effect 1\n";
-    text += kScreenQuadVertex;
-    text += R"(@sampler Distortion filter=linear address=clamp
-@sampler Picture filter=point address=clamp
-@technique TShader
-@pass
-@vertex
-void main() {
-    vTexCoord = aTexCoord;
-    gl_Position = lvClip(vec4(aPosition, 1.0) * Mat);
-}
-@fragment
-uniform sampler2D Distortion;
+const char* const kShimmer = R"(uniform sampler2D Distortion;
 uniform sampler2D Picture;
 uniform float Param;
 void main() {
@@ -249,22 +195,8 @@ void main() {
     colour = vec4(texture(Picture, vTexCoord + push * (Param * 0.05)).rgb, 1.0);
 }
 )";
-    return text;
-}
 
-std::string BlurEffect() {
-    std::string text = "@effect 1\n";
-    text += kScreenQuadVertex;
-    text += R"(@sampler Source filter=linear address=clamp
-@technique TShader
-@pass
-@vertex
-void main() {
-    vTexCoord = aTexCoord;
-    gl_Position = lvClip(vec4(aPosition, 1.0) * Mat);
-}
-@fragment
-uniform sampler2D Source;
+const char* const kBlur = R"(uniform sampler2D Source;
 uniform vec2 CenterTexel = vec2(0.5, 0.5);
 uniform float BlurPower;
 uniform float TexelU;
@@ -285,8 +217,6 @@ void main() {
     colour = vec4(sum / 8.0, 1.0);
 }
 )";
-    return text;
-}
 
 std::string ShadowMapEffect() {
     std::string text = "@effect 1\n@vertex-common\n";
@@ -373,12 +303,20 @@ const ContentRegistrar registrar(10, "pass shaders", Build);
 std::vector<std::pair<std::string, std::string>> PassEffectFiles() {
     return {
         {"shader/brightness_multi_sampling.fxb", BrightnessEffect()},
-        {"shader/tone_mapping.fxb", kToneMapping},
-        {"shader/blur_filter.fxb", kBlurFilter},
-        {"shader/MonoTone.fxb", MonoToneEffect()},
+        {"shader/tone_mapping.fxb",
+         QuadEffect(Quad::Pixels, "@sampler Bright filter=linear address=clamp\n", "tone_mapping", kToneMapping)},
+        {"shader/blur_filter.fxb",
+         QuadEffect(Quad::Pixels, "@sampler Source filter=linear address=clamp\n", "blur_filter", kBlurFilter)},
+        {"shader/MonoTone.fxb",
+         QuadEffect(Quad::World, "@sampler Picture filter=linear address=clamp\n", "TShader", kMonoTone)},
         {"shader/ShadowMap.fxb", ShadowMapEffect()},
-        {"shader/Shimmer.fxb", ShimmerEffect()},
-        {"shader/Blur.fxb", BlurEffect()},
+        // The distortion on stage 0, the picture on stage 1 (point sampled, so mid grey moves nothing).
+        {"shader/Shimmer.fxb", QuadEffect(Quad::World,
+                                          "@sampler Distortion filter=linear address=clamp\n"
+                                          "@sampler Picture filter=point address=clamp\n",
+                                          "TShader", kShimmer)},
+        {"shader/Blur.fxb",
+         QuadEffect(Quad::World, "@sampler Source filter=linear address=clamp\n", "TShader", kBlur)},
     };
 }
 
