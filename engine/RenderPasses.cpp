@@ -1,43 +1,78 @@
 // Where the renderer meets its six full-screen passes. Every call the frame, the draw calls and the device
 // reset make into a pass goes through one of these hooks, and each hook does nothing while its pass is null,
 // so the renderer runs (without the pass's feature) when a pass is missing or failed to build.
-//
-// The pass classes are built separately; until a pass is wired in here its Create call leaves the slot null
-// and its hooks are inert. Wiring a pass in means filling the lines marked "pass:" below with its calls.
+#include "engine/BlurPass.h"
+#include "engine/BrightnessPass.h"
+#include "engine/MonoTonePass.h"
 #include "engine/RenderManager.h"
+#include "engine/RenderManagerHost.h"
+#include "engine/ScreenCapturePass.h"
+#include "engine/ShadowMapPass.h"
+#include "engine/ShimmerPass.h"
+#include "engine/SystemLog.h"
 
 namespace kovolib {
+namespace {
+
+// A pass made on the graphics heap and built; null (logged) when there is no room, when it fails to build or
+// when its effect did not load (the loading has reported why), so that its feature stays off.
+template <class Pass, class Loaded>
+Pass* MakePass(GraphicsDevice* device, const char* name, Loaded loaded) {
+    Pass* pass = new Pass();
+    if (!pass) {
+        SystemLog::Instance().Printf("RenderManager::Create%s Error::no room", name);
+        return nullptr;
+    }
+    if (!pass->Create(device, &RenderManagerHost::Instance()) || !loaded(*pass)) {
+        SystemLog::Instance().Printf("RenderManager::Create%s Error::the pass is off", name);
+        pass->Release();
+        delete pass;
+        return nullptr;
+    }
+    return pass;
+}
+
+template <class Pass>
+void DestroyPass(Pass*& pass) {
+    if (!pass) return;
+    pass->Release();
+    delete pass;
+    pass = nullptr;
+}
+
+}  // namespace
 
 // ---- creation: once each; a pass whose Create fails is deleted and stays null ----
 
 void RenderManager::CreateCapturePass() {
     if (capturePass_ || !device_) return;
-    // pass: capturePass_ = new ScreenCapturePass; Create(device_), else delete.
+    capturePass_ = MakePass<ScreenCapturePass>(device_, "CapturePass", [](ScreenCapturePass&) { return true; });
 }
 
 void RenderManager::CreateMonoTonePass() {
     if (monoTonePass_ || !device_) return;
-    // pass: monoTonePass_ = new MonoTonePass; Create(device_), else delete.
+    monoTonePass_ = MakePass<MonoTonePass>(device_, "MonoTonePass", [](MonoTonePass& p) { return p.IsLoaded(); });
 }
 
 void RenderManager::CreateBlurPass() {
     if (blurPass_ || !device_) return;
-    // pass: blurPass_ = new BlurPass; Create(device_), else delete; then SetCenter(0.5, 0.5).
+    blurPass_ = MakePass<BlurPass>(device_, "BlurPass", [](BlurPass& p) { return p.IsLoaded(); });
+    if (blurPass_) blurPass_->SetCenter(Vec2(0.5f, 0.5f));
 }
 
 void RenderManager::CreateShimmerPass() {
     if (shimmerPass_ || !device_) return;
-    // pass: shimmerPass_ = new ShimmerPass; Create(device_), else delete.
+    shimmerPass_ = MakePass<ShimmerPass>(device_, "ShimmerPass", [](ShimmerPass& p) { return p.IsLoaded(); });
 }
 
 void RenderManager::CreateShadowMapPass() {
     if (shadowMapPass_ || !device_) return;
-    // pass: shadowMapPass_ = new ShadowMapPass; Create(device_), else delete.
+    shadowMapPass_ = MakePass<ShadowMapPass>(device_, "ShadowMapPass", [](ShadowMapPass& p) { return p.IsLoaded(); });
 }
 
 void RenderManager::CreateBrightnessPass() {
     if (brightnessPass_ || !device_) return;
-    // pass: brightnessPass_ = new BrightnessPass; Create(device_), else delete.
+    brightnessPass_ = MakePass<BrightnessPass>(device_, "BrightnessPass", [](BrightnessPass&) { return true; });
 }
 
 // ---- frame ----
@@ -45,24 +80,16 @@ void RenderManager::CreateBrightnessPass() {
 void RenderManager::BeginScreenEffectPass(uint32_t mode) {
     switch (mode) {
         case kScreenEffectCapture:
-            if (capturePass_) {
-                // pass: capturePass_->Begin();
-            }
+            if (capturePass_) capturePass_->Begin();
             break;
         case kScreenEffectMonoTone:
-            if (monoTonePass_) {
-                // pass: monoTonePass_->Begin();
-            }
+            if (monoTonePass_) monoTonePass_->Begin();
             break;
         case kScreenEffectBlur:
-            if (blurPass_) {
-                // pass: blurPass_->Begin();
-            }
+            if (blurPass_) blurPass_->Begin();
             break;
         case kScreenEffectShimmer:
-            if (shimmerPass_) {
-                // pass: shimmerPass_->Begin();
-            }
+            if (shimmerPass_) shimmerPass_->Begin();
             break;
         default:
             break;
@@ -72,24 +99,16 @@ void RenderManager::BeginScreenEffectPass(uint32_t mode) {
 void RenderManager::EndScreenEffectPass(uint32_t mode) {
     switch (mode) {
         case kScreenEffectCapture:
-            if (capturePass_) {
-                // pass: capturePass_->End();
-            }
+            if (capturePass_) capturePass_->End();
             break;
         case kScreenEffectMonoTone:
-            if (monoTonePass_) {
-                // pass: monoTonePass_->End();
-            }
+            if (monoTonePass_) monoTonePass_->End();
             break;
         case kScreenEffectBlur:
-            if (blurPass_) {
-                // pass: blurPass_->End();
-            }
+            if (blurPass_) blurPass_->End();
             break;
         case kScreenEffectShimmer:
-            if (shimmerPass_) {
-                // pass: shimmerPass_->End();
-            }
+            if (shimmerPass_) shimmerPass_->End();
             break;
         default:
             break;
@@ -98,74 +117,89 @@ void RenderManager::EndScreenEffectPass(uint32_t mode) {
 
 void RenderManager::BeginShadowPass() {
     if (!shadowMapPass_) return;
-    // pass: shadowMapPass_->Begin();  (renders ObjectManager::DrawShadowPass into the shadow map)
+    // Renders ObjectManager::DrawShadowPass into the shadow map.
+    shadowMapPass_->Begin();
 }
 
 void RenderManager::EndShadowPass() {
     if (!shadowMapPass_) return;
-    // pass: shadowMapPass_->End();
+    shadowMapPass_->End();
 }
 
 bool RenderManager::BeginBrightnessPass() {
-    if (!brightnessPass_) return false;
-    // pass: brightnessPass_->Begin(); return true;
-    return false;
+    // Without its targets the pass cannot take the scene: the frame is cleared plainly instead.
+    if (!brightnessPass_ || !brightnessPass_->IsReady()) return false;
+    brightnessPass_->Begin();
+    return true;
 }
 
 bool RenderManager::IsBrightnessActive() const {
     if (!brightnessPass_) return false;
-    // pass: return brightnessPass_->IsActive();
-    return false;
+    return brightnessPass_->IsActive();
 }
 
 void RenderManager::FlushBrightness() {
     if (!bloomOn_ || !brightnessPass_) return;
-    // pass: brightnessPass_->EndScene(); brightnessPass_->Filter(); brightnessPass_->Compose();
+    brightnessPass_->EndScene();
+    brightnessPass_->Filter();
+    brightnessPass_->Compose();
 }
 
 // ---- draws through a pass ----
 
 bool RenderManager::DrawThroughBrightnessPass(Model* model, bool shadowed) {
-    if (!brightnessPass_ || !model) return false;
-    // pass: shadowed ? brightnessPass_->DrawModelShadowed(model) : brightnessPass_->DrawModel(model);
-    // return true;
-    (void)shadowed;
-    return false;
+    if (!brightnessPass_ || !model || !brightnessPass_->IsReady()) return false;
+    if (shadowed)
+        // The map holds this frame's casters only while shadows are on; otherwise it is an old frame's.
+        brightnessPass_->DrawModelShadowed(model, shadowOn_ ? shadowMapPass_ : nullptr);
+    else
+        brightnessPass_->DrawModel(model);
+    return true;
 }
 
 bool RenderManager::DrawThroughShadowPass(Model* model, bool is3D) {
     if (!shadowMapPass_ || !model) return false;
-    // pass: is3D ? shadowMapPass_->DrawModel(model) : shadowMapPass_->DrawModel2D(model); return true;
-    (void)is3D;
-    return false;
+    if (is3D)
+        shadowMapPass_->DrawModel(model);
+    else
+        shadowMapPass_->DrawModel2D(model);
+    return true;
 }
 
 void RenderManager::DrawShadowCasterThroughPass(Model* model, bool is3D) {
     if (!shadowMapPass_ || !model) return;
-    // pass: is3D ? shadowMapPass_->DrawCaster(model) : shadowMapPass_->DrawCaster2D(model);
-    (void)is3D;
+    if (is3D)
+        shadowMapPass_->DrawCaster(model);
+    else
+        shadowMapPass_->DrawCaster2D(model);
 }
 
 // ---- device reset and loss, shutdown ----
 
 void RenderManager::ResetPasses() {
-    // pass: in this order, each when present: monotone, blur, shimmer, shadow map, brightness ->OnResetDevice().
+    if (monoTonePass_) monoTonePass_->OnResetDevice();
+    if (blurPass_) blurPass_->OnResetDevice();
+    if (shimmerPass_) shimmerPass_->OnResetDevice();
+    if (shadowMapPass_) shadowMapPass_->OnResetDevice();
+    if (brightnessPass_) brightnessPass_->OnResetDevice();
 }
 
 void RenderManager::LosePasses() {
-    // pass: in this order, each when present: monotone, blur, shimmer, shadow map, brightness ->OnLostDevice().
     // The capture pass makes its target in Begin and lets it go in End, so it has no lost step.
+    if (monoTonePass_) monoTonePass_->OnLostDevice();
+    if (blurPass_) blurPass_->OnLostDevice();
+    if (shimmerPass_) shimmerPass_->OnLostDevice();
+    if (shadowMapPass_) shadowMapPass_->OnLostDevice();
+    if (brightnessPass_) brightnessPass_->OnLostDevice();
 }
 
 void RenderManager::DestroyPasses() {
-    // pass: in this order, each when present: capture, monotone, blur, shimmer, shadow map, brightness ->
-    // Release(), then delete.
-    capturePass_ = nullptr;
-    monoTonePass_ = nullptr;
-    blurPass_ = nullptr;
-    shimmerPass_ = nullptr;
-    shadowMapPass_ = nullptr;
-    brightnessPass_ = nullptr;
+    DestroyPass(capturePass_);
+    DestroyPass(monoTonePass_);
+    DestroyPass(blurPass_);
+    DestroyPass(shimmerPass_);
+    DestroyPass(shadowMapPass_);
+    DestroyPass(brightnessPass_);
 }
 
 }  // namespace kovolib

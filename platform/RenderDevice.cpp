@@ -58,6 +58,15 @@ const char* kVertexPrelude =
     "#define LV_TEXCOORD0 3\n"
     // The game's clip space has y up and z from 0 to w; rows of every target run top-down here, so y turns over.
     "vec4 lvClip(vec4 c) { return vec4(c.x, -c.y, 2.0 * c.z - c.w, c.w); }\n"
+    // Pre-transformed positions (x, y in target pixels, z, 1/w) to clip space for the current viewport, as the
+    // built-in pipeline places them.
+    "uniform vec4 lv_Viewport;\n"
+    "vec4 lvPretransformed(vec4 p) {\n"
+    "    float w = p.w != 0.0 ? 1.0 / p.w : 1.0;\n"
+    "    vec2 ndc = vec2((p.x - lv_Viewport.x) / lv_Viewport.z * 2.0 - 1.0,\n"
+    "                    1.0 - (p.y - lv_Viewport.y) / lv_Viewport.w * 2.0);\n"
+    "    return lvClip(vec4(ndc * w, p.z * w, w));\n"
+    "}\n"
     "#line 1\n";
 
 const char* kFragmentPrelude =
@@ -115,6 +124,9 @@ uniform sampler2D uTexture0;
 uniform int uColorOp, uColorArg1, uColorArg2, uAlphaOp, uAlphaArg1, uAlphaArg2;
 uniform vec4 uTFactor;
 layout(location = 0) out vec4 fragColor;
+// A second target is bound while the frame's bright parts are collected; what the built-in pipeline draws is not
+// bright, and covers the bright parts below it as far as it is opaque.
+layout(location = 1) out vec4 fragBright;
 vec4 Arg(int a, vec4 tex) {
     if (a == 2) return tex;
     if (a == 3) return uTFactor;
@@ -140,6 +152,7 @@ void main() {
         if (uAlphaOp != 1) c.a = Combine(uAlphaOp, Arg(uAlphaArg1, tex), Arg(uAlphaArg2, tex)).a;
     }
     fragColor = lvAlphaTest(c);
+    fragBright = vec4(0.0, 0.0, 0.0, fragColor.a);
 }
 )";
 
@@ -754,6 +767,7 @@ std::unique_ptr<Program> RenderDevice::CreateProgram(std::string_view vertexSour
     p->name_ = program;
     p->alphaFuncLocation_ = glGetUniformLocation(program, "lv_AlphaFunc");
     p->alphaRefLocation_ = glGetUniformLocation(program, "lv_AlphaRef");
+    p->viewportLocation_ = glGetUniformLocation(program, "lv_Viewport");
     return p;
 }
 
@@ -1109,6 +1123,9 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
         glUniform1i(program->alphaFuncLocation_, c.rs[RS::AlphaTestEnable] ? static_cast<int>(c.rs[RS::AlphaFunc]) : 0);
     if (program->alphaRefLocation_ >= 0)
         glUniform1f(program->alphaRefLocation_, static_cast<float>(c.rs[RS::AlphaRef] & 0xFF));
+    if (program->viewportLocation_ >= 0)
+        glUniform4f(program->viewportLocation_, static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
+                    static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height));
 
     // Stream the vertices: whole vertices from a stride-aligned offset, so one attribute set-up per format
     // serves every draw and `first` picks the vertices out.

@@ -214,9 +214,12 @@ private:
 //   vertex stage:   inputs at the fixed locations LV_POSITION (vec3 or, for XYZRHW, vec4), LV_NORMAL,
 //                   LV_DIFFUSE (vec4 colour), LV_TEXCOORD0 (vec2), e.g. `layout(location = LV_POSITION) in vec3 p;`
 //                   and `gl_Position = lvClip(clipPosition);` where clipPosition is in the game's clip space
-//                   (row vectors: `vec4(p, 1.0) * WorldViewProj`, z from 0 to w);
+//                   (row vectors: `vec4(p, 1.0) * WorldViewProj`, z from 0 to w); for XYZRHW vertices
+//                   `gl_Position = lvPretransformed(p);` places them in target pixels as the built-in pipeline does;
 //   fragment stage: outputs `layout(location = 0) out vec4 ...` (and 1..3 for extra render targets), and
-//                   `colour = lvAlphaTest(colour);` applies the device's alpha-test states.
+//                   `colour = lvAlphaTest(colour);` applies the device's alpha-test states. A program that may
+//                   draw while a second target is bound writes output 1 as well (what an output leaves unwritten
+//                   is undefined there); the built-in pipeline writes (0, 0, 0, alpha) to it.
 // Matrices set with SetMatrix are uploaded so that `v * M` in GLSL is the game's row-vector product.
 class Program {
 public:
@@ -246,6 +249,7 @@ private:
     uint32_t name_ = 0;
     int alphaFuncLocation_ = -1;
     int alphaRefLocation_ = -1;
+    int viewportLocation_ = -1;
 };
 
 // ---- The device -----------------------------------------------------------------------------------------------
