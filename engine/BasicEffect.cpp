@@ -32,6 +32,12 @@ in vec2 vUv;
 in vec3 vWorld;
 uniform sampler2D MeshTexture;
 layout(location = 0) out vec4 colour;
+// While bloom is on a second target takes the bright parts; plain meshes add nothing to it.
+layout(location = 1) out vec4 bright;
+void Emit(vec4 c) {
+    colour = lvAlphaTest(c);
+    bright = vec4(0.0, 0.0, 0.0, colour.a);
+}
 vec4 Surface() {
     vec4 c = texture(MeshTexture, vUv) * vColour;
     return vec4(min(c.rgb, vec3(1.0)), c.a);
@@ -47,7 +53,7 @@ vec4 Surface() {
     const char* vertex = "void main() { Shade(); }\n";
     EffectTechniqueDesc plain;
     plain.name = "defshader";
-    plain.passes.push_back({vertex, "void main() { colour = lvAlphaTest(Surface()); }\n"});
+    plain.passes.push_back({vertex, "void main() { Emit(Surface()); }\n"});
     desc.techniques.push_back(plain);
 
     EffectTechniqueDesc fog;
@@ -59,7 +65,7 @@ void main() {
     vec4 c = Surface();
     float range = max(FogNearFar.y - FogNearFar.x, 0.0001);
     float f = clamp((distance(vWorld, CameraPos.xyz) - FogNearFar.x) / range, 0.0, 1.0);
-    colour = lvAlphaTest(vec4(mix(c.rgb, FogColor.rgb, f), c.a));
+    Emit(vec4(mix(c.rgb, FogColor.rgb, f), c.a));
 }
 )"});
     desc.techniques.push_back(fog);
