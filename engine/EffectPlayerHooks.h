@@ -1,7 +1,10 @@
 #pragma once
-// What the object manager asks of the particle-effect player each frame. The effect player implements this
-// and is handed to ObjectManager::SetEffectPlayer at start-up; until then a player that does nothing stands in.
+// What the object manager and the renderer ask of the particle-effect player. The effect player implements
+// this and is handed to ObjectManager::SetEffectPlayer at start-up; until then a player that does nothing
+// stands in. The renderer reaches the same player through ObjectManager::GetEffectPlayer.
 namespace kovolib {
+
+class GraphicsDevice;
 
 class IEffectPlayer {
 public:
@@ -12,6 +15,16 @@ public:
     virtual void DrawAll() = 0;
     // Clears the effect manager's once-per-frame flag (end of the post pass).
     virtual void ResetFrameFlag() = 0;
+
+    // The renderer's calls; a player without device objects may keep these empty.
+    // Makes the effect manager's device objects (renderer start-up).
+    virtual void Initialize(GraphicsDevice*) {}
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
+    // Destroys every live effect (every scene end, with the models).
+    virtual void DestroyAll() {}
+    // Draws the live effects flagged for the post pass (the renderer's end of frame).
+    virtual void DrawPost() {}
 };
 
 class NullEffectPlayer final : public IEffectPlayer {

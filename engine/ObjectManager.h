@@ -89,6 +89,7 @@ public:
 
     // The particle-effect player the passes call; null puts back the one that does nothing.
     void SetEffectPlayer(IEffectPlayer* player);
+    IEffectPlayer& GetEffectPlayer() const { return *effects_; }
 
     // Entries in use, the two sentinels included.
     uint32_t GetObjectCount() const { return count_; }

@@ -6,8 +6,11 @@
 #include <numeric>
 
 #include "engine/ArchiveManager.h"
+#include "engine/RenderManager.h"
 #include "engine/SystemLog.h"
+#include "engine/TextureManager.h"
 #include "platform/ByteIO.h"
+#include "platform/RenderDevice.h"
 
 namespace kovolib {
 namespace {
@@ -29,6 +32,24 @@ void TransformPosition(const SxVertex& in, const Matrix& m, SxVertex* out) {
     out->nx = n.x, out->ny = n.y, out->nz = n.z;
 }
 
+// A mesh texture: beside the mesh quietly, then in the shared folder with a report when that fails too.
+SharedTexture* LoadMeshTexture(const std::string& directory, const std::string& name) {
+    TextureManager& textures = TextureManager::Instance();
+    SharedTexture* entry = nullptr;
+    if (!textures.LoadShared(SxMesh::FirstTexturePath(directory, name), &entry, false))
+        textures.LoadShared(SxMesh::CommonTexturePath(directory, name), &entry, true);
+    return entry;
+}
+
+void ReleaseMeshTexture(SharedTexture** entry, bool owned) {
+    if (!*entry) return;
+    if (owned)
+        TextureManager::Instance().ReleaseShared(entry);
+    else
+        TextureManager::Instance().ReleaseSceneShared(entry);
+    *entry = nullptr;
+}
+
 template <class T>
 T* AllocArray(size_t count) {
     if (count == 0) return nullptr;
@@ -42,6 +63,7 @@ uint32_t PackSxColor(float r, float g, float b, float a) {
 }
 
 SxMeshPart::~SxMeshPart() {
+    ReleaseMeshTexture(&texture_, ownsTexture_);
     GraphicsHeap().Free(drawVertices_);
     GraphicsHeap().Free(baseVertices_);
     GraphicsHeap().Free(scratch_);
@@ -119,6 +141,19 @@ const Matrix& SxMeshPart::FrameMatrix(int32_t frame) const {
     return matrices_[frame < 0 ? 0 : (frame > last ? last : frame)];
 }
 
+void SxMeshPart::LoadTexture(const std::string& directory) {
+    if (!textureName_.empty() && !texture_) texture_ = LoadMeshTexture(directory, textureName_);
+}
+
+void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTexture* texture) {
+    if (animating) Animate(frame, alphaFactor, uvOffset.x, uvOffset.y);
+    TextureManager::Instance().SetTexEntry(texture ? texture : texture_);
+    platform::RenderDevice* d = RenderManager::Instance().GetDevice();
+    if (!d || triangleCount_ == 0) return;
+    d->SetFVF(platform::kFvfXyzNormalDiffuseTex1);
+    d->DrawPrimitiveUP(platform::PrimitiveType::TriangleList, triangleCount_, drawVertices_, sizeof(SxVertex));
+}
+
 void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float vOffset) {
     const Matrix& m = FrameMatrix(frame);
     for (uint32_t i = 0; i < vertexCount_; ++i) {
@@ -160,7 +195,24 @@ SxMesh::SxMesh(const char* meshPath, const char* companionPath) {
 
 SxMesh::~SxMesh() { Clear(); }
 
+SharedTexture* SxMesh::companionEntry(int32_t k) const {
+    if (k <= 0 || k >= static_cast<int32_t>(companionEntries_.size())) return nullptr;
+    return companionEntries_[static_cast<size_t>(k)];
+}
+
+void SxMesh::MarkSceneOwned() {
+    ownsTextures_ = false;
+    for (int32_t i = 0; i < partCount_; ++i) {
+        parts_[i].MarkSceneOwned();
+        if (SharedTexture* entry = parts_[i].texture()) entry->sceneOwned = 1;
+    }
+    for (SharedTexture* entry : companionEntries_)
+        if (entry) entry->sceneOwned = 1;
+}
+
 void SxMesh::Clear() {
+    for (SharedTexture*& entry : companionEntries_) ReleaseMeshTexture(&entry, ownsTextures_);
+    companionEntries_.clear();
     GraphicsHeap().Free(drawList_);
     drawList_ = nullptr;
     delete[] parts_;
@@ -198,6 +250,7 @@ bool SxMesh::Load(const char* meshPath) {
             SystemLog::Instance().Printf("SxMesh::SxMesh Error::%s: no room for part %d", meshPath, i);
             return false;
         }
+        parts_[i].LoadTexture(directory_);
         drawList_[i] = &parts_[i];
     }
     std::stable_sort(drawList_, drawList_ + count,
@@ -224,6 +277,9 @@ void SxMesh::LoadCompanion(const std::string& path) {
     std::memcpy(companion_, companion.words, sizeof(companion_));
     loop_ = companion_[10] == 1;
     companionTextures_ = std::move(companion.textures);
+    companionEntries_.assign(companionTextures_.size() + 1, nullptr);
+    for (size_t k = 0; k < companionTextures_.size(); ++k)
+        companionEntries_[k + 1] = LoadMeshTexture(directory_, companionTextures_[k]);
     const uint32_t textureCount = static_cast<uint32_t>(companionTextures_.size());
     for (size_t f = 0; f < companion.frames.size(); ++f) {
         frames_[f] = companion.frames[f];

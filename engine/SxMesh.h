@@ -2,7 +2,8 @@
 // A mesh loaded from an .sx file and its companion, kept ready for drawing: per part the base vertices in
 // file order, the draw vertices (transformed by frame matrix 0 and depth-sorted), the frame matrices, and
 // the texture names to look up; per mesh the parts in draw order and the companion's settings and frame
-// records. Vertices use the 36-byte layout the renderer uploads as it stands.
+// records. Vertices use the 36-byte layout the renderer uploads as it stands. Textures are shared entries of
+// the texture manager, looked up beside the mesh and then in the shared "common" folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/SxFile.h"
 
 namespace kovolib {
+
+struct SharedTexture;
 
 // Position, normal, ARGB colour (as a 32-bit word), texture coordinates: 36 bytes.
 struct SxVertex {
@@ -46,6 +49,13 @@ public:
     void Animate(int32_t frame, float alphaFactor, float uOffset, float vOffset);
     // The matrix of a frame; frames outside the part's matrices use the nearest one.
     const Matrix& FrameMatrix(int32_t frame) const;
+    // Looks the part's texture up (directory + name quietly, then the common folder with a report).
+    void LoadTexture(const std::string& directory);
+    // Draws the part: when animating, the vertices of the frame first (Animate); then texture stage 0 :=
+    // texture, or the part's own when that is null; then one triangle list from the draw vertices.
+    void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTexture* texture);
+    // The texture's reference stays until ReleaseAll (see SxMesh::MarkSceneOwned).
+    void MarkSceneOwned() { ownsTexture_ = false; }
 
     uint32_t flags() const { return flags_; }
     uint32_t vertexCount() const { return vertexCount_; }
@@ -58,6 +68,8 @@ public:
     bool hasTexture() const { return !textureName_.empty(); }
     const std::string& textureName() const { return textureName_; }
     const uint32_t* material() const { return material_; }
+    SharedTexture* texture() const { return texture_; }
+    bool ownsTexture() const { return ownsTexture_; }
 
 private:
     uint32_t flags_ = 0;
@@ -71,6 +83,8 @@ private:
     uint32_t matrixCount_ = 0;  // N + 1
     Matrix* matrices_ = nullptr;
     float maxZ_ = -10000.0f;
+    SharedTexture* texture_ = nullptr;
+    bool ownsTexture_ = true;
 };
 
 class SxMesh : public GraphicsHeapAllocated {
@@ -101,6 +115,13 @@ public:
     const SxFrameRecord* frames() const { return frames_; }
     // The folder of the mesh file, up to and including its last "/".
     const std::string& directory() const { return directory_; }
+    // The shared entry of companion texture k (1..T); null for 0, a number out of range or a texture that
+    // failed to load.
+    SharedTexture* companionEntry(int32_t k) const;
+    // The mesh's textures are the scene's: destroying the mesh drops its references without freeing them,
+    // and the texture manager's ReleaseAll frees them at the scene's end.
+    void MarkSceneOwned();
+    bool ownsTextures() const { return ownsTextures_; }
 
     // The folder part of a path, up to and including its last "/" (empty without one).
     static std::string Directory(const std::string& path);
@@ -123,6 +144,9 @@ private:
     uint32_t frameCount_ = 0;
     uint32_t companion_[kSxCompanionWords] = {};
     std::vector<std::string> companionTextures_;
+    // Entry 0 always null, then one per companion texture.
+    std::vector<SharedTexture*> companionEntries_;
+    bool ownsTextures_ = true;
     SxFrameRecord* frames_ = nullptr;
 };
 

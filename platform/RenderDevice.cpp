@@ -1257,6 +1257,10 @@ bool RenderDevice::ReadPixels(Texture* source, int x, int y, int width, int heig
     ContextState& c = *cp;
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
     if (!read) return false;
+    // A read waits for the drawing anyway; without waiting for all of it, a texture last written through
+    // another framebuffer (the back buffer cleared and drawn, then shown by Present) can read back as it was
+    // before those writes on some drivers.
+    glFinish();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);

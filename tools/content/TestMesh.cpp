@@ -41,7 +41,7 @@ kovolib::SxPartData Cube() {
             part.positions.push_back(corner[k]);
             part.normals.push_back(n);
             part.texCoords.push_back(uv[k]);
-            part.colors.push_back({1, 1, 1, 1});
+            part.colors.push_back({0.5f, 0.5f, 0.5f, 1});  // mid grey: the texture as it is
         }
     }
     part.hasMaterial = true;
@@ -55,7 +55,7 @@ kovolib::SxPartData Cube() {
 kovolib::SxPartData Floor() {
     kovolib::SxPartData part;
     const kovolib::Vec3 corner[4] = {{-3, -1, -3}, {3, -1, -3}, {3, -1, 3}, {-3, -1, 3}};
-    const kovolib::Vec4 color[4] = {{1, 0.2f, 0.2f, 1}, {0.2f, 1, 0.2f, 1}, {0.2f, 0.2f, 1, 1}, {1, 1, 0.2f, 1}};
+    const kovolib::Vec4 color[4] = {{0.5f, 0.1f, 0.1f, 1}, {0.1f, 0.5f, 0.1f, 1}, {0.1f, 0.1f, 0.5f, 1}, {0.5f, 0.5f, 0.1f, 1}};
     for (int k : {0, 2, 1, 0, 3, 2}) {
         part.positions.push_back(corner[k]);
         part.colors.push_back(color[k]);
