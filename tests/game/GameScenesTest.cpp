@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ArchiveManager.h"
@@ -13,6 +14,7 @@
 #include "engine/LoadingScreen.h"
 #include "engine/ObjectKinds.h"
 #include "engine/ObjectManager.h"
+#include "engine/RenderManager.h"
 #include "engine/SceneManager.h"
 #include "engine/TextureManager.h"
 #include "game/Fade.h"
@@ -228,6 +230,43 @@ TEST_F(GameScenes, FadesCoverInBlackButModesFourAndFiveInWhite) {
         fade->Kill();
         ASSERT_TRUE(scenes().Update());
     }
+}
+
+TEST_F(GameScenes, BlurAndMosaicFadesRunTheirScreenEffectAndEndOnlyTheirOwn) {
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    if (!renderer.GetBlurPass() || !renderer.GetCapturePass()) GTEST_SKIP() << "built without the blur and mosaic";
+    const auto effect = [&] { return renderer.GetScreenEffect() & ~kovolib::kScreenEffectPending; };
+    // Runs the scene until the fade has gone, drawing every frame through the pass; the updates it took.
+    const auto runOut = [&](Fade* fade) {
+        const kovolib::ObjectHandle<Fade> handle(fade);
+        int updates = 0;
+        while (handle && updates < 100) {
+            EXPECT_TRUE(scenes().Update());
+            EXPECT_TRUE(scenes().Draw());
+            ++updates;
+        }
+        return updates;
+    };
+    SceneFade()->Kill();
+    for (const auto& [mode, screenEffect] : {std::pair{2, kovolib::kScreenEffectBlur},
+                                             std::pair{3, kovolib::kScreenEffectCapture}}) {
+        Fade* fade = objects().Create<Fade>();
+        ASSERT_NE(fade, nullptr);
+        fade->Start(mode, 4);
+        EXPECT_TRUE(fade->OwnsScreenEffect());
+        EXPECT_EQ(effect(), screenEffect);
+        EXPECT_GT(runOut(fade), 4);
+        EXPECT_EQ(effect(), kovolib::kScreenEffectNone) << mode;
+    }
+    // While another effect runs the fade only covers, and leaves that effect running.
+    ASSERT_TRUE(renderer.SetScreenEffect(kovolib::kScreenEffectMonoTone));
+    Fade* fade = objects().Create<Fade>();
+    ASSERT_NE(fade, nullptr);
+    fade->Start(2, 4);
+    EXPECT_FALSE(fade->OwnsScreenEffect());
+    runOut(fade);
+    EXPECT_EQ(effect(), kovolib::kScreenEffectMonoTone);
+    renderer.SetScreenEffect(kovolib::kScreenEffectNone);
 }
 
 class StartUp : public gametest::GameFolderTest {};
