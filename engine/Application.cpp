@@ -20,20 +20,17 @@ int32_t ApplicationBase::Run() {
 
 int32_t GameApplication::MainLoop() {
     if (!game_) return -1;
-    // Without a message the loop's result would be undefined; a run ended by its tick before any message
-    // exits with 0.
-    uint64_t lastWParam = 0;
     platform::Message message;
     for (;;) {
         if (platform::PeekMessage(&message)) {
-            lastWParam = message.wParam;
-            if (message.message == platform::kMsgQuit) break;
+            if (message.message == platform::kMsgQuit) return static_cast<int32_t>(message.wParam);
             WindowBase::WindowProc(message.window, message.message, message.wParam, message.lParam);
             continue;
         }
-        if (!game_->Tick()) break;
+        // The game ended itself (its quit request or a failed frame): a normal end. The last message's
+        // parameter would be whatever came last (a key code, a focus change) and means nothing here.
+        if (!game_->Tick()) return 0;
     }
-    return static_cast<int32_t>(lastWParam);
 }
 
 }  // namespace kovolib

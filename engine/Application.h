@@ -36,9 +36,9 @@ public:
 
 class GameApplication : public ApplicationBase {
 public:
-    // Never blocks or sleeps: every waiting message is handled before the next tick. Ends on the quit message
-    // (its code is the result) or when the tick answers false (the result is the last message's wParam, 0 when
-    // no message came). -1 at once without a game object.
+    // Every waiting message is handled before the next tick (the game's tick itself may rest a moment when it
+    // is called too early). Ends on the quit message (its code is the result) or when the tick answers false
+    // (result 0). -1 at once without a game object.
     int32_t MainLoop() override;
 
 protected:

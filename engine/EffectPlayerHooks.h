@@ -2,6 +2,8 @@
 // What the object manager and the renderer ask of the particle-effect player. The effect player implements
 // this and is handed to ObjectManager::SetEffectPlayer at start-up; until then a player that does nothing
 // stands in. The renderer reaches the same player through ObjectManager::GetEffectPlayer.
+#include <cstdint>
+
 namespace kovolib {
 
 class GraphicsDevice;
@@ -25,6 +27,15 @@ public:
     virtual void DestroyAll() {}
     // Draws the live effects flagged for the post pass (the renderer's end of frame).
     virtual void DrawPost() {}
+
+    // The scenes' effect masks, set at every scene start and cleared at its end: an effect whose group bits
+    // share a bit with the update mask is not advanced, one that shares a bit with the draw mask (or carries
+    // the post-pass flag) is not drawn in the main pass. SetMask and SetMask2 add bits; ClearMask makes the
+    // update mask 0 and ResetDrawMask makes the draw mask 0x80000000.
+    virtual void SetMask(uint32_t bits) { (void)bits; }
+    virtual void SetMask2(uint32_t bits) { (void)bits; }
+    virtual void ClearMask() {}
+    virtual void ResetDrawMask() {}
 };
 
 class NullEffectPlayer final : public IEffectPlayer {

@@ -1,7 +1,24 @@
 #include "game/PalvoGame.h"
 
+#include <chrono>
+#include <ctime>
+#include <thread>
+
 #include "engine/ArchiveManager.h"
+#include "engine/FontManager.h"
+#include "engine/LoadingScreen.h"
+#include "engine/ObjectKinds.h"
+#include "engine/Random.h"
+#include "engine/RenderManager.h"
 #include "engine/ReportError.h"
+#include "engine/SceneManager.h"
+#include "engine/SystemLog.h"
+#include "engine/TextureManager.h"
+#include "game/EventLua.h"
+#include "game/GameArchives.h"
+#include "game/GameDataShutdown.h"
+#include "game/GameScenes.h"
+#include "game/SaveData.h"
 #include "game/Screen.h"
 #include "game/SoundService.h"
 #include "game/SystemConfig.h"
@@ -11,9 +28,34 @@
 #include "platform/Window.h"
 
 namespace palvo {
+namespace {
+
+// The archives that stay loaded from start-up to shutdown, in slots 0 to 5.
+constexpr const char* kStartUpArchives[] = {"data/system.dat", "data/shader.dat", "data/game.dat",
+                                            "data/character.dat", "data/event.dat", "data/stream_data.dat"};
+
+constexpr const char* kLoadingIcons[] = {
+    "data/game/load/orlen_walk_000.bmp", "data/game/load/orlen_walk_001.bmp", "data/game/load/orlen_walk_002.bmp",
+    "data/game/load/orlen_walk_003.bmp", "data/game/load/orlen_walk_004.bmp", "data/game/load/orlen_walk_005.bmp",
+    "data/game/load/orlen_walk_006.bmp", "data/game/load/orlen_walk_007.bmp", "data/game/load/orlen_walk_008.bmp",
+    "data/game/load/orlen_walk_009.bmp",
+};
+
+// A switch that finds no scene, or a scene that fails to start, ends the program; the loading screen the old
+// scene's end started must not be left running.
+void StopLoadingScreenAfterFailedStart(int32_t) { kovolib::LoadingScreen::Stop(); }
+
+}  // namespace
+
+std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second) {
+    char name[kovolib::kFormatBufferSize];
+    kovolib::FormatString(name, "lumivane%04d%02d%02d_%02d%02d%02d.bmp", year, month, day, hour, minute, second);
+    return name;
+}
 
 bool PalvoGame::Initialize() {
     SystemHub& hub = SystemHub::Instance();
+    // The timer here counts whole milliseconds already; there is no resolution to raise.
     if (!window_.Create(WINDOW_CLASS_NAME, WINDOW_TITLE, kScreenSizeIndex, true, false, true)) {
         kovolib::ReportError("Error", platform::Cp932("ウィンドウの作成に失敗しました"));
         return false;
@@ -25,14 +67,14 @@ bool PalvoGame::Initialize() {
         return false;
     }
     hub.SetGraphicsDevice(&device_);
-    // The archives that stay from start-up to shutdown; a missing one shows up later as missing entries.
-    kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
-    archives.Clear();
-    const char* paths[] = {"data/system.dat", "data/shader.dat", "data/game.dat",
-                           "data/character.dat", "data/event.dat", "data/stream_data.dat"};
-    for (int slot = 0; slot < 6; ++slot) archives.Load(paths[slot], slot);
-    // Without an audio device the game goes on silent.
+
+    // A missing archive is logged here and shows up later as missing entries.
+    kovolib::ArchiveManager::Instance().Clear();
+    for (int slot = 0; slot < 6; ++slot) LoadGameArchive(kStartUpArchives[slot], slot);
+
+    // Without an audio device the game goes on silent. From here on the sound thread updates the driver.
     StartUpSound(soundDriver_, hub.Sound());
+
     if (!input_.Initialize(window_.GetHandle(), 30, 4, 1, 6, 1, 6)) {
         kovolib::ReportError("Error", platform::Cp932("DirectInputの作成に失敗しました"));
         return false;
@@ -40,9 +82,39 @@ bool PalvoGame::Initialize() {
     input_.GetPad().SetDeadZone(5000);
     hub.SetInputManager(&input_);
     window_.GetHandle()->Show();
+
+    RegisterGameScenes();
+
+    // The renderer reports its own failures.
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    if (!renderer.Initialize(&device_)) return false;
+    renderer.CreateBlurPass();
+    renderer.CreateMonoTonePass();
+    renderer.CreateCapturePass();
+    renderer.CreateShadowMapPass();
+    renderer.CreateShimmerPass();
+    renderer.CreateBrightnessPass();
+
+    kovolib::FontManager::Instance().Init(window_.GetHandle());
     hub.SetWindowHandle(window_.GetHandle());
+
+    // A full-screen setting requests the switch, which the first frame makes.
     if (!SystemConfig::Instance().LoadAndApply()) return false;
-    device_.SetClearColor(0);
+
+    kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
+    scenes.SetStartFailedHook(&StopLoadingScreenAfterFailedStart);
+    scenes.Init();
+    if (!scenes.StartScene(kovolib::kSceneTitle)) {
+        // Without a current scene no frame could be updated or drawn.
+        kovolib::ReportError("Error", "PalvoGame::Initialize Error::the title scene did not start");
+        return false;
+    }
+    if (kovolib::GraphicsDevice* device = hub.GetGraphicsDevice()) device->SetClearColor(0);
+
+    SetupEventLua();
+    kovolib::LoadingScreen::Initialize(kLoadingIcons, 330.0f, 230.0f, 10, 6);
+    kovolib::SeedAllRandom(static_cast<uint32_t>(std::time(nullptr)));
+
     lastFrameTime_ = platform::NowMs();
     hub.SetPlayTime(0.0);
     inactive_ = false;
@@ -51,27 +123,100 @@ bool PalvoGame::Initialize() {
 
 bool PalvoGame::Tick() {
     const uint32_t now = platform::NowMs();
-    if (now - lastFrameTime_ <= 16) return true;
+    // Unsigned, so the wrap of the millisecond counter does no harm.
+    const uint32_t elapsed = now - lastFrameTime_;
+    if (elapsed <= 16) {
+        // Too early: rest instead of spinning a core on the message loop.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
+    }
+    if (elapsed >= 32) {
+        // After a stall the missed frames are skipped, 16 ms of the backlog per call, not caught up.
+        lastFrameTime_ += 16;
+        return true;
+    }
+
+    kovolib::NewErrorFrame();
     input_.Update();
-    device_.BeginFrame();
-    device_.Present();
+    SystemHub& hub = SystemHub::Instance();
+    kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
+    int32_t state = hub.GetDisplayState();
+
+    if (input_.IsHeld(kButtonAlt) && input_.IsHeld(kButtonF4)) scenes.SetNextScene(kovolib::kSceneQuit);
+
+    // While Alt and Enter are held the scene stands still; the display switches once, in the frame the two
+    // come together, rather than flipping back and forth every frame they stay held.
+    const bool toggle = input_.IsHeld(kButtonAlt) && input_.IsHeld(kButtonEnter);
+    if (toggle && (input_.IsTriggered(kButtonAlt) || input_.IsTriggered(kButtonEnter))) {
+        if (state == kDisplayWindow)
+            state = kDisplayToFullScreen;
+        else if (state == kDisplayFullScreen)
+            state = kDisplayToWindow;
+    }
+
+    if (input_.IsTriggered(kButtonScreenshot)) TakeScreenshot();
+
+    if (state >= kDisplayToFullScreen) SwitchDisplay(state == kDisplayToFullScreen);
+
+    if (!inactive_ && !toggle) {
+        hub.AddPlayTime(elapsed);
+        // The program ends here; nothing more is drawn and the frame clock stays.
+        if (!scenes.Update()) return false;
+    }
+    if (!scenes.Draw()) return false;
     lastFrameTime_ = now;
     return true;
 }
 
+void PalvoGame::TakeScreenshot() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string name = ScreenshotFileName(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                                                local.tm_min, local.tm_sec);
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    renderer.CaptureScreen(1.0f);
+    renderer.WriteCaptureFile(name);
+}
+
+void PalvoGame::SwitchDisplay(bool fullScreen) {
+    window_.SetFullScreen(fullScreen);
+    if (kovolib::GraphicsDevice* device = kovolib::RenderManager::Instance().GetGraphicsDevice()) device->Reset();
+    if (platform::Window* window = window_.GetHandle()) window->Show();
+    SystemHub::Instance().SetDisplayState(fullScreen ? kDisplayFullScreen : kDisplayWindow);
+    platform::ShowCursor(!fullScreen);
+}
+
 void PalvoGame::Finalize() {
     SystemHub& hub = SystemHub::Instance();
-    // The sound thread is stopped and joined before the driver is finalised.
-    ShutDownSound(soundDriver_);
+    // Stopped and joined first: the thread must be out of the driver before the driver goes.
+    StopSoundThread();
+    kovolib::SceneManager::Instance().Shutdown();
+    ReleasePartyData();
+    ReleaseInventory();
+    ClearEventState();
+    SaveData::Instance().FreeAll();
+    kovolib::TextureManager::Instance().ReleaseAll();
+    soundDriver_.Finalize();
     hub.SetSoundDriver(nullptr);
+    // Everything that lives on the device goes before it: the loading screen's worker context and icons, the
+    // fonts, the renderer's effect, passes and models, and the textures still shared.
+    kovolib::LoadingScreen::Release();
+    kovolib::FontManager::Shutdown();
+    kovolib::RenderManager::Instance().Shutdown();
+    kovolib::TextureManager::Instance().Shutdown();
     device_.Release();
     window_.Destroy();
+    ShutdownMapData();
     kovolib::ArchiveManager::Instance().ReleaseAll();
+    CloseEventLua();
     // Nothing the record points to outlives the game object.
     hub.SetGraphicsDevice(nullptr);
     hub.SetInputManager(nullptr);
     hub.SetWindowHandle(nullptr);
 }
+
+void PalvoGame::RegisterSe(const char* path, int32_t id) { palvo::RegisterSe(soundDriver_, path, id); }
 
 int32_t PalvoGame::OnActivate(kovolib::WindowHandle, uint64_t, int64_t) {
     inactive_ = false;

@@ -2,6 +2,7 @@
 // The game object: it owns the window, the graphics device, the input manager and the sound driver, listens to
 // its window, and is driven by the message loop through its tick.
 #include <cstdint>
+#include <string>
 
 #include "engine/Application.h"
 #include "engine/GraphicsDevice.h"
@@ -12,17 +13,30 @@
 
 namespace palvo {
 
+// The logical buttons the tick reads itself (bound by the settings' fixed table).
+constexpr int32_t kButtonEnter = 17;
+constexpr int32_t kButtonAlt = 18;
+constexpr int32_t kButtonF4 = 19;
+constexpr int32_t kButtonScreenshot = 20;  // P and Print Screen
+
+// The file name of a screenshot taken at the given local time: "lumivaneYYYYMMDD_HHMMSS.bmp".
+std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second);
+
 class PalvoGame : public kovolib::GameBase, public kovolib::GameWindowAdapter, public kovolib::ObjectHeapAllocated {
 public:
     PalvoGame() = default;
     ~PalvoGame() override = default;
 
-    // Window (800 x 600, hidden until the end), device, the start-up archives, sound, input and settings, in
-    // that order; false ends the start-up after the step's message.
+    // Every service in its order: window, device, the start-up archives, sound, input, the window shown, the
+    // scenes, the renderer and its passes, settings, the title scene, the script state, the loading screen,
+    // the random seed and the frame clock. False ends the start-up after the failing step's message.
     bool Initialize() override;
-    // One frame every 16 ms or more: the input, then a cleared frame.
+    // At most one frame: nothing until more than 16 ms have passed since the last frame (the call then rests
+    // 1 ms), a skipped frame that moves the reference on by 16 ms once 32 ms or more have passed, otherwise the
+    // input, the quit, display and screenshot keys, the scene's update (while active) and its draw. False ends
+    // the program.
     bool Tick() override;
-    // Takes down what Initialize made, whatever it got to.
+    // Takes everything down in its order, whatever Initialize got to; may run twice.
     void Finalize() override;
 
     // Deactivation pauses the game unless the keep-running option is on; minimising always pauses it.
@@ -30,12 +44,21 @@ public:
     int32_t OnDeactivate(kovolib::WindowHandle window, uint64_t wParam, int64_t lParam) override;
     int32_t OnSize(kovolib::WindowHandle window, uint64_t wParam, int64_t lParam) override;
 
+    // Hands the archive entry to the sound driver under the sound-effect id; a missing entry registers nothing.
+    void RegisterSe(const char* path, int32_t id);
+
     bool IsInactive() const { return inactive_; }
+    uint32_t GetLastFrameTime() const { return lastFrameTime_; }
     kovolib::GameWindowEx& GetWindow() { return window_; }
     kovolib::GraphicsDevice& GetGraphicsDevice() { return device_; }
     kovolib::InputManager& GetInput() { return input_; }
+    Qel::Core::CSoundDriver& GetSoundDriver() { return soundDriver_; }
 
 private:
+    void TakeScreenshot();
+    // Performs a requested switch between the window and full screen.
+    void SwitchDisplay(bool fullScreen);
+
     kovolib::GameWindowEx window_;
     kovolib::GraphicsDevice device_;
     kovolib::InputManager input_;

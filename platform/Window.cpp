@@ -114,6 +114,10 @@ bool GetDesktopSize(int* width, int* height) {
     return true;
 }
 
+void ShowCursor(bool show) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
 std::unique_ptr<Window> Window::Create(const std::string& titleUtf8, int clientWidth, int clientHeight, bool centred,
                                        std::string* error) {
     if (clientWidth <= 0 || clientHeight <= 0) {

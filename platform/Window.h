@@ -13,6 +13,8 @@ bool AcquireVideo(std::string* error);
 void ReleaseVideo();
 // The desktop's display mode; false when there is none.
 bool GetDesktopSize(int* width, int* height);
+// Shows or hides the mouse pointer over the program's windows (hidden in full screen).
+void ShowCursor(bool show);
 
 class Window {
 public:

@@ -1,6 +1,8 @@
 // The game window, its messages and the application's run order and message loop, headless.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <string>
 #include <vector>
 
@@ -255,6 +257,17 @@ TEST_F(VideoTest, ClosingTheWindowEndsTheLoopWithCodeZeroAndNoFurtherTick) {
     EXPECT_EQ(result, 0);
     EXPECT_EQ(trace.calls.back(), "delete");
     EXPECT_EQ(trace.calls[trace.calls.size() - 2], "Finalize ticks=3");
+
+    // A tick that ends the loop after messages came: still 0, whatever the last message carried.
+    {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = 5;
+        ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+        Trace wheelTrace;
+        FakeApp app(wheelTrace, true, true, 2);
+        EXPECT_EQ(app.Run(), 0);
+    }
 
     // A posted quit code is the result; a loop without a game answers -1.
     struct QuitApp : GameApplication {

@@ -1,5 +1,5 @@
-// The game's application and game object: the single-instance refusal, start-up and shutdown of what exists so
-// far, the pause rules of the window messages, and the game executable itself.
+// The game's application and game object: the single-instance refusal, start-up and shutdown, the pause rules
+// of the window messages, and the game executable itself, with and without its data.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,11 +18,15 @@
 #include <thread>
 #include <vector>
 
+#include "engine/ArchiveManager.h"
+#include "engine/RenderManager.h"
 #include "engine/ReportError.h"
+#include "engine/SceneManager.h"
 #include "engine/SystemLog.h"
 #include "game/PalvoApp.h"
 #include "game/PalvoGame.h"
 #include "game/Screen.h"
+#include "game/SoundService.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
 #include "platform/Clock.h"
@@ -32,6 +36,7 @@
 #include "platform/InstanceLock.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
+#include "tests/game/GameTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 extern char** environ;
@@ -40,25 +45,8 @@ using namespace palvo;
 
 namespace {
 
-class PalvoAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        platform::SetRuntimeDirOverride(dir_.path());
-        platform::SetInputBackend(&fake_);
-        SystemHub::Instance().Reset();
-        SystemConfig::Instance().Reset();
-        kovolib::SystemLog::Release();
-    }
-    void TearDown() override {
-        platform::SetInputBackend(nullptr);
-        platform::SetRuntimeDirOverride("");
-        SystemHub::Instance().Reset();
-        SystemConfig::Instance().Reset();
-    }
-    testsupport::TempDir dir_;
-    testsupport::ScopedChdir cd_{dir_.path()};
-    platform::FakeInputBackend fake_;
-};
+// In a folder of its own with the data tree, a manual clock and scripted input.
+class PalvoAppTest : public gametest::GameFolderTest {};
 
 TEST_F(PalvoAppTest, ASecondCopyIsRefusedAndStillWritesItsLog) {
     platform::InstanceLock first;
@@ -118,7 +106,7 @@ TEST_F(PalvoAppTest, ClosingTheWindowEndsTheRunWithCodeZeroAndTheLog) {
     EXPECT_EQ(SystemHub::Instance().GetWindowHandle(), nullptr);
 }
 
-TEST_F(PalvoAppTest, GameStartsItsWindowDeviceInputAndSettingsAndTakesThemDown) {
+TEST_F(PalvoAppTest, GameStartsEveryServiceAndTheTitleAndTakesThemDown) {
     std::string error;
     ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
     {
@@ -139,10 +127,21 @@ TEST_F(PalvoAppTest, GameStartsItsWindowDeviceInputAndSettingsAndTakesThemDown) 
         EXPECT_EQ(game->GetGraphicsDevice().GetClearColor(), 0u);
         EXPECT_EQ(platform::ReadWholeFile(kSettingsFileName)->size(), 60u);
         EXPECT_TRUE(game->GetInput().IsKeyboardReady());
+        EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), kovolib::kSceneTitle);
+        EXPECT_EQ(kovolib::SceneRegistry::Instance().size(), 7u);
+        EXPECT_NE(hub.GetLuaState(), nullptr);
+        EXPECT_NE(kovolib::RenderManager::Instance().GetBasicEffect(), nullptr);
+        for (int slot = 0; slot < 6; ++slot) EXPECT_TRUE(kovolib::ArchiveManager::Instance().IsLoaded(slot)) << slot;
         EXPECT_TRUE(game->Tick());
+        EXPECT_TRUE(SoundThreadRunning());
         game->Finalize();
+        EXPECT_FALSE(SoundThreadRunning());
         EXPECT_EQ(hub.GetDevice(), nullptr);
         EXPECT_EQ(hub.GetWindowHandle(), nullptr);
+        EXPECT_EQ(hub.GetLuaState(), nullptr);
+        EXPECT_EQ(kovolib::SceneManager::Instance().GetSceneObject(), nullptr);
+        EXPECT_EQ(kovolib::SceneRegistry::Instance().size(), 0u);
+        EXPECT_EQ(kovolib::ArchiveManager::Instance().EntryCount(), 0u);
         game->Finalize();  // twice, as after a failed start-up: nothing left to take down
         delete game;
         EXPECT_TRUE(errors.reports().empty());
@@ -239,6 +238,7 @@ bool WaitForLock(pid_t pid, const std::string& lockPath, int seconds) {
 TEST(GameExecutable, RunsRefusesASecondCopyAndEndsWithCodeZero) {
     if (!std::getenv("LUMIVANE_GAME_EXE")) GTEST_SKIP() << "LUMIVANE_GAME_EXE is not set";
     testsupport::TempDir runtime, firstFolder, secondFolder;
+    gametest::LinkDataTree(firstFolder.path());
     const pid_t first = StartGame(firstFolder.path(), runtime.path());
     ASSERT_GT(first, 0);
     const std::string lockPath = runtime.path() + "/lumivane-" + std::to_string(::getuid()) + ".lock";
@@ -263,6 +263,20 @@ TEST(GameExecutable, RunsRefusesASecondCopyAndEndsWithCodeZero) {
     EXPECT_NE(log.find("--- Initialize ok ---"), std::string::npos);
     EXPECT_NE(log.find("--- InputDevice Initialize ok ---"), std::string::npos);
     EXPECT_EQ(testsupport::ReadText(firstFolder.File("lumivane.sys")).size(), 60u);
+}
+
+TEST(GameExecutable, WithoutItsDataReportsTheMissingArchivesAndEndsCleanly) {
+    if (!std::getenv("LUMIVANE_GAME_EXE")) GTEST_SKIP() << "LUMIVANE_GAME_EXE is not set";
+    testsupport::TempDir runtime, folder;
+    const pid_t game = StartGame(folder.path(), runtime.path());
+    ASSERT_GT(game, 0);
+    EXPECT_EQ(WaitForExit(game, 60), 0);
+    const std::string log = testsupport::ReadText(folder.File("SYSTEM_LOG.log"));
+    EXPECT_NE(log.find("###Error::ArchiveManager::Load data/system.dat into slot 0 failed: the file cannot be opened"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("###Error::D3DXCreateEffectFromFile No Found Shader Files"), std::string::npos);
+    EXPECT_NE(testsupport::ReadText(folder.File("stderr.txt")).find("No Found Shader Files"), std::string::npos);
 }
 
 }  // namespace

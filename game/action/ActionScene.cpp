@@ -1,0 +1,45 @@
+#include "game/action/ActionScene.h"
+
+#include "engine/SceneManager.h"
+#include "game/GameFlags.h"
+#include "engine/ObjectKinds.h"
+#include "game/PlainSceneRoot.h"
+#include "game/SceneSteps.h"
+
+namespace palvo::action {
+namespace {
+
+// A plain root until the field's ActionObject exists.
+using Root = PlainSceneRoot;
+
+const SceneSetup kSetup = {
+    .name = "action::Action", .archive = nullptr, .archiveSlot = 0,
+    .updateMask = kovolib::kUpdateMaskField,
+    .effectMasks = true, .collision = true, .resetTextures = false, .rescanSaves = false};
+
+}  // namespace
+
+bool Action::Start() {
+    BeginSceneStart(kSetup);
+    Root* root = CreateSceneRoot<Root>(kSetup);
+    Fade* fade = CreateSceneFade(kSetup);
+    if (fade) {
+        // Back from a battle the field clears quickly; a new game (the title with the first event flag still
+        // clear) opens slowly; every other arrival keeps the fade's own 60 frames.
+        const int32_t previous = kovolib::SceneManager::Instance().GetPreviousScene();
+        if (previous == kovolib::kSceneBattle)
+            fade->Start(Fade::kUncover, 30);
+        else if (previous == kovolib::kSceneTitle && GameFlags::Instance().TestEventFlags(0, 0x1) == 0)
+            fade->Start(Fade::kUncover, 180);
+    }
+    FinishSceneStart(root, fade);
+    return true;
+}
+
+bool Action::Update() { return UpdateScene(kSetup); }
+
+bool Action::Draw() { return DrawScene(); }
+
+void Action::End() { EndSceneB(); }
+
+}  // namespace palvo::action

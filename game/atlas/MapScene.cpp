@@ -1,0 +1,34 @@
+#include "game/atlas/MapScene.h"
+
+#include "engine/ObjectKinds.h"
+#include "game/PlainSceneRoot.h"
+#include "game/SceneSteps.h"
+
+namespace palvo::atlas {
+namespace {
+
+// A plain root until the world map's MapObject exists.
+using Root = PlainSceneRoot;
+
+const SceneSetup kSetup = {
+    .name = "atlas::Map", .archive = "data/map.dat", .archiveSlot = kModeArchiveSlot,
+    .updateMask = kovolib::kUpdateMaskMap,
+    .effectMasks = true, .collision = true, .resetTextures = true, .rescanSaves = false};
+
+}  // namespace
+
+bool Map::Start() {
+    BeginSceneStart(kSetup);
+    Root* root = CreateSceneRoot<Root>(kSetup);
+    Fade* fade = CreateSceneFade(kSetup);
+    FinishSceneStart(root, fade);
+    return true;
+}
+
+bool Map::Update() { return UpdateScene(kSetup); }
+
+bool Map::Draw() { return DrawScene(); }
+
+void Map::End() { EndSceneA(); }
+
+}  // namespace palvo::atlas

@@ -1,0 +1,34 @@
+#include "game/battle/BattleScene.h"
+
+#include "engine/ObjectKinds.h"
+#include "game/PlainSceneRoot.h"
+#include "game/SceneSteps.h"
+
+namespace palvo::battle {
+namespace {
+
+// A plain root until the battle's BattleObject exists.
+using Root = PlainSceneRoot;
+
+const SceneSetup kSetup = {
+    .name = "battle::Battle", .archive = nullptr, .archiveSlot = 0,
+    .updateMask = kovolib::kUpdateMaskBattle,
+    .effectMasks = true, .collision = true, .resetTextures = false, .rescanSaves = false};
+
+}  // namespace
+
+bool Battle::Start() {
+    BeginSceneStart(kSetup);
+    Root* root = CreateSceneRoot<Root>(kSetup);
+    Fade* fade = CreateSceneFade(kSetup);
+    FinishSceneStart(root, fade);
+    return true;
+}
+
+bool Battle::Update() { return UpdateScene(kSetup); }
+
+bool Battle::Draw() { return DrawScene(); }
+
+void Battle::End() { EndSceneB(); }
+
+}  // namespace palvo::battle

@@ -1,0 +1,51 @@
+#include "game/ending/EndingScene.h"
+
+#include "engine/GraphicsDevice.h"
+#include "engine/LoadingScreen.h"
+#include "engine/RenderManager.h"
+#include "engine/ObjectKinds.h"
+#include "game/PlainSceneRoot.h"
+#include "game/SceneSteps.h"
+
+namespace palvo::ending {
+namespace {
+
+// A plain root until the ending's EndingObject exists.
+using Root = PlainSceneRoot;
+
+const SceneSetup kSetup = {
+    .name = "ending::Ending", .archive = "data/ending.dat", .archiveSlot = kModeArchiveSlot,
+    .updateMask = kovolib::kUpdateMaskEnding,
+    .effectMasks = true, .collision = false, .resetTextures = true, .rescanSaves = false};
+
+void SetClearColor(uint32_t argb) {
+    if (kovolib::GraphicsDevice* device = kovolib::RenderManager::Instance().GetGraphicsDevice())
+        device->SetClearColor(argb);
+}
+
+}  // namespace
+
+bool Ending::Start() {
+    BeginSceneStart(kSetup);
+    Root* root = CreateSceneRoot<Root>(kSetup);
+    Fade* fade = CreateSceneFade(kSetup);
+    // The ending opens from white, on a white screen.
+    if (fade) fade->Start(Fade::kUncoverWhite, 240);
+    FinishSceneStart(root, fade);
+    SetClearColor(0xFFFFFFFFu);
+    return true;
+}
+
+bool Ending::Update() { return UpdateScene(kSetup); }
+
+bool Ending::Draw() { return DrawScene(); }
+
+void Ending::End() {
+    // Black again, and the loading screen's background too (the event that starts the ending made it white),
+    // before the loading screen starts.
+    SetClearColor(0);
+    kovolib::LoadingScreen::SetColor(0);
+    EndSceneA();
+}
+
+}  // namespace palvo::ending

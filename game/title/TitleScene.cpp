@@ -1,0 +1,34 @@
+#include "game/title/TitleScene.h"
+
+#include "engine/ObjectKinds.h"
+#include "game/PlainSceneRoot.h"
+#include "game/SceneSteps.h"
+
+namespace palvo::title {
+namespace {
+
+// A plain root until the title screen's TitleObject exists.
+using Root = PlainSceneRoot;
+
+const SceneSetup kSetup = {
+    .name = "title::Title", .archive = "data/title.dat", .archiveSlot = kModeArchiveSlot,
+    .updateMask = kovolib::kUpdateMaskTitle,
+    .effectMasks = true, .collision = false, .resetTextures = true, .rescanSaves = true};
+
+}  // namespace
+
+bool Title::Start() {
+    BeginSceneStart(kSetup);
+    Root* root = CreateSceneRoot<Root>(kSetup);
+    Fade* fade = CreateSceneFade(kSetup);
+    FinishSceneStart(root, fade);
+    return true;
+}
+
+bool Title::Update() { return UpdateScene(kSetup); }
+
+bool Title::Draw() { return DrawScene(); }
+
+void Title::End() { EndSceneA(); }
+
+}  // namespace palvo::title
