@@ -5,16 +5,8 @@
 #include "engine/SystemLog.h"
 #include "engine/TextureManager.h"
 #include "platform/RenderDevice.h"
-
-// The blur and mosaic passes are built beside the renderer; while a tree is built without them, the fade's
-// modes 2 and 3 only cover the screen.
-#if __has_include("engine/BlurPass.h") && __has_include("engine/ScreenCapturePass.h")
 #include "engine/BlurPass.h"
 #include "engine/ScreenCapturePass.h"
-#define LUMIVANE_FADE_PASSES 1
-#else
-#define LUMIVANE_FADE_PASSES 0
-#endif
 
 namespace palvo {
 namespace {
@@ -29,20 +21,12 @@ bool BlurPassPresent() { return kovolib::RenderManager::Instance().GetBlurPass()
 bool CapturePassPresent() { return kovolib::RenderManager::Instance().GetCapturePass() != nullptr; }
 
 void SetBlurPower(float power) {
-#if LUMIVANE_FADE_PASSES
     if (kovolib::BlurPass* pass = kovolib::RenderManager::Instance().GetBlurPass()) pass->SetPower(power);
-#else
-    (void)power;
-#endif
 }
 
 void SetCaptureDivisor(float divisor) {
-#if LUMIVANE_FADE_PASSES
     if (kovolib::ScreenCapturePass* pass = kovolib::RenderManager::Instance().GetCapturePass())
         pass->SetDivisor(divisor);
-#else
-    (void)divisor;
-#endif
 }
 
 }  // namespace
