@@ -7,45 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/BasicEffect.h"
-#include "engine/EffectFile.h"
-#include "engine/GraphicsDevice.h"
+#include "bench/BenchSupport.h"
 #include "engine/RenderManager.h"
 #include "engine/TextBox.h"
-#include "engine/TextureManager.h"
-#include "engine/Window.h"
 #include "platform/Cp932.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
 
 namespace {
 
-// The device, the texture manager and the renderer on an offscreen window, shut down in the program's order.
+// The renderer's stage with the message window's text box.
 class TextStage {
 public:
     bool Open(std::string* error) {
-        if (!platform::AcquireVideo(error)) return false;
-        video_ = true;
-        kovolib::ArchiveWriter writer;
-        writer.Add("shader/sx_basic.fxb", kovolib::WriteEffect(kovolib::BasicEffectDesc()));
-        archive_ = writer.Build();
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        if (!archives.LoadFromMemory("data/bench.dat", 0, archive_.data(), archive_.size())) {
-            *error = "archive not mounted";
-            return false;
-        }
-        if (!window_.Create("lumivane", "bench", 1, true, false, true) || !device_.Initialize(window_.GetHandle(), 1)) {
-            *error = "no device";
-            return false;
-        }
-        kovolib::TextureManager::Instance().Reset(device_.GetDevice());
-        if (!kovolib::RenderManager::Instance().Initialize(&device_)) {
-            *error = "renderer not initialised";
-            return false;
-        }
+        if (!stage_.Open({}, error)) return false;
         box_ = new kovolib::TextBox;
         box_->Create(nullptr, 28, 4);
         box_->SetSpeed(40);
@@ -61,22 +35,13 @@ public:
             box_->Release();
             delete box_;
         }
-        kovolib::RenderManager::Instance().Shutdown();
-        kovolib::TextureManager::Instance().Shutdown();
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        device_.Release();
-        window_.Destroy();
-        if (video_) platform::ReleaseVideo();
     }
     kovolib::TextBox& box() { return *box_; }
-    platform::RenderDevice* gl() { return device_.GetDevice(); }
+    platform::RenderDevice* gl() { return stage_.gl(); }
 
 private:
-    std::vector<uint8_t> archive_;
-    kovolib::GameWindowEx window_;
-    kovolib::GraphicsDevice device_;
+    bench::RenderStage stage_;  // declared first: the box goes before the renderer
     kovolib::TextBox* box_ = nullptr;
-    bool video_ = false;
 };
 
 // Three full lines of 28 double-byte characters, every cell different from the other message's.

@@ -15,19 +15,6 @@ using Qel::Core::CSoundDriver;
 
 namespace {
 
-StreamRecord Pcm(const std::string& name, uint32_t dataEnd) {
-    StreamRecord r;
-    r.fileName = name;
-    r.formatKind = Qel::kStreamPcm;
-    r.channels = 2;
-    r.sampleRate = 22050;
-    r.blockAlign = 4;
-    r.avgBytesPerSec = 88200;
-    r.bitsPerSample = 16;
-    r.dataEnd = dataEnd;
-    return r;
-}
-
 std::vector<StreamRecord> Parse(const std::vector<uint8_t>& bytes, bool* ok = nullptr, const std::string& dir = "d/") {
     std::vector<StreamRecord> out;
     const bool result = Qel::ParseStreamList(bytes.data(), bytes.size(), dir, &out);
@@ -38,11 +25,11 @@ std::vector<StreamRecord> Parse(const std::vector<uint8_t>& bytes, bool* ok = nu
 }  // namespace
 
 TEST(MusicList, WriterAndReaderAgree) {
-    StreamRecord ogg = Pcm("b.ogg", 0);
+    StreamRecord ogg = soundtest::PcmRecord("b.ogg", 0);
     ogg.formatKind = Qel::kStreamOgg;
     ogg.loopStart = 1234;
     ogg.loopEnd = 56789;
-    const auto bytes = Qel::WriteStreamList({Pcm("a.pcm", 10000), ogg});
+    const auto bytes = Qel::WriteStreamList({soundtest::PcmRecord("a.pcm", 10000), ogg});
     EXPECT_EQ(bytes.size(), 12u + 2 * 300u);
     const auto list = Parse(bytes, nullptr, "stream_data/");
     ASSERT_EQ(list.size(), 2u);
@@ -61,7 +48,7 @@ TEST(MusicList, WriterAndReaderAgree) {
 }
 
 TEST(MusicList, HeaderAndCountTable) {
-    const auto two = Qel::WriteStreamList({Pcm("a.pcm", 4), Pcm("b.pcm", 4)});
+    const auto two = Qel::WriteStreamList({soundtest::PcmRecord("a.pcm", 4), soundtest::PcmRecord("b.pcm", 4)});
     auto withCount = [&](int32_t count) {
         auto b = two;
         platform::StoreU32(b.data() + 8, static_cast<uint32_t>(count));
@@ -98,13 +85,13 @@ TEST(MusicList, HeaderAndCountTable) {
 }
 
 TEST(MusicList, BadRecordsKeepTheirPlaceButAreNotUsable) {
-    StreamRecord kind = Pcm("kind.pcm", 4);
+    StreamRecord kind = soundtest::PcmRecord("kind.pcm", 4);
     kind.formatKind = 2;
-    StreamRecord channels = Pcm("channels.pcm", 4);
+    StreamRecord channels = soundtest::PcmRecord("channels.pcm", 4);
     channels.channels = 0;
-    StreamRecord rate = Pcm("rate.pcm", 4);
+    StreamRecord rate = soundtest::PcmRecord("rate.pcm", 4);
     rate.sampleRate = 0;
-    auto bytes = Qel::WriteStreamList({Pcm("a.pcm", 4), Pcm("noname", 4), kind, channels, rate, Pcm("last.pcm", 4)});
+    auto bytes = Qel::WriteStreamList({soundtest::PcmRecord("a.pcm", 4), soundtest::PcmRecord("noname", 4), kind, channels, rate, soundtest::PcmRecord("last.pcm", 4)});
     std::fill(bytes.begin() + 12 + 300, bytes.begin() + 12 + 300 + 256, 'x');  // record 1: a name without NUL
 
     Qel::DebugCapture capture;
@@ -122,7 +109,7 @@ TEST(MusicList, BadRecordsKeepTheirPlaceButAreNotUsable) {
 TEST(MusicList, TheJoinedPathIsCutTo255Characters) {
     const std::string dir(200, 'd');
     const std::string name(100, 'n');
-    const auto list = Parse(Qel::WriteStreamList({Pcm(name, 4)}), nullptr, dir);
+    const auto list = Parse(Qel::WriteStreamList({soundtest::PcmRecord(name, 4)}), nullptr, dir);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].fileName.size(), 255u);
     EXPECT_EQ(list[0].fileName, (dir + name).substr(0, 255));
@@ -139,7 +126,7 @@ protected:
         for (int i = 0; i < 4; ++i) {
             const std::string name = "m" + std::to_string(i) + ".pcm";
             ASSERT_TRUE(platform::WriteFileAtomic(dir.File(name), pcm));
-            records.push_back(Pcm(name, static_cast<uint32_t>(pcm.size())));
+            records.push_back(soundtest::PcmRecord(name, static_cast<uint32_t>(pcm.size())));
         }
         ASSERT_TRUE(platform::WriteFileAtomic(dir.File("stream.dat"), Qel::WriteStreamList(records)));
         ASSERT_TRUE(driver.Initialize());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sound/AudioOutput.h"
+#include "sound/StreamList.h"
 #include "sound/WaveFile.h"
 #include "tools/OggEncoder.h"
 
@@ -47,6 +48,20 @@ inline std::vector<uint8_t> SineWave(size_t frames, int channels = 1, int rate =
 inline std::vector<uint8_t> SineOgg(size_t frames, int channels = 1, int rate = 22050,
                                     const std::vector<std::string>& comments = {}) {
     return datatool::EncodeOggVorbis(Sine(frames, channels, rate), channels, rate, comments);
+}
+
+// A music-list record for headerless 16-bit stereo PCM at 22050 Hz.
+inline Qel::StreamRecord PcmRecord(const std::string& path, uint32_t dataEnd) {
+    Qel::StreamRecord r;
+    r.fileName = path;
+    r.formatKind = Qel::kStreamPcm;
+    r.channels = 2;
+    r.sampleRate = 22050;
+    r.blockAlign = 4;
+    r.avgBytesPerSec = 88200;
+    r.bitsPerSample = 16;
+    r.dataEnd = dataEnd;
+    return r;
 }
 
 }  // namespace soundtest

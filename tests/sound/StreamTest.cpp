@@ -12,19 +12,6 @@ using Qel::Core::CStream;
 
 namespace {
 
-StreamRecord PcmRecord(const std::string& path, uint32_t dataEnd) {
-    StreamRecord r;
-    r.fileName = path;
-    r.formatKind = Qel::kStreamPcm;
-    r.channels = 2;
-    r.sampleRate = 22050;
-    r.blockAlign = 4;
-    r.avgBytesPerSec = 88200;
-    r.bitsPerSample = 16;
-    r.dataEnd = dataEnd;
-    return r;
-}
-
 class Stream : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +21,7 @@ protected:
         const auto samples = soundtest::Sine(3 * 1024, 2, 22050, 300.0);
         pcm = soundtest::Bytes(samples);
         ASSERT_TRUE(platform::WriteFileAtomic(dir.File("m.pcm"), pcm));
-        record = PcmRecord(dir.File("m.pcm"), static_cast<uint32_t>(pcm.size()));
+        record = soundtest::PcmRecord(dir.File("m.pcm"), static_cast<uint32_t>(pcm.size()));
     }
     void Services(int n) {
         for (int i = 0; i < n; ++i) stream->Service();
@@ -193,7 +180,7 @@ TEST_F(Stream, WithLoopTheMusicGoesOnAndOn) {
 TEST_F(Stream, ALoopThatCannotBeReachedStopsTheStream) {
     ASSERT_TRUE(
         platform::WriteFileAtomic(dir.File("bad.ogg"), soundtest::SineOgg(3000, 2, 22050, {"LOOP_START=90000"})));
-    StreamRecord r = PcmRecord(dir.File("bad.ogg"), 0);
+    StreamRecord r = soundtest::PcmRecord(dir.File("bad.ogg"), 0);
     r.formatKind = Qel::kStreamOgg;
     ASSERT_TRUE(stream->Open(r));
     stream->Play(0);
