@@ -26,20 +26,20 @@ SlotTable& Slots() {
 
 }  // namespace
 
-EffectHandle::EffectHandle(const BMEffect* effect) {
+BMEffectHandle::BMEffectHandle(const BMEffect* effect) {
     if (effect) {
         slot_ = effect->slot_;
         serial_ = effect->serial_;
     }
 }
 
-BMEffect* EffectHandle::Get() const {
+BMEffect* BMEffectHandle::Get() const {
     const SlotTable& table = Slots();
     if (serial_ == 0 || slot_ >= table.slots.size() || table.slots[slot_].serial != serial_) return nullptr;
     return table.slots[slot_].effect;
 }
 
-bool EffectHandle::IsFinished() const {
+bool BMEffectHandle::IsFinished() const {
     const BMEffect* effect = Get();
     return !effect || effect->IsFinished();
 }

@@ -4,7 +4,7 @@
 // player updates, draws and removes the listed ones using the group and flag word kept here. Made only by
 // BMManager::CreateEffect and destroyed only by BMManager::DestroyEffect.
 //
-// Owners that keep an effect across frames keep an EffectHandle, not the pointer: the effect player destroys
+// Owners that keep an effect across frames keep a BMEffectHandle, not the pointer: the effect player destroys
 // listed effects once they finish and at every scene end, and a handle then answers null (and finished)
 // instead of leading to freed memory.
 #include <cstdint>
@@ -24,18 +24,18 @@ namespace kovolib {
 class BMBinary;
 class BMEffect;
 
-class EffectHandle {
+class BMEffectHandle {
 public:
-    EffectHandle() = default;
-    EffectHandle(const BMEffect* effect);  // NOLINT: implicit on purpose, handles replace raw pointers
+    BMEffectHandle() = default;
+    BMEffectHandle(const BMEffect* effect);  // NOLINT: implicit on purpose, handles replace raw pointers
 
     // The effect while it lives, else null (destroyed, or never set).
     BMEffect* Get() const;
     // True when the effect is gone or the runtime reports it finished: what owners wait for.
     bool IsFinished() const;
     explicit operator bool() const { return Get() != nullptr; }
-    void Reset() { *this = EffectHandle(); }
-    bool operator==(const EffectHandle&) const = default;
+    void Reset() { *this = BMEffectHandle(); }
+    bool operator==(const BMEffectHandle&) const = default;
 
 private:
     uint32_t slot_ = 0;
@@ -88,7 +88,7 @@ public:
     float fadeStep() const { return fadeStep_; }
 
 private:
-    friend class EffectHandle;
+    friend class BMEffectHandle;
     effects::kit::Instance* instance_ = nullptr;
     Matrix pending_ = Matrix::Identity();
     float timeFactor_ = 1.0f;

@@ -238,11 +238,7 @@ void BMManager::ReleaseLists(const effects::kit::EffectData& effect, size_t chil
         model->Release();
     }
     for (size_t i = 0; i < childCount && i < effect.children.size(); ++i) {
-        const Name& n = effect.children[i];
-        const auto it = binaries_.find(n);
-        if (it == binaries_.end()) continue;
-        if (it->second->GetRefCount() == 1) registries_->effects.Unregister(n);
-        ReleaseBinary(n);
+        ReleaseBinary(effect.children[i]);
     }
 }
 
@@ -255,6 +251,9 @@ void BMManager::ReleaseBinary(NameView name) {
         return;
     }
     ReleaseLists(*file->effect(), file->effect()->children.size());
+    // The registry forgets the file with its last reference, however that goes: a file played on its own as
+    // well as a child may outlive every parent, and must not stay registered once freed.
+    if (registries_->effects.Find(name) == file) registries_->effects.Unregister(name);
     // Found again: the children's release changed the map (never this entry, as no file lists itself).
     if (const auto at = binaries_.find(name); at != binaries_.end()) binaries_.erase(at);
     file->Release();
