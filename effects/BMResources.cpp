@@ -52,7 +52,8 @@ effects::kit::Name EffectNameFromNarrow(std::string_view narrow) {
         for (char c : narrow) name.push_back(static_cast<char16_t>(c));
         return name;
     }
-    for (char32_t c : platform::Cp932ToCodePoints(narrow)) name.push_back(c < 0x10000 ? static_cast<char16_t>(c) : u'?');
+    for (char32_t c : platform::Cp932ToCodePoints(narrow))
+        name.push_back(c < 0x10000 ? static_cast<char16_t>(c) : u'?');
     return name;
 }
 
