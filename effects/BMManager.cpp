@@ -44,6 +44,8 @@ BMManager::BMManager(platform::RenderDevice* device, int32_t vertexBytes) : devi
 void BMManager::Initialize(int32_t vertexBytes) {
     Runtime& runtime = Runtime::Instance();
     runtime.StaticInitialize();
+    // The runtime's own particle instances; tests put a factory of theirs in after this.
+    runtime.SetFactory(nullptr);
     runtime.SetAllocator(&allocator_);
     renderer_.SetDevice(device_);
     runtime.SetRenderer(&renderer_);

@@ -105,8 +105,8 @@ TEST_F(EffectDrawTest, EffectsDrawWhereTheyArePlacedAndEndWithTheirLifetime) {
         Frame();
         ++frames;
     }
-    EXPECT_GE(frames, kLife);
-    EXPECT_LE(frames, kLife + 2);
+    // Emitted by the first update, the particle ages through kLife more: the effect ends with update kLife + 1.
+    EXPECT_EQ(frames, kLife + 1);
     EXPECT_TRUE(rock.IsFinished());
     EXPECT_TRUE(player().effects().empty());
     EXPECT_EQ(manager().BinaryCount(), 0u) << "the files went with their last effects";

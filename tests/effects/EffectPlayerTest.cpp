@@ -287,6 +287,22 @@ TEST_F(EffectPlayerTest, ShutdownDestroysEverythingAndLeavesTheRuntimeClean) {
     player().UpdateAll();
     player().DrawAll();
     player().DestroyAll();
+
+    // An owner that never destroys its unlisted effect leaves its file loaded: named in the log at shutdown,
+    // and the program goes on to its end.
+    player().Initialize(nullptr);
+    effects::kit::Runtime::Instance().SetFactory(&factory);
+    BMEffect* forgotten = player().CreateUnmanaged("fx");
+    ASSERT_NE(forgotten, nullptr);
+    auto* file = const_cast<kovolib::BMBinary*>(manager().FindBinary(u"fx"));
+    player().Shutdown();
+    EXPECT_NE(Log().find("BMManager::~BMManager Error::binaries.size() == 0 failed, 1 effect files still loaded"),
+              std::string::npos);
+    // What the owner should have given back, given back by hand.
+    effects::kit::Runtime::Instance().SetFactory(&factory);
+    forgotten->Release();
+    file->Release();
+    effects::kit::Runtime::Instance().SetFactory(nullptr);
 }
 
 }  // namespace
