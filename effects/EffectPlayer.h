@@ -6,8 +6,8 @@
 // which bits stop updating and which stop drawing.
 //
 // Start-up: EffectPlayer::Install() before RenderManager::Initialize, which then initialises the player (and
-// so makes the manager) through the object manager's effect-player hook. Shutdown: EffectPlayer::Instance()
-// .Shutdown() after the scene's end and before RenderManager::Shutdown, while the textures still exist.
+// so makes the manager) through the object manager's effect-player hook. Shutdown: Shutdown() on the player
+// after the scene's end and before RenderManager::Shutdown, while the textures still exist.
 #include <cstdint>
 #include <string_view>
 #include <vector>
