@@ -1,0 +1,134 @@
+// The effect player's frame on an offscreen device (run with SDL_VIDEODRIVER=offscreen where there is no
+// display): 200 listed effects of 50 textured particles each, one update of all of them and one draw batch,
+// between the renderer's frame brackets.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "effects/BMEffect.h"
+#include "effects/BMManager.h"
+#include "effects/BmbFormat.h"
+#include "effects/EffectPlayer.h"
+#include "engine/ArchiveFile.h"
+#include "engine/ArchiveManager.h"
+#include "engine/BasicEffect.h"
+#include "engine/EffectFile.h"
+#include "engine/GraphicsDevice.h"
+#include "engine/ObjectManager.h"
+#include "engine/RenderManager.h"
+#include "engine/TextureManager.h"
+#include "engine/TgaFile.h"
+#include "engine/Window.h"
+#include "platform/RenderDevice.h"
+#include "platform/Window.h"
+
+namespace {
+
+using namespace effects::kit;
+
+// 50 soft sparks that never run out, so the count stays the same frame after frame.
+std::vector<uint8_t> SparksFile() {
+    EmitterDesc sparks;
+    sparks.kind = EmitterKind::Billboard;
+    sparks.flags = kRadial;
+    sparks.blend = BlendMode::Additive;
+    sparks.texture = 0;
+    sparks.maxParticles = sparks.burst = 50;
+    sparks.duration = 0;
+    sparks.lifeMin = sparks.lifeMax = 1.0e5f;
+    sparks.speedMin = 0.05f;
+    sparks.speedMax = 0.2f;
+    sparks.drag = 0.01f;
+    sparks.sizeStart = 8;
+    sparks.sizeEnd = 2;
+    sparks.spinMin = -0.1f;
+    sparks.spinMax = 0.1f;
+    sparks.colors[1] = {1, 0.5f, 0.2f, 0.8f};
+    EffectData effect;
+    effect.textures = {u"glow"};
+    effect.emitters = {sparks};
+    return WriteBmb(effect);
+}
+
+std::vector<uint8_t> GlowTexture() {
+    constexpr int kSide = 32;
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const float dx = (x + 0.5f) / 16.0f - 1.0f, dy = (y + 0.5f) / 16.0f - 1.0f;
+            const float fall = 1.0f - (dx * dx + dy * dy);
+            rgba.insert(rgba.end(), {255, 255, 255, static_cast<uint8_t>(fall > 0 ? fall * 255.0f : 0.0f)});
+        }
+    return kovolib::WriteTga(rgba.data(), kSide, kSide, true);
+}
+
+void BM_EffectPlayerFrame200x50(benchmark::State& state) {
+    std::string error;
+    if (!platform::AcquireVideo(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    kovolib::ArchiveWriter writer;
+    writer.Add("shader/sx_basic.fxb", kovolib::WriteEffect(kovolib::BasicEffectDesc()));
+    writer.Add("game/effect/bmsln/bench_sparks.bmb", SparksFile());
+    writer.Add("game/effect/texture/glow.tga", GlowTexture());
+    const std::vector<uint8_t> archive = writer.Build();
+    auto& archives = kovolib::ArchiveManager::Instance();
+    archives.ReleaseAll();
+    kovolib::GameWindowEx window;
+    kovolib::GraphicsDevice device;
+    auto& renderer = kovolib::RenderManager::Instance();
+    auto& player = kovolib::EffectPlayer::Instance();
+    kovolib::EffectPlayer::Install();
+    if (!archives.LoadFromMemory("data/bench.dat", 0, archive.data(), archive.size()) ||
+        !window.Create("lumivane", "bench", 1, true, false, true) || !device.Initialize(window.GetHandle(), 1)) {
+        state.SkipWithError("no device");
+    } else {
+        kovolib::TextureManager::Instance().Reset(device.GetDevice());
+        if (!renderer.Initialize(&device) || !player.GetManager()) {
+            state.SkipWithError("renderer not initialised");
+        } else {
+            kovolib::BMManager& manager = *player.GetManager();
+            manager.SetView(kovolib::MatrixLookAtLH({0, 0, -1000}, {0, 0, 0}, {0, 1, 0}));
+            manager.SetProjection(kovolib::MatrixPerspectiveFovLH(0.7f, 4.0f / 3.0f, 1, 5000));
+            for (int i = 0; i < 200; ++i) {
+                kovolib::BMEffect* fx = player.Create("bench_sparks", 5000);
+                if (!fx) break;
+                fx->Translate({static_cast<float>(i % 20) * 30 - 300, static_cast<float>(i / 20) * 30 - 150, 0});
+                fx->ApplyTransform();
+            }
+            if (player.effects().size() != 200) state.SkipWithError("effects not made");
+            platform::RenderDevice* gl = device.GetDevice();
+            for (auto _ : state) {
+                if (!renderer.BeginFrame()) {
+                    state.SkipWithError("frame refused");
+                    break;
+                }
+                player.UpdateAll();
+                player.DrawAll();
+                renderer.EndFrame();
+                uint32_t pixel = 0;  // waits for the frame to be drawn
+                gl->ReadPixels(gl->BackBuffer(), 0, 0, 1, 1, &pixel);
+                benchmark::DoNotOptimize(pixel);
+            }
+            state.SetItemsProcessed(state.iterations() * 200 * 50);
+            state.counters["batches/frame"] =
+                static_cast<double>(manager.renderer().batchesDrawn()) / static_cast<double>(state.iterations());
+            state.counters["dropped"] = manager.vertexRing().droppedVertices();
+        }
+    }
+    // Scene end, effects, renderer, textures, archives.
+    player.Shutdown();
+    kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
+    renderer.Shutdown();
+    kovolib::TextureManager::Instance().Shutdown();
+    archives.ReleaseAll();
+    device.Release();
+    window.Destroy();
+    platform::ReleaseVideo();
+}
+BENCHMARK(BM_EffectPlayerFrame200x50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
