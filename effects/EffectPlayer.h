@@ -65,10 +65,10 @@ public:
     void SetFlagsByGroup(uint32_t low, uint32_t high, uint32_t bits);
     void ClearFlagsByGroup(uint32_t low, uint32_t high, uint32_t bits);
     // Update mask |= bits; := 0. Draw mask |= bits; := kDefaultDrawMask.
-    void SetMask(uint32_t bits) { updateMask_ |= bits; }
-    void ClearMask() { updateMask_ = 0; }
-    void SetMask2(uint32_t bits) { drawMask_ |= bits; }
-    void ResetDrawMask() { drawMask_ = kDefaultDrawMask; }
+    void SetMask(uint32_t bits) override { updateMask_ |= bits; }
+    void ClearMask() override { updateMask_ = 0; }
+    void SetMask2(uint32_t bits) override { drawMask_ |= bits; }
+    void ResetDrawMask() override { drawMask_ = kDefaultDrawMask; }
 
     // One frame of every unmasked listed effect, then the removal of every finished one, masked or not.
     void UpdateAll() override;

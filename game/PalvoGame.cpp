@@ -4,6 +4,7 @@
 #include <ctime>
 #include <thread>
 
+#include "effects/EffectPlayer.h"
 #include "engine/ArchiveManager.h"
 #include "engine/FontManager.h"
 #include "engine/LoadingScreen.h"
@@ -85,7 +86,8 @@ bool PalvoGame::Initialize() {
 
     RegisterGameScenes();
 
-    // The renderer reports its own failures.
+    // The renderer reports its own failures; it starts the particle-effect player installed before it.
+    kovolib::EffectPlayer::Install();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     if (!renderer.Initialize(&device_)) return false;
     renderer.CreateBlurPass();
@@ -192,6 +194,8 @@ void PalvoGame::Finalize() {
     // Stopped and joined first: the thread must be out of the driver before the driver goes.
     StopSoundThread();
     kovolib::SceneManager::Instance().Shutdown();
+    // The particle effects go after the scene's end, while their textures still exist.
+    kovolib::EffectPlayer::Instance().Shutdown();
     ReleasePartyData();
     ReleaseInventory();
     ClearEventState();

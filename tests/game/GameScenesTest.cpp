@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/EffectPlayer.h"
 #include "engine/ArchiveManager.h"
 #include "engine/CollisionList.h"
 #include "engine/EffectPlayerHooks.h"
@@ -61,13 +62,16 @@ std::string ModeArchive(int slot) {
 
 class GameScenes : public gametest::StartedGameTest {
 protected:
+    // The started game installs the real effect player; the scenes' mask calls are recorded in its place and
+    // it comes back before the game shuts down.
     void SetUp() override {
-        kovolib::ObjectManager::Instance().SetEffectPlayer(&effects_);
         GameFlags::Instance().Reset();
         SaveData::Instance().Reset();
         StartedGameTest::SetUp();
+        kovolib::ObjectManager::Instance().SetEffectPlayer(&effects_);
     }
     void TearDown() override {
+        kovolib::ObjectManager::Instance().SetEffectPlayer(&kovolib::EffectPlayer::Instance());
         StartedGameTest::TearDown();
         kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
         GameFlags::Instance().Reset();
