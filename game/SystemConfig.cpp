@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/RenderManager.h"
 #include "engine/ReportError.h"
 #include "engine/SystemLog.h"
 #include "game/SystemHub.h"
@@ -112,6 +113,7 @@ void SystemConfig::Load() {
         hub.SetBgmVolume(0.5f);
         hub.SetSeVolume(0.5f);
         hub.SetLowSpec(0);
+        kovolib::RenderManager::Instance().SetMultisample(true);
         hub.SetKeepRunning(0);
         return;
     }
@@ -121,8 +123,9 @@ void SystemConfig::Load() {
     hub.SetBgmVolume(static_cast<float>(options_.musicVolume) / 100.0f);
     hub.SetSeVolume(static_cast<float>(options_.effectVolume) / 100.0f);
     if (options_.fullScreen != 0) hub.SetDisplayState(kDisplayToFullScreen);
-    // The low-spec word would also switch multisampling, which this device never has.
     hub.SetLowSpec(options_.lowSpec);
+    // Asked for unless low-spec; the renderer keeps it off on a device without multisampling.
+    kovolib::RenderManager::Instance().SetMultisample(options_.lowSpec == 0);
     hub.SetKeepRunning(options_.keepRunning);
 }
 
