@@ -9,6 +9,8 @@
 namespace effects::kit {
 namespace {
 
+using kovolib::FailWithReason;
+
 constexpr char kMagic[4] = {'L', 'V', 'E', 'F'};
 constexpr size_t kFlagsAt = 9;
 constexpr size_t kFileSizeAt = 0x0C;
@@ -18,19 +20,6 @@ constexpr size_t kRecordSizeAt = 0x60;
 constexpr size_t kStringAreaAt = 0x78;
 constexpr size_t kDataAreaAt = 0x7C;
 constexpr const char* kTableNames[4] = {"particle-texture", "model", "model-texture", "child"};
-
-bool Fail(std::string* error, const char* format, ...) __attribute__((format(printf, 2, 3)));
-bool Fail(std::string* error, const char* format, ...) {
-    if (error) {
-        char buffer[kovolib::kFormatBufferSize];
-        va_list args;
-        va_start(args, format);
-        kovolib::FormatStringV(buffer, format, args);
-        va_end(args);
-        *error = buffer;
-    }
-    return false;
-}
 
 // One area of the file: [begin, end).
 struct Area {
@@ -46,20 +35,21 @@ bool IsNameUnitAllowed(char16_t c) {
 // Reads the NUL-terminated name at offset within the string area.
 bool ReadName(const uint8_t* data, const Area& strings, uint32_t offset, Name* out, std::string* error) {
     if (offset >= strings.size())
-        return Fail(error, "name offset %u is past the string area (%zu bytes)", offset, strings.size());
+        return FailWithReason(error, "name offset %u is past the string area (%zu bytes)", offset, strings.size());
     Name name;
     size_t at = strings.begin + offset;
     for (;;) {
-        if (strings.end - at < 2) return Fail(error, "name at string offset %u has no terminator", offset);
+        if (strings.end - at < 2) return FailWithReason(error, "name at string offset %u has no terminator", offset);
         const char16_t c = static_cast<char16_t>(platform::LoadU16(data + at));
         at += 2;
         if (c == 0) break;
-        if (!IsNameUnitAllowed(c)) return Fail(error, "name at string offset %u holds the character 0x%04X", offset, c);
-        if (name.size() == kMaxNameLength) return Fail(error, "name at string offset %u is too long", offset);
+        if (!IsNameUnitAllowed(c))
+            return FailWithReason(error, "name at string offset %u holds the character 0x%04X", offset, c);
+        if (name.size() == kMaxNameLength) return FailWithReason(error, "name at string offset %u is too long", offset);
         name.push_back(c);
     }
     if (name.empty() || name == u"." || name == u"..")
-        return Fail(error, "name at string offset %u is not a file name", offset);
+        return FailWithReason(error, "name at string offset %u is not a file name", offset);
     *out = std::move(name);
     return true;
 }
@@ -68,17 +58,17 @@ bool ReadTable(const uint8_t* data, const Area& dataArea, const Area& strings, s
                std::vector<Name>* out, std::string* error) {
     const uint32_t count = platform::LoadU32(data + fieldAt);
     const uint32_t offset = platform::LoadU32(data + fieldAt + 8);
-    if (count > kMaxNamesPerTable) return Fail(error, "%s table holds %u names", what, count);
+    if (count > kMaxNamesPerTable) return FailWithReason(error, "%s table holds %u names", what, count);
     if (count == 0) return true;
     if (static_cast<uint64_t>(offset) + static_cast<uint64_t>(count) * 4 > dataArea.size())
-        return Fail(error, "%s table (%u names at %u) runs past the data area (%zu bytes)", what, count, offset,
-                    dataArea.size());
+        return FailWithReason(error, "%s table (%u names at %u) runs past the data area (%zu bytes)", what, count,
+                              offset, dataArea.size());
     out->resize(count);
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t nameOffset = platform::LoadU32(data + dataArea.begin + offset + 4 * i);
         std::string why;
         if (!ReadName(data, strings, nameOffset, &(*out)[i], &why))
-            return Fail(error, "%s name %u: %s", what, i, why.c_str());
+            return FailWithReason(error, "%s name %u: %s", what, i, why.c_str());
     }
     return true;
 }
@@ -186,36 +176,38 @@ bool AllFloatsSane(const EmitterDesc& e) {
 
 bool CheckEmitter(const EmitterDesc& e, const EffectData& effect, uint32_t index, std::string* error) {
     if (static_cast<uint32_t>(e.kind) > 2)
-        return Fail(error, "emitter %u has kind %u", index, static_cast<uint32_t>(e.kind));
-    if (e.flags & ~kEmitterFlagMask) return Fail(error, "emitter %u has flags 0x%X", index, e.flags);
+        return FailWithReason(error, "emitter %u has kind %u", index, static_cast<uint32_t>(e.kind));
+    if (e.flags & ~kEmitterFlagMask) return FailWithReason(error, "emitter %u has flags 0x%X", index, e.flags);
     if (static_cast<uint32_t>(e.blend) > 1)
-        return Fail(error, "emitter %u has blend mode %u", index, static_cast<uint32_t>(e.blend));
-    if (!AllFloatsSane(e)) return Fail(error, "emitter %u holds a value that is not a usable number", index);
+        return FailWithReason(error, "emitter %u has blend mode %u", index, static_cast<uint32_t>(e.blend));
+    if (!AllFloatsSane(e)) return FailWithReason(error, "emitter %u holds a value that is not a usable number", index);
     if (e.start < 0 || e.duration < 0)
-        return Fail(error, "emitter %u starts at %g for %g frames", index, e.start, e.duration);
+        return FailWithReason(error, "emitter %u starts at %g for %g frames", index, e.start, e.duration);
     if (e.kind == EmitterKind::Child) {
         if (e.child >= effect.children.size())
-            return Fail(error, "emitter %u names child %u of %zu", index, e.child, effect.children.size());
+            return FailWithReason(error, "emitter %u names child %u of %zu", index, e.child, effect.children.size());
         return true;
     }
     if (e.kind == EmitterKind::Model && e.model >= effect.models.size())
-        return Fail(error, "emitter %u names model %u of %zu", index, e.model, effect.models.size());
+        return FailWithReason(error, "emitter %u names model %u of %zu", index, e.model, effect.models.size());
     const auto& textures = e.kind == EmitterKind::Model ? effect.modelTextures : effect.textures;
     if (e.texture != kNoIndex && e.texture >= textures.size())
-        return Fail(error, "emitter %u names texture %u of %zu", index, e.texture, textures.size());
+        return FailWithReason(error, "emitter %u names texture %u of %zu", index, e.texture, textures.size());
     if (e.maxParticles == 0 || e.maxParticles > kMaxParticlesPerEmitter)
-        return Fail(error, "emitter %u allows %u particles", index, e.maxParticles);
-    if (e.burst > kMaxParticlesPerEmitter) return Fail(error, "emitter %u bursts %u particles", index, e.burst);
+        return FailWithReason(error, "emitter %u allows %u particles", index, e.maxParticles);
+    if (e.burst > kMaxParticlesPerEmitter)
+        return FailWithReason(error, "emitter %u bursts %u particles", index, e.burst);
     if (!(e.lifeMin > 0 && e.lifeMin <= e.lifeMax))
-        return Fail(error, "emitter %u has particle lives %g to %g", index, e.lifeMin, e.lifeMax);
+        return FailWithReason(error, "emitter %u has particle lives %g to %g", index, e.lifeMin, e.lifeMax);
     if (e.rate < 0 || e.rate > kMaxParticlesPerEmitter)
-        return Fail(error, "emitter %u emits %g per frame", index, e.rate);
+        return FailWithReason(error, "emitter %u emits %g per frame", index, e.rate);
     if (static_cast<uint32_t>(e.shape) > 2 || e.radius < 0)
-        return Fail(error, "emitter %u has shape %u radius %g", index, static_cast<uint32_t>(e.shape), e.radius);
+        return FailWithReason(error, "emitter %u has shape %u radius %g", index, static_cast<uint32_t>(e.shape),
+                              e.radius);
     if (e.speedMin > e.speedMax || e.spinMin > e.spinMax)
-        return Fail(error, "emitter %u has a range whose low end lies above its high end", index);
+        return FailWithReason(error, "emitter %u has a range whose low end lies above its high end", index);
     if (e.spread < 0 || e.drag < 0 || e.drag > 1 || e.sizeStart < 0 || e.sizeEnd < 0 || e.stretch < 0)
-        return Fail(error, "emitter %u has a negative size, spread, stretch or a drag outside 0 to 1", index);
+        return FailWithReason(error, "emitter %u has a negative size, spread, stretch or a drag outside 0 to 1", index);
     return true;
 }
 
@@ -223,28 +215,29 @@ bool CheckEmitter(const EmitterDesc& e, const EffectData& effect, uint32_t index
 
 std::optional<EffectData> ReadBmb(const uint8_t* data, size_t size, std::string* error) {
     if (!data || size < kBmbHeaderSize) {
-        Fail(error, "file of %zu bytes is shorter than its header", data ? size : 0);
+        FailWithReason(error, "file of %zu bytes is shorter than its header", data ? size : 0);
         return std::nullopt;
     }
     if (std::memcmp(data, kMagic, 4) != 0) {
-        Fail(error, "file does not start with the effect magic");
+        FailWithReason(error, "file does not start with the effect magic");
         return std::nullopt;
     }
     const uint32_t version = platform::LoadU16(data + 4);
     const uint32_t headerSize = platform::LoadU16(data + 6);
     if (version != kBmbVersion || headerSize != kBmbHeaderSize) {
-        Fail(error, "file has version %u and header size %u", version, headerSize);
+        FailWithReason(error, "file has version %u and header size %u", version, headerSize);
         return std::nullopt;
     }
     const uint32_t fileSize = platform::LoadU32(data + kFileSizeAt);
     if (fileSize != size) {
-        Fail(error, "file says it holds %u bytes but has %zu", fileSize, size);
+        FailWithReason(error, "file says it holds %u bytes but has %zu", fileSize, size);
         return std::nullopt;
     }
     const uint32_t stringAt = platform::LoadU32(data + kStringAreaAt);
     const uint32_t dataAt = platform::LoadU32(data + kDataAreaAt);
     if (stringAt < kBmbHeaderSize || stringAt > size || dataAt < kBmbHeaderSize || dataAt > size) {
-        Fail(error, "string area at %u or data area at %u lies outside the file (%zu bytes)", stringAt, dataAt, size);
+        FailWithReason(error, "string area at %u or data area at %u lies outside the file (%zu bytes)", stringAt,
+                       dataAt, size);
         return std::nullopt;
     }
     const Area dataArea{dataAt, stringAt > dataAt ? stringAt : size};
@@ -259,15 +252,15 @@ std::optional<EffectData> ReadBmb(const uint8_t* data, size_t size, std::string*
     const uint32_t emitterAt = platform::LoadU32(data + kEmittersAt + 8);
     const uint32_t recordSize = platform::LoadU32(data + kRecordSizeAt);
     if (emitterCount > kMaxEmitters) {
-        Fail(error, "file holds %u emitters", emitterCount);
+        FailWithReason(error, "file holds %u emitters", emitterCount);
         return std::nullopt;
     }
     if (recordSize != kEmitterRecordSize) {
-        Fail(error, "emitter records are %u bytes, not %u", recordSize, kEmitterRecordSize);
+        FailWithReason(error, "emitter records are %u bytes, not %u", recordSize, kEmitterRecordSize);
         return std::nullopt;
     }
     if (static_cast<uint64_t>(emitterAt) + static_cast<uint64_t>(emitterCount) * recordSize > dataArea.size()) {
-        Fail(error, "emitter records (%u at %u) run past the data area (%zu bytes)", emitterCount, emitterAt,
+        FailWithReason(error, "emitter records (%u at %u) run past the data area (%zu bytes)", emitterCount, emitterAt,
              dataArea.size());
         return std::nullopt;
     }
@@ -276,7 +269,7 @@ std::optional<EffectData> ReadBmb(const uint8_t* data, size_t size, std::string*
     for (uint32_t i = 0; i < emitterCount; ++i) {
         EmitterDesc e = ReadEmitter(reader);
         if (!reader.ok() || !CheckEmitter(e, effect, i, error)) {
-            if (!reader.ok()) Fail(error, "emitter %u is cut short", i);
+            if (!reader.ok()) FailWithReason(error, "emitter %u is cut short", i);
             return std::nullopt;
         }
         effect.emitters.push_back(e);

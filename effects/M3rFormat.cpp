@@ -9,20 +9,9 @@
 namespace effects::kit {
 namespace {
 
-constexpr char kMagic[4] = {'L', 'V', 'M', 'D'};
+using kovolib::FailWithReason;
 
-bool Fail(std::string* error, const char* format, ...) __attribute__((format(printf, 2, 3)));
-bool Fail(std::string* error, const char* format, ...) {
-    if (error) {
-        char buffer[kovolib::kFormatBufferSize];
-        va_list args;
-        va_start(args, format);
-        kovolib::FormatStringV(buffer, format, args);
-        va_end(args);
-        *error = buffer;
-    }
-    return false;
-}
+constexpr char kMagic[4] = {'L', 'V', 'M', 'D'};
 
 bool InFile(uint64_t offset, uint64_t length, size_t size) {
     return offset <= size && length <= size - offset;
@@ -32,7 +21,7 @@ bool InFile(uint64_t offset, uint64_t length, size_t size) {
 
 std::optional<ModelData> ReadM3r(const uint8_t* data, size_t size, std::string* error) {
     if (!data || size < kM3rHeaderSize) {
-        Fail(error, "model of %zu bytes is shorter than its header", data ? size : 0);
+        FailWithReason(error, "model of %zu bytes is shorter than its header", data ? size : 0);
         return std::nullopt;
     }
     platform::ByteReader r(data, size);
@@ -45,22 +34,22 @@ std::optional<ModelData> ReadM3r(const uint8_t* data, size_t size, std::string* 
     const uint32_t indexCount = r.U32();
     const uint32_t indexAt = r.U32();
     if (std::memcmp(magic, kMagic, 4) != 0 || version != kM3rVersion || headerSize != kM3rHeaderSize) {
-        Fail(error, "model does not start with the model magic, version %u and header size %u", kM3rVersion,
+        FailWithReason(error, "model does not start with the model magic, version %u and header size %u", kM3rVersion,
              kM3rHeaderSize);
         return std::nullopt;
     }
     if (fileSize != size) {
-        Fail(error, "model says it holds %u bytes but has %zu", fileSize, size);
+        FailWithReason(error, "model says it holds %u bytes but has %zu", fileSize, size);
         return std::nullopt;
     }
     if (vertexCount == 0 || vertexCount > kMaxModelVertices || indexCount == 0 || indexCount > kMaxModelIndices ||
         indexCount % 3 != 0) {
-        Fail(error, "model has %u vertices and %u indices", vertexCount, indexCount);
+        FailWithReason(error, "model has %u vertices and %u indices", vertexCount, indexCount);
         return std::nullopt;
     }
     if (!InFile(vertexAt, static_cast<uint64_t>(vertexCount) * kM3rVertexSize, size) ||
         !InFile(indexAt, static_cast<uint64_t>(indexCount) * 2, size)) {
-        Fail(error, "model vertices (at %u) or indices (at %u) run past the file", vertexAt, indexAt);
+        FailWithReason(error, "model vertices (at %u) or indices (at %u) run past the file", vertexAt, indexAt);
         return std::nullopt;
     }
 
@@ -72,7 +61,7 @@ std::optional<ModelData> ReadM3r(const uint8_t* data, size_t size, std::string* 
         for (float& x : f) {
             x = r.F32();
             if (!std::isfinite(x) || std::fabs(x) > 1.0e6f) {
-                Fail(error, "model vertex %zu holds a value that is not a usable number",
+                FailWithReason(error, "model vertex %zu holds a value that is not a usable number",
                      static_cast<size_t>(&v - model.vertices.data()));
                 return std::nullopt;
             }
@@ -86,7 +75,7 @@ std::optional<ModelData> ReadM3r(const uint8_t* data, size_t size, std::string* 
     for (uint32_t i = 0; i < indexCount; ++i) {
         model.indices[i] = r.U16();
         if (model.indices[i] >= vertexCount) {
-            Fail(error, "model index %u names vertex %u of %u", i, model.indices[i], vertexCount);
+            FailWithReason(error, "model index %u names vertex %u of %u", i, model.indices[i], vertexCount);
             return std::nullopt;
         }
     }

@@ -52,14 +52,7 @@ bool BlurPass::IsReady() const {
 
 void BlurPass::DrawQuad() {
     if (!effect_ || technique_ == kNoHandle) return;
-    effect_->Begin(nullptr);
-    effect_->BeginPass(0);
-    host_->SetWorld2D(Matrix::Identity());
-    effect_->SetMatrix(matHandle_, host_->GetWorld());
-    effect_->CommitChanges();
-    host_->DrawModel(quad_.get());
-    effect_->EndPass();
-    effect_->End();
+    DrawPassQuad(effect_.get(), matHandle_, host_, quad_.get());
 }
 
 void BlurPass::BeginSurfaceScene(platform::Texture* target, const platform::Viewport& viewport) {

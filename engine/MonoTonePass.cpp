@@ -69,14 +69,7 @@ void MonoTonePass::Begin() {
 }
 
 void MonoTonePass::DrawQuad() {
-    effect_->Begin(nullptr);
-    effect_->BeginPass(0);
-    host_->SetWorld2D(Matrix::Identity());
-    effect_->SetMatrix(matHandle_, host_->GetWorld());
-    effect_->CommitChanges();
-    host_->DrawModel(quad_.get());
-    effect_->EndPass();
-    effect_->End();
+    DrawPassQuad(effect_.get(), matHandle_, host_, quad_.get());
 }
 
 void MonoTonePass::End() {

@@ -1,6 +1,7 @@
 #include "engine/PassEffect.h"
 
 #include "engine/ArchiveManager.h"
+#include "engine/RenderPassHost.h"
 #include "engine/ReportError.h"
 #include "engine/SystemLog.h"
 
@@ -29,6 +30,17 @@ int LoadPassEffect(platform::RenderDevice* device, const char* path, const char*
     log.Printf("D3DXCreateEffectFromFile %s ok", name);
     *out = std::move(effect);
     return kPassEffectOk;
+}
+
+void DrawPassQuad(Effect* effect, EffectHandle matrix, RenderPassHost* host, Model* quad) {
+    effect->Begin(nullptr);
+    effect->BeginPass(0);
+    host->SetWorld2D(Matrix::Identity());
+    effect->SetMatrix(matrix, host->GetWorld());
+    effect->CommitChanges();
+    host->DrawModel(quad);
+    effect->EndPass();
+    effect->End();
 }
 
 }  // namespace kovolib

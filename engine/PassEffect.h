@@ -12,6 +12,9 @@ class RenderDevice;
 
 namespace kovolib {
 
+class Model;
+class RenderPassHost;
+
 // Results of loading a pass's effect.
 constexpr int kPassEffectOk = 0;
 constexpr int kPassEffectFailed = -2;
@@ -23,6 +26,10 @@ constexpr int kPassEffectFailed = -2;
 // kPassEffectFailed and leave out untouched.
 int LoadPassEffect(platform::RenderDevice* device, const char* path, const char* name, const char* missingText,
                    std::unique_ptr<Effect>* out);
+
+// Draws a screen quad through pass 0 of an effect, with the 2D world at the origin handed to its matrix
+// parameter.
+void DrawPassQuad(Effect* effect, EffectHandle matrix, RenderPassHost* host, Model* quad);
 
 // The code logged for an effect entry that does not build.
 constexpr int kEffectBuildError = -2147467259;

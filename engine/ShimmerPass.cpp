@@ -81,14 +81,7 @@ void ShimmerPass::Begin() {
 
 void ShimmerPass::DrawQuad() {
     if (!effect_ || technique_ == kNoHandle) return;
-    effect_->Begin(nullptr);
-    effect_->BeginPass(0);
-    host_->SetWorld2D(Matrix::Identity());
-    effect_->SetMatrix(matHandle_, host_->GetWorld());
-    effect_->CommitChanges();
-    host_->DrawModel(screenQuad_.get());
-    effect_->EndPass();
-    effect_->End();
+    DrawPassQuad(effect_.get(), matHandle_, host_, screenQuad_.get());
 }
 
 void ShimmerPass::End() {

@@ -33,6 +33,18 @@ int FormatString(char* dest, const char* format, ...) {
     return n;
 }
 
+bool FailWithReason(std::string* error, const char* format, ...) {
+    if (error) {
+        char buffer[kFormatBufferSize];
+        va_list args;
+        va_start(args, format);
+        FormatStringV(buffer, format, args);
+        va_end(args);
+        *error = buffer;
+    }
+    return false;
+}
+
 SystemLog& SystemLog::Instance() {
     std::lock_guard<std::mutex> lock(g_logMutex);
     if (!g_log) g_log.reset(new SystemLog());

@@ -12,6 +12,10 @@ constexpr int kFormatBufferSize = 256;
 int FormatStringV(char* dest, const char* format, va_list args);
 int FormatString(char* dest, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// Formats a reason for refusing a file into *error (when given); always false, so parsers can
+// `return FailWithReason(error, "...", ...)`.
+bool FailWithReason(std::string* error, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The run's text log, kept in memory and written to a file when the application ends.
 class SystemLog {
 public:
