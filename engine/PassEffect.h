@@ -1,5 +1,6 @@
 #pragma once
-// Loading the effects of the renderer's full-screen passes, and the screen quads they draw.
+// Loading the renderer's effects (the mesh effect and those of the full-screen passes), and the screen quads
+// the passes draw.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -9,6 +9,7 @@
 #include "engine/GraphicsDevice.h"
 #include "engine/ObjectManager.h"
 #include "engine/RenderFontDevice.h"
+#include "engine/PassEffect.h"
 #include "engine/ReportError.h"
 #include "engine/SystemLog.h"
 #include "platform/FileIO.h"
@@ -17,8 +18,6 @@
 namespace kovolib {
 namespace {
 
-// The result code logged when the basic effect does not build (the generic failure code).
-constexpr int32_t kEffectBuildFailed = static_cast<int32_t>(0x80004005u);
 // The standing ambient colour (0.5, 0.5, 0.5, 1) as a device word: each channel x 255 + 0.5, truncated.
 constexpr uint32_t kStandingAmbient = 0xFF808080u;
 
@@ -47,22 +46,8 @@ bool RenderManager::Initialize(GraphicsDevice* device) {
             log.Printf("%s", "VertexShader or PixelShader Version Error");
             return false;
         }
-        int32_t size = 0;
-        const uint8_t* data = ArchiveManager::Instance().GetFile(kBasicEffectPath, &size);
-        if (!data || size <= 0) {
-            ReportError("Error", "No Found Shader Files");
-            log.Printf("%s", "###Error::D3DXCreateEffectFromFile No Found Shader Files");
+        if (LoadPassEffect(d, kBasicEffectPath, "basic", "No Found Shader Files", &basicEffect_) != kPassEffectOk)
             return false;
-        }
-        std::string error;
-        basicEffect_ = Effect::Create(d, data, static_cast<size_t>(size), &error);
-        if (!basicEffect_) {
-            ReportError("Error", error);
-            log.Printf("###Error::D3DXCreateEffectFromFile (%d)", kEffectBuildFailed);
-            log.AddLine(error);
-            return false;
-        }
-        log.Printf("%s", "D3DXCreateEffectFromFile basic ok");
         defShader_ = basicEffect_->GetTechniqueByName("defshader");
         fogShader_ = basicEffect_->GetTechniqueByName("fogshader");
         worldParam_ = basicEffect_->GetParameterByName("WorldMatrix");
