@@ -63,6 +63,8 @@ void CDirectXDriver::Shutdown() {
     voices_.clear();
     for (auto& stream : streams_) {
         if (!stream) continue;
+        // A playing stream still fades out over one tick, but no longer than that.
+        stream->CutFade();
         stream->Close();
         stream.reset();
     }

@@ -73,9 +73,6 @@ protected:
     }
     void TearDown() override {
         palvo::StopSoundThread();
-        // Running fades are played out here, so the closing streams have no real-time fade to wait for.
-        for (int slot = 0; slot < 3; ++slot) driver.GetBackEnd()->StopSlot(slot, 0);
-        Updates(130);
         driver.Finalize();
         Qel::Audio::SetAudioOutput(nullptr);
     }

@@ -137,12 +137,6 @@ protected:
     void Updates(int n) {
         for (int i = 0; i < n; ++i) driver.Update();
     }
-    // Fades are played out before the driver shuts down, so its closing streams have nothing to wait for.
-    void TearDown() override {
-        for (int slot = 0; slot < 3; ++slot)
-            if (Slot(slot) == 3) driver.GetBackEnd()->StopSlot(slot, 0);
-        Updates(70);
-    }
 
     soundtest::ManualOutputScope scope;
     testsupport::TempDir dir;
@@ -251,6 +245,19 @@ TEST_F(MusicSlots, AnIdOutsideTheListOnlyFadesTheMusicOut) {
     EXPECT_FALSE(driver.GetBackEnd()->PrepareStream(0, -1));
     EXPECT_TRUE(capture.Contains("Qel : 存在しないStreamSlotで再生を仕様としました( 3 )\n"));
     EXPECT_EQ(driver.GetBackEnd()->GetSlotState(3), -1);
+}
+
+TEST_F(MusicSlots, FinalizeDoesNotWaitOutTheRunningFades) {
+    // A cross-fade of hours: slot 0 still fades in while it is asked to fade out, slot 1 fades in. Closing
+    // waited for both fades at 16 ms a tick; the shutdown cuts them to one tick each.
+    driver.Play(0, false, true, 7, 1000000, 0);
+    driver.Update();
+    driver.Play(1, false, true, 7, 1000000, 1000000);
+    EXPECT_EQ(Slot(0), 6);
+    EXPECT_EQ(Slot(1), 3);
+    driver.Finalize();
+    EXPECT_FALSE(driver.IsInitialized());
+    EXPECT_EQ(driver.GetBackEnd(), nullptr);
 }
 
 TEST(MusicListFile, AMissingListLeavesTheListEmpty) {
