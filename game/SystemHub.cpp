@@ -43,6 +43,8 @@ void SystemHub::ClearCaptions() {
     captionObject_ = nullptr;
     noticeObject_ = nullptr;
     choiceWindow_ = nullptr;
+    // The field's message window went with the field's objects; the next field stores its own.
+    fieldMessageWindow_ = nullptr;
 }
 
 SelectMessage* SystemHub::ShowTwoLineNotice(const std::string& first, const std::string& second) {
