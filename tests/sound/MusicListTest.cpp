@@ -265,6 +265,17 @@ TEST(MusicListFile, AMissingListLeavesTheListEmpty) {
     testsupport::TempDir dir;
     CSoundDriver driver;
     ASSERT_TRUE(driver.Initialize());
+    {
+        Qel::DebugCapture capture;
+        EXPECT_FALSE(driver.GetBackEnd()->LoadStreamList(dir.path() + "/"));
+        const std::string line = "Qel : CDirectXDriver::LoadStreamList " + dir.path() + "/stream.dat cannot be read\n";
+        EXPECT_TRUE(capture.Contains(line)) << capture.Text();
+    }
+    EXPECT_TRUE(driver.GetBackEnd()->StreamList().empty());
+
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("stream.dat"), std::vector<uint8_t>(40, 'x')));
+    Qel::DebugCapture capture;
     EXPECT_FALSE(driver.GetBackEnd()->LoadStreamList(dir.path() + "/"));
+    EXPECT_TRUE(capture.Contains("stream.dat is no music list\n")) << capture.Text();
     EXPECT_TRUE(driver.GetBackEnd()->StreamList().empty());
 }
