@@ -120,6 +120,8 @@ public:
 
 private:
     SystemHub() = default;
+    // One caption line (kind 0 upper, 1 lower): its display object follows its text as SetCaption says.
+    InstantMessage* SetLine(int kind, const std::string& text, std::string* line, InstantMessage** object);
 
     platform::Window* window_ = nullptr;
     int32_t displayState_ = 0;
