@@ -20,17 +20,17 @@ void BezierCurve::Advance(float dt) {
 }
 
 std::vector<Vec3> BezierCurve::Evaluate(const std::vector<Vec3>& points, float t) {
+    // In place: each round blends every point with the next and drops the last, until one point is left.
     std::vector<Vec3> level = points;
-    while (level.size() > 1) {
-        std::vector<Vec3> next(level.size() - 1);
-        const float u = 1.0f - t;
-        for (std::size_t i = 0; i + 1 < level.size(); ++i) {
+    const float u = 1.0f - t;
+    for (std::size_t n = level.size(); n > 1; --n) {
+        for (std::size_t i = 0; i + 1 < n; ++i) {
             const Vec3& p = level[i];
             const Vec3& q = level[i + 1];
-            next[i] = {t * q.x + u * p.x, t * q.y + u * p.y, t * q.z + u * p.z};
+            level[i] = {t * q.x + u * p.x, t * q.y + u * p.y, t * q.z + u * p.z};
         }
-        level.swap(next);
     }
+    if (level.size() > 1) level.resize(1);
     return level;
 }
 

@@ -297,12 +297,11 @@ Vec3 Vec3TransformNormal(const Vec3& v, const Matrix& m) {
 // ---- Hit tests ----
 
 namespace {
-// 0.4 of a size, truncated towards zero and capped at 10; no lower limit.
+// 0.4 of a size, truncated towards zero and capped at 10; no lower limit. Capped before truncating, and
+// truncated as a float: a huge or infinite box would overflow a conversion to int.
 float PushThreshold(float size) {
     const float scaled = size * 0.4f;
-    int t = static_cast<int>(scaled);
-    if (t > 10) t = 10;
-    return static_cast<float>(t);
+    return scaled >= 10.0f ? 10.0f : std::trunc(scaled);
 }
 }  // namespace
 

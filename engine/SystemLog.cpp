@@ -85,7 +85,9 @@ void SystemLog::SaveAs(std::string name) {
     name += ".log";
     // The log is kept in cp932 like all text of the program; it leaves the program as UTF-8.
     const std::string utf8 = platform::Cp932ToUtf8(Text());
-    platform::WriteFileAtomic(name, utf8.data(), utf8.size());
+    // The log cannot report its own loss; standard error is the one place left to say it.
+    if (!platform::WriteFileAtomic(name, utf8.data(), utf8.size()))
+        std::fprintf(stderr, "SystemLog::SaveAs Error::%s cannot be written\n", name.c_str());
 }
 
 std::string SystemLog::Text() const {

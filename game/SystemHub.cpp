@@ -15,27 +15,22 @@ platform::RenderDevice* SystemHub::GetDevice() const {
     return graphicsDevice_ ? graphicsDevice_->GetDevice() : nullptr;
 }
 
-InstantMessage* SystemHub::SetCaption(const std::string& text) {
-    if (text.empty() && captionObject_) {
-        if (captionHooks_) captionHooks_->KillCaption(captionObject_);
-        captionObject_ = nullptr;
-    } else if (captionText_.empty() && !text.empty()) {
-        captionObject_ = captionHooks_ ? captionHooks_->CreateCaption(0) : nullptr;
+InstantMessage* SystemHub::SetLine(int kind, const std::string& text, std::string* line, InstantMessage** object) {
+    if (text.empty() && *object) {
+        if (captionHooks_) captionHooks_->KillCaption(*object);
+        *object = nullptr;
+    } else if (line->empty() && !text.empty()) {
+        *object = captionHooks_ ? captionHooks_->CreateCaption(kind) : nullptr;
     }
-    captionText_ = text;
-    return captionObject_;
+    *line = text;
+    return *object;
 }
 
-InstantMessage* SystemHub::SetNotice(const std::string& text) {
-    if (text.empty() && noticeObject_) {
-        if (captionHooks_) captionHooks_->KillCaption(noticeObject_);
-        noticeObject_ = nullptr;
-    } else if (noticeText_.empty() && !text.empty()) {
-        noticeObject_ = captionHooks_ ? captionHooks_->CreateCaption(1) : nullptr;
-    }
-    noticeText_ = text;
-    return noticeObject_;
+InstantMessage* SystemHub::SetCaption(const std::string& text) {
+    return SetLine(0, text, &captionText_, &captionObject_);
 }
+
+InstantMessage* SystemHub::SetNotice(const std::string& text) { return SetLine(1, text, &noticeText_, &noticeObject_); }
 
 void SystemHub::ClearCaptions() {
     captionText_.clear();
@@ -43,6 +38,8 @@ void SystemHub::ClearCaptions() {
     captionObject_ = nullptr;
     noticeObject_ = nullptr;
     choiceWindow_ = nullptr;
+    // The field's message window went with the field's objects; the next field stores its own.
+    fieldMessageWindow_ = nullptr;
 }
 
 SelectMessage* SystemHub::ShowTwoLineNotice(const std::string& first, const std::string& second) {

@@ -59,9 +59,9 @@ public:
     InstantMessage* SetNotice(const std::string& text);
     const std::string& GetCaptionText() const { return captionText_; }
     const std::string& GetNoticeText() const { return noticeText_; }
-    // Empties both texts and forgets both display objects and the choice window without ending them. Every
-    // scene's end calls it once the object manager has removed every object, so the record never holds an
-    // object that no longer exists.
+    // Empties both texts and forgets both display objects, the choice window and the field's message window
+    // without ending them. Every scene's end calls it once the object manager has removed every object, so the
+    // record never holds an object that no longer exists.
     void ClearCaptions();
     InstantMessage* GetCaptionObject() const { return captionObject_; }
     InstantMessage* GetNoticeObject() const { return noticeObject_; }
@@ -120,6 +120,8 @@ public:
 
 private:
     SystemHub() = default;
+    // One caption line (kind 0 upper, 1 lower): its display object follows its text as SetCaption says.
+    InstantMessage* SetLine(int kind, const std::string& text, std::string* line, InstantMessage** object);
 
     platform::Window* window_ = nullptr;
     int32_t displayState_ = 0;

@@ -63,6 +63,8 @@ void CDirectXDriver::Shutdown() {
     voices_.clear();
     for (auto& stream : streams_) {
         if (!stream) continue;
+        // A playing stream still fades out over one tick, but no longer than that.
+        stream->CutFade();
         stream->Close();
         stream.reset();
     }
@@ -143,9 +145,21 @@ CStream* CDirectXDriver::GetStream(int slot) const {
 
 bool CDirectXDriver::LoadStreamList(const std::string& dir) {
     streamDir_ = dir.substr(0, 255);
-    const auto bytes = platform::ReadWholeFile(streamDir_ + "stream.dat");
-    if (!bytes) return false;
-    return ParseStreamList(bytes->data(), bytes->size(), streamDir_, &streamList_);
+    const std::string path = streamDir_ + "stream.dat";
+    // The start-up goes on without a list; said here, or the only trace would be every later request's id
+    // message.
+    const auto bytes = platform::ReadWholeFile(path);
+    if (!bytes) {
+        DebugPrint("Qel : ");
+        DebugPrint("CDirectXDriver::LoadStreamList %s cannot be read\n", path.c_str());
+        return false;
+    }
+    if (!ParseStreamList(bytes->data(), bytes->size(), streamDir_, &streamList_)) {
+        DebugPrint("Qel : ");
+        DebugPrint("CDirectXDriver::LoadStreamList %s is no music list\n", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool CDirectXDriver::PrepareStream(int id, int slot) {

@@ -111,6 +111,17 @@ bool MemDecodeOgg::Decode(const uint8_t* bytes, size_t size) {
         good = bytes64 <= INT_MAX;
         if (good) pcmLength_ = static_cast<int>(bytes64);
     }
+    if (good) {
+        // The sample count is the last page's position, as the file states it. Every play allocates that much,
+        // so it is held to what the stream really decodes to: a damaged position cannot make each play ask for
+        // gigabytes.
+        char scratch[4096];
+        int64_t decoded = 0;
+        int section = 0;
+        for (long got; decoded < pcmLength_ && (got = ov_read(&vf, scratch, sizeof scratch, 0, 2, 1, &section)) > 0;)
+            decoded += got;
+        if (decoded < pcmLength_) pcmLength_ = static_cast<int>(decoded);
+    }
     ov_clear(&vf);
     ok_ = good;
     return good;

@@ -186,6 +186,12 @@ void CStream::Service() {
     }
 }
 
+void CStream::CutFade() {
+    Guard guard(engine_->CallbackLock());
+    fadeFlags_ &= ~kFadingIn;
+    if (fadeFlags_ & kFadingOut) fadeOutTicks_ = 1;
+}
+
 void CStream::SetLoop(bool loop) {
     Guard guard(engine_->CallbackLock());
     loop_ = loop;

@@ -48,6 +48,10 @@ public:
     void Stop(int fadeOutTicks);
     // One fade and volume step.
     void Service();
+    // Cuts a running fade short: a fade-in stops where it stands and a fade-out to a stop ends at the next
+    // service step. The back end's shutdown does this before it closes a stream, so the program's exit never
+    // waits out a long fade in real time.
+    void CutFade();
     int GetState() const { return state_.load(); }
     void SetLoop(bool loop);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/Bezier.h"
 #include "engine/Constants.h"
 #include "engine/Math.h"
@@ -51,12 +53,14 @@ TEST(Math, RectOverlapTable) {
         EXPECT_EQ(push, c.push) << c.what;
         EXPECT_EQ(RectOverlap(c.a, b), c.overlap) << c.what;
     }
-    // The x threshold follows b's width: 25 -> 10, 27.5 -> 11 capped to 10, 2 -> 0 (never pushes).
+    // The x threshold follows b's width: 25 -> 10, 27.5 -> 11 capped to 10, 2 -> 0 (never pushes); a box
+    // without end caps at 10 too.
     struct Width {
         float width;
         float depth;
         bool pushed;
-    } widths[] = {{25, 9.5f, true}, {25, 10, false}, {27.5f, 9.5f, true}, {27.5f, 10.5f, false}, {2, 0.5f, false}};
+    } widths[] = {{25, 9.5f, true},   {25, 10, false},   {27.5f, 9.5f, true},
+                  {27.5f, 10.5f, false}, {2, 0.5f, false}, {std::numeric_limits<float>::infinity(), 9.5f, true}};
     for (const Width& w : widths) {
         const Rect wide(0, 30, w.width, 0);
         Vec2 push(99, 99);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 
 #include "engine/ReportError.h"
@@ -27,6 +29,13 @@ TEST(SystemLog, FileNamesAndLineLayout) {
     SystemLog::Release();
     SystemLog::Instance().Printf("fresh");
     EXPECT_EQ(SystemLog::Instance().Text(), "fresh\n");
+
+    // A log that cannot be written says so on standard error instead of vanishing.
+    ASSERT_EQ(mkdir("taken.log", 0755), 0);
+    testing::internal::CaptureStderr();
+    SystemLog::WriteFile("%s", "taken");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("SystemLog::SaveAs Error::taken.log cannot be written"),
+              std::string::npos);
 }
 
 TEST(SystemLog, LongTextIsCutAndNeverUsedAsAFormat) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -17,7 +16,7 @@
 #include "sound/SoundDriver.h"
 #include "sound/Stream.h"
 #include "sound/StreamList.h"
-#include "sound/WaveFile.h"
+#include "tests/sound/SoundTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 using palvo::SoundService;
@@ -25,35 +24,14 @@ using Qel::Core::CSoundDriver;
 
 namespace {
 
-std::vector<uint8_t> Tone(size_t frames, int channels) {
-    std::vector<uint8_t> out;
-    for (size_t i = 0; i < frames; ++i) {
-        const auto v = static_cast<int16_t>(std::lround(std::sin(i * 0.05) * 12000.0));
-        for (int c = 0; c < channels; ++c) {
-            out.push_back(static_cast<uint8_t>(v & 0xFF));
-            out.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-        }
-    }
-    return out;
-}
-
 // Writes a music list of count looping PCM pieces into dir/stream_data/.
 void WriteMusic(const std::string& dir, int count) {
-    const auto pcm = Tone(3 * 1024, 2);
+    const auto pcm = soundtest::Bytes(soundtest::Sine(3 * 1024, 2, 22050));
     std::filesystem::create_directories(dir + "/stream_data");
     std::vector<Qel::StreamRecord> records;
     for (int i = 0; i < count; ++i) {
-        Qel::StreamRecord r;
-        r.fileName = "m" + std::to_string(i) + ".pcm";
-        r.formatKind = Qel::kStreamPcm;
-        r.channels = 2;
-        r.sampleRate = 22050;
-        r.blockAlign = 4;
-        r.avgBytesPerSec = 88200;
-        r.bitsPerSample = 16;
-        r.dataEnd = static_cast<uint32_t>(pcm.size());
-        ASSERT_TRUE(platform::WriteFileAtomic(dir + "/stream_data/" + r.fileName, pcm));
-        records.push_back(r);
+        records.push_back(soundtest::PcmRecord("m" + std::to_string(i) + ".pcm", static_cast<uint32_t>(pcm.size())));
+        ASSERT_TRUE(platform::WriteFileAtomic(dir + "/stream_data/" + records.back().fileName, pcm));
     }
     ASSERT_TRUE(platform::WriteFileAtomic(dir + "/stream_data/stream.dat", Qel::WriteStreamList(records)));
 }
@@ -66,16 +44,13 @@ protected:
         WriteMusic(dir.path(), 13);
         ASSERT_TRUE(driver.Initialize());
         driver.SetStreamDirectory(dir.path() + "/stream_data/");
-        const auto wave = Qel::WriteWave(Qel::PcmFormat(1, 22050, 16), Tone(2205, 1));
+        const auto wave = soundtest::SineWave(2205);
         driver.RegisterSe(wave.data(), wave.size(), 0);
         service.SetSoundDriver(&driver);
         service.ResetBgm();
     }
     void TearDown() override {
         palvo::StopSoundThread();
-        // Running fades are played out here, so the closing streams have no real-time fade to wait for.
-        for (int slot = 0; slot < 3; ++slot) driver.GetBackEnd()->StopSlot(slot, 0);
-        Updates(130);
         driver.Finalize();
         Qel::Audio::SetAudioOutput(nullptr);
     }
@@ -227,8 +202,8 @@ struct StartUp {
         WriteMusic(dir.path(), 2);
         cd = std::make_unique<testsupport::ScopedChdir>(dir.path());
         kovolib::ArchiveWriter archive;
-        archive.Add("stream_data/button_move.wav", Qel::WriteWave(Qel::PcmFormat(1, 22050, 16), Tone(500, 1)));
-        archive.Add("stream_data/button_enter.wav", Qel::WriteWave(Qel::PcmFormat(1, 22050, 16), Tone(500, 1)));
+        archive.Add("stream_data/button_move.wav", soundtest::SineWave(500));
+        archive.Add("stream_data/button_enter.wav", soundtest::SineWave(500));
         const auto bytes = archive.Build();
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();
@@ -298,7 +273,7 @@ TEST(SoundStress, CallsRaceTheSoundThreadAndTheDevice) {
     CSoundDriver driver;
     ASSERT_TRUE(driver.Initialize()) << driver.GetLastError();
     driver.SetStreamDirectory(dir.path() + "/stream_data/");
-    const auto wave = Qel::WriteWave(Qel::PcmFormat(1, 22050, 16), Tone(800, 1));
+    const auto wave = soundtest::SineWave(800);
     driver.RegisterSe(wave.data(), wave.size(), 0);
     SoundService service;
     service.SetSoundDriver(&driver);

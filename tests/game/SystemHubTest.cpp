@@ -61,9 +61,12 @@ TEST_F(SystemHubTest, ClearCaptionsForgetsObjectsSoTheNextTextGetsANewOne) {
     palvo::InstantMessage* old = hub().SetCaption("field");
     hub().SetNotice("notice");
     EXPECT_NE(hub().ShowTwoLineNotice("yes", "no"), nullptr);
+    long window = 0;
+    hub().SetFieldMessageWindow(reinterpret_cast<palvo::MessageWindow*>(&window));
     captions_.events.clear();
     hub().ClearCaptions();  // at a scene's end: the objects are gone with the scene, not ended here
     EXPECT_TRUE(captions_.events.empty());
+    EXPECT_EQ(hub().GetFieldMessageWindow(), nullptr);
     EXPECT_EQ(hub().GetCaptionText(), "");
     EXPECT_EQ(hub().GetNoticeText(), "");
     EXPECT_EQ(hub().GetChoiceWindow(), nullptr);

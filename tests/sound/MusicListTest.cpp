@@ -137,12 +137,6 @@ protected:
     void Updates(int n) {
         for (int i = 0; i < n; ++i) driver.Update();
     }
-    // Fades are played out before the driver shuts down, so its closing streams have nothing to wait for.
-    void TearDown() override {
-        for (int slot = 0; slot < 3; ++slot)
-            if (Slot(slot) == 3) driver.GetBackEnd()->StopSlot(slot, 0);
-        Updates(70);
-    }
 
     soundtest::ManualOutputScope scope;
     testsupport::TempDir dir;
@@ -253,11 +247,35 @@ TEST_F(MusicSlots, AnIdOutsideTheListOnlyFadesTheMusicOut) {
     EXPECT_EQ(driver.GetBackEnd()->GetSlotState(3), -1);
 }
 
+TEST_F(MusicSlots, FinalizeDoesNotWaitOutTheRunningFades) {
+    // A cross-fade of hours: slot 0 still fades in while it is asked to fade out, slot 1 fades in. Closing
+    // waited for both fades at 16 ms a tick; the shutdown cuts them to one tick each.
+    driver.Play(0, false, true, 7, 1000000, 0);
+    driver.Update();
+    driver.Play(1, false, true, 7, 1000000, 1000000);
+    EXPECT_EQ(Slot(0), 6);
+    EXPECT_EQ(Slot(1), 3);
+    driver.Finalize();
+    EXPECT_FALSE(driver.IsInitialized());
+    EXPECT_EQ(driver.GetBackEnd(), nullptr);
+}
+
 TEST(MusicListFile, AMissingListLeavesTheListEmpty) {
     soundtest::ManualOutputScope scope;
     testsupport::TempDir dir;
     CSoundDriver driver;
     ASSERT_TRUE(driver.Initialize());
+    {
+        Qel::DebugCapture capture;
+        EXPECT_FALSE(driver.GetBackEnd()->LoadStreamList(dir.path() + "/"));
+        const std::string line = "Qel : CDirectXDriver::LoadStreamList " + dir.path() + "/stream.dat cannot be read\n";
+        EXPECT_TRUE(capture.Contains(line)) << capture.Text();
+    }
+    EXPECT_TRUE(driver.GetBackEnd()->StreamList().empty());
+
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("stream.dat"), std::vector<uint8_t>(40, 'x')));
+    Qel::DebugCapture capture;
     EXPECT_FALSE(driver.GetBackEnd()->LoadStreamList(dir.path() + "/"));
+    EXPECT_TRUE(capture.Contains("stream.dat is no music list\n")) << capture.Text();
     EXPECT_TRUE(driver.GetBackEnd()->StreamList().empty());
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/ByteIO.h"
@@ -48,6 +49,27 @@ struct WaveBuilder {
     }
     std::vector<uint8_t> Bytes() { return w.bytes(); }
 };
+
+// Gives the last page of an Ogg file another granule position (its stated sample count) and mends the page's
+// checksum: CRC-32 with the polynomial 0x04C11DB7, unreflected, over the page with the checksum field zeroed.
+void SetLastGranule(std::vector<uint8_t>* ogg, uint64_t granule) {
+    size_t page = 0;
+    for (size_t i = 0; i + 4 <= ogg->size(); ++i)
+        if (std::memcmp(ogg->data() + i, "OggS", 4) == 0) page = i;
+    uint8_t* p = ogg->data() + page;
+    const size_t segments = p[26];
+    size_t length = 27 + segments;
+    for (size_t k = 0; k < segments; ++k) length += p[27 + k];
+    platform::StoreU32(p + 6, static_cast<uint32_t>(granule));
+    platform::StoreU32(p + 10, static_cast<uint32_t>(granule >> 32));
+    platform::StoreU32(p + 22, 0);
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= static_cast<uint32_t>(p[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    platform::StoreU32(p + 22, crc);
+}
 
 class SoundEffects : public ::testing::Test {
 protected:
@@ -249,6 +271,17 @@ TEST_F(SoundEffects, AnIdKeepsItsFirstSound) {
     Pump(10);
     driver.Update();
     EXPECT_EQ(driver.GetBackEnd()->FindSeVoice(handle), nullptr);
+}
+
+TEST(OggSoundEffect, AStatedLengthBeyondTheDataIsHeldToWhatItDecodesTo) {
+    // Long enough for two pages of samples: the stated count is the last page's position less the first's.
+    auto ogg = soundtest::SineOgg(100000);
+    SetLastGranule(&ogg, 500000000);  // some six hours at 22050 Hz, a gigabyte of samples
+    Qel::SoundHolder holder;
+    ASSERT_TRUE(holder.DecodeSe(ogg.data(), ogg.size()));
+    EXPECT_GE(holder.GetPcmLength(), 100000 * 2);
+    ASSERT_LT(holder.GetPcmLength(), (100000 + 4096) * 2);  // at most the encoder's last block beyond the sound
+    EXPECT_NE(holder.GetPcm(), nullptr);
 }
 
 TEST(OggSoundEffect, ASoundShorterThanASecondPlaysInFull) {

@@ -116,7 +116,6 @@ TEST_F(Stream, PlayDuringAFadeOutStartsTheFadeInAgainFromSilence) {
     Services(10);
     EXPECT_EQ(stream->GetState(), 3);
     EXPECT_NEAR(stream->fade(), 10.0f / 60.0f, 0.001f);
-    stream->Stop(0);  // so the back end's shutdown has no fade-in to wait for
 }
 
 TEST_F(Stream, APauseDuringAFadeInWaitsForTheFadeInToEnd) {
@@ -198,6 +197,25 @@ TEST_F(Stream, CloseFadesAPlayingStreamAndReleasesItsVoice) {
     EXPECT_EQ(backEnd.GetMixer()->VoiceCount(), voices - 1);
     stream->Play(0);  // closed: nothing
     EXPECT_EQ(stream->GetState(), 0);
+}
+
+TEST_F(Stream, ACutFadeStopsRisingAndEndsAFadeOutAtTheNextTick) {
+    ASSERT_TRUE(stream->Open(record));
+    stream->Play(600);
+    Services(10);
+    stream->CutFade();
+    Services(5);
+    EXPECT_EQ(stream->GetState(), 3);
+    EXPECT_NEAR(stream->fade(), 10.0f / 600.0f, 0.0001f);  // the fade-in stands where it was cut
+
+    stream->Play(0);
+    stream->Stop(6000);
+    Services(3);
+    EXPECT_EQ(stream->GetState(), 6);
+    stream->CutFade();
+    stream->Service();
+    EXPECT_EQ(stream->GetState(), 7);
+    EXPECT_FLOAT_EQ(stream->fade(), 0.0f);
 }
 
 TEST_F(Stream, OpenFailuresLeaveTheStreamClosed) {
