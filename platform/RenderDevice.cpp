@@ -460,8 +460,10 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl());
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, -1);
     if (!context) return fail(SDL_GetError());
-    if (SDL_GL_MakeCurrent(window->sdl(), context) != 0 || epoxy_gl_version() < 33) {
-        const std::string why = epoxy_gl_version() < 33 ? "OpenGL 3.3 is not available" : SDL_GetError();
+    // The version is asked only of a context that became current: GL answers nothing without one.
+    const bool current = SDL_GL_MakeCurrent(window->sdl(), context) == 0;
+    if (!current || epoxy_gl_version() < 33) {
+        const std::string why = current ? "OpenGL 3.3 is not available" : SDL_GetError();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context);
         return fail(why);
