@@ -96,24 +96,15 @@ layout(location = LV_DIFFUSE) in vec4 aDiffuse;
 layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
 uniform mat4 uWorldViewProj;
 uniform int uPretransformed;
-uniform vec4 uViewport;
 out vec4 vDiffuse;
 out vec2 vTexCoord;
 void main() {
-    vec4 clip;
-    if (uPretransformed != 0) {
-        // Screen positions in target pixels: back to clip space for the current viewport, keeping 1/w for
-        // perspective-correct texturing.
-        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
-                        1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0);
-        clip = vec4(ndc * w, aPosition.z * w, w);
-    } else {
-        clip = vec4(aPosition.xyz, 1.0) * uWorldViewProj;
-    }
     vDiffuse = aDiffuse;
     vTexCoord = aTexCoord;
-    gl_Position = lvClip(clip);
+    if (uPretransformed != 0)
+        gl_Position = lvPretransformed(aPosition);
+    else
+        gl_Position = lvClip(vec4(aPosition.xyz, 1.0) * uWorldViewProj);
 }
 )";
 
@@ -501,7 +492,6 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     BuiltInLocations& l = d->builtInLocations_;
     l.worldViewProj = glGetUniformLocation(b, "uWorldViewProj");
     l.pretransformed = glGetUniformLocation(b, "uPretransformed");
-    l.viewport = glGetUniformLocation(b, "uViewport");
     l.colorOp = glGetUniformLocation(b, "uColorOp");
     l.colorArg1 = glGetUniformLocation(b, "uColorArg1");
     l.colorArg2 = glGetUniformLocation(b, "uColorArg2");
@@ -1092,8 +1082,6 @@ void RenderDevice::ApplyBuiltInUniforms(ContextState& c) {
     Multiply(c.transforms[0], viewProj, wvp);
     glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, wvp);
     glUniform1i(l.pretransformed, (c.fvf & kFvfXyzRhw) ? 1 : 0);
-    glUniform4f(l.viewport, static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
-                static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height));
     const uint32_t* t = c.tss[0];
     glUniform1i(l.colorOp, static_cast<GLint>(t[TSS::ColorOp]));
     glUniform1i(l.colorArg1, static_cast<GLint>(t[TSS::ColorArg1]));

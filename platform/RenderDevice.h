@@ -410,8 +410,8 @@ private:
     std::unique_ptr<Texture> white_;
     std::unique_ptr<Program> builtIn_;
     struct BuiltInLocations {
-        int worldViewProj = -1, pretransformed = -1, viewport = -1, colorOp = -1, colorArg1 = -1, colorArg2 = -1,
-            alphaOp = -1, alphaArg1 = -1, alphaArg2 = -1, textureFactor = -1;
+        int worldViewProj = -1, pretransformed = -1, colorOp = -1, colorArg1 = -1, colorArg2 = -1, alphaOp = -1,
+            alphaArg1 = -1, alphaArg2 = -1, textureFactor = -1;
     } builtInLocations_;
     // Guards the list of contexts and their framebuffer caches, which a resource's destruction on one thread
     // purges in every context.
