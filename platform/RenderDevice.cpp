@@ -40,6 +40,7 @@ struct ContextState {
     using FboKey = std::array<const void*, kMaxRenderTargets + 1>;
     std::map<FboKey, GLuint> fbos;
     std::vector<GLuint> fbosToDelete;  // dropped while another context was current
+    GLenum setAsideError = GL_NO_ERROR;  // the first error of calls made before a checked call (TakeGlError)
 
     bool statesDirty = true, samplersDirty = true, targetsDirty = true, viewportDirty = true;
 };
@@ -286,6 +287,21 @@ void SetDefaultStates(ContextState& c) {
     }
     for (auto& t : c.transforms) Identity(t);
     c.statesDirty = c.samplersDirty = true;
+}
+
+// GL keeps an error until it is read, so a check after one call would also see the errors of every call before
+// it (a uniform of the wrong type, say) and fail a call that worked. The earlier errors are set aside for
+// TakeGlError before the calls whose success is checked.
+void SetAsideGlErrors(ContextState& c) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (c.setAsideError == GL_NO_ERROR) c.setAsideError = e;
+}
+
+// True when the calls since SetAsideGlErrors recorded an error; reads them all.
+bool GlCallsFailed() {
+    bool failed = false;
+    while (glGetError() != GL_NO_ERROR) failed = true;
+    return failed;
 }
 
 std::string ShaderLog(GLuint shader) {
@@ -657,10 +673,11 @@ void RenderDevice::Flush() {
 }
 
 uint32_t RenderDevice::TakeGlError() {
-    if (!Current()) return 0;
-    GLenum first = glGetError();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    ContextState* c = Current();
+    if (!c) return 0;
+    SetAsideGlErrors(*c);
+    const GLenum first = c->setAsideError;
+    c->setAsideError = GL_NO_ERROR;
     return first;
 }
 
@@ -669,6 +686,7 @@ uint32_t RenderDevice::TakeGlError() {
 std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, TextureFormat format, bool renderTarget) {
     ContextState* c = Current();
     if (!c || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return nullptr;
+    SetAsideGlErrors(*c);
     std::unique_ptr<Texture> t(new Texture());
     t->device_ = this;
     t->width_ = width;
@@ -703,13 +721,14 @@ std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, Text
         break;
     }
     }
-    if (glGetError() != GL_NO_ERROR) return nullptr;
+    if (GlCallsFailed()) return nullptr;
     return t;
 }
 
 std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int height) {
-    if (!Current() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
-        return nullptr;
+    ContextState* c = Current();
+    if (!c || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return nullptr;
+    SetAsideGlErrors(*c);
     std::unique_ptr<DepthSurface> d(new DepthSurface());
     d->device_ = this;
     d->width_ = width;
@@ -718,7 +737,7 @@ std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int he
     glBindRenderbuffer(GL_RENDERBUFFER, d->name_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) return nullptr;
+    if (GlCallsFailed()) return nullptr;
     return d;
 }
 
@@ -1268,12 +1287,13 @@ bool RenderDevice::ReadPixels(Texture* source, int x, int y, int width, int heig
     // another framebuffer (the back buffer cleared and drawn, then shown by Present) can read back as it was
     // before those writes on some drivers.
     glFinish();
+    SetAsideGlErrors(c);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
     c.targetsDirty = true;
-    return glGetError() == GL_NO_ERROR;
+    return !GlCallsFailed();
 }
 
 }  // namespace platform
