@@ -27,6 +27,8 @@ struct ContextState {
     DepthSurface* depth = nullptr;
     Viewport viewport;
     float transforms[3][16] = {};
+    float worldViewProj[16] = {};  // world x view x projection, remade when a transform changes
+    bool worldViewProjDirty = true;
     uint32_t fvf = 0;
     Program* program = nullptr;
 
@@ -286,6 +288,7 @@ void SetDefaultStates(ContextState& c) {
         c.ss[s][SS::BorderColor] = 0;
     }
     for (auto& t : c.transforms) Identity(t);
+    c.worldViewProjDirty = true;
     c.statesDirty = c.samplersDirty = true;
 }
 
@@ -508,12 +511,9 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     BuiltInLocations& l = d->builtInLocations_;
     l.worldViewProj = glGetUniformLocation(b, "uWorldViewProj");
     l.pretransformed = glGetUniformLocation(b, "uPretransformed");
-    l.colorOp = glGetUniformLocation(b, "uColorOp");
-    l.colorArg1 = glGetUniformLocation(b, "uColorArg1");
-    l.colorArg2 = glGetUniformLocation(b, "uColorArg2");
-    l.alphaOp = glGetUniformLocation(b, "uAlphaOp");
-    l.alphaArg1 = glGetUniformLocation(b, "uAlphaArg1");
-    l.alphaArg2 = glGetUniformLocation(b, "uAlphaArg2");
+    const char* const stageNames[TSS::Count] = {"uColorOp",  "uColorArg1", "uColorArg2",
+                                                "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
+    for (uint32_t i = 0; i < TSS::Count; ++i) l.stage[i] = glGetUniformLocation(b, stageNames[i]);
     l.textureFactor = glGetUniformLocation(b, "uTFactor");
     if (!d->InitContextState(*d->main_)) return fail("device set-up failed");
     return d;
@@ -895,6 +895,7 @@ void RenderDevice::SetTransform(TransformType type, const float* m16) {
     ContextState* c = Current();
     if (!c || !m16) return;
     std::memcpy(c->transforms[static_cast<int>(type)], m16, sizeof(float) * 16);
+    c->worldViewProjDirty = true;
 }
 
 void RenderDevice::GetTransform(TransformType type, float* m16) const {
@@ -1093,24 +1094,61 @@ void RenderDevice::ApplyStates(ContextState& c) {
     }
 }
 
+// The built-in program is in use.
 void RenderDevice::ApplyBuiltInUniforms(ContextState& c) {
     const BuiltInLocations& l = builtInLocations_;
-    UseProgramName(c, builtIn_->name_);
-    float viewProj[16], wvp[16];
-    Multiply(c.transforms[1], c.transforms[2], viewProj);
-    Multiply(c.transforms[0], viewProj, wvp);
-    glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, wvp);
-    glUniform1i(l.pretransformed, (c.fvf & kFvfXyzRhw) ? 1 : 0);
-    const uint32_t* t = c.tss[0];
-    glUniform1i(l.colorOp, static_cast<GLint>(t[TSS::ColorOp]));
-    glUniform1i(l.colorArg1, static_cast<GLint>(t[TSS::ColorArg1]));
-    glUniform1i(l.colorArg2, static_cast<GLint>(t[TSS::ColorArg2]));
-    glUniform1i(l.alphaOp, static_cast<GLint>(t[TSS::AlphaOp]));
-    glUniform1i(l.alphaArg1, static_cast<GLint>(t[TSS::AlphaArg1]));
-    glUniform1i(l.alphaArg2, static_cast<GLint>(t[TSS::AlphaArg2]));
-    float factor[4];
-    ArgbToFloats(c.rs[RS::TextureFactor], factor);
-    glUniform4fv(l.textureFactor, 1, factor);
+    BuiltInUniforms& u = builtInUploaded_;
+    const bool all = !builtInUploadedAny_;
+    builtInUploadedAny_ = true;
+    if (c.worldViewProjDirty) {
+        float viewProj[16];
+        Multiply(c.transforms[1], c.transforms[2], viewProj);
+        Multiply(c.transforms[0], viewProj, c.worldViewProj);
+        c.worldViewProjDirty = false;
+    }
+    if (all || std::memcmp(u.worldViewProj, c.worldViewProj, sizeof(u.worldViewProj)) != 0) {
+        std::memcpy(u.worldViewProj, c.worldViewProj, sizeof(u.worldViewProj));
+        glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, u.worldViewProj);
+    }
+    const int pretransformed = (c.fvf & kFvfXyzRhw) ? 1 : 0;
+    if (all || u.pretransformed != pretransformed) {
+        u.pretransformed = pretransformed;
+        glUniform1i(l.pretransformed, pretransformed);
+    }
+    for (uint32_t i = 0; i < TSS::Count; ++i)
+        if (all || u.stage[i] != c.tss[0][i]) {
+            u.stage[i] = c.tss[0][i];
+            glUniform1i(l.stage[i], static_cast<GLint>(u.stage[i]));
+        }
+    if (all || u.textureFactor != c.rs[RS::TextureFactor]) {
+        u.textureFactor = c.rs[RS::TextureFactor];
+        float factor[4];
+        ArgbToFloats(u.textureFactor, factor);
+        glUniform4fv(l.textureFactor, 1, factor);
+    }
+}
+
+// The alpha test and the viewport of the program in use.
+void RenderDevice::ApplyDeviceUniforms(ContextState& c, Program& p) {
+    Program::DeviceUniforms& u = p.uploaded_;
+    const bool all = !p.uploadedAny_;
+    p.uploadedAny_ = true;
+    const int alphaFunc = c.rs[RS::AlphaTestEnable] ? static_cast<int>(c.rs[RS::AlphaFunc]) : 0;
+    if (p.alphaFuncLocation_ >= 0 && (all || u.alphaFunc != alphaFunc)) {
+        u.alphaFunc = alphaFunc;
+        glUniform1i(p.alphaFuncLocation_, alphaFunc);
+    }
+    const float alphaRef = static_cast<float>(c.rs[RS::AlphaRef] & 0xFF);
+    if (p.alphaRefLocation_ >= 0 && (all || u.alphaRef != alphaRef)) {
+        u.alphaRef = alphaRef;
+        glUniform1f(p.alphaRefLocation_, alphaRef);
+    }
+    const float viewport[4] = {static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
+                               static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height)};
+    if (p.viewportLocation_ >= 0 && (all || std::memcmp(u.viewport, viewport, sizeof(viewport)) != 0)) {
+        std::memcpy(u.viewport, viewport, sizeof(viewport));
+        glUniform4fv(p.viewportLocation_, 1, viewport);
+    }
 }
 
 bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
@@ -1126,15 +1164,9 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     if (!BindTargets(c)) return false;
     ApplyStates(c);
     Program* program = c.program ? c.program : builtIn_.get();
-    if (!c.program) ApplyBuiltInUniforms(c);
     UseProgramName(c, program->name_);
-    if (program->alphaFuncLocation_ >= 0)
-        glUniform1i(program->alphaFuncLocation_, c.rs[RS::AlphaTestEnable] ? static_cast<int>(c.rs[RS::AlphaFunc]) : 0);
-    if (program->alphaRefLocation_ >= 0)
-        glUniform1f(program->alphaRefLocation_, static_cast<float>(c.rs[RS::AlphaRef] & 0xFF));
-    if (program->viewportLocation_ >= 0)
-        glUniform4f(program->viewportLocation_, static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
-                    static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height));
+    if (!c.program) ApplyBuiltInUniforms(c);
+    ApplyDeviceUniforms(c, *program);
 
     // Stream the vertices: whole vertices from a stride-aligned offset, so one attribute set-up per format
     // serves every draw and `first` picks the vertices out.

@@ -509,6 +509,16 @@ TEST_F(RenderDeviceTest, WorkerContextDrawsWhileTheMainThreadCreatesTextures) {
     ASSERT_TRUE(worker) << error;
     // The worker starts from the standing state: blending on, depth test off.
     auto icon = SolidTexture(0xFF00FF00);
+    // The main context draws in the texture factor's colour before the worker draws and again after it: the two
+    // contexts share the built-in program, whose settings the worker's drawing changes in between.
+    auto drawFactor = [&] {
+        device_->SetRenderState(RS::TextureFactor, 0xFFFF00FF);
+        device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
+        device_->SetTextureStageState(0, TSS::ColorArg1, TA::TFactor);
+        device_->SetRenderState(RS::ZEnable, 0);
+        DrawRect(300, 0, 310, 10, 0xFFFFFFFF);
+    };
+    drawFactor();
     ASSERT_TRUE(device_->LendWindow());
     std::atomic<bool> drew{false};
     std::thread thread([&] {
@@ -531,6 +541,9 @@ TEST_F(RenderDeviceTest, WorkerContextDrawsWhileTheMainThreadCreatesTextures) {
     EXPECT_EQ(BackPixel(50, 50), 0xFF000080u);
     // The main thread's own states were not disturbed by the worker's.
     EXPECT_EQ(device_->GetRenderState(RS::AlphaBlendEnable), 0u);
+    drawFactor();
+    EXPECT_EQ(BackPixel(305, 5), 0xFFFF00FFu);
+    device_->SetTextureStageState(0, TSS::ColorArg1, TA::Texture);
     device_->SetTexture(0, made.get());
     device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
     device_->SetRenderState(RS::ZEnable, 0);
