@@ -51,6 +51,13 @@ namespace {
 
 thread_local ContextState* t_current = nullptr;
 
+// After a context became current again: what it had bound is looked up afresh, and every state applied again.
+void ForgetBindings(ContextState& c) {
+    std::fill(std::begin(c.boundTextures), std::end(c.boundTextures), 0u);
+    c.boundProgram = 0;
+    c.targetsDirty = c.statesDirty = c.viewportDirty = c.samplersDirty = true;
+}
+
 constexpr size_t kStreamBufferSize = 4u << 20;
 
 const char* kVertexPrelude =
@@ -571,13 +578,12 @@ ContextState* RenderDevice::Current() const {
     return c && c->device == this ? c : nullptr;
 }
 
+Window* RenderDevice::MainSurface() const { return windowLent_ ? parking_.get() : window_; }
+
 bool RenderDevice::MakeMainCurrent() {
-    SDL_Window* surface = windowLent_ && parking_ ? parking_->sdl() : window_->sdl();
-    if (SDL_GL_MakeCurrent(surface, mainContext_) != 0) return false;
+    if (SDL_GL_MakeCurrent(MainSurface()->sdl(), mainContext_) != 0) return false;
     t_current = main_.get();
-    std::fill(std::begin(main_->boundTextures), std::end(main_->boundTextures), 0u);
-    main_->boundProgram = 0;
-    main_->targetsDirty = main_->statesDirty = main_->viewportDirty = true;
+    ForgetBindings(*main_);
     return true;
 }
 
@@ -587,7 +593,7 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    SDL_Window* surface = windowLent_ && parking_ ? parking_->sdl() : window_->sdl();
+    SDL_Window* surface = MainSurface()->sdl();
     SDL_GLContext context = SDL_GL_CreateContext(surface);  // current on this thread from here on
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     if (!context) {
@@ -617,7 +623,7 @@ RenderDevice::WorkerContext::~WorkerContext() {
     if (!state_) return;
     // GL objects of a context can only be deleted with it current; the main thread does that briefly here.
     RenderDevice& d = *device_;
-    SDL_Window* surface = d.windowLent_ && d.parking_ ? d.parking_->sdl() : d.window_->sdl();
+    SDL_Window* surface = d.MainSurface()->sdl();
     if (SDL_GL_MakeCurrent(surface, state_->glContext) == 0) {
         t_current = state_.get();
         device_->DestroyContextState(*state_);
@@ -634,9 +640,7 @@ RenderDevice::WorkerContext::~WorkerContext() {
 bool RenderDevice::WorkerContext::Bind() {
     if (SDL_GL_MakeCurrent(device_->window_->sdl(), state_->glContext) != 0) return false;
     t_current = state_.get();
-    std::fill(std::begin(state_->boundTextures), std::end(state_->boundTextures), 0u);
-    state_->boundProgram = 0;
-    state_->targetsDirty = state_->statesDirty = state_->viewportDirty = state_->samplersDirty = true;
+    ForgetBindings(*state_);
     return true;
 }
 

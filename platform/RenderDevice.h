@@ -396,6 +396,8 @@ private:
     friend class Program;
     RenderDevice() = default;
     ContextState* Current() const;
+    // The surface the main context is current on: the window, or the helper surface while the window is lent.
+    Window* MainSurface() const;
     bool InitContextState(ContextState& c);
     void DestroyContextState(ContextState& c);
     uint32_t FramebufferFor(ContextState& c, Texture* const* targets, int count, DepthSurface* depth);
