@@ -611,7 +611,10 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
         contexts_.push_back(w->state_.get());
     }
     t_current = w->state_.get();
-    InitContextState(*w->state_);
+    if (!InitContextState(*w->state_)) {
+        if (error) *error = "worker context set-up failed";
+        return nullptr;  // the context goes with w, and the main one is current again
+    }
     ApplyStandingState();
     glFlush();
     SDL_GL_MakeCurrent(surface, nullptr);
