@@ -34,8 +34,7 @@ struct ContextState {
 
     GLuint vao = 0, vbo = 0;
     size_t vboSize = 0, vboCursor = 0;
-    uint32_t attribFvf = 0, attribStride = 0;
-    bool attribsSet = false;
+    uint32_t attribFvf = 0, attribStride = 0;  // the layout the vertex attributes are set for; 0 before any draw
     GLuint samplers[kMaxTextureStages] = {};
     GLuint boundTextures[kMaxTextureStages] = {};
     GLuint boundProgram = 0;
@@ -1192,7 +1191,7 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     glUnmapBuffer(GL_ARRAY_BUFFER);
     c.vboCursor = offset + bytes;
 
-    if (!c.attribsSet || c.attribFvf != c.fvf || c.attribStride != stride) {
+    if (c.attribFvf != c.fvf || c.attribStride != stride) {
         const GLsizei s = static_cast<GLsizei>(stride);
         size_t at = 0;
         auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
@@ -1226,7 +1225,6 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
         }
         c.attribFvf = c.fvf;
         c.attribStride = stride;
-        c.attribsSet = true;
     }
     glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(offset / stride), static_cast<GLsizei>(vertexCount));
     return true;
