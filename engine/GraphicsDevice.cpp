@@ -19,6 +19,8 @@ GraphicsDevice::~GraphicsDevice() { Release(); }
 bool GraphicsDevice::Initialize(platform::Window* window, int sizeIndex) {
     SystemLog& log = SystemLog::Instance();
     log.Printf("%s", "\n=== Direct3D Initialize ===");
+    // A device made earlier goes first: let go after the new one, it would leave no context current.
+    Release();
     window_ = window;
     if (!window) {
         log.Printf("%s", "###Error::Direct3DCreate9");

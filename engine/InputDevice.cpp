@@ -165,23 +165,18 @@ bool PadDevice::Poll() {
     for (uint32_t b = 0; b < buttonCount_; ++b) UpdateButtonState(states_[4 + b], (reading.buttons[b] & 0x80) != 0);
     // A direction beyond the threshold updates only its own code; the opposite one keeps its state until the
     // stick comes back inside.
-    const float x = axes_[0], y = axes_[1];
-    if (x >= 0.75f) {
-        UpdateButtonState(states_[0], true);
-    } else if (x <= -0.75f) {
-        UpdateButtonState(states_[1], true);
-    } else {
-        UpdateButtonState(states_[0], false);
-        UpdateButtonState(states_[1], false);
-    }
-    if (y >= 0.75f) {
-        UpdateButtonState(states_[2], true);
-    } else if (y <= -0.75f) {
-        UpdateButtonState(states_[3], true);
-    } else {
-        UpdateButtonState(states_[2], false);
-        UpdateButtonState(states_[3], false);
-    }
+    auto directions = [this](float value, int positive, int negative) {
+        if (value >= 0.75f) {
+            UpdateButtonState(states_[positive], true);
+        } else if (value <= -0.75f) {
+            UpdateButtonState(states_[negative], true);
+        } else {
+            UpdateButtonState(states_[positive], false);
+            UpdateButtonState(states_[negative], false);
+        }
+    };
+    directions(axes_[0], 0, 1);  // right, left
+    directions(axes_[1], 2, 3);  // down, up
     return true;
 }
 

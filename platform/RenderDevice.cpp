@@ -27,19 +27,21 @@ struct ContextState {
     DepthSurface* depth = nullptr;
     Viewport viewport;
     float transforms[3][16] = {};
+    float worldViewProj[16] = {};  // world x view x projection, remade when a transform changes
+    bool worldViewProjDirty = true;
     uint32_t fvf = 0;
     Program* program = nullptr;
 
     GLuint vao = 0, vbo = 0;
     size_t vboSize = 0, vboCursor = 0;
-    uint32_t attribFvf = 0, attribStride = 0;
-    bool attribsSet = false;
+    uint32_t attribFvf = 0, attribStride = 0;  // the layout the vertex attributes are set for; 0 before any draw
     GLuint samplers[kMaxTextureStages] = {};
     GLuint boundTextures[kMaxTextureStages] = {};
     GLuint boundProgram = 0;
     using FboKey = std::array<const void*, kMaxRenderTargets + 1>;
     std::map<FboKey, GLuint> fbos;
     std::vector<GLuint> fbosToDelete;  // dropped while another context was current
+    GLenum setAsideError = GL_NO_ERROR;  // the first error of calls made before a checked call (TakeGlError)
 
     bool statesDirty = true, samplersDirty = true, targetsDirty = true, viewportDirty = true;
 };
@@ -47,6 +49,13 @@ struct ContextState {
 namespace {
 
 thread_local ContextState* t_current = nullptr;
+
+// After a context became current again: what it had bound is looked up afresh, and every state applied again.
+void ForgetBindings(ContextState& c) {
+    std::fill(std::begin(c.boundTextures), std::end(c.boundTextures), 0u);
+    c.boundProgram = 0;
+    c.targetsDirty = c.statesDirty = c.viewportDirty = c.samplersDirty = true;
+}
 
 constexpr size_t kStreamBufferSize = 4u << 20;
 
@@ -96,24 +105,15 @@ layout(location = LV_DIFFUSE) in vec4 aDiffuse;
 layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
 uniform mat4 uWorldViewProj;
 uniform int uPretransformed;
-uniform vec4 uViewport;
 out vec4 vDiffuse;
 out vec2 vTexCoord;
 void main() {
-    vec4 clip;
-    if (uPretransformed != 0) {
-        // Screen positions in target pixels: back to clip space for the current viewport, keeping 1/w for
-        // perspective-correct texturing.
-        float w = aPosition.w != 0.0 ? 1.0 / aPosition.w : 1.0;
-        vec2 ndc = vec2((aPosition.x - uViewport.x) / uViewport.z * 2.0 - 1.0,
-                        1.0 - (aPosition.y - uViewport.y) / uViewport.w * 2.0);
-        clip = vec4(ndc * w, aPosition.z * w, w);
-    } else {
-        clip = vec4(aPosition.xyz, 1.0) * uWorldViewProj;
-    }
     vDiffuse = aDiffuse;
     vTexCoord = aTexCoord;
-    gl_Position = lvClip(clip);
+    if (uPretransformed != 0)
+        gl_Position = lvPretransformed(aPosition);
+    else
+        gl_Position = lvClip(vec4(aPosition.xyz, 1.0) * uWorldViewProj);
 }
 )";
 
@@ -294,7 +294,23 @@ void SetDefaultStates(ContextState& c) {
         c.ss[s][SS::BorderColor] = 0;
     }
     for (auto& t : c.transforms) Identity(t);
+    c.worldViewProjDirty = true;
     c.statesDirty = c.samplersDirty = true;
+}
+
+// GL keeps an error until it is read, so a check after one call would also see the errors of every call before
+// it (a uniform of the wrong type, say) and fail a call that worked. The earlier errors are set aside for
+// TakeGlError before the calls whose success is checked.
+void SetAsideGlErrors(ContextState& c) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (c.setAsideError == GL_NO_ERROR) c.setAsideError = e;
+}
+
+// True when the calls since SetAsideGlErrors recorded an error; reads them all.
+bool GlCallsFailed() {
+    bool failed = false;
+    while (glGetError() != GL_NO_ERROR) failed = true;
+    return failed;
 }
 
 std::string ShaderLog(GLuint shader) {
@@ -460,8 +476,10 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     SDL_GLContext context = SDL_GL_CreateContext(window->sdl());
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, -1);
     if (!context) return fail(SDL_GetError());
-    if (SDL_GL_MakeCurrent(window->sdl(), context) != 0 || epoxy_gl_version() < 33) {
-        const std::string why = epoxy_gl_version() < 33 ? "OpenGL 3.3 is not available" : SDL_GetError();
+    // The version is asked only of a context that became current: GL answers nothing without one.
+    const bool current = SDL_GL_MakeCurrent(window->sdl(), context) == 0;
+    if (!current || epoxy_gl_version() < 33) {
+        const std::string why = current ? "OpenGL 3.3 is not available" : SDL_GetError();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         SDL_GL_DeleteContext(context);
         return fail(why);
@@ -499,13 +517,9 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     BuiltInLocations& l = d->builtInLocations_;
     l.worldViewProj = glGetUniformLocation(b, "uWorldViewProj");
     l.pretransformed = glGetUniformLocation(b, "uPretransformed");
-    l.viewport = glGetUniformLocation(b, "uViewport");
-    l.colorOp = glGetUniformLocation(b, "uColorOp");
-    l.colorArg1 = glGetUniformLocation(b, "uColorArg1");
-    l.colorArg2 = glGetUniformLocation(b, "uColorArg2");
-    l.alphaOp = glGetUniformLocation(b, "uAlphaOp");
-    l.alphaArg1 = glGetUniformLocation(b, "uAlphaArg1");
-    l.alphaArg2 = glGetUniformLocation(b, "uAlphaArg2");
+    const char* const stageNames[TSS::Count] = {"uColorOp",  "uColorArg1", "uColorArg2",
+                                                "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
+    for (uint32_t i = 0; i < TSS::Count; ++i) l.stage[i] = glGetUniformLocation(b, stageNames[i]);
     l.textureFactor = glGetUniformLocation(b, "uTFactor");
     if (!d->InitContextState(*d->main_)) return fail("device set-up failed");
     return d;
@@ -563,13 +577,12 @@ ContextState* RenderDevice::Current() const {
     return c && c->device == this ? c : nullptr;
 }
 
+Window* RenderDevice::MainSurface() const { return windowLent_ ? parking_.get() : window_; }
+
 bool RenderDevice::MakeMainCurrent() {
-    SDL_Window* surface = windowLent_ && parking_ ? parking_->sdl() : window_->sdl();
-    if (SDL_GL_MakeCurrent(surface, mainContext_) != 0) return false;
+    if (SDL_GL_MakeCurrent(MainSurface()->sdl(), mainContext_) != 0) return false;
     t_current = main_.get();
-    std::fill(std::begin(main_->boundTextures), std::end(main_->boundTextures), 0u);
-    main_->boundProgram = 0;
-    main_->targetsDirty = main_->statesDirty = main_->viewportDirty = true;
+    ForgetBindings(*main_);
     return true;
 }
 
@@ -579,7 +592,7 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 1);
-    SDL_Window* surface = windowLent_ && parking_ ? parking_->sdl() : window_->sdl();
+    SDL_Window* surface = MainSurface()->sdl();
     SDL_GLContext context = SDL_GL_CreateContext(surface);  // current on this thread from here on
     SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
     if (!context) {
@@ -597,7 +610,10 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
         contexts_.push_back(w->state_.get());
     }
     t_current = w->state_.get();
-    InitContextState(*w->state_);
+    if (!InitContextState(*w->state_)) {
+        if (error) *error = "worker context set-up failed";
+        return nullptr;  // the context goes with w, and the main one is current again
+    }
     ApplyStandingState();
     glFlush();
     SDL_GL_MakeCurrent(surface, nullptr);
@@ -609,7 +625,7 @@ RenderDevice::WorkerContext::~WorkerContext() {
     if (!state_) return;
     // GL objects of a context can only be deleted with it current; the main thread does that briefly here.
     RenderDevice& d = *device_;
-    SDL_Window* surface = d.windowLent_ && d.parking_ ? d.parking_->sdl() : d.window_->sdl();
+    SDL_Window* surface = d.MainSurface()->sdl();
     if (SDL_GL_MakeCurrent(surface, state_->glContext) == 0) {
         t_current = state_.get();
         device_->DestroyContextState(*state_);
@@ -626,9 +642,7 @@ RenderDevice::WorkerContext::~WorkerContext() {
 bool RenderDevice::WorkerContext::Bind() {
     if (SDL_GL_MakeCurrent(device_->window_->sdl(), state_->glContext) != 0) return false;
     t_current = state_.get();
-    std::fill(std::begin(state_->boundTextures), std::end(state_->boundTextures), 0u);
-    state_->boundProgram = 0;
-    state_->targetsDirty = state_->statesDirty = state_->viewportDirty = state_->samplersDirty = true;
+    ForgetBindings(*state_);
     return true;
 }
 
@@ -665,10 +679,11 @@ void RenderDevice::Flush() {
 }
 
 uint32_t RenderDevice::TakeGlError() {
-    if (!Current()) return 0;
-    GLenum first = glGetError();
-    while (glGetError() != GL_NO_ERROR) {
-    }
+    ContextState* c = Current();
+    if (!c) return 0;
+    SetAsideGlErrors(*c);
+    const GLenum first = c->setAsideError;
+    c->setAsideError = GL_NO_ERROR;
     return first;
 }
 
@@ -677,6 +692,7 @@ uint32_t RenderDevice::TakeGlError() {
 std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, TextureFormat format, bool renderTarget) {
     ContextState* c = Current();
     if (!c || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return nullptr;
+    SetAsideGlErrors(*c);
     std::unique_ptr<Texture> t(new Texture());
     t->device_ = this;
     t->width_ = width;
@@ -711,13 +727,14 @@ std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, Text
         break;
     }
     }
-    if (glGetError() != GL_NO_ERROR) return nullptr;
+    if (GlCallsFailed()) return nullptr;
     return t;
 }
 
 std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int height) {
-    if (!Current() || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_)
-        return nullptr;
+    ContextState* c = Current();
+    if (!c || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return nullptr;
+    SetAsideGlErrors(*c);
     std::unique_ptr<DepthSurface> d(new DepthSurface());
     d->device_ = this;
     d->width_ = width;
@@ -726,7 +743,7 @@ std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int he
     glBindRenderbuffer(GL_RENDERBUFFER, d->name_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
-    if (glGetError() != GL_NO_ERROR) return nullptr;
+    if (GlCallsFailed()) return nullptr;
     return d;
 }
 
@@ -884,6 +901,7 @@ void RenderDevice::SetTransform(TransformType type, const float* m16) {
     ContextState* c = Current();
     if (!c || !m16) return;
     std::memcpy(c->transforms[static_cast<int>(type)], m16, sizeof(float) * 16);
+    c->worldViewProjDirty = true;
 }
 
 void RenderDevice::GetTransform(TransformType type, float* m16) const {
@@ -1082,26 +1100,61 @@ void RenderDevice::ApplyStates(ContextState& c) {
     }
 }
 
+// The built-in program is in use.
 void RenderDevice::ApplyBuiltInUniforms(ContextState& c) {
     const BuiltInLocations& l = builtInLocations_;
-    UseProgramName(c, builtIn_->name_);
-    float viewProj[16], wvp[16];
-    Multiply(c.transforms[1], c.transforms[2], viewProj);
-    Multiply(c.transforms[0], viewProj, wvp);
-    glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, wvp);
-    glUniform1i(l.pretransformed, (c.fvf & kFvfXyzRhw) ? 1 : 0);
-    glUniform4f(l.viewport, static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
-                static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height));
-    const uint32_t* t = c.tss[0];
-    glUniform1i(l.colorOp, static_cast<GLint>(t[TSS::ColorOp]));
-    glUniform1i(l.colorArg1, static_cast<GLint>(t[TSS::ColorArg1]));
-    glUniform1i(l.colorArg2, static_cast<GLint>(t[TSS::ColorArg2]));
-    glUniform1i(l.alphaOp, static_cast<GLint>(t[TSS::AlphaOp]));
-    glUniform1i(l.alphaArg1, static_cast<GLint>(t[TSS::AlphaArg1]));
-    glUniform1i(l.alphaArg2, static_cast<GLint>(t[TSS::AlphaArg2]));
-    float factor[4];
-    ArgbToFloats(c.rs[RS::TextureFactor], factor);
-    glUniform4fv(l.textureFactor, 1, factor);
+    BuiltInUniforms& u = builtInUploaded_;
+    const bool all = !builtInUploadedAny_;
+    builtInUploadedAny_ = true;
+    if (c.worldViewProjDirty) {
+        float viewProj[16];
+        Multiply(c.transforms[1], c.transforms[2], viewProj);
+        Multiply(c.transforms[0], viewProj, c.worldViewProj);
+        c.worldViewProjDirty = false;
+    }
+    if (all || std::memcmp(u.worldViewProj, c.worldViewProj, sizeof(u.worldViewProj)) != 0) {
+        std::memcpy(u.worldViewProj, c.worldViewProj, sizeof(u.worldViewProj));
+        glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, u.worldViewProj);
+    }
+    const int pretransformed = (c.fvf & kFvfXyzRhw) ? 1 : 0;
+    if (all || u.pretransformed != pretransformed) {
+        u.pretransformed = pretransformed;
+        glUniform1i(l.pretransformed, pretransformed);
+    }
+    for (uint32_t i = 0; i < TSS::Count; ++i)
+        if (all || u.stage[i] != c.tss[0][i]) {
+            u.stage[i] = c.tss[0][i];
+            glUniform1i(l.stage[i], static_cast<GLint>(u.stage[i]));
+        }
+    if (all || u.textureFactor != c.rs[RS::TextureFactor]) {
+        u.textureFactor = c.rs[RS::TextureFactor];
+        float factor[4];
+        ArgbToFloats(u.textureFactor, factor);
+        glUniform4fv(l.textureFactor, 1, factor);
+    }
+}
+
+// The alpha test and the viewport of the program in use.
+void RenderDevice::ApplyDeviceUniforms(ContextState& c, Program& p) {
+    Program::DeviceUniforms& u = p.uploaded_;
+    const bool all = !p.uploadedAny_;
+    p.uploadedAny_ = true;
+    const int alphaFunc = c.rs[RS::AlphaTestEnable] ? static_cast<int>(c.rs[RS::AlphaFunc]) : 0;
+    if (p.alphaFuncLocation_ >= 0 && (all || u.alphaFunc != alphaFunc)) {
+        u.alphaFunc = alphaFunc;
+        glUniform1i(p.alphaFuncLocation_, alphaFunc);
+    }
+    const float alphaRef = static_cast<float>(c.rs[RS::AlphaRef] & 0xFF);
+    if (p.alphaRefLocation_ >= 0 && (all || u.alphaRef != alphaRef)) {
+        u.alphaRef = alphaRef;
+        glUniform1f(p.alphaRefLocation_, alphaRef);
+    }
+    const float viewport[4] = {static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
+                               static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height)};
+    if (p.viewportLocation_ >= 0 && (all || std::memcmp(u.viewport, viewport, sizeof(viewport)) != 0)) {
+        std::memcpy(u.viewport, viewport, sizeof(viewport));
+        glUniform4fv(p.viewportLocation_, 1, viewport);
+    }
 }
 
 bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
@@ -1117,15 +1170,9 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     if (!BindTargets(c)) return false;
     ApplyStates(c);
     Program* program = c.program ? c.program : builtIn_.get();
-    if (!c.program) ApplyBuiltInUniforms(c);
     UseProgramName(c, program->name_);
-    if (program->alphaFuncLocation_ >= 0)
-        glUniform1i(program->alphaFuncLocation_, c.rs[RS::AlphaTestEnable] ? static_cast<int>(c.rs[RS::AlphaFunc]) : 0);
-    if (program->alphaRefLocation_ >= 0)
-        glUniform1f(program->alphaRefLocation_, static_cast<float>(c.rs[RS::AlphaRef] & 0xFF));
-    if (program->viewportLocation_ >= 0)
-        glUniform4f(program->viewportLocation_, static_cast<float>(c.viewport.x), static_cast<float>(c.viewport.y),
-                    static_cast<float>(c.viewport.width), static_cast<float>(c.viewport.height));
+    if (!c.program) ApplyBuiltInUniforms(c);
+    ApplyDeviceUniforms(c, *program);
 
     // Stream the vertices: whole vertices from a stride-aligned offset, so one attribute set-up per format
     // serves every draw and `first` picks the vertices out.
@@ -1144,7 +1191,7 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     glUnmapBuffer(GL_ARRAY_BUFFER);
     c.vboCursor = offset + bytes;
 
-    if (!c.attribsSet || c.attribFvf != c.fvf || c.attribStride != stride) {
+    if (c.attribFvf != c.fvf || c.attribStride != stride) {
         const GLsizei s = static_cast<GLsizei>(stride);
         size_t at = 0;
         auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
@@ -1178,7 +1225,6 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
         }
         c.attribFvf = c.fvf;
         c.attribStride = stride;
-        c.attribsSet = true;
     }
     glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(offset / stride), static_cast<GLsizei>(vertexCount));
     return true;
@@ -1278,12 +1324,13 @@ bool RenderDevice::ReadPixels(Texture* source, int x, int y, int width, int heig
     // another framebuffer (the back buffer cleared and drawn, then shown by Present) can read back as it was
     // before those writes on some drivers.
     glFinish();
+    SetAsideGlErrors(c);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
     glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, argb);
     c.targetsDirty = true;
-    return glGetError() == GL_NO_ERROR;
+    return !GlCallsFailed();
 }
 
 }  // namespace platform

@@ -250,6 +250,14 @@ private:
     int alphaFuncLocation_ = -1;
     int alphaRefLocation_ = -1;
     int viewportLocation_ = -1;
+    // The alpha-test and viewport uniforms as last uploaded. Uniform values belong to the program (every context
+    // shares them), so a draw uploads only those that differ.
+    struct DeviceUniforms {
+        int alphaFunc = 0;
+        float alphaRef = 0.0f;
+        float viewport[4] = {};
+    } uploaded_;
+    bool uploadedAny_ = false;
 };
 
 // ---- The device -----------------------------------------------------------------------------------------------
@@ -388,12 +396,15 @@ private:
     friend class Program;
     RenderDevice() = default;
     ContextState* Current() const;
+    // The surface the main context is current on: the window, or the helper surface while the window is lent.
+    Window* MainSurface() const;
     bool InitContextState(ContextState& c);
     void DestroyContextState(ContextState& c);
     uint32_t FramebufferFor(ContextState& c, Texture* const* targets, int count, DepthSurface* depth);
     bool BindTargets(ContextState& c);
     void ApplyStates(ContextState& c);
     void ApplyBuiltInUniforms(ContextState& c);
+    void ApplyDeviceUniforms(ContextState& c, Program& program);
     void Forget(const void* resource, uint32_t textureName, uint32_t programName);
     void UseProgramName(ContextState& c, uint32_t name);
 
@@ -410,9 +421,18 @@ private:
     std::unique_ptr<Texture> white_;
     std::unique_ptr<Program> builtIn_;
     struct BuiltInLocations {
-        int worldViewProj = -1, pretransformed = -1, viewport = -1, colorOp = -1, colorArg1 = -1, colorArg2 = -1,
-            alphaOp = -1, alphaArg1 = -1, alphaArg2 = -1, textureFactor = -1;
+        int worldViewProj = -1, pretransformed = -1, textureFactor = -1;
+        int stage[TSS::Count] = {};  // stage 0's colour and alpha operations and arguments, in TSS order
     } builtInLocations_;
+    // The built-in program's uniforms as last uploaded (the program, and so its uniforms, is shared by the
+    // contexts): a draw uploads only what differs.
+    struct BuiltInUniforms {
+        float worldViewProj[16] = {};
+        int pretransformed = 0;
+        uint32_t stage[TSS::Count] = {};
+        uint32_t textureFactor = 0;
+    } builtInUploaded_;
+    bool builtInUploadedAny_ = false;
     // Guards the list of contexts and their framebuffer caches, which a resource's destruction on one thread
     // purges in every context.
     mutable std::mutex contextsMutex_;

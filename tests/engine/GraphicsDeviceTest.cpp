@@ -129,6 +129,12 @@ TEST_F(GraphicsDeviceTest, BadSizeIndexFailsCleanlyAndReleaseIsSafeTwice) {
     GraphicsDevice none;
     EXPECT_FALSE(none.Initialize(nullptr, 1));
     ASSERT_TRUE(device_.Initialize(window_.GetHandle(), 1));
+    // Set up again: the new device is the one that draws.
+    ASSERT_TRUE(device_.Initialize(window_.GetHandle(), 1));
+    device_.BeginFrame();
+    uint32_t pixel = 0;
+    EXPECT_TRUE(device_.GetDevice()->ReadPixels(device_.GetDevice()->BackBuffer(), 0, 0, 1, 1, &pixel));
+    EXPECT_EQ(pixel, 0xFF0000FFu);
     device_.Release();
     device_.Release();
     EXPECT_EQ(device_.GetDevice(), nullptr);

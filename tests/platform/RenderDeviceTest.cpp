@@ -453,6 +453,25 @@ TEST_F(RenderDeviceTest, ProgramsTakeRowVectorMatricesAndTheAlphaTest) {
     EXPECT_EQ(device_->GetProgram(), nullptr);
 }
 
+TEST_F(RenderDeviceTest, AnEarlierCallsErrorFailsNeitherCreationNorReadBack) {
+    std::string log;
+    auto program = device_->CreateProgram(
+        "layout(location = LV_POSITION) in vec3 p;\nvoid main() { gl_Position = lvClip(vec4(p, 1.0)); }\n",
+        "uniform vec4 Tint;\nlayout(location = 0) out vec4 c;\nvoid main() { c = Tint; }\n", &log);
+    ASSERT_TRUE(program) << log;
+    // An integer for a vector uniform: GL refuses it and keeps the error until someone asks.
+    EXPECT_TRUE(program->SetInt("Tint", 1));
+    EXPECT_NE(device_->CreateTexture(4, 4, TextureFormat::A8R8G8B8, false), nullptr);
+    program->SetInt("Tint", 1);
+    EXPECT_NE(device_->CreateDepthSurface(4, 4), nullptr);
+    program->SetInt("Tint", 1);
+    device_->Clear(kClearTarget, 0xFF102030, 1.0f, 0);
+    EXPECT_EQ(BackPixel(0, 0), 0xFF102030u);
+    // The first error is still there for whoever looks for errors.
+    EXPECT_EQ(device_->TakeGlError(), 0x0502u);  // GL_INVALID_OPERATION
+    EXPECT_EQ(device_->TakeGlError(), 0u);
+}
+
 TEST_F(RenderDeviceTest, SamplerStatesChooseFilterAndAddressing) {
     auto texture = device_->CreateTexture(2, 1, TextureFormat::A8R8G8B8, false);
     const uint32_t pixels[2] = {0xFF000000, 0xFFFFFFFF};
@@ -490,6 +509,16 @@ TEST_F(RenderDeviceTest, WorkerContextDrawsWhileTheMainThreadCreatesTextures) {
     ASSERT_TRUE(worker) << error;
     // The worker starts from the standing state: blending on, depth test off.
     auto icon = SolidTexture(0xFF00FF00);
+    // The main context draws in the texture factor's colour before the worker draws and again after it: the two
+    // contexts share the built-in program, whose settings the worker's drawing changes in between.
+    auto drawFactor = [&] {
+        device_->SetRenderState(RS::TextureFactor, 0xFFFF00FF);
+        device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
+        device_->SetTextureStageState(0, TSS::ColorArg1, TA::TFactor);
+        device_->SetRenderState(RS::ZEnable, 0);
+        DrawRect(300, 0, 310, 10, 0xFFFFFFFF);
+    };
+    drawFactor();
     ASSERT_TRUE(device_->LendWindow());
     std::atomic<bool> drew{false};
     std::thread thread([&] {
@@ -512,6 +541,9 @@ TEST_F(RenderDeviceTest, WorkerContextDrawsWhileTheMainThreadCreatesTextures) {
     EXPECT_EQ(BackPixel(50, 50), 0xFF000080u);
     // The main thread's own states were not disturbed by the worker's.
     EXPECT_EQ(device_->GetRenderState(RS::AlphaBlendEnable), 0u);
+    drawFactor();
+    EXPECT_EQ(BackPixel(305, 5), 0xFFFF00FFu);
+    device_->SetTextureStageState(0, TSS::ColorArg1, TA::Texture);
     device_->SetTexture(0, made.get());
     device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
     device_->SetRenderState(RS::ZEnable, 0);
