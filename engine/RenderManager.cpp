@@ -179,7 +179,13 @@ void RenderManager::EndFrame() {
 
 bool RenderManager::BeginSimpleFrame() {
     if (!device_ || !device_->CheckDevice()) return false;
-    device_->BeginFrame();
+    // The loading screen's worker runs this while the main thread loads a scene and sets its cameras: the
+    // frame is cleared and begun on the worker's context, and the camera products (which the device
+    // wrapper's BeginFrame would recompute) are left to the main thread's frames.
+    if (platform::RenderDevice* d = GetDevice()) {
+        d->Clear(platform::kClearTarget | platform::kClearZBuffer, device_->GetClearColor(), 1.0f, 0);
+        d->BeginScene();
+    }
     return true;
 }
 

@@ -97,7 +97,8 @@ public:
     // The brightness pass's compose, the screen effect's end step, the post-pass objects and effects,
     // Present.
     void EndFrame();
-    // Device check and clear without any pass (the loading screen). False when the check fails.
+    // Device check and clear without any pass (the loading screen's worker); the camera matrices and the
+    // renderer's frame state stay as the main thread left them. False when the check fails.
     bool BeginSimpleFrame();
     void PresentOnly();
 
