@@ -77,7 +77,6 @@ private:
     uint32_t triangleCount_ = 0;
     SxVertex* drawVertices_ = nullptr;
     SxVertex* baseVertices_ = nullptr;
-    SxVertex* scratch_ = nullptr;
     std::string textureName_;
     uint32_t material_[kSxMaterialWords] = {};
     uint32_t matrixCount_ = 0;  // N + 1
