@@ -166,7 +166,9 @@ bool RenderManager::BeginFrame() {
 
 void RenderManager::EndFrame() {
     if (!device_) return;
-    if (IsBrightnessActive()) FlushBrightness();
+    // A frame begun in the bloom targets is finished from them even when bloom was switched off while it was
+    // drawn: otherwise the frame, and every later one, would stay in the pass's target and never be shown.
+    if (IsBrightnessActive()) FinishBrightnessPass();
     // The effect whose begin step ran this frame ends it, even when the mode was cleared while the frame was
     // drawn; a mode requested meanwhile begins with the next frame.
     if (frameScreenEffect_ != kScreenEffectNone) EndScreenEffectPass(frameScreenEffect_);

@@ -94,8 +94,8 @@ public:
     // Device check, the requested screen effect's begin step, the shadow-map pass, then the brightness
     // pass's scene or a plain clear. False (draw nothing) when the device cannot be restored.
     bool BeginFrame();
-    // The brightness pass's compose, the screen effect's end step, the post-pass objects and effects,
-    // Present.
+    // The brightness pass's compose (also when bloom was switched off after BeginFrame), the screen effect's
+    // end step, the post-pass objects and effects, Present.
     void EndFrame();
     // Device check and clear without any pass (the loading screen's worker); the camera matrices and the
     // renderer's frame state stay as the main thread left them. False when the check fails.
@@ -241,6 +241,8 @@ private:
     void EndShadowPass();
     // True when the brightness pass began the scene on its own targets.
     bool BeginBrightnessPass();
+    // The brightness pass's end of scene, filter and compose, whether bloom is still on or not.
+    void FinishBrightnessPass();
     // True when a pass drew the model.
     bool DrawThroughBrightnessPass(Model* model, bool shadowed);
     bool DrawThroughShadowPass(Model* model, bool is3D);
