@@ -229,6 +229,12 @@ private:
     void DrawBasic(Model* model);
     // Writes one colour into every vertex of a 2D quad; false for another kind of model.
     static bool TintQuad(Model* model, uint32_t argb);
+    // The quad of an id drawn once in the colour, then opaque black again (caller names the call in the log).
+    void DrawTinted(MDL_ID id, uint32_t argb, const char* caller);
+    // world := m; worldViewProjection := m x camera (m without a device wrapper).
+    void SetWorldThrough(const Matrix& m, const Matrix* camera);
+    // The point through world x camera x the viewport matrix, divided by w. Needs the device wrapper.
+    Vec2 Project(const Matrix& world, const Vec3& point, const Matrix& camera) const;
     void DeleteModels();
     void ReleaseCapture();
     IEffectPlayer& Effects() const;
