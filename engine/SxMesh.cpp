@@ -118,6 +118,7 @@ bool SxMeshPart::Load(const SxPartView& record) {
 }
 
 void SxMeshPart::SortTriangles() {
+    animatedBy_ = AnimatedBy();  // the draw vertices leave file order
     maxZ_ = -10000.0f;
     if (triangleCount_ == 0) return;
     std::vector<float> keys(triangleCount_);
@@ -155,6 +156,10 @@ void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Ve
 
 void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float vOffset) {
     const Matrix& m = FrameMatrix(frame);
+    // A part drawn again with the same matrix and values (a shadow caster drawn again as a receiver or through
+    // the bloom pass, a mesh shared by models in step) holds these vertices already.
+    const AnimatedBy by{&m, alphaFactor, uOffset, vOffset};
+    if (by == animatedBy_) return;
     for (uint32_t i = 0; i < vertexCount_; ++i) {
         const SxVertex& base = baseVertices_[i];
         SxVertex& out = drawVertices_[i];
@@ -165,6 +170,7 @@ void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float 
         out.u = base.u + uOffset;
         out.v = base.v + vOffset;
     }
+    animatedBy_ = by;
 }
 
 std::string SxMesh::Directory(const std::string& path) {
