@@ -34,26 +34,11 @@ Runtime& Runtime::Instance() {
 
 void Runtime::StaticInitialize() {
     if (initialized_) return;
+    StaticFinalize();
     initialized_ = true;
-    allocator_ = nullptr;
-    registries_ = nullptr;
-    ring_ = nullptr;
-    renderer_ = nullptr;
-    factory_ = nullptr;
-    environment_ = EffectEnvironment();
-    seedCounter_ = 0;
 }
 
-void Runtime::StaticFinalize() {
-    initialized_ = false;
-    allocator_ = nullptr;
-    registries_ = nullptr;
-    ring_ = nullptr;
-    renderer_ = nullptr;
-    factory_ = nullptr;
-    environment_ = EffectEnvironment();
-    seedCounter_ = 0;
-}
+void Runtime::StaticFinalize() { *this = Runtime(); }
 
 MemoryAllocator& Runtime::allocator() {
     return allocator_ ? *allocator_ : BuiltInAllocator();

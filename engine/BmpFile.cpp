@@ -132,7 +132,7 @@ ImageRecord* DecodeBmp(const uint8_t* data, size_t size, const uint8_t* palette,
 
     const bool rle = compression != 0;
     if (rle ? bitsPerPixel != 8 : (bitsPerPixel != 8 && bitsPerPixel != 24 && bitsPerPixel != 32)) {
-        char reason[96];
+        char reason[kFormatBufferSize];  // FormatString writes up to this many bytes
         FormatString(reason, "unsupported variant (%u bits, compression %u)", bitsPerPixel, compression);
         LogImageError(kMethod, name, reason);
         return image;

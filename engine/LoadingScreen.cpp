@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/GraphicsDevice.h"
 #include "engine/Math.h"
 #include "engine/Model.h"
 #include "engine/RenderManager.h"
@@ -55,12 +56,20 @@ State& S() {
     return state;
 }
 
+// The world transform of the worker's own context: the point in the fixed 2D camera. The renderer's world
+// matrix is not used, since the main thread's drawing reads and writes it while a scene loads.
+void SetWorld2D(platform::RenderDevice* d, const Matrix& camera2D, const Vec2& at) {
+    const Matrix world = MatrixMultiply(MatrixTranslation(at.x, at.y, 0.0f), camera2D);
+    d->SetTransform(platform::RenderDevice::TransformType::World, &world.m[0][0]);
+}
+
 void DrawFrame(State& s, int32_t tick, int32_t frame) {
     RenderManager& renderer = RenderManager::Instance();
     renderer.BeginSimpleFrame();  // its result is not looked at: a lost device discards the drawing
     platform::RenderDevice* d = renderer.GetDevice();
     if (!d) return;
-    renderer.SetWorld2D(MatrixTranslation(0.0f, 0.0f, 0.0f));
+    const Matrix& camera2D = *renderer.GetGraphicsDevice()->GetViewProjection2D();
+    SetWorld2D(d, camera2D, Vec2(0.0f, 0.0f));
     d->SetTexture(0, nullptr);
     // An empty stage samples as opaque white here, so the background takes its colour from its vertices.
     d->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg2);
@@ -70,7 +79,7 @@ void DrawFrame(State& s, int32_t tick, int32_t frame) {
     // A frame whose picture failed to load shows nothing.
     if (tick > kStepsBeforeIcon && icon && icon->texture) {
         d->SetTexture(0, icon->texture);
-        renderer.SetWorld2D(MatrixTranslation(s.iconPosition.x, s.iconPosition.y, 0.0f));
+        SetWorld2D(d, camera2D, s.iconPosition);
         renderer.DrawModel(&s.icon);
     }
     renderer.PresentOnly();

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/Image.h"
 #include "engine/ReportError.h"
 #include "platform/RenderDevice.h"
 
@@ -46,10 +47,16 @@ int32_t MovieTextureRenderer::CheckMediaType(const VideoMediaType* type) const {
 }
 
 int32_t MovieTextureRenderer::SetMediaType(const VideoMediaType& type) {
-    width_ = type.width;
-    height_ = type.height < 0 ? -type.height : type.height;
+    // The size comes from the video source: one no texture can have is refused before the pitch is worked out
+    // from it (a width near the integer limit would overflow, and the lowest height has no positive value).
+    const bool usable = type.width > 0 && type.width <= kMaxImageSide && type.height != 0 &&
+                        type.height >= -kMaxImageSide && type.height <= kMaxImageSide;
+    width_ = usable ? type.width : 0;
+    height_ = usable ? (type.height < 0 ? -type.height : type.height) : 0;
     sourcePitch_ = (width_ * 3 + 3) & ~3;
-    texture_ = device_ ? device_->CreateTexture(width_, height_, platform::TextureFormat::X8R8G8B8, false) : nullptr;
+    texture_ = device_ && usable
+                   ? device_->CreateTexture(width_, height_, platform::TextureFormat::X8R8G8B8, false)
+                   : nullptr;
     if (!texture_) {
         ReportError("Error", "Could not create Texture : MovieTextureRenderer::SetMediaType");
         return kMovieFail;

@@ -166,7 +166,9 @@ bool RenderManager::BeginFrame() {
 
 void RenderManager::EndFrame() {
     if (!device_) return;
-    if (IsBrightnessActive()) FlushBrightness();
+    // A frame begun in the bloom targets is finished from them even when bloom was switched off while it was
+    // drawn: otherwise the frame, and every later one, would stay in the pass's target and never be shown.
+    if (IsBrightnessActive()) FinishBrightnessPass();
     // The effect whose begin step ran this frame ends it, even when the mode was cleared while the frame was
     // drawn; a mode requested meanwhile begins with the next frame.
     if (frameScreenEffect_ != kScreenEffectNone) EndScreenEffectPass(frameScreenEffect_);
@@ -179,7 +181,13 @@ void RenderManager::EndFrame() {
 
 bool RenderManager::BeginSimpleFrame() {
     if (!device_ || !device_->CheckDevice()) return false;
-    device_->BeginFrame();
+    // The loading screen's worker runs this while the main thread loads a scene and sets its cameras: the
+    // frame is cleared and begun on the worker's context, and the camera products (which the device
+    // wrapper's BeginFrame would recompute) are left to the main thread's frames.
+    if (platform::RenderDevice* d = GetDevice()) {
+        d->Clear(platform::kClearTarget | platform::kClearZBuffer, device_->GetClearColor(), 1.0f, 0);
+        d->BeginScene();
+    }
     return true;
 }
 
@@ -284,26 +292,20 @@ bool RenderManager::TintQuad(Model* model, uint32_t argb) {
 void RenderManager::DrawModelById(MDL_ID id) { DrawVertexArray(FindModelOrReport(id)); }
 
 void RenderManager::DrawModelAlpha(MDL_ID id, float alpha) {
-    Model* model = FindModelOrReport(id);
-    if (!model) return;
     // Outside 0..1 the byte would wrap (1.2 would draw almost transparent): held to the range instead.
     if (!(alpha > 0.0f)) alpha = 0.0f;
     if (alpha > 1.0f) alpha = 1.0f;
     const uint32_t a = static_cast<uint32_t>(alpha * 255.0f) & 0xFFu;
-    if (!TintQuad(model, a << 24)) {
-        SystemLog::Instance().Printf("RenderManager::DrawModelAlpha Error::MDL_ID %d is not a 2D quad",
-                                     static_cast<int>(id));
-        return;
-    }
-    DrawVertexArray(model);
-    TintQuad(model, kModelNeutralColor);
+    DrawTinted(id, a << 24, "DrawModelAlpha");
 }
 
-void RenderManager::DrawModelColor(MDL_ID id, uint32_t argb) {
+void RenderManager::DrawModelColor(MDL_ID id, uint32_t argb) { DrawTinted(id, argb, "DrawModelColor"); }
+
+void RenderManager::DrawTinted(MDL_ID id, uint32_t argb, const char* caller) {
     Model* model = FindModelOrReport(id);
     if (!model) return;
     if (!TintQuad(model, argb)) {
-        SystemLog::Instance().Printf("RenderManager::DrawModelColor Error::MDL_ID %d is not a 2D quad",
+        SystemLog::Instance().Printf("RenderManager::%s Error::MDL_ID %d is not a 2D quad", caller,
                                      static_cast<int>(id));
         return;
     }
@@ -388,30 +390,30 @@ void RenderManager::SetWorld2D(const Matrix& m) {
 }
 
 void RenderManager::SetWorld3D(const Matrix& m) {
-    world_ = m;
-    worldViewProjection_ = device_ ? MatrixMultiply(m, *device_->GetViewProjection()) : m;
-    if (platform::RenderDevice* d = GetDevice())
-        d->SetTransform(platform::RenderDevice::TransformType::World, &worldViewProjection_.m[0][0]);
+    SetWorldThrough(m, device_ ? device_->GetViewProjection() : nullptr);
 }
 
 void RenderManager::SetWorldOrtho(const Matrix& m) {
+    SetWorldThrough(m, device_ ? device_->GetScreenViewProjection() : nullptr);
+}
+
+void RenderManager::SetWorldThrough(const Matrix& m, const Matrix* camera) {
     world_ = m;
-    worldViewProjection_ = device_ ? MatrixMultiply(m, *device_->GetScreenViewProjection()) : m;
+    worldViewProjection_ = camera ? MatrixMultiply(m, *camera) : m;
     if (platform::RenderDevice* d = GetDevice())
         d->SetTransform(platform::RenderDevice::TransformType::World, &worldViewProjection_.m[0][0]);
 }
 
 Vec2 RenderManager::ProjectPerspective(const Matrix& world, const Vec3& point) const {
-    if (!device_) return Vec2();
-    const Matrix m = MatrixMultiply(MatrixMultiply(world, *device_->GetViewProjection()), *device_->GetScreenMatrix());
-    const Vec4 p = Vec3Transform(point, m);
-    return Vec2(p.x / p.w, p.y / p.w);
+    return device_ ? Project(world, point, *device_->GetViewProjection()) : Vec2();
 }
 
 Vec2 RenderManager::ProjectOrtho(const Matrix& world, const Vec3& point) const {
-    if (!device_) return Vec2();
-    const Matrix m =
-        MatrixMultiply(MatrixMultiply(world, *device_->GetScreenViewProjection()), *device_->GetScreenMatrix());
+    return device_ ? Project(world, point, *device_->GetScreenViewProjection()) : Vec2();
+}
+
+Vec2 RenderManager::Project(const Matrix& world, const Vec3& point, const Matrix& camera) const {
+    const Matrix m = MatrixMultiply(MatrixMultiply(world, camera), *device_->GetScreenMatrix());
     const Vec4 p = Vec3Transform(point, m);
     return Vec2(p.x / p.w, p.y / p.w);
 }

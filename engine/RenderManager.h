@@ -94,10 +94,11 @@ public:
     // Device check, the requested screen effect's begin step, the shadow-map pass, then the brightness
     // pass's scene or a plain clear. False (draw nothing) when the device cannot be restored.
     bool BeginFrame();
-    // The brightness pass's compose, the screen effect's end step, the post-pass objects and effects,
-    // Present.
+    // The brightness pass's compose (also when bloom was switched off after BeginFrame), the screen effect's
+    // end step, the post-pass objects and effects, Present.
     void EndFrame();
-    // Device check and clear without any pass (the loading screen). False when the check fails.
+    // Device check and clear without any pass (the loading screen's worker); the camera matrices and the
+    // renderer's frame state stay as the main thread left them. False when the check fails.
     bool BeginSimpleFrame();
     void PresentOnly();
 
@@ -228,6 +229,12 @@ private:
     void DrawBasic(Model* model);
     // Writes one colour into every vertex of a 2D quad; false for another kind of model.
     static bool TintQuad(Model* model, uint32_t argb);
+    // The quad of an id drawn once in the colour, then opaque black again (caller names the call in the log).
+    void DrawTinted(MDL_ID id, uint32_t argb, const char* caller);
+    // world := m; worldViewProjection := m x camera (m without a device wrapper).
+    void SetWorldThrough(const Matrix& m, const Matrix* camera);
+    // The point through world x camera x the viewport matrix, divided by w. Needs the device wrapper.
+    Vec2 Project(const Matrix& world, const Vec3& point, const Matrix& camera) const;
     void DeleteModels();
     void ReleaseCapture();
     IEffectPlayer& Effects() const;
@@ -240,6 +247,8 @@ private:
     void EndShadowPass();
     // True when the brightness pass began the scene on its own targets.
     bool BeginBrightnessPass();
+    // The brightness pass's end of scene, filter and compose, whether bloom is still on or not.
+    void FinishBrightnessPass();
     // True when a pass drew the model.
     bool DrawThroughBrightnessPass(Model* model, bool shadowed);
     bool DrawThroughShadowPass(Model* model, bool is3D);

@@ -139,7 +139,11 @@ bool RenderManager::IsBrightnessActive() const {
 }
 
 void RenderManager::FlushBrightness() {
-    if (!bloomOn_ || !brightnessPass_) return;
+    if (bloomOn_) FinishBrightnessPass();
+}
+
+void RenderManager::FinishBrightnessPass() {
+    if (!brightnessPass_) return;
     brightnessPass_->EndScene();
     brightnessPass_->Filter();
     brightnessPass_->Compose();

@@ -66,7 +66,6 @@ SxMeshPart::~SxMeshPart() {
     ReleaseMeshTexture(&texture_, ownsTexture_);
     GraphicsHeap().Free(drawVertices_);
     GraphicsHeap().Free(baseVertices_);
-    GraphicsHeap().Free(scratch_);
     GraphicsHeap().Free(matrices_);
 }
 
@@ -94,8 +93,7 @@ bool SxMeshPart::Load(const SxPartView& record) {
     if (vertexCount_ > 0) {
         drawVertices_ = AllocArray<SxVertex>(vertexCount_);
         baseVertices_ = AllocArray<SxVertex>(vertexCount_);
-        scratch_ = AllocArray<SxVertex>(vertexCount_);
-        if (!drawVertices_ || !baseVertices_ || !scratch_) return false;
+        if (!drawVertices_ || !baseVertices_) return false;
     }
     for (uint32_t i = 0; i < vertexCount_; ++i) {
         SxVertex& v = baseVertices_[i];
@@ -120,6 +118,7 @@ bool SxMeshPart::Load(const SxPartView& record) {
 }
 
 void SxMeshPart::SortTriangles() {
+    animatedBy_ = AnimatedBy();  // the draw vertices leave file order
     maxZ_ = -10000.0f;
     if (triangleCount_ == 0) return;
     std::vector<float> keys(triangleCount_);
@@ -131,9 +130,10 @@ void SxMeshPart::SortTriangles() {
     std::vector<uint32_t> order(triangleCount_);
     std::iota(order.begin(), order.end(), 0u);
     std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
+    // The sort runs once, at load: its copy lives only as long as the sort.
+    const std::vector<SxVertex> unsorted(drawVertices_, drawVertices_ + vertexCount_);
     for (uint32_t t = 0; t < triangleCount_; ++t)
-        std::memcpy(scratch_ + 3u * t, drawVertices_ + 3u * order[t], 3 * sizeof(SxVertex));
-    std::memcpy(drawVertices_, scratch_, static_cast<size_t>(vertexCount_) * sizeof(SxVertex));
+        std::memcpy(drawVertices_ + 3u * t, unsorted.data() + 3u * order[t], 3 * sizeof(SxVertex));
 }
 
 const Matrix& SxMeshPart::FrameMatrix(int32_t frame) const {
@@ -156,6 +156,10 @@ void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Ve
 
 void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float vOffset) {
     const Matrix& m = FrameMatrix(frame);
+    // A part drawn again with the same matrix and values (a shadow caster drawn again as a receiver or through
+    // the bloom pass, a mesh shared by models in step) holds these vertices already.
+    const AnimatedBy by{&m, alphaFactor, uOffset, vOffset};
+    if (by == animatedBy_) return;
     for (uint32_t i = 0; i < vertexCount_; ++i) {
         const SxVertex& base = baseVertices_[i];
         SxVertex& out = drawVertices_[i];
@@ -166,6 +170,7 @@ void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float 
         out.u = base.u + uOffset;
         out.v = base.v + vOffset;
     }
+    animatedBy_ = by;
 }
 
 std::string SxMesh::Directory(const std::string& path) {

@@ -45,7 +45,8 @@ public:
     void SortTriangles();
     // The vertex work of an animated draw: rebuilds the draw vertices in file order from the base vertices
     // with the frame's matrix, the alpha factor applied to each vertex's alpha and the UV offset added. The
-    // depth order of SortTriangles holds only until the first call.
+    // depth order of SortTriangles holds only until the first call. A call with the matrix and values of the
+    // last one finds the vertices built already.
     void Animate(int32_t frame, float alphaFactor, float uOffset, float vOffset);
     // The matrix of a frame; frames outside the part's matrices use the nearest one.
     const Matrix& FrameMatrix(int32_t frame) const;
@@ -77,12 +78,17 @@ private:
     uint32_t triangleCount_ = 0;
     SxVertex* drawVertices_ = nullptr;
     SxVertex* baseVertices_ = nullptr;
-    SxVertex* scratch_ = nullptr;
     std::string textureName_;
     uint32_t material_[kSxMaterialWords] = {};
     uint32_t matrixCount_ = 0;  // N + 1
     Matrix* matrices_ = nullptr;
     float maxZ_ = -10000.0f;
+    // What the draw vertices were last animated with; no matrix until the first animated draw.
+    struct AnimatedBy {
+        const Matrix* matrix = nullptr;
+        float alphaFactor = 0.0f, uOffset = 0.0f, vOffset = 0.0f;
+        bool operator==(const AnimatedBy&) const = default;
+    } animatedBy_;
     SharedTexture* texture_ = nullptr;
     bool ownsTexture_ = true;
 };

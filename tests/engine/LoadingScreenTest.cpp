@@ -94,6 +94,27 @@ TEST_F(LoadingScreenTest, OneWorkerStepsEverySixFramesAndShowsTheIconFromItsElev
     EXPECT_EQ(gl()->TakeGlError(), 0u);
 }
 
+// The worker draws while the main thread loads a scene, which sets cameras and world transforms and draws
+// the passes' first contents: a loading frame must leave the renderer's frame state as the main thread set it.
+TEST_F(LoadingScreenTest, LoadingFramesLeaveTheMainThreadsWorldAndCameraAlone) {
+    LoadingScreen::Initialize(kNames, 330, 230, 3, 6);
+    const Matrix world = MatrixTranslation(1.0f, 2.0f, 3.0f);
+    renderer().SetWorld3D(world);
+    const Matrix worldViewProjection = renderer().GetWorldViewProjection();
+    // A camera whose view x projection was handed over without the two factors (as a camera may do).
+    const Matrix viewProjection = MatrixScaling(2.0f, 2.0f, 1.0f);
+    device_.SetViewProjection(viewProjection);
+    LoadingScreen::Start();
+    for (int step = 1; step <= 11; ++step) Step();
+    LoadingScreen::Stop();
+    EXPECT_EQ(renderer().GetWorld(), world);
+    EXPECT_EQ(renderer().GetWorldViewProjection(), worldViewProjection);
+    EXPECT_EQ(*device_.GetViewProjection(), viewProjection);
+    // The frames themselves are unchanged: background and icon where they always were.
+    EXPECT_EQ(Pixel(10, 10), 0xFF000000u);
+    EXPECT_EQ(Pixel(730, 70), kIcon2);
+}
+
 TEST_F(LoadingScreenTest, WithoutFramesNoWorkerStartsAndStopAloneReturns) {
     LoadingScreen::Stop();  // never started: returns at once
     LoadingScreen::Lock();

@@ -1,8 +1,10 @@
 // The idle movie controller driven with a stand-in back end, and the frame copy.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/MoviePlayer.h"
@@ -77,6 +79,14 @@ TEST(MovieTextureRenderer, AcceptsRgb24AndConvertsFrames) {
     EXPECT_TRUE(errors.Contains("Could not create Texture : MovieTextureRenderer::SetMediaType"));
     EXPECT_EQ(renderer.sourcePitch(), 16);
     EXPECT_EQ(renderer.height(), 2);
+    // Sizes no texture can have are refused before any arithmetic on them.
+    for (const auto& [width, height] : {std::pair{INT32_MAX, 2}, std::pair{5, INT32_MIN}, std::pair{0, 2}}) {
+        type.width = width;
+        type.height = height;
+        EXPECT_EQ(renderer.SetMediaType(type), kMovieFail);
+        EXPECT_EQ(renderer.sourcePitch(), 0);
+        EXPECT_EQ(renderer.texture(), nullptr);
+    }
     EXPECT_EQ(renderer.DoRenderSample(nullptr, 0), kMoviePointer);
     const uint8_t row[8] = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(renderer.DoRenderSample(row, sizeof(row)), kMovieUnexpected);

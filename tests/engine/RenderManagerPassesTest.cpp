@@ -241,6 +241,34 @@ TEST_F(RenderManagerPassesTest, BloomAndShadowsRunThroughWholeFrames) {
     EXPECT_EQ(device_->TakeGlError(), 0u);
 }
 
+TEST_F(RenderManagerPassesTest, BloomSwitchedOffMidFrameStillBringsTheFrameToTheBackBuffer) {
+    StartUp(true);
+    RenderManager& rm = RenderManager::Instance();
+    graphics_.SetClearColor(0xFF3366CCu);
+    ASSERT_TRUE(rm.BeginFrame());
+    rm.EndFrame();
+    rm.SetBrightnessEnabled(true);
+    graphics_.SetClearColor(0xFF000000u);
+    ASSERT_TRUE(rm.BeginFrame());
+    ASSERT_TRUE(rm.IsBrightnessActive());
+    rm.SetBrightnessEnabled(false);
+    rm.EndFrame();
+    EXPECT_FALSE(rm.IsBrightnessActive());
+    EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
+    EXPECT_EQ(device_->GetRenderTarget(1), nullptr);
+    EXPECT_EQ(Pixel(400, 300), 0xFF000000u);
+    // The next frames, with bloom off and on again, are drawn where they are shown.
+    for (bool bloom : {false, true}) {
+        SCOPED_TRACE(bloom);
+        rm.SetBrightnessEnabled(bloom);
+        graphics_.SetClearColor(bloom ? 0xFF000000u : 0xFF102030u);
+        ASSERT_TRUE(rm.BeginFrame());
+        rm.EndFrame();
+        EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
+        EXPECT_EQ(Pixel(400, 300), bloom ? 0xFF000000u : 0xFF102030u);
+    }
+}
+
 TEST_F(RenderManagerPassesTest, PassesWhoseEffectsAreMissingStayOffAndFramesGoOn) {
     ErrorCapture errors;
     StartUp(false);

@@ -191,6 +191,31 @@ TEST_F(SxMeshTest, AnimationRebuildsDrawVerticesFromTheFrame) {
     // Frames past the part's matrices use its last one.
     EXPECT_EQ(&part.FrameMatrix(9), &part.matrices()[2]);
     EXPECT_EQ(&part.FrameMatrix(-1), &part.matrices()[0]);
+
+    // Drawn again, the vertices follow every change of frame, alpha factor and offset, and come back to file
+    // order after a depth sort.
+    part.Animate(9, 0.5f, 0.25f, -0.5f);
+    EXPECT_FLOAT_EQ(v.x, 10.0f);
+    part.Animate(1, 0.5f, 0.25f, -0.5f);
+    EXPECT_FLOAT_EQ(v.x, 0.0f);
+    EXPECT_FLOAT_EQ(v.z, -3.0f);
+    part.Animate(1, 1.0f, 0.25f, -0.5f);
+    EXPECT_EQ(v.color, 0xFFFF7F00u);
+    part.Animate(1, 1.0f, 0.0f, -0.5f);
+    EXPECT_FLOAT_EQ(v.u, 0.5f);
+    part.Animate(1, 1.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(v.v, 0.5f);
+
+    // A depth sort that reorders the draw vertices is undone by the next animated draw, whatever its values.
+    Mount({{"stage/m.sx", kovolib::WriteSx({Triangles({{1, 1, 1}, {-5, -5, -5}})})}});
+    const auto sorted = Load();
+    kovolib::SxMeshPart& near = sorted->part(0);
+    near.Animate(1, 1.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(near.drawVertices()[0].z, -1.0f);
+    near.SortTriangles();
+    EXPECT_FLOAT_EQ(near.drawVertices()[0].z, 5.0f);
+    near.Animate(1, 1.0f, 0.0f, 0.0f);
+    EXPECT_FLOAT_EQ(near.drawVertices()[0].z, -1.0f) << "file order again";
 }
 
 TEST_F(SxMeshTest, TextureLookupPaths) {
