@@ -8,6 +8,7 @@
 #include "engine/ArchiveManager.h"
 #include "engine/FontManager.h"
 #include "engine/LoadingScreen.h"
+#include "engine/MoviePlayer.h"
 #include "engine/ObjectKinds.h"
 #include "engine/Random.h"
 #include "engine/RenderManager.h"
@@ -139,6 +140,8 @@ bool PalvoGame::Tick() {
     }
 
     kovolib::NewErrorFrame();
+    // A movie, were one playing, pauses with the game.
+    kovolib::MoviePlayer::Instance().Update(inactive_);
     input_.Update();
     SystemHub& hub = SystemHub::Instance();
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();

@@ -2,6 +2,7 @@
 
 #include "engine/GraphicsDevice.h"
 #include "engine/LoadingScreen.h"
+#include "engine/MoviePlayer.h"
 #include "engine/RenderManager.h"
 #include "engine/ObjectKinds.h"
 #include "game/PlainSceneRoot.h"
@@ -45,6 +46,8 @@ void Ending::End() {
     // before the loading screen starts.
     SetClearColor(0);
     kovolib::LoadingScreen::SetColor(0);
+    // The ending's root stops any movie when it goes.
+    kovolib::MoviePlayer::Instance().Stop();
     EndSceneA();
 }
 

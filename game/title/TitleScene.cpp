@@ -1,5 +1,6 @@
 #include "game/title/TitleScene.h"
 
+#include "engine/MoviePlayer.h"
 #include "engine/ObjectKinds.h"
 #include "game/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
@@ -29,6 +30,10 @@ bool Title::Update() { return UpdateScene(kSetup); }
 
 bool Title::Draw() { return DrawScene(); }
 
-void Title::End() { EndSceneA(); }
+void Title::End() {
+    // The title's root stops any movie when it goes.
+    kovolib::MoviePlayer::Instance().Stop();
+    EndSceneA();
+}
 
 }  // namespace palvo::title
