@@ -16,17 +16,20 @@ constexpr size_t kPaletteBytes = 1024;
 
 void ReportReadError(const char* what, const std::string& name) { ReportError("Error", what + name); }
 
-// Holds the loading lock while a texture is made and filled, and hands the work to the driver before giving
-// the lock back, so the loading screen's context sees a complete texture.
-class CreationLock {
+// Holds the loading lock while textures are made or destroyed, since the loading screen's worker draws on the
+// same device meanwhile. After a texture is made and filled, the work is handed to the driver (flushDevice)
+// before the lock goes back, so the worker's context sees a complete texture.
+class LoadingLock {
 public:
-    explicit CreationLock(platform::RenderDevice* device) : device_(device) { LoadingScreen::Lock(); }
-    ~CreationLock() {
+    explicit LoadingLock(platform::RenderDevice* flushDevice = nullptr) : device_(flushDevice) {
+        LoadingScreen::Lock();
+    }
+    ~LoadingLock() {
         if (device_) device_->Flush();
         LoadingScreen::Unlock();
     }
-    CreationLock(const CreationLock&) = delete;
-    CreationLock& operator=(const CreationLock&) = delete;
+    LoadingLock(const LoadingLock&) = delete;
+    LoadingLock& operator=(const LoadingLock&) = delete;
 
 private:
     platform::RenderDevice* device_;
@@ -53,6 +56,7 @@ bool TextureManager::Reset(platform::RenderDevice* device) {
 }
 
 void TextureManager::ReleaseAll() {
+    LoadingLock lock;
     textures_.clear();
     keys_.clear();
     for (auto it = shared_.begin(); it != shared_.end();) {
@@ -70,6 +74,7 @@ void TextureManager::ReleaseAll() {
 }
 
 void TextureManager::Shutdown() {
+    LoadingLock lock;
     textures_.clear();
     keys_.clear();
     for (auto& [name, entry] : shared_) {
@@ -83,7 +88,7 @@ void TextureManager::Shutdown() {
 
 std::unique_ptr<platform::Texture> TextureManager::CreateTexture(const uint8_t* bgra, int32_t width, int32_t height) {
     if (!device_ || !bgra) return nullptr;
-    CreationLock lock(device_);
+    LoadingLock lock(device_);
     std::unique_ptr<platform::Texture> texture =
         device_->CreateTexture(width, height, platform::TextureFormat::A8R8G8B8, false);
     if (texture && !texture->Update(0, 0, width, height, bgra, width * 4)) texture.reset();
@@ -127,6 +132,7 @@ bool TextureManager::Release(TEX_ID id) {
     if (it == textures_.end() || id == kEmptyTexture) return false;
     // Every holder of the file's id took a reference; the texture goes only with the last one.
     if (--it->second.references > 0) return true;
+    LoadingLock lock;
     textures_.erase(it);
     for (auto key = keys_.begin(); key != keys_.end(); ++key)
         if (key->second == id) {
@@ -192,6 +198,7 @@ void TextureManager::ReleaseShared(SharedTexture** entry) {
     }
     if (!device_ || !e->texture) return;
     if (--e->references > 0) return;
+    LoadingLock lock;
     delete e->texture;
     e->texture = nullptr;
 }
@@ -236,6 +243,7 @@ bool TextureManager::LoadFileTexture(const std::string& path, std::unique_ptr<pl
 }
 
 void TextureManager::ReleaseTexture(std::unique_ptr<platform::Texture>* texture) {
+    LoadingLock lock;
     if (texture) texture->reset();
 }
 
@@ -248,7 +256,7 @@ bool TextureManager::CreateAlphaTexture(const uint8_t* bytes, int32_t width, int
     if (!out) return false;
     out->reset();
     if (!device_ || !bytes) return false;
-    CreationLock lock(device_);
+    LoadingLock lock(device_);
     *out = device_->CreateTexture(width, height, platform::TextureFormat::A8, false);
     if (*out && !(*out)->Update(0, 0, width, height, bytes, width)) out->reset();
     return *out != nullptr;
