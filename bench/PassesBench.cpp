@@ -26,6 +26,7 @@
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
 #include "tools/content/PassShaders.h"
+#include "tools/content/TestMesh.h"
 
 namespace {
 
@@ -57,20 +58,7 @@ kovolib::SxPartData Ground() {
 // A box of 40 units standing on the ground.
 kovolib::SxPartData Box() {
     kovolib::SxPartData part;
-    const Vec3 faces[6][3] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-    };
-    for (const auto& f : faces) {
-        const Vec3 n = f[0], u = f[1], v = f[2];
-        const Vec3 corner[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
-        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int k : {0, 2, 1, 0, 3, 2}) {
-            part.positions.push_back(Vec3(corner[k].x * 20.0f, corner[k].y * 20.0f + 20.0f, corner[k].z * 20.0f));
-            part.normals.push_back(n);
-            part.texCoords.push_back(uv[k]);
-        }
-    }
+    datatool::AppendCube(&part, 20.0f, Vec3(0, 20.0f, 0));
     part.hasMaterial = part.hasTexture = true;
     part.textureName = "box.bmp";
     return part;

@@ -8,6 +8,7 @@
 #include "engine/TgaFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
+#include "tools/content/TestMesh.h"
 
 namespace datatool {
 namespace {
@@ -25,25 +26,10 @@ std::vector<uint8_t> Checker(uint32_t a, uint32_t b, const char* label, bool tga
 }
 
 kovolib::SxPartData Cube() {
-    using kovolib::Vec2;
-    using kovolib::Vec3;
     kovolib::SxPartData part;
-    // Each face: its normal and two axes spanning it.
-    const Vec3 faces[6][3] = {
-        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
-    };
-    for (const auto& f : faces) {
-        const Vec3 n = f[0], u = f[1], v = f[2];
-        const Vec3 corner[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
-        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        for (int k : {0, 2, 1, 0, 3, 2}) {
-            part.positions.push_back(corner[k]);
-            part.normals.push_back(n);
-            part.texCoords.push_back(uv[k]);
-            part.colors.push_back({0.5f, 0.5f, 0.5f, 1});  // mid grey: the texture as it is
-        }
-    }
+    AppendCube(&part, 1.0f, kovolib::Vec3(0, 0, 0));
+    // Mid grey: the texture as it is.
+    part.colors.assign(part.positions.size(), kovolib::Vec4{0.5f, 0.5f, 0.5f, 1});
     part.hasMaterial = true;
     part.hasTexture = true;
     part.textureName = "test_checker.bmp";
@@ -86,4 +72,24 @@ void Build(DataTree& tree) {
 const ContentRegistrar registrar(11, "test mesh", Build);
 
 }  // namespace
+void AppendCube(kovolib::SxPartData* part, float halfSide, const kovolib::Vec3& centre) {
+    using kovolib::Vec2;
+    using kovolib::Vec3;
+    // Each face: its normal and two axes spanning it.
+    const Vec3 faces[6][3] = {
+        {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
+    };
+    for (const auto& f : faces) {
+        const Vec3 n = f[0], u = f[1], v = f[2];
+        const Vec3 corner[4] = {n - u - v, n + u - v, n + u + v, n - u + v};
+        const Vec2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k : {0, 2, 1, 0, 3, 2}) {
+            part->positions.push_back(corner[k] * halfSide + centre);
+            part->normals.push_back(n);
+            part->texCoords.push_back(uv[k]);
+        }
+    }
+}
+
 }  // namespace datatool
