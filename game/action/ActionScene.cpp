@@ -1,7 +1,7 @@
 #include "game/action/ActionScene.h"
 
 #include "engine/SceneManager.h"
-#include "game/GameFlags.h"
+#include "game/data/GameFlags.h"
 #include "engine/ObjectKinds.h"
 #include "game/PlainSceneRoot.h"
 #include "game/SceneSteps.h"

@@ -19,7 +19,7 @@
 #include "engine/SceneManager.h"
 #include "engine/TextureManager.h"
 #include "game/Fade.h"
-#include "game/GameFlags.h"
+#include "game/data/GameFlags.h"
 #include "game/PhaseObjectBase.h"
 #include "game/SaveData.h"
 #include "game/SystemHub.h"
