@@ -33,41 +33,33 @@ int32_t PartyData::FindPartySlot(CHARA_ID id) const {
 // ---- members ----
 
 bool PartyData::IsMember(CHARA_ID id) const {
-    return std::any_of(members_.begin(), members_.end(), [id](const StatusRecord* r) { return r->charaId == id; });
+    return std::find(members_.begin(), members_.end(), id) != members_.end();
 }
 
 void PartyData::AddMember(CHARA_ID id) {
     if (!CheckId("AddMember", id)) return;
     // A second entry of one character would be counted, saved and walked twice.
     if (IsMember(id)) return;
-    members_.push_back(&records_[id]);
-    std::stable_sort(members_.begin(), members_.end(),
-                     [](const StatusRecord* a, const StatusRecord* b) { return a->charaId < b->charaId; });
+    members_.insert(std::upper_bound(members_.begin(), members_.end(), id), id);
 }
 
 CHARA_ID PartyData::NextMember(CHARA_ID id) const {
     if (members_.empty()) return 0;
     for (size_t i = 0; i + 1 < members_.size(); ++i)
-        if (members_[i]->charaId == id) return members_[i + 1]->charaId;
-    return members_.front()->charaId;
+        if (members_[i] == id) return members_[i + 1];
+    return members_.front();
 }
 
 CHARA_ID PartyData::PrevMember(CHARA_ID id) const {
     if (members_.empty()) return 0;
     for (size_t i = 1; i < members_.size(); ++i)
-        if (members_[i]->charaId == id) return members_[i - 1]->charaId;
-    return members_.back()->charaId;
+        if (members_[i] == id) return members_[i - 1];
+    return members_.back();
 }
 
 void PartyData::ClearLists() {
     members_.clear();
     fieldGraphics_.clear();
-}
-
-std::vector<CHARA_ID> PartyData::MemberIds() const {
-    std::vector<CHARA_ID> ids;
-    for (const StatusRecord* r : members_) ids.push_back(r->charaId);
-    return ids;
 }
 
 // ---- stat files ----

@@ -137,7 +137,7 @@ public:
     void DrawStatusIcons(const int32_t flags[kStatusCount], kovolib::Vec2 position);
 
     // Inspection (tests).
-    std::vector<CHARA_ID> MemberIds() const;
+    const std::vector<CHARA_ID>& MemberIds() const { return members_; }
     bool HasFieldGraphics(CHARA_ID id) const { return fieldGraphics_.count(id) != 0; }
     const kovolib::SharedTexture* GetStatusIcon(STATUS_ID s) const { return IsStatusId(s) ? icons_[s] : nullptr; }
 
@@ -149,7 +149,9 @@ private:
     StatusRecord records_[kCharaCount];
     CharacterData data_[kCharaCount];
     std::unique_ptr<uint8_t[]> palettes_[kCharaCount];
-    std::vector<StatusRecord*> members_;
+    // Member ids (record indexes), ascending. Kept as indexes rather than read from the records' word 0, so a
+    // record copied in from a save cannot change who is a member.
+    std::vector<CHARA_ID> members_;
     std::map<CHARA_ID, UnitGraphics> fieldGraphics_;
     int32_t slots_[kPartySlotCount] = {};
     kovolib::SharedTexture* icons_[kStatusCount] = {};
