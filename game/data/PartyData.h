@@ -10,7 +10,6 @@
 // Ids and slots: GetStatusRecord, GetCharacterData and the slot accessors take a CHARA_ID 0..40 or a slot 0..3
 // without checking it (the callers hold table ids). The operations reachable from scripts and save files
 // (members, stat loads, equipment, joining, field graphics) check their ids and refuse others with a log line.
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>

@@ -6,6 +6,7 @@
 
 #include "engine/RenderManager.h"
 #include "engine/TextureManager.h"
+#include "game/SystemHub.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/MotionFile.h"
 #include "game/data/StatFile.h"
@@ -178,6 +179,9 @@ TEST_F(GeneratedDataOnDevice, MemberGraphicsIconsAndBattleMotionsLoad) {
     }
     party.LoadMemberGraphics();
     for (CHARA_ID id : party.MemberIds()) {
+        EXPECT_GT(kovolib::TextureManager::Instance().Load(CharaFileTable::Instance().Get(id).namePlateImage),
+                  kovolib::kEmptyTexture)
+            << id;
         MotionRecord* motions = nullptr;
         MotionFrame* frames = nullptr;
         ASSERT_TRUE(party.FindUnitGraphics(id, motions, frames)) << id;
@@ -197,6 +201,28 @@ TEST_F(GeneratedDataOnDevice, MemberGraphicsIconsAndBattleMotionsLoad) {
         FreeMotionFrames(frames, table, kBattleMotionCount);
     }
     EXPECT_TRUE(errors_.reports().empty()) << errors_.reports().front().text;
+
+    // Icons drawn in the 2D view (origin at the screen centre, y up) and read back from the screen, sampled
+    // above their labels: POISON's red at (-100, 50), then the row of set flags from (100, -100), 32 apart.
+    platform::RenderDevice* device = SystemHub::Instance().GetDevice();
+    game_->GetGraphicsDevice().SetClearColor(0xFF000000u);
+    ASSERT_TRUE(kovolib::RenderManager::Instance().BeginSimpleFrame());
+    party.DrawStatusIcon(status::POISON, kovolib::Vec2(-100, 50));
+    int32_t flags[kStatusCount] = {};
+    flags[status::MAGIC_UP] = flags[status::POWER_DOWN] = 1;
+    party.DrawStatusIcons(flags, kovolib::Vec2(100, -100));
+    struct Probe {
+        int x, y;
+        uint32_t rgb;
+    };
+    for (const Probe& p : {Probe{300, 240, 0xB03030}, Probe{500, 390, 0x3060C0}, Probe{532, 390, 0x803090},
+                           Probe{564, 390, 0x000000}}) {
+        uint32_t pixel = 0;
+        ASSERT_TRUE(device->ReadPixels(device->BackBuffer(), p.x, p.y, 1, 1, &pixel));
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>((pixel >> shift) & 0xFF), static_cast<int>((p.rgb >> shift) & 0xFF), 4)
+                << p.x << "," << p.y << " " << std::hex << pixel;
+    }
     party.Release();
     Inventory::Instance().Release();
 }
