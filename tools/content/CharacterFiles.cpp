@@ -33,7 +33,7 @@ palvo::CharaFileEntry CfgEntry(const CharaPlan& plan) {
         for (int body = 0; body < palvo::kPortraitCount; ++body) {
             e.portraitImages[body] = stand + "_body" + std::to_string(body) + ".bmp";
             // The face sits high on the half-body picture.
-            if (body > 0) e.portraitOffsets[body] = kovolib::Vec2(body % 2 ? 0.0f : 4.0f, 300.0f);
+            if (body > 0) e.portraitOffsets[body] = kovolib::Vec2(0.0f, 300.0f);
         }
         // Four faces in each group: 0..3 normal, 12..15 battle, 24..27 and 36..39 the two special sets.
         for (int group = 0; group < 4; ++group)
@@ -60,14 +60,13 @@ palvo::PstContent PartyStats(const CharaPlan& plan) {
     p.weapon = PartyWeaponId(plan.id, 1);
     if (plan.id == palvo::chara::ORLEN) p.accessories[0] = kStarterCharmId;
     p.attacksPerTurn = 2;
-    const bool shooter = plan.id % 2 == 0;
+    const bool shooter = IsShooter(plan.id);
     p.attackType = shooter ? palvo::kShooter : palvo::kAttacker;
     // Each member is immune to one status of their own.
     namespace st = palvo::status;
     const palvo::STATUS_ID immunity[] = {0, st::POISON, st::FROST, st::POISON, st::SLUMBER,
                                          st::CHAIN, st::BURN, st::DALL, st::CURSE};
     p.guardMask = 1u << immunity[plan.id];
-    p.bonuses[palvo::kBonusExperience] = 0.0f;
     p.bonuses[palvo::kBonusEscape] = 0.05f * static_cast<float>(plan.id % 3);
     const int32_t hpBase = 90 + 5 * (plan.id % 4);
     const int32_t hpGrowth = 14 + plan.id % 3;

@@ -90,6 +90,8 @@ bool HasPortraits(const CharaPlan& plan) {
     return plan.role == CharaRole::Party || plan.role == CharaRole::Boss || plan.role == CharaRole::Field;
 }
 
+bool IsShooter(palvo::CHARA_ID id) { return palvo::IsPartyId(id) && id % 2 == 0; }
+
 std::string CharaFolder(palvo::CHARA_ID id) {
     const std::string cfg = palvo::GetCharaCfgPath(id);
     return cfg.substr(0, cfg.rfind('/') + 1);

@@ -34,6 +34,8 @@ const CharaPlan& GetCharaPlan(palvo::CHARA_ID id);
 bool FightsInBattle(const CharaPlan& plan);
 bool ShownInField(const CharaPlan& plan);
 bool HasPortraits(const CharaPlan& plan);
+// Party members who fight with shots (the rest strike in melee): their stat files and weapons agree.
+bool IsShooter(palvo::CHARA_ID id);
 
 // Paths beside the character's .cfg: the folder of its .cfg and the file's base name ("data/character/pimba/"
 // and "lappi" for LAPPI); CharaFile(id, ".est") = "data/character/pimba/lappi.est".

@@ -146,7 +146,7 @@ std::vector<palvo::WeaponItem> Weapons() {
     std::vector<palvo::WeaponItem> items;
     const int32_t attack[] = {3, 8, 15}, stat[] = {2, 5, 10}, defence[] = {0, 1, 3}, price[] = {100, 800, 3000};
     for (const WeaponPlan& plan : kWeapons) {
-        const bool shooter = plan.wielder % 2 == 0;  // the same split as the characters' stat files
+        const bool shooter = IsShooter(plan.wielder);
         const std::string owner = std::string(GetCharaPlan(plan.wielder).name) + "専用の武器。";
         for (int32_t grade = 1; grade <= 3; ++grade) {
             palvo::WeaponItem w;
