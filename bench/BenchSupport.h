@@ -7,14 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/BasicEffect.h"
-#include "engine/EffectFile.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
-#include "engine/Window.h"
+#include "engine/app/GameWindow.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/EffectFile.h"
+#include "engine/render/BasicEffect.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "platform/Window.h"
 
 namespace bench {

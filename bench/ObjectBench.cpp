@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/CollisionList.h"
-#include "engine/ObjectManager.h"
+#include "engine/scene/CollisionList.h"
+#include "engine/scene/ObjectManager.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "engine/BmpFile.h"
-#include "engine/PngFile.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/assets/BmpFile.h"
+#include "engine/assets/PngFile.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "engine/RenderManager.h"
-#include "engine/TextBox.h"
+#include "engine/render/RenderManager.h"
+#include "engine/text/TextBox.h"
 #include "platform/Cp932.h"
 #include "platform/RenderDevice.h"
 

@@ -1,8 +1,8 @@
 #include "effects/BMResources.h"
 
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
-#include "engine/TextureManager.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/TextureManager.h"
 #include "platform/Cp932.h"
 #include "platform/RenderDevice.h"
 

@@ -1,7 +1,7 @@
 #include "game/GameScenes.h"
 
-#include "engine/ObjectKinds.h"
-#include "engine/Scene.h"
+#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/Scene.h"
 #include "game/action/ActionScene.h"
 #include "game/atlas/MapScene.h"
 #include "game/battle/BattleScene.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/PalvoGame.h"
 #include "game/Screen.h"
 #include "platform/Cp932.h"

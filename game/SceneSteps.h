@@ -4,10 +4,10 @@
 // one call each. What the scenes differ in is the SceneSetup of each and the End form they use.
 #include <cstdint>
 
-#include "engine/ObjectManager.h"
-#include "engine/SystemLog.h"
-#include "game/Fade.h"
-#include "game/PhaseObjectBase.h"
+#include "engine/base/SystemLog.h"
+#include "engine/scene/ObjectManager.h"
+#include "game/object/Fade.h"
+#include "game/object/PhaseObjectBase.h"
 
 namespace palvo {
 

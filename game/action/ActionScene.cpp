@@ -1,9 +1,9 @@
 #include "game/action/ActionScene.h"
 
-#include "engine/SceneManager.h"
-#include "game/GameFlags.h"
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/GameFlags.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::action {

@@ -1,7 +1,7 @@
 #include "game/battle/BattleScene.h"
 
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/scene/ObjectKinds.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::battle {

@@ -1,11 +1,11 @@
 #include "game/ending/EndingScene.h"
 
-#include "engine/GraphicsDevice.h"
-#include "engine/LoadingScreen.h"
-#include "engine/MoviePlayer.h"
-#include "engine/RenderManager.h"
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/LoadingScreen.h"
+#include "engine/render/MoviePlayer.h"
+#include "engine/render/RenderManager.h"
+#include "engine/scene/ObjectKinds.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::ending {

@@ -1,8 +1,8 @@
 #include "game/title/TitleScene.h"
 
-#include "engine/MoviePlayer.h"
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/render/MoviePlayer.h"
+#include "engine/scene/ObjectKinds.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::title {

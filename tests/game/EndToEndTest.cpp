@@ -12,15 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/ObjectKinds.h"
-#include "engine/ObjectManager.h"
-#include "engine/SceneManager.h"
-#include "game/Fade.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/object/Fade.h"
+#include "game/object/PhaseObjectBase.h"
 #include "game/PalvoApp.h"
 #include "game/PalvoGame.h"
-#include "game/PhaseObjectBase.h"
 #include "game/SystemHub.h"
 #include "platform/FileIO.h"
 #include "platform/Keys.h"

@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
-#include "engine/SceneManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/RenderManager.h"
+#include "engine/scene/SceneManager.h"
 #include "game/PalvoApp.h"
 #include "game/PalvoGame.h"
 #include "game/Screen.h"
