@@ -23,6 +23,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
 #include "tools/content/PassShaders.h"
@@ -80,7 +81,7 @@ std::vector<uint8_t> Picture(int side, uint32_t seed, uint8_t base) {
 // A thing of the scene: a mesh instance drawn at its place, casting a shadow; the ground receives them.
 class Prop : public kovolib::Object {
 public:
-    Prop() : Object(kovolib::kKindGimmick, 100, 2000) {}
+    Prop() : Object(palvo::kKindGimmick, 100, 2000) {}
     void Init() override {}
     void Update() override {}
     void DrawShadow() override {

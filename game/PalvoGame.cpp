@@ -13,7 +13,7 @@
 #include "engine/render/MoviePlayer.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontManager.h"
 #include "game/data/SaveData.h"
@@ -21,6 +21,7 @@
 #include "game/GameArchives.h"
 #include "game/GameDataShutdown.h"
 #include "game/GameScenes.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/Screen.h"
 #include "game/SoundService.h"
 #include "game/SystemConfig.h"
@@ -107,7 +108,7 @@ bool PalvoGame::Initialize() {
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
     scenes.SetStartFailedHook(&StopLoadingScreenAfterFailedStart);
     scenes.Init();
-    if (!scenes.StartScene(kovolib::kSceneTitle)) {
+    if (!scenes.StartScene(kSceneTitle)) {
         // Without a current scene no frame could be updated or drawn.
         kovolib::ReportError("Error", "PalvoGame::Initialize Error::the title scene did not start");
         return false;

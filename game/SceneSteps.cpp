@@ -5,11 +5,12 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/scene/CollisionList.h"
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontManager.h"
 #include "game/data/SaveData.h"
 #include "game/GameArchives.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/SystemHub.h"
 
 namespace palvo {
@@ -44,10 +45,10 @@ void BeginSceneStart(const SceneSetup& setup) {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.Reset();
     objects.AddUpdateMask(setup.updateMask);
-    objects.AddDrawMask(kovolib::kSceneDrawMask);
+    objects.AddDrawMask(kSceneDrawMask);
     if (setup.effectMasks) {
         Effects().SetMask(setup.updateMask);
-        Effects().SetMask2(kovolib::kSceneDrawMask);
+        Effects().SetMask2(kSceneDrawMask);
     }
     if (setup.collision) kovolib::CollisionList::Instance().Reset();
     if (setup.resetTextures) kovolib::TextureManager::Instance().Reset(SystemHub::Instance().GetDevice());

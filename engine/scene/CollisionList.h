@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/scene/Object.h"
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 
 namespace kovolib {
 

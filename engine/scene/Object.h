@@ -6,7 +6,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/base/MemoryManager.h"
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 
 namespace kovolib {
 

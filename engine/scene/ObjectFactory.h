@@ -13,7 +13,7 @@
 
 #include "engine/base/MemoryManager.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 
 namespace kovolib {
 

@@ -10,8 +10,8 @@
 
 #include "engine/scene/EffectPlayerHooks.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectFactory.h"
-#include "engine/scene/ObjectKinds.h"
 
 namespace kovolib {
 

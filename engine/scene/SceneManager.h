@@ -4,7 +4,7 @@
 // so the same frame already draws the new scene. Id -1 asks the program to end.
 #include <cstdint>
 
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 #include "engine/scene/Scene.h"
 
 namespace kovolib {

@@ -1,6 +1,6 @@
 #include "game/atlas/MapScene.h"
 
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "atlas::Map", .archive = "data/map.dat", .archiveSlot = kModeArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskMap,
+    .updateMask = kUpdateMaskMap,
     .effectMasks = true, .collision = true, .resetTextures = true, .rescanSaves = false};
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "game/battle/BattleScene.h"
 
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "battle::Battle", .archive = nullptr, .archiveSlot = 0,
-    .updateMask = kovolib::kUpdateMaskBattle,
+    .updateMask = kUpdateMaskBattle,
     .effectMasks = true, .collision = true, .resetTextures = false, .rescanSaves = false};
 
 }  // namespace

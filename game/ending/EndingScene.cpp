@@ -4,7 +4,7 @@
 #include "engine/render/LoadingScreen.h"
 #include "engine/render/MoviePlayer.h"
 #include "engine/render/RenderManager.h"
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
@@ -16,7 +16,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "ending::Ending", .archive = "data/ending.dat", .archiveSlot = kModeArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskEnding,
+    .updateMask = kUpdateMaskEnding,
     .effectMasks = true, .collision = false, .resetTextures = true, .rescanSaves = false};
 
 void SetClearColor(uint32_t argb) {

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "engine/scene/Object.h"
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 
@@ -21,7 +21,7 @@ public:
         kCoverWhite = 5,    // as kCover, white
     };
 
-    Fade() : Object(kovolib::kKindFade, kovolib::kUpdateKeyFade, kovolib::kDrawKeyFade) {}
+    Fade() : Object(kKindFade, kUpdateKeyFade, kDrawKeyFade) {}
 
     // Pool hooks: the full-screen quad and the black and white pictures, shared by every fade of the scene.
     // The scene's end releases models and textures, so the release hook has nothing to do.

@@ -7,7 +7,7 @@
 
 #include "engine/base/StateFunction.h"
 #include "engine/scene/Object.h"
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 
@@ -16,7 +16,7 @@ class Fade;
 class PhaseObjectBase : public kovolib::Object {
 public:
     PhaseObjectBase()
-        : Object(kovolib::kKindSceneRoot, kovolib::kUpdateKeySceneRoot, kovolib::kDrawKeySceneRoot) {}
+        : Object(kKindSceneRoot, kUpdateKeySceneRoot, kDrawKeySceneRoot) {}
 
     // Keeps the fade by handle: a fade removes itself once done and its pool hands the same object out again,
     // so GetFade answers null once the fade has left the scene (a missing fade counts as finished). A template

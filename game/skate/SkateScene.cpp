@@ -1,6 +1,6 @@
 #include "game/skate/SkateScene.h"
 
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "skate::Skate", .archive = nullptr, .archiveSlot = 0,
-    .updateMask = kovolib::kUpdateMaskSkate,
+    .updateMask = kUpdateMaskSkate,
     .effectMasks = false, .collision = true, .resetTextures = true, .rescanSaves = false};
 
 }  // namespace

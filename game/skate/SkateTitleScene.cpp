@@ -1,6 +1,6 @@
 #include "game/skate/SkateTitleScene.h"
 
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "skate::Title", .archive = "data/skate.dat", .archiveSlot = kSkateArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskSkateTitle,
+    .updateMask = kUpdateMaskSkateTitle,
     .effectMasks = false, .collision = false, .resetTextures = true, .rescanSaves = false};
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "game/title/TitleScene.h"
 
 #include "engine/render/MoviePlayer.h"
-#include "engine/scene/ObjectKinds.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
@@ -13,7 +13,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "title::Title", .archive = "data/title.dat", .archiveSlot = kModeArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskTitle,
+    .updateMask = kUpdateMaskTitle,
     .effectMasks = true, .collision = false, .resetTextures = true, .rescanSaves = true};
 
 }  // namespace

@@ -14,10 +14,10 @@
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/scene/ObjectKinds.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/object/Fade.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PhaseObjectBase.h"
 #include "game/PalvoApp.h"
 #include "game/PalvoGame.h"
@@ -79,7 +79,7 @@ std::string ModeArchiveInSlot10() {
 }
 
 Fade* LiveFade() {
-    return static_cast<Fade*>(kovolib::ObjectManager::Instance().FindByKind(kovolib::kKindFade));
+    return static_cast<Fade*>(kovolib::ObjectManager::Instance().FindByKind(palvo::kKindFade));
 }
 
 class EndToEnd : public gametest::GameFolderTest {
@@ -134,7 +134,7 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
             Fade* fade = LiveFade();
             fadeFrames.push_back(fade ? fade->GetFrames() : -1);
             clearColours.push_back(game.GetGraphicsDevice().GetClearColor());
-            EXPECT_NE(kovolib::ObjectManager::Instance().FindByKind(kovolib::kKindSceneRoot), nullptr);
+            EXPECT_NE(kovolib::ObjectManager::Instance().FindByKind(palvo::kKindSceneRoot), nullptr);
         }
         return running;
     });
@@ -265,7 +265,7 @@ TEST_F(EndToEnd, AnInactiveWindowDrawsButDoesNotUpdate) {
         if (call == 5) game.OnActivate(nullptr, 1, 0);
         const bool running = game.Tick();
         const auto* root = static_cast<PhaseObjectBase*>(
-            kovolib::ObjectManager::Instance().FindByKind(kovolib::kKindSceneRoot));
+            kovolib::ObjectManager::Instance().FindByKind(palvo::kKindSceneRoot));
         rootFrames.push_back(root ? root->GetFrameCount() : -1);
         playTimes.push_back(SystemHub::Instance().GetPlayTime());
         EXPECT_EQ(game.GetLastFrameTime(), platform::NowMs());

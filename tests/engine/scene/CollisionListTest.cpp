@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "engine/base/SystemLog.h"
+#include "game/object/GameObjectKeys.h"
 #include "tests/engine/scene/ObjectProbe.h"
 
 using namespace objtest;
@@ -24,12 +25,12 @@ TEST_F(CollisionListTest, OnlyTheEarlierObjectTestsAndBothAreTold) {
     manager().Reserve<Enemy>(2);
     manager().Reserve<Bullet>(1);
     // Created in the opposite order of their keys: the list orders them by key.
-    MakeListed<Bullet>("shot", 0, kovolib::kCollisionKeyBullet);  // hit mask 0: never tests
-    MakeListed<Enemy>("e1", kovolib::kKindPlayerUnit, kovolib::kCollisionKeyEnemy);
-    MakeListed<Enemy>("e2", kovolib::kKindPlayerUnit, kovolib::kCollisionKeyEnemy);
-    MakeListed<Player>("p", kovolib::kKindEnemy | kovolib::kKindEnemyBullet, kovolib::kCollisionKeyPlayer);
+    MakeListed<Bullet>("shot", 0, palvo::kCollisionKeyBullet);  // hit mask 0: never tests
+    MakeListed<Enemy>("e1", palvo::kKindPlayerUnit, palvo::kCollisionKeyEnemy);
+    MakeListed<Enemy>("e2", palvo::kKindPlayerUnit, palvo::kCollisionKeyEnemy);
+    MakeListed<Player>("p", palvo::kKindEnemy | palvo::kKindEnemyBullet, palvo::kCollisionKeyPlayer);
     EXPECT_EQ(collisions().GetNodeCount(), 6u);
-    EXPECT_EQ(manager().FindByKind(kovolib::kKindPlayerUnit)->GetCollisionState(), kovolib::kCollisionListed);
+    EXPECT_EQ(manager().FindByKind(palvo::kKindPlayerUnit)->GetCollisionState(), kovolib::kCollisionListed);
 
     const std::string expected =
         "test:p>e1 hit:p>e1 hit:e1>p test:p>e2 hit:p>e2 hit:e2>p test:p>shot hit:p>shot hit:shot>p";
@@ -40,8 +41,8 @@ TEST_F(CollisionListTest, OnlyTheEarlierObjectTestsAndBothAreTold) {
 
 TEST_F(CollisionListTest, EqualKeysPairInTheOrderOfAdding) {
     manager().Reserve<Enemy>(2);
-    MakeListed<Enemy>("first", kovolib::kKindEnemy, 500);
-    MakeListed<Enemy>("second", kovolib::kKindEnemy, 500);
+    MakeListed<Enemy>("first", palvo::kKindEnemy, 500);
+    MakeListed<Enemy>("second", palvo::kKindEnemy, 500);
     EXPECT_EQ(FrameTrace({"test:", "hit:"}), "test:first>second hit:first>second hit:second>first");
 }
 
@@ -49,23 +50,23 @@ TEST_F(CollisionListTest, AGroupBitInTheCollisionStateKeepsAnObjectOutBothWays) 
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
     manager().Reserve<Bullet>(1);
-    MakeListed<Player>("p", kovolib::kKindEnemy | kovolib::kKindEnemyBullet, 100);
-    MakeListed<Enemy>("e", kovolib::kKindEnemyBullet, 500);
+    MakeListed<Player>("p", palvo::kKindEnemy | palvo::kKindEnemyBullet, 100);
+    MakeListed<Enemy>("e", palvo::kKindEnemyBullet, 500);
     MakeListed<Bullet>("b", 0, 800);
     Frame();
     // Hit stop on the enemy only: neither tested by the player nor testing the bullet.
-    manager().AddFlagsByKind(kovolib::kKindEnemy, kovolib::kGroupHitStop, true);
+    manager().AddFlagsByKind(palvo::kKindEnemy, palvo::kGroupHitStop, true);
     EXPECT_EQ(FrameTrace({"test:"}), "test:p>b");
     EXPECT_EQ(collisions().GetNodeCount(), 5u);  // still listed
-    manager().RemoveFlagsByKind(kovolib::kKindEnemy, kovolib::kGroupHitStop, true);
+    manager().RemoveFlagsByKind(palvo::kKindEnemy, palvo::kGroupHitStop, true);
     EXPECT_EQ(FrameTrace({"test:"}), "test:p>e test:p>b test:e>b");
 }
 
 TEST_F(CollisionListTest, AnObjectKilledInAnUpdateLosesItsNodeThatFrameAndItsEntryTheNext) {
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
-    Player* p = MakeListed<Player>("p", kovolib::kKindEnemy, 100);
-    Enemy* e = MakeListed<Enemy>("e", kovolib::kKindPlayerUnit, 500);
+    Player* p = MakeListed<Player>("p", palvo::kKindEnemy, 100);
+    Enemy* e = MakeListed<Enemy>("e", palvo::kKindPlayerUnit, 500);
     Frame();
     p->onUpdate = [&](ProbeBase&) { e->Kill(); };
     // Frame n: killed, not updated (it comes after p) nor drawn nor tested; the purge drops its node.
@@ -82,7 +83,7 @@ TEST_F(CollisionListTest, AnObjectKilledInAnUpdateLosesItsNodeThatFrameAndItsEnt
 TEST_F(CollisionListTest, AnObjectKilledInAHitKeepsItsNodeOneFrameAndItsEntryTwo) {
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
-    Player* p = MakeListed<Player>("p", kovolib::kKindEnemy, 100);
+    Player* p = MakeListed<Player>("p", palvo::kKindEnemy, 100);
     Enemy* e = MakeListed<Enemy>("e", 0, 500);
     Frame();
     p->onHit = [](ProbeBase&, Object* other) { other->Kill(); };
@@ -99,8 +100,8 @@ TEST_F(CollisionListTest, AKilledTesterGoesOnTestingAndAKilledObjectIsNoLongerTe
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(2);
     manager().Reserve<Npc>(1);
-    Player* p = MakeListed<Player>("p", kovolib::kKindEnemy, 100);
-    MakeListed<Npc>("late", kovolib::kKindEnemy, 200);
+    Player* p = MakeListed<Player>("p", palvo::kKindEnemy, 100);
+    MakeListed<Npc>("late", palvo::kKindEnemy, 200);
     MakeListed<Enemy>("e1", 0, 500);
     MakeListed<Enemy>("e2", 0, 600);
     Frame();
@@ -116,7 +117,7 @@ TEST_F(CollisionListTest, AKilledTesterGoesOnTestingAndAKilledObjectIsNoLongerTe
 TEST_F(CollisionListTest, AnObjectListedDuringTheUpdatePassIsTestedThatFrame) {
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
-    Player* p = MakeListed<Player>("p", kovolib::kKindEnemy, 100);
+    Player* p = MakeListed<Player>("p", palvo::kKindEnemy, 100);
     Frame();
     p->onUpdate = [](ProbeBase& self) {
         MakeListed<Enemy>("e", 0, 500);
@@ -128,7 +129,7 @@ TEST_F(CollisionListTest, AnObjectListedDuringTheUpdatePassIsTestedThatFrame) {
 TEST_F(CollisionListTest, FreezeSkipsThePassUntilTheLastFrozenFrame) {
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
-    MakeListed<Player>("p", kovolib::kKindEnemy, 100);
+    MakeListed<Player>("p", palvo::kKindEnemy, 100);
     MakeListed<Enemy>("e", 0, 500);
     Frame();
     manager().SetFreezeFrames(3);
@@ -141,10 +142,10 @@ TEST_F(CollisionListTest, FreezeSkipsThePassUntilTheLastFrozenFrame) {
 TEST_F(CollisionListTest, KillByKindTakesTheNodesAlongSoAReissuedObjectIsListedOnce) {
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
-    MakeListed<Player>("p", kovolib::kKindEnemy, 100);
+    MakeListed<Player>("p", palvo::kKindEnemy, 100);
     Enemy* e = MakeListed<Enemy>("e", 0, 500);
     Frame();
-    manager().KillByKind(kovolib::kKindEnemy);
+    manager().KillByKind(palvo::kKindEnemy);
     EXPECT_EQ(collisions().GetNodeCount(), 3u);
     Enemy* again = MakeListed<Enemy>("again", 0, 500);
     ASSERT_EQ(again, e);
@@ -156,10 +157,10 @@ TEST_F(CollisionListTest, RemoveByKindUnlistsAndClearsTheListedBit) {
     manager().Reserve<Player>(1);
     manager().Reserve<Enemy>(1);
     manager().Reserve<Npc>(1);
-    MakeListed<Player>("p", kovolib::kKindEnemy | kovolib::kKindNonPlayer, 100);
+    MakeListed<Player>("p", palvo::kKindEnemy | palvo::kKindNonPlayer, 100);
     Enemy* e = MakeListed<Enemy>("e", 0, 500);
     Npc* n = MakeListed<Npc>("n", 0, 700);
-    collisions().RemoveByKind(kovolib::kKindEnemy | kovolib::kKindNonPlayer);
+    collisions().RemoveByKind(palvo::kKindEnemy | palvo::kKindNonPlayer);
     EXPECT_EQ(collisions().GetNodeCount(), 3u);
     EXPECT_EQ(e->GetCollisionState(), 0u);
     EXPECT_EQ(n->GetCollisionState(), 0u);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/SystemLog.h"
+#include "game/object/GameObjectKeys.h"
 #include "tests/engine/scene/ObjectProbe.h"
 
 using namespace objtest;
@@ -66,7 +67,7 @@ TEST_F(ObjectManagerTest, ObjectsCreatedMidPassRunByTheirKeys) {
     EXPECT_EQ(FrameTrace({"update:", "draw:"}),
               "update:Small update:P update:Same update:Big draw:Small draw:P draw:Same draw:Big");
     EXPECT_EQ(static_cast<Object*>(parent)->GetOwner(), nullptr);
-    EXPECT_EQ(manager().FindByKind(kovolib::kKindField)->GetOwner(), parent);
+    EXPECT_EQ(manager().FindByKind(palvo::kKindField)->GetOwner(), parent);
 }
 
 TEST_F(ObjectManagerTest, ObjectsCreatedDuringDrawOrInitWaitForTheirFirstUpdate) {
@@ -121,7 +122,7 @@ TEST_F(ObjectManagerTest, DepthBandSortsByZBackToFrontAndKeepsEqualDepthsInLastF
 }
 
 TEST_F(ObjectManagerTest, DepthSortMatchesAStableSortFrameAfterFrame) {
-    using Shot = Probe<kovolib::kKindPlayerBullet, 200, 4000>;
+    using Shot = Probe<palvo::kKindPlayerBullet, 200, 4000>;
     manager().Reserve<Enemy>(200);
     manager().Reserve<Shot>(100);
     manager().Reserve<Field>(1);
@@ -174,7 +175,7 @@ TEST_F(ObjectManagerTest, EmptyDepthBandLinksTheBands) {
     Make<Widget>("W");
     Frame();
     EXPECT_EQ(FrameTrace({"draw:", "fx:"}), "fx:update draw:F fx:draw draw:W");
-    EXPECT_EQ(manager().Tail().drawPrev->object->GetKind(), kovolib::kKindWidget);
+    EXPECT_EQ(manager().Tail().drawPrev->object->GetKind(), palvo::kKindWidget);
 }
 
 TEST_F(ObjectManagerTest, FreezeStopsUpdatesRemovalAndEffectsButNotDrawing) {
@@ -201,11 +202,11 @@ TEST_F(ObjectManagerTest, MasksHideOrPauseGroupsAndThePostPassDrawsItsObjects) {
     Enemy* plain = Make<Enemy>("plain");
     Widget* post = Make<Widget>("post");
     Frame();
-    paused->AddFlags(kovolib::kGroupMenuPause);
-    hidden->AddFlags(kovolib::kGroupHide);
+    paused->AddFlags(palvo::kGroupMenuPause);
+    hidden->AddFlags(palvo::kGroupHide);
     post->AddFlags(kovolib::kFlagPostPass);
-    manager().AddUpdateMask(kovolib::kGroupMenuPause);
-    manager().AddDrawMask(kovolib::kGroupHide);
+    manager().AddUpdateMask(palvo::kGroupMenuPause);
+    manager().AddDrawMask(palvo::kGroupHide);
     EXPECT_EQ(manager().GetDrawMask(), 0x80000008u);
 
     Trace().clear();
@@ -272,24 +273,24 @@ TEST_F(ObjectManagerTest, KillByKindRemovesAtOnceEvenTheObjectWhoseUpdateRuns) {
     Make<Bullet>("C");
     Make<Enemy>("D");
     Frame();
-    a->onUpdate = [](ProbeBase&) { kovolib::ObjectManager::Instance().KillByKind(kovolib::kKindEnemy); };
+    a->onUpdate = [](ProbeBase&) { kovolib::ObjectManager::Instance().KillByKind(palvo::kKindEnemy); };
     EXPECT_EQ(FrameTrace({"update:", "remove:", "fx:update"}),
               "update:A remove:A remove:B remove:D update:C fx:update");
     EXPECT_EQ(manager().GetObjectCount(), 3u);
-    EXPECT_EQ(manager().FindByKind(kovolib::kKindEnemy), nullptr);
+    EXPECT_EQ(manager().FindByKind(palvo::kKindEnemy), nullptr);
 }
 
 TEST_F(ObjectManagerTest, FindByKindWantsTheExactKindAndSeesDeadObjects) {
-    using Combo = Probe<kovolib::kKindPlayerUnit | kovolib::kKindEnemy, 50, 0>;
+    using Combo = Probe<palvo::kKindPlayerUnit | palvo::kKindEnemy, 50, 0>;
     manager().Reserve<Combo>(1);
     manager().Reserve<Player>(1);
     Combo* combo = Make<Combo>("combo");
     Player* player = Make<Player>("player");
     EXPECT_EQ(manager().FindByKind(0x110), combo);
-    EXPECT_EQ(manager().FindByKind(kovolib::kKindPlayerUnit), player);
-    EXPECT_EQ(manager().FindByKind(kovolib::kKindEnemy), nullptr);
+    EXPECT_EQ(manager().FindByKind(palvo::kKindPlayerUnit), player);
+    EXPECT_EQ(manager().FindByKind(palvo::kKindEnemy), nullptr);
     player->Kill();
-    EXPECT_EQ(manager().FindByKind(kovolib::kKindPlayerUnit), player);
+    EXPECT_EQ(manager().FindByKind(palvo::kKindPlayerUnit), player);
 }
 
 TEST_F(ObjectManagerTest, GroupOperationsByKeyRangeAndKindWithOrWithoutCollision) {
@@ -300,24 +301,24 @@ TEST_F(ObjectManagerTest, GroupOperationsByKeyRangeAndKindWithOrWithoutCollision
     manager().Reserve<Camera>(1);
     Object* objects[] = {Make<Field>("f"), Make<Player>("p"), Make<Enemy>("e"), Make<Widget>("w"), Make<Camera>("c")};
     for (Object* o : objects) o->SetFlags(0);
-    manager().AddFlagsInRange(100, 5000, kovolib::kGroupTransition, true);
-    manager().AddFlagsByKind(kovolib::kKindCamera | kovolib::kKindField, kovolib::kGroupCampMenu, false);
+    manager().AddFlagsInRange(100, 5000, palvo::kGroupTransition, true);
+    manager().AddFlagsByKind(palvo::kKindCamera | palvo::kKindField, palvo::kGroupCampMenu, false);
     const uint32_t expectFlags[] = {0x4, 0x10, 0x10, 0x10, 0x4};
     const uint32_t expectState[] = {0, 0x10, 0x10, 0x10, 0};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(objects[i]->GetFlags(), expectFlags[i]) << i;
         EXPECT_EQ(objects[i]->GetCollisionState(), expectState[i]) << i;
     }
-    manager().RemoveFlagsInRange(500, 500, kovolib::kGroupTransition, false);
+    manager().RemoveFlagsInRange(500, 500, palvo::kGroupTransition, false);
     EXPECT_EQ(objects[2]->GetFlags(), 0u);
     EXPECT_EQ(objects[2]->GetCollisionState(), 0x10u);
-    manager().RemoveFlagsByKind(kovolib::kKindPlayerUnit | kovolib::kKindEnemy | kovolib::kKindCamera,
-                                kovolib::kGroupTransition | kovolib::kGroupCampMenu, true);
+    manager().RemoveFlagsByKind(palvo::kKindPlayerUnit | palvo::kKindEnemy | palvo::kKindCamera,
+                                palvo::kGroupTransition | palvo::kGroupCampMenu, true);
     EXPECT_EQ(objects[1]->GetFlags(), 0u);
     EXPECT_EQ(objects[1]->GetCollisionState(), 0u);
     EXPECT_EQ(objects[2]->GetCollisionState(), 0u);
     EXPECT_EQ(objects[4]->GetFlags(), 0u);
-    EXPECT_EQ(objects[0]->GetFlags(), kovolib::kGroupCampMenu);
+    EXPECT_EQ(objects[0]->GetFlags(), palvo::kGroupCampMenu);
 }
 
 std::string LogSince(size_t from) { return kovolib::SystemLog::Instance().Text().substr(from); }

@@ -12,6 +12,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectFactory.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace objtest {
 
@@ -149,17 +150,17 @@ T* Make(const std::string& name, kovolib::Object* owner = nullptr,
 }
 
 // The families used by the tests (kind, update key, draw key as the game's classes have them).
-using Root = Probe<kovolib::kKindSceneRoot, 10, 300000>;
-using Field = Probe<kovolib::kKindField, 50, 200>;
-using Player = Probe<kovolib::kKindPlayerUnit, 100, 1200>;
-using Attack = Probe<kovolib::kKindPlayerAttack, 200, 0>;
-using Enemy = Probe<kovolib::kKindEnemy, 500, 1100>;
-using Bullet = Probe<kovolib::kKindEnemyBullet, 600, 3000>;
-using Npc = Probe<kovolib::kKindNonPlayer, 700, 260>;
-using Effect = Probe<kovolib::kKindEffect, 1000, 5000>;
-using Widget = Probe<kovolib::kKindWidget, 5000, 400000>;
-using Fade = Probe<kovolib::kKindFade, 10000, 900000>;
-using Camera = Probe<kovolib::kKindCamera, 20000, 100>;
+using Root = Probe<palvo::kKindSceneRoot, 10, 300000>;
+using Field = Probe<palvo::kKindField, 50, 200>;
+using Player = Probe<palvo::kKindPlayerUnit, 100, 1200>;
+using Attack = Probe<palvo::kKindPlayerAttack, 200, 0>;
+using Enemy = Probe<palvo::kKindEnemy, 500, 1100>;
+using Bullet = Probe<palvo::kKindEnemyBullet, 600, 3000>;
+using Npc = Probe<palvo::kKindNonPlayer, 700, 260>;
+using Effect = Probe<palvo::kKindEffect, 1000, 5000>;
+using Widget = Probe<palvo::kKindWidget, 5000, 400000>;
+using Fade = Probe<palvo::kKindFade, 10000, 900000>;
+using Camera = Probe<palvo::kKindCamera, 20000, 100>;
 
 // Fresh object manager and collision list, a recording effect player, and every pool released afterwards.
 class ObjectSystemTest : public ::testing::Test {

@@ -6,7 +6,7 @@
 
 #include "engine/base/SystemLog.h"
 #include "engine/render/RenderManager.h"
-#include "engine/scene/ObjectKinds.h"
+#include "engine/scene/ObjectConstants.h"
 #include "game/object/Fade.h"
 
 using palvo::Fade;

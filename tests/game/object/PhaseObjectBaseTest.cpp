@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/ObjectManager.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/object/PhaseObjectBase.h"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(PhaseObjectBase, IsASceneRootThatRunsItsPhaseAndRestartsTheCountOnAChange) 
     manager.Reserve<TestRoot>(1);
     TestRoot* root = manager.Create<TestRoot>();
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->GetKind(), kovolib::kKindSceneRoot);
+    EXPECT_EQ(root->GetKind(), palvo::kKindSceneRoot);
     EXPECT_EQ(root->GetUpdateKey(), 10u);
     EXPECT_EQ(root->GetDrawKey(), 300000u);
     EXPECT_EQ(root->GetFade(), nullptr);

@@ -1,10 +1,10 @@
 #pragma once
-// The words by which the object manager, the collision list and the scenes order, filter and pair objects:
-// kind bits, life-cycle flags, group bits, collision states, the update, draw and collision keys of every
-// family, the draw bands, the scene ids and the scenes' masks. Every other file names these values from here.
+// The game's words for its objects: the kind bit of every family, the group bits matched against the scenes'
+// masks, the update, draw and collision keys of every family, the scene ids and the masks each scene sets.
+// The engine's own flags, bands, sentinel and table sizes are in engine/scene/ObjectConstants.h.
 #include <cstdint>
 
-namespace kovolib {
+namespace palvo {
 
 // Kind bits: one bit per family. Bits 0x1, 0x200 and 0x800000 to 0x40000000 belong to no family.
 constexpr uint32_t kKindField = 0x2;             // stage geometry and foregrounds
@@ -30,11 +30,6 @@ constexpr uint32_t kKindObstacle = 0x200000;
 constexpr uint32_t kKindMarker = 0x400000;
 constexpr uint32_t kKindHitStopWatcher = 0x80000000;
 
-// Object flags.
-constexpr uint32_t kFlagNew = 0x80000000;       // created, not yet updated: in every draw mask
-constexpr uint32_t kFlagDead = 0x40000000;      // killed; removed by the update pass
-constexpr uint32_t kFlagPostPass = 0x20000000;  // drawn by the post pass instead of the banded draw
-
 // Group bits, matched against the scene's update and draw masks (and copied into the collision state by the
 // group operations with the collision option).
 constexpr uint32_t kGroupBit1 = 0x1;
@@ -45,20 +40,6 @@ constexpr uint32_t kGroupTransition = 0x10;     // loading a save slot, start of
 constexpr uint32_t kGroupPlayerAction = 0x20;   // states of the field player unit
 constexpr uint32_t kGroupHitStop = 0x40;
 constexpr uint32_t kGroupBits = 0x7F;
-
-// Collision states.
-constexpr uint32_t kCollisionNone = 0;                 // not listed
-constexpr uint32_t kCollisionListed = 0x40000000;      // listed; exactly this value takes part in the pass
-constexpr uint32_t kCollisionKilled = 0x80000000;      // the next purge drops the node
-
-// Keys. The sentinels carry kSentinelKey, which ends every walk; no object uses it.
-constexpr uint32_t kSentinelKey = 0xFFFFFFFF;
-
-// Draw bands: below kDepthBandBegin drawn in key order, from kDepthBandBegin to below kUpperBandBegin sorted
-// by depth every frame, from kUpperBandBegin on in key order again. Draw key 0 is never drawn.
-constexpr uint32_t kDrawKeyNone = 0;
-constexpr uint32_t kDepthBandBegin = 1000;
-constexpr uint32_t kUpperBandBegin = 10000;
 
 // Update keys of the families, in update order.
 constexpr uint32_t kUpdateKeyHitStopWatcher = 5;
@@ -112,9 +93,7 @@ constexpr uint32_t kCollisionKeyBox = 900;        // treasure and gimmick boxes,
 constexpr uint32_t kCollisionKeyObstacle = 910;
 constexpr uint32_t kCollisionKeyField = 10000;
 
-// Scene ids. In the next-id field 0 means no change pending and -1 ends the program.
-constexpr int32_t kSceneNone = 0;
-constexpr int32_t kSceneQuit = -1;
+// Scene ids (0 and -1 are the engine's kSceneNone and kSceneQuit).
 constexpr int32_t kSceneTitle = 1;
 constexpr int32_t kSceneMap = 3;
 constexpr int32_t kSceneField = 4;
@@ -123,8 +102,7 @@ constexpr int32_t kSceneEnding = 6;
 constexpr int32_t kSceneSkateTitle = 7;
 constexpr int32_t kSceneSkate = 8;
 
-// The object manager's masks: the draw mask after a reset, and what each scene adds at its start.
-constexpr uint32_t kDrawMaskReset = kFlagNew;
+// The object manager's masks: what each scene adds at its start.
 constexpr uint32_t kSceneDrawMask = kGroupHide;
 constexpr uint32_t kUpdateMaskTitle = 0x3;
 constexpr uint32_t kUpdateMaskMap = 0x17;
@@ -134,10 +112,4 @@ constexpr uint32_t kUpdateMaskEnding = 0x3;
 constexpr uint32_t kUpdateMaskSkateTitle = 0x3;
 constexpr uint32_t kUpdateMaskSkate = 0x17;
 
-// Table sizes: entries 0 and 1 of the object table and of the collision list are the two sentinels.
-constexpr uint32_t kObjectTableSize = 1024;
-constexpr uint32_t kMaxObjects = kObjectTableSize - 2;
-constexpr uint32_t kCollisionNodeCount = 1024;
-constexpr uint32_t kMaxPoolCapacity = 1024;
-
-}  // namespace kovolib
+}  // namespace palvo
