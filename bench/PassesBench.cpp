@@ -139,12 +139,7 @@ public:
             *error = "renderer not initialised";
             return false;
         }
-        rm.CreateBlurPass();
-        rm.CreateMonoTonePass();
-        rm.CreateCapturePass();
-        rm.CreateShadowMapPass();
-        rm.CreateShimmerPass();
-        rm.CreateBrightnessPass();
+        rm.CreatePasses();
         if (!rm.GetBrightnessPass() || !rm.GetShadowPass()) {
             *error = "passes not made";
             return false;

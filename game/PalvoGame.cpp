@@ -92,12 +92,7 @@ bool PalvoGame::Initialize() {
     kovolib::EffectPlayer::Install();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     if (!renderer.Initialize(&device_)) return false;
-    renderer.CreateBlurPass();
-    renderer.CreateMonoTonePass();
-    renderer.CreateCapturePass();
-    renderer.CreateShadowMapPass();
-    renderer.CreateShimmerPass();
-    renderer.CreateBrightnessPass();
+    renderer.CreatePasses();
 
     kovolib::FontManager::Instance().Init(window_.GetHandle());
     hub.SetWindowHandle(window_.GetHandle());

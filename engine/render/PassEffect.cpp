@@ -3,7 +3,6 @@
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
-#include "engine/render/RenderPassHost.h"
 
 namespace kovolib {
 
@@ -30,17 +29,6 @@ int LoadPassEffect(platform::RenderDevice* device, const char* path, const char*
     log.Printf("D3DXCreateEffectFromFile %s ok", name);
     *out = std::move(effect);
     return kPassEffectOk;
-}
-
-void DrawPassQuad(Effect* effect, EffectHandle matrix, RenderPassHost* host, Model* quad) {
-    effect->Begin(nullptr);
-    effect->BeginPass(0);
-    host->SetWorld2D(Matrix::Identity());
-    effect->SetMatrix(matrix, host->GetWorld());
-    effect->CommitChanges();
-    host->DrawModel(quad);
-    effect->EndPass();
-    effect->End();
 }
 
 }  // namespace kovolib

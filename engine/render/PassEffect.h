@@ -1,6 +1,5 @@
 #pragma once
-// Loading the renderer's effects (the mesh effect and those of the full-screen passes), and the screen quads
-// the passes draw.
+// Loading the renderer's effects: the mesh effect and those of the full-screen passes.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,9 +12,6 @@ class RenderDevice;
 
 namespace kovolib {
 
-class Model;
-class RenderPassHost;
-
 // Results of loading a pass's effect.
 constexpr int kPassEffectOk = 0;
 constexpr int kPassEffectFailed = -2;
@@ -27,10 +23,6 @@ constexpr int kPassEffectFailed = -2;
 // kPassEffectFailed and leave out untouched.
 int LoadPassEffect(platform::RenderDevice* device, const char* path, const char* name, const char* missingText,
                    std::unique_ptr<Effect>* out);
-
-// Draws a screen quad through pass 0 of an effect, with the 2D world at the origin handed to its matrix
-// parameter.
-void DrawPassQuad(Effect* effect, EffectHandle matrix, RenderPassHost* host, Model* quad);
 
 // The code logged for an effect entry that does not build.
 constexpr int kEffectBuildError = -2147467259;

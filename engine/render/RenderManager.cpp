@@ -227,42 +227,42 @@ void RenderManager::SetLightDirection(const Vec3& direction) {
 
 // ---- models ----
 
-MDL_ID RenderManager::AddModel(Model* model) {
+MDL_ID RenderManager::AddModel(std::unique_ptr<Model> model) {
     if (!model) {
         SystemLog::Instance().Printf("RenderManager::CreateModel Error::no room for model %d",
                                      static_cast<int>(lastModelId_ + 1));
         return kNoModel;
     }
-    models_[++lastModelId_] = model;
+    models_[++lastModelId_] = std::move(model);
     return lastModelId_;
 }
 
-MDL_ID RenderManager::CreateModel3D(SxMesh* mesh) { return AddModel(new Model3D(mesh)); }
+MDL_ID RenderManager::CreateModel3D(SxMesh* mesh) { return AddModel(std::unique_ptr<Model>(new Model3D(mesh))); }
 
 MDL_ID RenderManager::CreateModel2D(float halfWidth, float halfHeight, float vTop, float vBottom, float uLeft,
                                     float uRight) {
-    Model2D* model = new Model2D();
+    std::unique_ptr<Model2D> model(new Model2D());
     if (model) model->SetCenteredQuad(halfWidth, halfHeight, vTop, vBottom, uLeft, uRight);
-    return AddModel(model);
+    return AddModel(std::move(model));
 }
 
 MDL_ID RenderManager::CreateModel2DTopLeft(float width, float height, float vLow, float vHigh, float uLow,
                                            float uHigh) {
-    Model2D* model = new Model2D();
+    std::unique_ptr<Model2D> model(new Model2D());
     if (model) model->SetCornerQuad(width, height, vLow, vHigh, uLow, uHigh);
-    return AddModel(model);
+    return AddModel(std::move(model));
 }
 
 MDL_ID RenderManager::CreateModel2DBottom(float halfWidth, float halfHeight, float vTop, float vBottom, float uLeft,
                                           float uRight) {
-    Model2D* model = new Model2D();
+    std::unique_ptr<Model2D> model(new Model2D());
     if (model) model->SetBottomQuad(halfWidth, halfHeight, vTop, vBottom, uLeft, uRight);
-    return AddModel(model);
+    return AddModel(std::move(model));
 }
 
 Model* RenderManager::GetModel(MDL_ID id) const {
     const auto it = models_.find(id);
-    return it == models_.end() ? nullptr : it->second;
+    return it == models_.end() ? nullptr : it->second.get();
 }
 
 Model* RenderManager::FindModelOrReport(MDL_ID id) const {
@@ -420,10 +420,7 @@ Vec2 RenderManager::Project(const Matrix& world, const Vec3& point, const Matrix
 
 // ---- release and capture ----
 
-void RenderManager::DeleteModels() {
-    for (auto& [id, model] : models_) delete model;
-    models_.clear();
-}
+void RenderManager::DeleteModels() { models_.clear(); }
 
 void RenderManager::ReleaseModels() {
     lastModelId_ = 0;

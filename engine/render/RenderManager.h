@@ -26,7 +26,8 @@ namespace kovolib {
 class GraphicsDevice;
 class IEffectPlayer;
 class SxMesh;
-// The full-screen passes, each made by its Create*Pass call and driven from the hooks in RenderPasses.cpp.
+// The full-screen passes, each made by its Create*Pass call and driven from the hooks in
+// engine/render/passes/RenderPasses.cpp, the one file that knows their classes.
 class ScreenCapturePass;
 class MonoTonePass;
 class BlurPass;
@@ -67,9 +68,11 @@ public:
     // Initialize may follow.
     void Shutdown();
 
+    // The six passes in their one order: blur, monotone, capture, shadow map, shimmer, brightness (start-up,
+    // after Initialize).
+    void CreatePasses();
     // Each makes its pass once (a second call does nothing); a pass that fails to build stays absent and
-    // its feature off. Start-up calls them in the order blur, monotone, capture, shadow map, shimmer,
-    // brightness.
+    // its feature off.
     void CreateCapturePass();
     void CreateMonoTonePass();
     void CreateBlurPass();
@@ -132,12 +135,12 @@ public:
     void SetEyePosition(const Vec3& eye) { eyePosition_ = Vec4{eye.x, eye.y, eye.z, 1.0f}; }
     void SetEyeDirection(const Vec3& direction) { eyeDirection_ = direction; }
 
-    ScreenCapturePass* GetCapturePass() const { return capturePass_; }
-    MonoTonePass* GetMonoTonePass() const { return monoTonePass_; }
-    BlurPass* GetBlurPass() const { return blurPass_; }
-    ShimmerPass* GetShimmerPass() const { return shimmerPass_; }
-    ShadowMapPass* GetShadowPass() const { return shadowMapPass_; }
-    BrightnessPass* GetBrightnessPass() const { return brightnessPass_; }
+    ScreenCapturePass* GetCapturePass() const { return capturePass_.get(); }
+    MonoTonePass* GetMonoTonePass() const { return monoTonePass_.get(); }
+    BlurPass* GetBlurPass() const { return blurPass_.get(); }
+    ShimmerPass* GetShimmerPass() const { return shimmerPass_.get(); }
+    ShadowMapPass* GetShadowPass() const { return shadowMapPass_.get(); }
+    BrightnessPass* GetBrightnessPass() const { return brightnessPass_.get(); }
     // With bloom on: the brightness pass's end of scene, filter and compose into the current target.
     void FlushBrightness();
     // Whether the brightness pass has begun a scene that is not composed yet.
@@ -217,12 +220,14 @@ public:
     platform::Texture* GetCaptureTexture() const { return captureTexture_.get(); }
 
 private:
-    RenderManager() = default;
-    ~RenderManager() = default;
+    // Both in RenderPasses.cpp, where the pass classes are complete.
+    RenderManager();
+    ~RenderManager();
     RenderManager(const RenderManager&) = delete;
     RenderManager& operator=(const RenderManager&) = delete;
 
-    MDL_ID AddModel(Model* model);
+    // Takes the model into the table under the next id; kNoModel (logged) for a null model.
+    MDL_ID AddModel(std::unique_ptr<Model> model);
     Model* FindModelOrReport(MDL_ID id) const;
     void DrawVertexArray(Model* model);
     // The basic effect around the model's own Draw, with the frame's matrices, light and fog.
@@ -239,7 +244,7 @@ private:
     void ReleaseCapture();
     IEffectPlayer& Effects() const;
 
-    // ---- pass hooks (RenderPasses.cpp): each does nothing while its pass is null ----
+    // ---- pass hooks (passes/RenderPasses.cpp): each does nothing while its pass is null ----
     // The begin and end steps of a screen-effect mode (1 to 4).
     void BeginScreenEffectPass(uint32_t mode);
     void EndScreenEffectPass(uint32_t mode);
@@ -268,7 +273,7 @@ private:
     Vec3 lightColor_;
     Vec3 fogColor_;
     float fogRange_[2] = {0.0f, 0.0f};
-    std::map<MDL_ID, Model*> models_;
+    std::map<MDL_ID, std::unique_ptr<Model>> models_;
     MDL_ID lastModelId_ = 0;
 
     std::unique_ptr<Effect> basicEffect_;
@@ -288,12 +293,12 @@ private:
     uint32_t screenEffectMode_ = kScreenEffectNone;
     uint32_t frameScreenEffect_ = kScreenEffectNone;
 
-    ScreenCapturePass* capturePass_ = nullptr;
-    MonoTonePass* monoTonePass_ = nullptr;
-    BlurPass* blurPass_ = nullptr;
-    ShimmerPass* shimmerPass_ = nullptr;
-    ShadowMapPass* shadowMapPass_ = nullptr;
-    BrightnessPass* brightnessPass_ = nullptr;
+    std::unique_ptr<ScreenCapturePass> capturePass_;
+    std::unique_ptr<MonoTonePass> monoTonePass_;
+    std::unique_ptr<BlurPass> blurPass_;
+    std::unique_ptr<ShimmerPass> shimmerPass_;
+    std::unique_ptr<ShadowMapPass> shadowMapPass_;
+    std::unique_ptr<BrightnessPass> brightnessPass_;
 
     std::vector<Callback> resetCallbacks_;
     std::vector<Callback> lostCallbacks_;

@@ -46,12 +46,7 @@ TEST(PassesContent, TheSixPassesStartOnTheShippedDataAndRunEveryScreenEffect) {
         ASSERT_TRUE(device.Initialize(window.GetHandle(), 1));
         kovolib::RenderManager& rm = kovolib::RenderManager::Instance();
         ASSERT_TRUE(rm.Initialize(&device));
-        rm.CreateBlurPass();
-        rm.CreateMonoTonePass();
-        rm.CreateCapturePass();
-        rm.CreateShadowMapPass();
-        rm.CreateShimmerPass();
-        rm.CreateBrightnessPass();
+        rm.CreatePasses();
         rm.ResetState();
         ASSERT_TRUE(rm.GetCapturePass());
         ASSERT_TRUE(rm.GetMonoTonePass() && rm.GetMonoTonePass()->IsReady());

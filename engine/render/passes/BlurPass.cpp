@@ -2,7 +2,6 @@
 
 #include "engine/base/SystemLog.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/PassEffect.h"
 #include "engine/render/RenderPassHost.h"
 
 namespace kovolib {
@@ -10,25 +9,18 @@ namespace kovolib {
 BlurPass::~BlurPass() { Release(); }
 
 bool BlurPass::Create(GraphicsDevice* device, RenderPassHost* host) {
-    device_ = device;
-    host_ = host;
+    Attach(device, host);
     if (!device_ || !device_->GetDevice()) return true;
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
-    quad_.reset(new Model2D());
-    if (quad_)
-        quad_->SetCenteredQuad(static_cast<float>(w) / 2.0f, static_cast<float>(h) / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    if (LoadPassEffect(device_->GetDevice(), "data/shader/Blur.fxb", "Blur", "No Found Shader File", &effect_) ==
-        kPassEffectOk) {
-        technique_ = effect_->GetTechniqueByName("TShader");
-        matHandle_ = effect_->GetParameterByName("Mat");
+    MakeScreenQuad();
+    if (LoadEffect("data/shader/Blur.fxb", "Blur", "No Found Shader File")) {
         centerTexelHandle_ = effect_->GetParameterByName("CenterTexel");
         blurPowerHandle_ = effect_->GetParameterByName("BlurPower");
         texelUHandle_ = effect_->GetParameterByName("TexelU");
         texelVHandle_ = effect_->GetParameterByName("TexelV");
         effect_->SetFloat(texelUHandle_, 1.0f / static_cast<float>(w));
         effect_->SetFloat(texelVHandle_, 1.0f / static_cast<float>(h));
-        effect_->SetTechnique(technique_);
     }
     return true;
 }
@@ -48,11 +40,6 @@ bool BlurPass::IsReady() const {
     for (const auto& t : chain_)
         if (!t) return false;
     return true;
-}
-
-void BlurPass::DrawQuad() {
-    if (!effect_ || technique_ == kNoHandle) return;
-    DrawPassQuad(effect_.get(), matHandle_, host_, quad_.get());
 }
 
 void BlurPass::BeginSurfaceScene(platform::Texture* target, const platform::Viewport& viewport) {

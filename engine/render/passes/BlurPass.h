@@ -5,24 +5,17 @@
 #include <memory>
 
 #include "engine/base/Math.h"
-#include "engine/base/MemoryManager.h"
-#include "engine/render/Effect.h"
-#include "engine/render/Model.h"
+#include "engine/render/passes/RenderPass.h"
 #include "platform/RenderDevice.h"
 
 namespace kovolib {
 
-class GraphicsDevice;
-class RenderPassHost;
-
-class BlurPass : public GraphicsHeapAllocated {
+class BlurPass : public RenderPass {
 public:
     static constexpr int kChainLength = 4;
 
     BlurPass() = default;
-    ~BlurPass();
-    BlurPass(const BlurPass&) = delete;
-    BlurPass& operator=(const BlurPass&) = delete;
+    ~BlurPass() override;
 
     // The full-screen quad and the effect (texel steps of the back buffer); true.
     bool Create(GraphicsDevice* device, RenderPassHost* host);
@@ -35,8 +28,6 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
-    // The effect and its technique were loaded: without them the pass stays off.
-    bool IsLoaded() const { return effect_ && technique_ != kNoHandle; }
     // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 
@@ -49,15 +40,11 @@ public:
     platform::Texture* GetChainTexture(int index) const { return chain_[index].get(); }
 
 private:
-    void DrawQuad();
     // A scene of its own in a chain target: the target with the chain's depth buffer and the given viewport,
     // then back to what was bound before.
     void BeginSurfaceScene(platform::Texture* target, const platform::Viewport& viewport);
     void EndSurfaceScene();
 
-    std::unique_ptr<Effect> effect_;
-    EffectHandle technique_ = kNoHandle;
-    EffectHandle matHandle_ = kNoHandle;
     EffectHandle centerTexelHandle_ = kNoHandle;
     EffectHandle blurPowerHandle_ = kNoHandle;
     EffectHandle texelUHandle_ = kNoHandle;
@@ -65,9 +52,6 @@ private:
     std::unique_ptr<platform::Texture> chain_[kChainLength];
     std::unique_ptr<platform::DepthSurface> chainDepth_;
     platform::Viewport viewport_;
-    GraphicsDevice* device_ = nullptr;
-    RenderPassHost* host_ = nullptr;
-    std::unique_ptr<Model2D> quad_;
     // What a surface scene put aside.
     platform::Texture* sceneSavedTarget_ = nullptr;
     platform::DepthSurface* sceneSavedDepth_ = nullptr;

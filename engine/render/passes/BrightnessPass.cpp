@@ -55,8 +55,7 @@ int BrightnessPass::LoadEffects() {
 }
 
 bool BrightnessPass::Create(GraphicsDevice* device, RenderPassHost* host) {
-    device_ = device;
-    host_ = host;
+    Attach(device, host);
     if (!device_ || !device_->GetDevice() || LoadEffects() != kPassEffectOk) return false;
     border_ = 0.4f;
     addColor_ = 1.3f;

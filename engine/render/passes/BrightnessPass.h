@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/base/MemoryManager.h"
-#include "engine/render/Effect.h"
-#include "engine/render/Model.h"
+#include "engine/render/passes/RenderPass.h"
 
 namespace platform {
 class Texture;
@@ -16,11 +14,9 @@ class Texture;
 
 namespace kovolib {
 
-class GraphicsDevice;
-class RenderPassHost;
 class ShadowMapPass;
 
-class BrightnessPass : public GraphicsHeapAllocated {
+class BrightnessPass : public RenderPass {
 public:
     static constexpr int kTechniqueCount = 4;
     static constexpr int kParameterCount = 10;
@@ -30,9 +26,7 @@ public:
     static constexpr int kMaxBlurCount = 16;
 
     BrightnessPass() = default;
-    ~BrightnessPass();
-    BrightnessPass(const BrightnessPass&) = delete;
-    BrightnessPass& operator=(const BrightnessPass&) = delete;
+    ~BrightnessPass() override;
 
     // Loads the three effects; false (nothing else set) when one fails. Otherwise border 0.4, add colour 1.3,
     // blur count 3 and the two screen rectangles; the targets come with OnResetDevice.
@@ -41,6 +35,8 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
+    // Its three effects were loaded (Create fails otherwise).
+    bool IsLoaded() const override { return brightness_ && toneMapping_ && blur_; }
 
     // The effects, rectangles and targets are all there: the pass can run.
     bool IsReady() const;
@@ -72,8 +68,6 @@ private:
     int LoadEffects();
     void DrawThrough(Model* model, int technique, const ShadowMapPass* shadow);
 
-    GraphicsDevice* device_ = nullptr;
-    RenderPassHost* host_ = nullptr;
     std::unique_ptr<Effect> brightness_;
     std::unique_ptr<Effect> toneMapping_;
     std::unique_ptr<Effect> blur_;

@@ -2,7 +2,6 @@
 
 #include "engine/base/SystemLog.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/PassEffect.h"
 #include "engine/render/RenderPassHost.h"
 #include "platform/RenderDevice.h"
 
@@ -11,21 +10,13 @@ namespace kovolib {
 MonoTonePass::~MonoTonePass() { Release(); }
 
 bool MonoTonePass::Create(GraphicsDevice* device, RenderPassHost* host) {
-    device_ = device;
-    host_ = host;
+    Attach(device, host);
     if (!device_ || !device_->GetDevice()) return true;
-    const float w = static_cast<float>(device_->GetPresentParameters().backBufferWidth);
-    const float h = static_cast<float>(device_->GetPresentParameters().backBufferHeight);
-    quad_.reset(new Model2D());
-    if (quad_) quad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    if (LoadPassEffect(device_->GetDevice(), "data/shader/MonoTone.fxb", "MonoTone", "No Found Shader Files",
-                       &effect_) == kPassEffectOk) {
-        technique_ = effect_->GetTechniqueByName("TShader");
-        matHandle_ = effect_->GetParameterByName("Mat");
+    MakeScreenQuad();
+    if (LoadEffect("data/shader/MonoTone.fxb", "MonoTone", "No Found Shader Files")) {
         sepiaColorHandle_ = effect_->GetParameterByName("SepiaColor");
         centerTexelHandle_ = effect_->GetParameterByName("CenterTexel");
         radiusHandle_ = effect_->GetParameterByName("Radius");
-        effect_->SetTechnique(technique_);
     }
     return true;
 }
@@ -66,10 +57,6 @@ void MonoTonePass::Begin() {
     platform::RenderDevice* d = device_->GetDevice();
     savedTarget_ = d->GetRenderTarget(0);
     d->SetRenderTarget(0, scene_.get());
-}
-
-void MonoTonePass::DrawQuad() {
-    DrawPassQuad(effect_.get(), matHandle_, host_, quad_.get());
 }
 
 void MonoTonePass::End() {

@@ -3,9 +3,7 @@
 // a second one, and both are drawn back, the processed picture over the plain one by its alpha.
 #include <memory>
 
-#include "engine/base/MemoryManager.h"
-#include "engine/render/Effect.h"
-#include "engine/render/Model.h"
+#include "engine/render/passes/RenderPass.h"
 
 namespace platform {
 class Texture;
@@ -13,15 +11,10 @@ class Texture;
 
 namespace kovolib {
 
-class GraphicsDevice;
-class RenderPassHost;
-
-class MonoTonePass : public GraphicsHeapAllocated {
+class MonoTonePass : public RenderPass {
 public:
     MonoTonePass() = default;
-    ~MonoTonePass();
-    MonoTonePass(const MonoTonePass&) = delete;
-    MonoTonePass& operator=(const MonoTonePass&) = delete;
+    ~MonoTonePass() override;
 
     // The full-screen quad and the effect; true whatever the loading gave (IsReady tells).
     bool Create(GraphicsDevice* device, RenderPassHost* host);
@@ -29,8 +22,6 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
-    // The effect and its technique were loaded: without them the pass stays off.
-    bool IsLoaded() const { return effect_ && technique_ != kNoHandle; }
     // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 
@@ -40,20 +31,12 @@ public:
     void End();
 
 private:
-    void DrawQuad();
-
-    std::unique_ptr<Effect> effect_;
-    EffectHandle technique_ = kNoHandle;
-    EffectHandle matHandle_ = kNoHandle;
     EffectHandle sepiaColorHandle_ = kNoHandle;
     EffectHandle centerTexelHandle_ = kNoHandle;
     EffectHandle radiusHandle_ = kNoHandle;
     std::unique_ptr<platform::Texture> scene_;
     std::unique_ptr<platform::Texture> output_;
     platform::Texture* savedTarget_ = nullptr;
-    GraphicsDevice* device_ = nullptr;
-    RenderPassHost* host_ = nullptr;
-    std::unique_ptr<Model2D> quad_;
 };
 
 }  // namespace kovolib

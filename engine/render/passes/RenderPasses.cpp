@@ -1,6 +1,7 @@
 // Where the renderer meets its six full-screen passes. Every call the frame, the draw calls and the device
 // reset make into a pass goes through one of these hooks, and each hook does nothing while its pass is null,
-// so the renderer runs (without the pass's feature) when a pass is missing or failed to build.
+// so the renderer runs (without the pass's feature) when a pass is missing or failed to build. The renderer's
+// own files never see a pass class: the passes are made, driven and deleted from here.
 #include "engine/base/SystemLog.h"
 #include "engine/render/passes/BlurPass.h"
 #include "engine/render/passes/BrightnessPass.h"
@@ -15,64 +16,75 @@ namespace kovolib {
 namespace {
 
 // A pass made on the graphics heap and built; null (logged) when there is no room, when it fails to build or
-// when its effect did not load (the loading has reported why), so that its feature stays off.
-template <class Pass, class Loaded>
-Pass* MakePass(GraphicsDevice* device, const char* name, Loaded loaded) {
-    Pass* pass = new Pass();
+// when its effects did not load (the loading has reported why), so that its feature stays off.
+template <class Pass>
+std::unique_ptr<Pass> MakePass(GraphicsDevice* device, const char* name) {
+    std::unique_ptr<Pass> pass(new Pass());
     if (!pass) {
         SystemLog::Instance().Printf("RenderManager::Create%s Error::no room", name);
         return nullptr;
     }
-    if (!pass->Create(device, &RenderManagerHost::Instance()) || !loaded(*pass)) {
+    if (!pass->Create(device, &RenderManagerHost::Instance()) || !pass->IsLoaded()) {
         SystemLog::Instance().Printf("RenderManager::Create%s Error::the pass is off", name);
         pass->Release();
-        delete pass;
         return nullptr;
     }
     return pass;
 }
 
 template <class Pass>
-void DestroyPass(Pass*& pass) {
+void DestroyPass(std::unique_ptr<Pass>& pass) {
     if (!pass) return;
     pass->Release();
-    delete pass;
-    pass = nullptr;
+    pass.reset();
 }
 
 }  // namespace
 
+// Made and destroyed here, where the pass classes the renderer holds are complete.
+RenderManager::RenderManager() = default;
+RenderManager::~RenderManager() = default;
+
 // ---- creation: once each; a pass whose Create fails is deleted and stays null ----
+
+void RenderManager::CreatePasses() {
+    CreateBlurPass();
+    CreateMonoTonePass();
+    CreateCapturePass();
+    CreateShadowMapPass();
+    CreateShimmerPass();
+    CreateBrightnessPass();
+}
 
 void RenderManager::CreateCapturePass() {
     if (capturePass_ || !device_) return;
-    capturePass_ = MakePass<ScreenCapturePass>(device_, "CapturePass", [](ScreenCapturePass&) { return true; });
+    capturePass_ = MakePass<ScreenCapturePass>(device_, "CapturePass");
 }
 
 void RenderManager::CreateMonoTonePass() {
     if (monoTonePass_ || !device_) return;
-    monoTonePass_ = MakePass<MonoTonePass>(device_, "MonoTonePass", [](MonoTonePass& p) { return p.IsLoaded(); });
+    monoTonePass_ = MakePass<MonoTonePass>(device_, "MonoTonePass");
 }
 
 void RenderManager::CreateBlurPass() {
     if (blurPass_ || !device_) return;
-    blurPass_ = MakePass<BlurPass>(device_, "BlurPass", [](BlurPass& p) { return p.IsLoaded(); });
+    blurPass_ = MakePass<BlurPass>(device_, "BlurPass");
     if (blurPass_) blurPass_->SetCenter(Vec2(0.5f, 0.5f));
 }
 
 void RenderManager::CreateShimmerPass() {
     if (shimmerPass_ || !device_) return;
-    shimmerPass_ = MakePass<ShimmerPass>(device_, "ShimmerPass", [](ShimmerPass& p) { return p.IsLoaded(); });
+    shimmerPass_ = MakePass<ShimmerPass>(device_, "ShimmerPass");
 }
 
 void RenderManager::CreateShadowMapPass() {
     if (shadowMapPass_ || !device_) return;
-    shadowMapPass_ = MakePass<ShadowMapPass>(device_, "ShadowMapPass", [](ShadowMapPass& p) { return p.IsLoaded(); });
+    shadowMapPass_ = MakePass<ShadowMapPass>(device_, "ShadowMapPass");
 }
 
 void RenderManager::CreateBrightnessPass() {
     if (brightnessPass_ || !device_) return;
-    brightnessPass_ = MakePass<BrightnessPass>(device_, "BrightnessPass", [](BrightnessPass&) { return true; });
+    brightnessPass_ = MakePass<BrightnessPass>(device_, "BrightnessPass");
 }
 
 // ---- frame ----
@@ -155,7 +167,7 @@ bool RenderManager::DrawThroughBrightnessPass(Model* model, bool shadowed) {
     if (!brightnessPass_ || !model || !brightnessPass_->IsReady()) return false;
     if (shadowed)
         // The map holds this frame's casters only while shadows are on; otherwise it is an old frame's.
-        brightnessPass_->DrawModelShadowed(model, shadowOn_ ? shadowMapPass_ : nullptr);
+        brightnessPass_->DrawModelShadowed(model, shadowOn_ ? shadowMapPass_.get() : nullptr);
     else
         brightnessPass_->DrawModel(model);
     return true;

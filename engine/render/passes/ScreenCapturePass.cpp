@@ -13,13 +13,9 @@ namespace kovolib {
 ScreenCapturePass::~ScreenCapturePass() { Release(); }
 
 bool ScreenCapturePass::Create(GraphicsDevice* device, RenderPassHost* host) {
-    device_ = device;
-    host_ = host;
+    Attach(device, host);
     divisor_ = 1.0f;
-    const float w = static_cast<float>(device_ ? device_->GetPresentParameters().backBufferWidth : 0);
-    const float h = static_cast<float>(device_ ? device_->GetPresentParameters().backBufferHeight : 0);
-    quad_.reset(new Model2D());
-    if (quad_) quad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    MakeScreenQuad();
     return true;
 }
 

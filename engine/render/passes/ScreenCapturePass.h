@@ -3,8 +3,7 @@
 // point sampling, each captured pixel becoming a block of divisor x divisor screen pixels.
 #include <memory>
 
-#include "engine/base/MemoryManager.h"
-#include "engine/render/Model.h"
+#include "engine/render/passes/RenderPass.h"
 
 namespace platform {
 class Texture;
@@ -12,15 +11,10 @@ class Texture;
 
 namespace kovolib {
 
-class GraphicsDevice;
-class RenderPassHost;
-
-class ScreenCapturePass : public GraphicsHeapAllocated {
+class ScreenCapturePass : public RenderPass {
 public:
     ScreenCapturePass() = default;
-    ~ScreenCapturePass();
-    ScreenCapturePass(const ScreenCapturePass&) = delete;
-    ScreenCapturePass& operator=(const ScreenCapturePass&) = delete;
+    ~ScreenCapturePass() override;
 
     // Divisor 1, the full-screen quad; true.
     bool Create(GraphicsDevice* device, RenderPassHost* host);
@@ -34,6 +28,8 @@ public:
     // scene start); the capture target released.
     void End();
     void Release();
+    // Nothing to load: the pass draws without an effect.
+    bool IsLoaded() const override { return true; }
 
     // The capture target of the running frame, null outside the begin and end steps.
     platform::Texture* GetCaptureTexture() const { return capture_.get(); }
@@ -41,9 +37,6 @@ public:
 private:
     std::unique_ptr<platform::Texture> capture_;
     platform::Texture* savedTarget_ = nullptr;
-    GraphicsDevice* device_ = nullptr;
-    RenderPassHost* host_ = nullptr;
-    std::unique_ptr<Model2D> quad_;
     float divisor_ = 1.0f;
     bool failureLogged_ = false;
 };

@@ -34,8 +34,7 @@ Matrix NoShadow() {
 ShadowMapPass::~ShadowMapPass() { Release(); }
 
 bool ShadowMapPass::Create(GraphicsDevice* device, RenderPassHost* host) {
-    device_ = device;
-    host_ = host;
+    Attach(device, host);
     lightViewProjection_ = NoShadow();
     if (!device_ || !device_->GetDevice()) return true;
     if (LoadPassEffect(device_->GetDevice(), "data/shader/ShadowMap.fxb", "ShadowMap", "No Found Shader File",

@@ -5,8 +5,7 @@
 #include <memory>
 
 #include "engine/base/Math.h"
-#include "engine/base/MemoryManager.h"
-#include "engine/render/Effect.h"
+#include "engine/render/passes/RenderPass.h"
 
 namespace platform {
 class DepthSurface;
@@ -15,19 +14,13 @@ class Texture;
 
 namespace kovolib {
 
-class GraphicsDevice;
-class Model;
-class RenderPassHost;
-
-class ShadowMapPass : public GraphicsHeapAllocated {
+class ShadowMapPass : public RenderPass {
 public:
     static constexpr int kMapSize = 1024;
     static constexpr int kParameterCount = 9;
 
     ShadowMapPass() = default;
-    ~ShadowMapPass();
-    ShadowMapPass(const ShadowMapPass&) = delete;
-    ShadowMapPass& operator=(const ShadowMapPass&) = delete;
+    ~ShadowMapPass() override;
 
     // Loads the effect (no technique selected); true.
     bool Create(GraphicsDevice* device, RenderPassHost* host);
@@ -44,7 +37,7 @@ public:
     void Release();
 
     // The effect and its techniques were loaded: without them the pass stays off.
-    bool IsLoaded() const {
+    bool IsLoaded() const override {
         return effect_ && shadowTechnique_ != kNoHandle && sceneTechnique_ != kNoHandle &&
                sceneLightTechnique_ != kNoHandle;
     }
@@ -75,15 +68,12 @@ public:
 private:
     void DrawReceiver(Model* model, bool lit);
 
-    std::unique_ptr<Effect> effect_;
     EffectHandle shadowTechnique_ = kNoHandle;
     EffectHandle sceneTechnique_ = kNoHandle;
     EffectHandle sceneLightTechnique_ = kNoHandle;
     EffectHandle parameters_[kParameterCount] = {};
     std::unique_ptr<platform::Texture> map_;
     std::unique_ptr<platform::DepthSurface> depth_;
-    GraphicsDevice* device_ = nullptr;
-    RenderPassHost* host_ = nullptr;
     Vec3 lightPosition_;
     Vec3 lightTarget_;
     float near_ = 1.0f;

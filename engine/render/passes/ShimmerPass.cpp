@@ -2,7 +2,6 @@
 
 #include "engine/base/SystemLog.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/PassEffect.h"
 #include "engine/render/RenderPassHost.h"
 #include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
@@ -12,21 +11,13 @@ namespace kovolib {
 ShimmerPass::~ShimmerPass() { Release(); }
 
 bool ShimmerPass::Create(GraphicsDevice* device, RenderPassHost* host) {
-    device_ = device;
-    host_ = host;
+    Attach(device, host);
     if (!device_ || !device_->GetDevice() || !host_) return true;
-    const float w = static_cast<float>(device_->GetPresentParameters().backBufferWidth);
-    const float h = static_cast<float>(device_->GetPresentParameters().backBufferHeight);
-    screenQuad_.reset(new Model2D());
-    if (screenQuad_) screenQuad_->SetCenteredQuad(w / 2.0f, h / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    MakeScreenQuad();
     distortionQuad_.reset(new Model2D());
     if (distortionQuad_) distortionQuad_->SetCenteredQuad(200.0f, 200.0f, 0.0f, 1.0f, 0.0f, 1.0f);
-    if (LoadPassEffect(device_->GetDevice(), "data/shader/Shimmer.fxb", "Shimmer", "No Found Shader Files",
-                       &effect_) == kPassEffectOk) {
-        technique_ = effect_->GetTechniqueByName("TShader");
-        matHandle_ = effect_->GetParameterByName("Mat");
+    if (LoadEffect("data/shader/Shimmer.fxb", "Shimmer", "No Found Shader Files")) {
         paramHandle_ = effect_->GetParameterByName("Param");
-        effect_->SetTechnique(technique_);
         effect_->SetFloat(paramHandle_, param_);
     }
     host_->ResetTextures();
@@ -59,7 +50,7 @@ void ShimmerPass::OnLostDevice() {
 
 void ShimmerPass::Release() {
     effect_.reset();
-    screenQuad_.reset();
+    quad_.reset();
     distortionQuad_.reset();
     distortion_.reset();
     scene_.reset();
@@ -69,7 +60,7 @@ void ShimmerPass::Release() {
 }
 
 bool ShimmerPass::IsReady() const {
-    return IsLoaded() && screenQuad_ && distortionQuad_ && distortion_ && scene_;
+    return IsLoaded() && quad_ && distortionQuad_ && distortion_ && scene_;
 }
 
 void ShimmerPass::Begin() {
@@ -77,11 +68,6 @@ void ShimmerPass::Begin() {
     platform::RenderDevice* d = device_->GetDevice();
     savedTarget_ = d->GetRenderTarget(0);
     d->SetRenderTarget(0, scene_.get());
-}
-
-void ShimmerPass::DrawQuad() {
-    if (!effect_ || technique_ == kNoHandle) return;
-    DrawPassQuad(effect_.get(), matHandle_, host_, screenQuad_.get());
 }
 
 void ShimmerPass::End() {

@@ -5,9 +5,7 @@
 #include <string>
 
 #include "engine/base/Math.h"
-#include "engine/base/MemoryManager.h"
-#include "engine/render/Effect.h"
-#include "engine/render/Model.h"
+#include "engine/render/passes/RenderPass.h"
 
 namespace platform {
 class Texture;
@@ -15,17 +13,12 @@ class Texture;
 
 namespace kovolib {
 
-class GraphicsDevice;
-class RenderPassHost;
-
-class ShimmerPass : public GraphicsHeapAllocated {
+class ShimmerPass : public RenderPass {
 public:
     static constexpr const char* kImagePath = "data/system/shimmer.bmp";
 
     ShimmerPass() = default;
-    ~ShimmerPass();
-    ShimmerPass(const ShimmerPass&) = delete;
-    ShimmerPass& operator=(const ShimmerPass&) = delete;
+    ~ShimmerPass() override;
 
     // The quads, the effect ("Param" = param), a reset of the textures held by id and the shared distortion
     // image; true.
@@ -41,8 +34,6 @@ public:
     void OnResetDevice();
     void OnLostDevice();
     void Release();
-    // The effect and its technique were loaded: without them the pass stays off.
-    bool IsLoaded() const { return effect_ && technique_ != kNoHandle; }
     // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 
@@ -54,23 +45,15 @@ public:
     platform::Texture* GetDistortionTexture() const { return distortion_.get(); }
 
 private:
-    void DrawQuad();
-
     float param_ = 0.1f;
     float angle_ = 0.0f;
     float scale_ = 1.0f;
     Vec3 centre_;
-    std::unique_ptr<Effect> effect_;
-    EffectHandle technique_ = kNoHandle;
-    EffectHandle matHandle_ = kNoHandle;
     EffectHandle paramHandle_ = kNoHandle;
     SharedTexture* image_ = nullptr;  // shared entry, given back at Release
     std::unique_ptr<platform::Texture> distortion_;
     std::unique_ptr<platform::Texture> scene_;
     platform::Texture* savedTarget_ = nullptr;
-    GraphicsDevice* device_ = nullptr;
-    RenderPassHost* host_ = nullptr;
-    std::unique_ptr<Model2D> screenQuad_;
     std::unique_ptr<Model2D> distortionQuad_;
 };
 

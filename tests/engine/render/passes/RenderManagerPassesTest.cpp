@@ -69,12 +69,7 @@ protected:
                                                               systemBytes.size()));
         RenderManager& rm = RenderManager::Instance();
         ASSERT_TRUE(rm.Initialize(&graphics_));
-        rm.CreateBlurPass();
-        rm.CreateMonoTonePass();
-        rm.CreateCapturePass();
-        rm.CreateShadowMapPass();
-        rm.CreateShimmerPass();
-        rm.CreateBrightnessPass();
+        rm.CreatePasses();
         ASSERT_TRUE(rm.ResetState());
     }
 
