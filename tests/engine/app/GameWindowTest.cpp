@@ -1,8 +1,6 @@
 // The game window, its messages and the application's run order and message loop, headless.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <string>
 #include <vector>
 
@@ -260,10 +258,7 @@ TEST_F(VideoTest, ClosingTheWindowEndsTheLoopWithCodeZeroAndNoFurtherTick) {
 
     // A tick that ends the loop after messages came: still 0, whatever the last message carried.
     {
-        SDL_Event wheel{};
-        wheel.type = SDL_MOUSEWHEEL;
-        wheel.wheel.y = 5;
-        ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+        ASSERT_TRUE(platform::PostMouseWheel(nullptr, 5));
         Trace wheelTrace;
         FakeApp app(wheelTrace, true, true, 2);
         EXPECT_EQ(app.Run(), 0);
