@@ -2,6 +2,7 @@
 // The outermost frame of the program: the application runs its four steps in a fixed order, and the game
 // application's message loop pumps window messages and ticks the game whenever none is waiting.
 #include <cstdint>
+#include <memory>
 
 namespace kovolib {
 
@@ -42,7 +43,9 @@ public:
     int32_t MainLoop() override;
 
 protected:
-    GameBase* game_ = nullptr;  // owned: the derived application creates and deletes it
+    // Made by the derived application's InitGame and let go by its ExitGame; deleted through the game class's
+    // own operator delete, so a game on a heap goes back to it.
+    std::unique_ptr<GameBase> game_;
 };
 
 }  // namespace kovolib

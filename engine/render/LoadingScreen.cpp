@@ -78,7 +78,7 @@ void DrawFrame(State& s, int32_t tick, int32_t frame) {
     const SharedTexture* icon = frame < static_cast<int32_t>(s.icons.size()) ? s.icons[frame] : nullptr;
     // A frame whose picture failed to load shows nothing.
     if (tick > kStepsBeforeIcon && icon && icon->texture) {
-        d->SetTexture(0, icon->texture);
+        d->SetTexture(0, icon->texture.get());
         SetWorld2D(d, camera2D, s.iconPosition);
         renderer.DrawModel(&s.icon);
     }

@@ -46,7 +46,7 @@ TextureManager::~TextureManager() {
     // Shutdown ran while the device existed; a texture still held here belongs to a device that may be gone,
     // so it is let go without touching the device.
     for (auto& [id, held] : textures_) (void)held.texture.release();
-    for (auto& [name, entry] : shared_) entry->texture = nullptr;
+    for (auto& [name, entry] : shared_) (void)entry->texture.release();
 }
 
 bool TextureManager::Reset(platform::RenderDevice* device) {
@@ -65,8 +65,7 @@ void TextureManager::ReleaseAll() {
             ++it;
             continue;
         }
-        delete entry.texture;
-        entry.texture = nullptr;
+        entry.texture.reset();
         it = shared_.erase(it);
     }
     lastId_ = kEmptyTexture;
@@ -77,10 +76,7 @@ void TextureManager::Shutdown() {
     LoadingLock lock;
     textures_.clear();
     keys_.clear();
-    for (auto& [name, entry] : shared_) {
-        delete entry->texture;
-        entry->texture = nullptr;
-    }
+    for (auto& [name, entry] : shared_) entry->texture.reset();
     shared_.clear();
     lastId_ = 0;
     device_ = nullptr;
@@ -182,7 +178,7 @@ bool TextureManager::LoadShared(const std::string& name, SharedTexture** out, bo
         return false;
     }
     auto entry = std::make_unique<SharedTexture>();
-    entry->texture = texture.release();
+    entry->texture = std::move(texture);
     if (out) *out = entry.get();
     shared_[name] = std::move(entry);
     return true;
@@ -199,8 +195,7 @@ void TextureManager::ReleaseShared(SharedTexture** entry) {
     if (!device_ || !e->texture) return;
     if (--e->references > 0) return;
     LoadingLock lock;
-    delete e->texture;
-    e->texture = nullptr;
+    e->texture.reset();
 }
 
 void TextureManager::ReleaseSceneShared(SharedTexture** entry) {
@@ -217,7 +212,7 @@ void TextureManager::ReleaseSceneShared(SharedTexture** entry) {
 }
 
 void TextureManager::SetTexEntry(const SharedTexture* entry) {
-    if (device_) device_->SetTexture(0, entry ? entry->texture : nullptr);
+    if (device_) device_->SetTexture(0, entry ? entry->texture.get() : nullptr);
 }
 
 void TextureManager::LoadPalette(const std::string& name, std::unique_ptr<uint8_t[]>* out) {

@@ -29,7 +29,7 @@ constexpr TEX_ID kFailedTexture = -1;
 // A texture shared by file name. Holders keep a pointer to the entry and give their reference back with
 // TextureManager::ReleaseShared (or ReleaseSceneShared for scene-owned ones).
 struct SharedTexture {
-    platform::Texture* texture = nullptr;  // null once released
+    std::unique_ptr<platform::Texture> texture;  // null once released
     uint8_t sceneOwned = 0;                // kept until ReleaseAll even when no reference is left
     int32_t references = 1;
 };

@@ -41,7 +41,7 @@ size_t Cp932WholeLength(std::string_view text, size_t limit) {
 
 void TypewriterLine::Create(void* window, int32_t capacity) {
     if (capacity <= 0) return;
-    records_ = new FontData[static_cast<size_t>(capacity)];
+    records_.reset(new FontData[static_cast<size_t>(capacity)]);
     if (!records_) {
         SystemLog::Instance().Printf("TypewriterLine::Create: no room on the object heap for %d records", capacity);
         capacity_ = 0;
@@ -127,8 +127,7 @@ void TypewriterLine::SetColor(uint32_t colour, bool shadow) {
 
 void TypewriterLine::Release() {
     for (int32_t k = 0; k < capacity_; ++k) records_[k].Release();
-    delete[] records_;
-    records_ = nullptr;
+    records_.reset();
     capacity_ = 0;
 }
 
@@ -136,7 +135,7 @@ void TypewriterLine::Release() {
 
 void TextBox::Clear() {
     position_ = Vec2(0.0f, 0.0f);
-    lines_ = nullptr;
+    lines_.reset();
     bytesPerLine_ = 0;
     lineCount_ = 0;
     usedLines_ = 0;
@@ -154,7 +153,7 @@ void TextBox::Create(void* window, int32_t charactersPerLine, int32_t lineCount)
         return;
     }
     bytesPerLine_ = 2 * charactersPerLine;
-    lines_ = new TypewriterLine[static_cast<size_t>(lineCount)];
+    lines_.reset(new TypewriterLine[static_cast<size_t>(lineCount)]);
     if (!lines_) {
         SystemLog::Instance().Printf("TextBox::Create: no room on the object heap for %d lines", lineCount);
         return;
@@ -294,8 +293,7 @@ void TextBox::ResetLines() {
 
 void TextBox::Release() {
     for (int32_t i = 0; i < lineCount_; ++i) lines_[i].Release();
-    delete[] lines_;
-    lines_ = nullptr;
+    lines_.reset();
     lineCount_ = 0;
     usedLines_ = 0;
 }

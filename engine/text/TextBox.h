@@ -4,6 +4,7 @@
 // its capacity; the record at the first byte of a cell draws the cell: one double-byte character or up to
 // two single-byte ones. The reveal counts bytes.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 #include "engine/base/Math.h"
@@ -15,7 +16,7 @@ namespace kovolib {
 class TypewriterLine : public ObjectHeapAllocated {
 public:
     TypewriterLine() = default;
-    ~TypewriterLine() = default;  // releases nothing: the box calls Release
+    ~TypewriterLine() = default;  // frees the records; their glyph pages go only with Release
     TypewriterLine(const TypewriterLine&) = delete;
     TypewriterLine& operator=(const TypewriterLine&) = delete;
 
@@ -48,7 +49,7 @@ public:
 private:
     Vec2 position_;
     char text_[FontData::kTextSize] = {};
-    FontData* records_ = nullptr;
+    std::unique_ptr<FontData[]> records_;  // on the object heap
     int32_t capacity_ = 0;
     int32_t revealed_ = 0;
     int32_t frameCounter_ = 0;
@@ -64,7 +65,7 @@ public:
     static constexpr int32_t kPageBreakLines = 32;  // page-break bits exist for lines 0 to 31
 
     TextBox() { Clear(); }
-    ~TextBox() = default;  // releases nothing: the owner calls Release
+    ~TextBox() = default;  // frees the lines; their glyph pages go only with Release
     TextBox(const TextBox&) = delete;
     TextBox& operator=(const TextBox&) = delete;
 
@@ -104,7 +105,7 @@ private:
 
     Vec2 position_;
     char text_[kTextSize] = {};
-    TypewriterLine* lines_ = nullptr;
+    std::unique_ptr<TypewriterLine[]> lines_;  // on the object heap
     int32_t bytesPerLine_ = 0;
     int32_t lineCount_ = 0;
     int32_t usedLines_ = 0;

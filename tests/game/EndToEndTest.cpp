@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,15 +36,19 @@ namespace {
 class ScriptedApp : public PalvoApp {
 public:
     using Script = std::function<bool(PalvoGame& game, int call)>;
-    explicit ScriptedApp(Script script) : driver_(this, std::move(script)) {}
+    explicit ScriptedApp(Script script) : script_(std::move(script)) {}
 
+    // The loop ticks the driver; the real game is put aside meanwhile and given back for the game's end.
     bool InitGame() override {
         const bool ok = PalvoApp::InitGame();
-        game_ = game_ ? (real_ = static_cast<PalvoGame*>(game_), &driver_) : nullptr;
+        if (game_) {
+            real_.reset(static_cast<PalvoGame*>(game_.release()));
+            game_ = std::make_unique<Driver>(this, std::move(script_));
+        }
         return ok;
     }
     void ExitGame() override {
-        game_ = real_;
+        game_ = std::move(real_);
         PalvoApp::ExitGame();
     }
 
@@ -57,8 +62,8 @@ private:
         Script script;
         int calls = 0;
     };
-    Driver driver_;
-    PalvoGame* real_ = nullptr;
+    Script script_;
+    std::unique_ptr<PalvoGame> real_;
 };
 
 // Keys by code, as the keyboard reads them.

@@ -81,7 +81,7 @@ void ShimmerPass::End() {
     // Without its image (reported when it was loaded) the distortion stays mid grey: no displacement, where a
     // quad without texture would push the picture about in a square.
     if (image_ && image_->texture) {
-        d->SetTexture(0, image_->texture);
+        d->SetTexture(0, image_->texture.get());
         const Matrix world = MatrixMultiply(MatrixMultiply(MatrixScaling(scale_, scale_, scale_),
                                                            MatrixRotationZ(angle_)),
                                             MatrixTranslation(centre_.x, centre_.y, centre_.z));

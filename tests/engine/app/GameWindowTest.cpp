@@ -194,15 +194,14 @@ public:
         return appOk_;
     }
     bool InitGame() override {
-        game_ = new FakeGame(trace_, gameOk_, ticksBeforeEnd_, closeAtTick_);
+        game_.reset(new FakeGame(trace_, gameOk_, ticksBeforeEnd_, closeAtTick_));
         return game_->Initialize();
     }
     void ExitGame() override {
         trace_.calls.push_back("ExitGame");
         if (!game_) return;
         game_->Finalize();
-        delete game_;
-        game_ = nullptr;
+        game_.reset();
     }
 
 private:

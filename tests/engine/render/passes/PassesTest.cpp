@@ -176,10 +176,13 @@ protected:
         return MakeTexture(width, height, pixels);
     }
     platform::Texture* MakeTexture(int width, int height, const std::vector<uint32_t>& pixels) {
+        textures_.push_back(CreateTexture(width, height, pixels));
+        return textures_.back().get();
+    }
+    std::unique_ptr<platform::Texture> CreateTexture(int width, int height, const std::vector<uint32_t>& pixels) {
         auto t = device_->CreateTexture(width, height, platform::TextureFormat::A8R8G8B8, false);
         EXPECT_TRUE(t && t->Update(0, 0, width, height, pixels.data(), width * 4));
-        textures_.push_back(std::move(t));
-        return textures_.back().get();
+        return t;
     }
 
     // A rectangle in pixels of the current target, textured (point sampled) or in one colour.
@@ -452,7 +455,7 @@ protected:
     void SetUp() override {
         PassTest::SetUp();
         // A distortion image that pushes everything it covers fully sideways.
-        host_.shared_.texture = MakeTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
+        host_.shared_.texture = CreateTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
         ASSERT_TRUE(shimmer_.Create(&graphics_, &host_));
         shimmer_.OnResetDevice();
         ASSERT_TRUE(shimmer_.IsReady());
@@ -460,6 +463,7 @@ protected:
     }
     void TearDown() override {
         shimmer_.Release();
+        host_.shared_.texture.reset();  // before the device goes
         PassTest::TearDown();
     }
     std::vector<uint32_t> Frame(bool withShimmer) {
