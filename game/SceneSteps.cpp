@@ -87,7 +87,7 @@ bool DrawScene() {
     return true;
 }
 
-void EndSceneA() {
+void EndSceneReleasingTexturesAndArchive() {
     ReleaseSceneObjects();
     kovolib::TextureManager::Instance().ReleaseAll();
     SaveData::Instance().TakeReleaseTexturesFlag();
@@ -97,7 +97,7 @@ void EndSceneA() {
     kovolib::ArchiveManager::Instance().Unload(kModeArchiveSlot);
 }
 
-void EndSceneB() {
+void EndSceneReleasingFlaggedTextures() {
     ReleaseSceneObjects();
     // Between field and battle the textures stay; they go only when the field has moved to another place.
     if (SaveData::Instance().TakeReleaseTexturesFlag()) kovolib::TextureManager::Instance().ReleaseAll();
@@ -105,7 +105,7 @@ void EndSceneB() {
     ResetMasks();
 }
 
-void EndSceneC() {
+void EndSceneReleasingTextures() {
     ReleaseSceneObjects();
     kovolib::TextureManager::Instance().ReleaseAll();
     // As in every end: the caption objects are gone. The masks are set afresh by the next start.

@@ -40,6 +40,6 @@ bool Action::Update() { return UpdateScene(kSetup); }
 
 bool Action::Draw() { return DrawScene(); }
 
-void Action::End() { EndSceneB(); }
+void Action::End() { EndSceneReleasingFlaggedTextures(); }
 
 }  // namespace palvo::action

@@ -29,6 +29,6 @@ bool Map::Update() { return UpdateScene(kSetup); }
 
 bool Map::Draw() { return DrawScene(); }
 
-void Map::End() { EndSceneA(); }
+void Map::End() { EndSceneReleasingTexturesAndArchive(); }
 
 }  // namespace palvo::atlas

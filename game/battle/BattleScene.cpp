@@ -29,6 +29,6 @@ bool Battle::Update() { return UpdateScene(kSetup); }
 
 bool Battle::Draw() { return DrawScene(); }
 
-void Battle::End() { EndSceneB(); }
+void Battle::End() { EndSceneReleasingFlaggedTextures(); }
 
 }  // namespace palvo::battle

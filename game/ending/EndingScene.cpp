@@ -48,7 +48,7 @@ void Ending::End() {
     kovolib::LoadingScreen::SetColor(0);
     // The ending's root stops any movie when it goes.
     kovolib::MoviePlayer::Instance().Stop();
-    EndSceneA();
+    EndSceneReleasingTexturesAndArchive();
 }
 
 }  // namespace palvo::ending

@@ -29,6 +29,6 @@ bool Skate::Update() { return UpdateScene(kSetup); }
 
 bool Skate::Draw() { return DrawScene(); }
 
-void Skate::End() { EndSceneC(); }
+void Skate::End() { EndSceneReleasingTextures(); }
 
 }  // namespace palvo::skate

@@ -29,6 +29,6 @@ bool Title::Update() { return UpdateScene(kSetup); }
 
 bool Title::Draw() { return DrawScene(); }
 
-void Title::End() { EndSceneC(); }
+void Title::End() { EndSceneReleasingTextures(); }
 
 }  // namespace palvo::skate

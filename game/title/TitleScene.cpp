@@ -33,7 +33,7 @@ bool Title::Draw() { return DrawScene(); }
 void Title::End() {
     // The title's root stops any movie when it goes.
     kovolib::MoviePlayer::Instance().Stop();
-    EndSceneA();
+    EndSceneReleasingTexturesAndArchive();
 }
 
 }  // namespace palvo::title
