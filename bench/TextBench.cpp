@@ -19,7 +19,7 @@ namespace {
 class TextStage {
 public:
     bool Open(std::string* error) {
-        if (!stage_.Open({}, error)) return false;
+        if (!bench::OpenRenderStage(stage_, {}, error)) return false;
         box_ = new kovolib::TextBox;
         box_->Create(nullptr, 28, 4);
         box_->SetSpeed(40);
@@ -40,7 +40,7 @@ public:
     platform::RenderDevice* gl() { return stage_.gl(); }
 
 private:
-    bench::RenderStage stage_;  // declared first: the box goes before the renderer
+    stage::Stage stage_;  // declared first: the box goes before the renderer
     kovolib::TextBox* box_ = nullptr;
 };
 

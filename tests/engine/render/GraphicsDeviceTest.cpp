@@ -7,7 +7,7 @@
 #include "engine/app/GameWindow.h"
 #include "engine/base/SystemLog.h"
 #include "engine/render/GraphicsDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 
 using namespace kovolib;
 
@@ -17,17 +17,13 @@ class GraphicsDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
-        ASSERT_TRUE(window_.Create("lumivane", "title", 1, true, false, true));
+        ASSERT_TRUE(stage_.OpenWindow("title", &error)) << error;
         SystemLog::Release();
     }
-    void TearDown() override {
-        device_.Release();
-        window_.Destroy();
-        platform::ReleaseVideo();
-    }
-    GameWindowEx window_;
-    GraphicsDevice device_;
+    void TearDown() override { stage_.Close(); }
+    stage::Stage stage_;
+    GameWindowEx& window_ = stage_.window();
+    GraphicsDevice& device_ = stage_.device();
 };
 
 void ExpectNear(const Vec3& v, float x, float y, float z) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/base/ReportError.h"
+#include "engine/render/LoadingScreen.h"
 #include "platform/Clock.h"
 #include "tests/engine/render/RenderTestSupport.h"
 

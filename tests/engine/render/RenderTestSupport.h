@@ -1,6 +1,7 @@
 #pragma once
-// An offscreen game window with the graphics device, the texture manager and the renderer on it, and an
-// archive built in memory; for the renderer's tests. Everything is shut down in the program's order.
+// The shared stage (an offscreen game window with the graphics device, the texture manager and the renderer on
+// it) with an archive built in memory, as a fixture for the renderer's tests. Everything is shut down in the
+// program's order.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,19 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/app/GameWindow.h"
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/BmpFile.h"
-#include "engine/assets/EffectFile.h"
 #include "engine/base/SystemLog.h"
-#include "engine/render/BasicEffect.h"
 #include "engine/render/GraphicsDevice.h"
-#include "engine/render/LoadingScreen.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 
 namespace rendertest {
 
@@ -34,11 +31,6 @@ inline Bytes SolidBmp(uint32_t argb, int width = 4, int height = 4) {
     for (int i = 0; i < width * height; ++i)
         rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
     return kovolib::WriteBmp32(rgba.data(), width, height);
-}
-
-inline Bytes BasicEffectFile() {
-    const std::string text = kovolib::WriteEffect(kovolib::BasicEffectDesc());
-    return Bytes(text.begin(), text.end());
 }
 
 inline std::string Hex(uint32_t v) {
@@ -62,38 +54,26 @@ protected:
     // Mounts the files as "data/game.dat" (entries below "data/") with the basic effect, starts the device
     // (800 x 600), the texture manager and, with initialize, the renderer.
     void Start(Files files, bool withEffect = true, bool initialize = true) {
-        std::string error;
-        ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
-        videoAcquired_ = true;
         kovolib::SystemLog::Release();
         Mount(std::move(files), withEffect);
-        ASSERT_TRUE(window_.Create("lumivane", "render test", 1, true, false, true));
-        ASSERT_TRUE(device_.Initialize(window_.GetHandle(), 1));
-        kovolib::TextureManager::Instance().Reset(device_.GetDevice());
+        std::string error;
+        ASSERT_TRUE(stage_.OpenDevice("render test", &error)) << error;
         if (initialize) {
-            ASSERT_TRUE(renderer().Initialize(&device_));
+            ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
+        } else {
+            stage_.StartTextures();
         }
     }
     void Mount(Files files, bool withEffect) {
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
+        kovolib::ArchiveManager::Instance().ReleaseAll();
         kovolib::ArchiveWriter writer;
         writer.Add("version.txt", Bytes{'1'});  // an archive holds at least one entry
-        if (withEffect) writer.Add("shader/sx_basic.fxb", BasicEffectFile());
+        if (withEffect) writer.Add(stage::kBasicEffectEntry, stage::BasicEffectFile());
         for (auto& [name, bytes] : files) writer.Add(name, std::move(bytes));
-        archive_ = writer.Build();
-        ASSERT_TRUE(archives.LoadFromMemory("data/game.dat", 0, archive_.data(), archive_.size()));
+        ASSERT_TRUE(stage_.Mount("data/game.dat", 0, writer));
     }
-    void TearDown() override {
-        // Scene end, effects, renderer, textures, archives: the program's own order.
-        kovolib::LoadingScreen::Release();
-        renderer().Shutdown();
-        kovolib::TextureManager::Instance().Shutdown();
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        device_.Release();
-        window_.Destroy();
-        if (videoAcquired_) platform::ReleaseVideo();
-    }
+    // Scene end, effects, renderer, textures, archives: the program's own order.
+    void TearDown() override { stage_.Close(); }
 
     kovolib::RenderManager& renderer() { return kovolib::RenderManager::Instance(); }
     kovolib::TextureManager& textures() { return kovolib::TextureManager::Instance(); }
@@ -105,10 +85,8 @@ protected:
     }
     std::string Log() { return kovolib::SystemLog::Instance().Text(); }
 
-    kovolib::GameWindowEx window_;
-    kovolib::GraphicsDevice device_;
-    Bytes archive_;
-    bool videoAcquired_ = false;
+    stage::Stage stage_;
+    kovolib::GraphicsDevice& device_ = stage_.device();
 };
 
 }  // namespace rendertest

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/base/ReportError.h"
+#include "engine/render/LoadingScreen.h"
 #include "platform/FileIO.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/GameWindow.h"
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/ReportError.h"
@@ -26,7 +25,7 @@
 #include "engine/render/RenderPassHost.h"
 #include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 #include "tools/content/PassShaders.h"
 
 using namespace kovolib;
@@ -140,20 +139,15 @@ class PassTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
-        ASSERT_TRUE(window_.Create("lumivane", "passes", 1, true, false, true));
-        ASSERT_TRUE(graphics_.Initialize(window_.GetHandle(), 1));
+        ASSERT_TRUE(stage_.OpenDevice("passes", &error)) << error;
         device_ = graphics_.GetDevice();
         device_->ApplyStandingState();
         SystemLog::Release();
         LoadShaderArchive(datatool::PassEffectFiles());
     }
     void TearDown() override {
-        ArchiveManager::Instance().ReleaseAll();
-        textures_.clear();
-        graphics_.Release();
-        window_.Destroy();
-        platform::ReleaseVideo();
+        textures_.clear();  // before the device goes
+        stage_.Close();
         SystemLog::Release();
     }
 
@@ -212,8 +206,8 @@ protected:
         return pixels[static_cast<size_t>(y) * kWidth + x];
     }
 
-    GameWindowEx window_;
-    GraphicsDevice graphics_;
+    stage::Stage stage_;
+    GraphicsDevice& graphics_ = stage_.device();
     RenderDevice* device_ = nullptr;
     TestHost host_{&graphics_};
     std::vector<std::unique_ptr<platform::Texture>> textures_;

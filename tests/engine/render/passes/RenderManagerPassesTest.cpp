@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/app/GameWindow.h"
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/BmpFile.h"
-#include "engine/assets/EffectFile.h"
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
-#include "engine/render/BasicEffect.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/passes/BlurPass.h"
 #include "engine/render/passes/BrightnessPass.h"
@@ -24,7 +21,7 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 #include "tools/content/PassShaders.h"
 
 using namespace kovolib;
@@ -35,19 +32,12 @@ class RenderManagerPassesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
-        ASSERT_TRUE(window_.Create("lumivane", "passes", 1, true, false, true));
-        ASSERT_TRUE(graphics_.Initialize(window_.GetHandle(), 1));
-        device_ = graphics_.GetDevice();
+        ASSERT_TRUE(stage_.OpenDevice("passes", &error)) << error;
+        device_ = stage_.gl();
         SystemLog::Release();
     }
     void TearDown() override {
-        RenderManager::Instance().Shutdown();
-        TextureManager::Instance().Shutdown();
-        ArchiveManager::Instance().ReleaseAll();
-        graphics_.Release();
-        window_.Destroy();
-        platform::ReleaseVideo();
+        stage_.Close();
         SystemLog::Release();
     }
 
@@ -55,22 +45,17 @@ protected:
     void StartUp(bool withPassEffects) {
         ArchiveManager::Instance().ReleaseAll();
         ArchiveWriter shaders;
-        shaders.Add("shader/sx_basic.fxb", WriteEffect(BasicEffectDesc()));
+        shaders.Add(stage::kBasicEffectEntry, stage::BasicEffectFile());
         if (withPassEffects)
             for (const auto& [name, text] : datatool::PassEffectFiles()) shaders.Add(name, text);
-        const std::vector<uint8_t> shaderBytes = shaders.Build();
-        ASSERT_TRUE(ArchiveManager::Instance().LoadFromMemory("data/shader.dat", 1, shaderBytes.data(),
-                                                              shaderBytes.size()));
+        ASSERT_TRUE(stage_.Mount("data/shader.dat", 1, shaders));
         ArchiveWriter system;
         const std::vector<uint8_t> grey(16 * 16 * 4, 0x80);
         system.Add("system/shimmer.bmp", WriteBmp32(grey.data(), 16, 16));
-        const std::vector<uint8_t> systemBytes = system.Build();
-        ASSERT_TRUE(ArchiveManager::Instance().LoadFromMemory("data/system.dat", 0, systemBytes.data(),
-                                                              systemBytes.size()));
-        RenderManager& rm = RenderManager::Instance();
-        ASSERT_TRUE(rm.Initialize(&graphics_));
-        rm.CreatePasses();
-        ASSERT_TRUE(rm.ResetState());
+        ASSERT_TRUE(stage_.Mount("data/system.dat", 0, system));
+        std::string error;
+        ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
+        ASSERT_TRUE(stage_.StartPasses());
     }
 
     uint32_t Pixel(int x, int y) {
@@ -79,8 +64,8 @@ protected:
         return p;
     }
 
-    GameWindowEx window_;
-    GraphicsDevice graphics_;
+    stage::Stage stage_;
+    GraphicsDevice& graphics_ = stage_.device();
     platform::RenderDevice* device_ = nullptr;
 };
 
