@@ -220,7 +220,7 @@ public:
     platform::Texture* GetCaptureTexture() const { return captureTexture_.get(); }
 
 private:
-    // Both in RenderPasses.cpp, where the pass classes are complete.
+    // Both in passes/RenderPasses.cpp, where the pass classes are complete.
     RenderManager();
     ~RenderManager();
     RenderManager(const RenderManager&) = delete;
