@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/ArchiveManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/CfgFile.h"
 #include "game/data/MotionFile.h"
 

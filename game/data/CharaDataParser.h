@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "game/data/CharaId.h"
 #include "game/data/MotionData.h"
 

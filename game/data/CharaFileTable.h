@@ -5,7 +5,7 @@
 // CharaDataParser::ParseCfg; an entry whose file has fewer lines keeps its later fields from before.
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "game/data/CharaId.h"
 
 namespace palvo {

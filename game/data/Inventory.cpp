@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/ItemOrder.h"
 #include "game/data/ShopListFile.h"

@@ -7,7 +7,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "game/data/ItemBase.h"
 #include "game/data/StatusRecord.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/EquipmentItemFile.h"
 #include "game/data/KeyItemFile.h"
 #include "game/data/UseItemFile.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
 
 namespace palvo {
 namespace {

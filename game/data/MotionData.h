@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 
 namespace palvo {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/ArchiveManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/CharaFileTable.h"
 #include "game/data/StatFile.h"

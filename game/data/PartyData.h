@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Math.h"
-#include "engine/Model.h"
-#include "engine/TextureManager.h"
+#include "engine/base/Math.h"
+#include "engine/render/Model.h"
+#include "engine/render/TextureManager.h"
 #include "game/data/CharaId.h"
 #include "game/data/CharacterData.h"
 #include "game/data/MotionData.h"

@@ -1,7 +1,7 @@
 // PartyData: equipment, joining and level-ups.
 #include "game/data/PartyData.h"
 
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/EquipmentItem.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"

@@ -1,9 +1,9 @@
 // PartyData: the field motions of the characters shown outside battle, and the status icons.
 #include "game/data/PartyData.h"
 
-#include "engine/Object.h"
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
+#include "engine/scene/Object.h"
+#include "engine/render/RenderManager.h"
+#include "engine/base/ReportError.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/CharaFileTable.h"
 

@@ -1,6 +1,6 @@
 #include "game/data/PlayerState.h"
 
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
 
 namespace palvo {
 

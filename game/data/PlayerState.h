@@ -4,7 +4,7 @@
 // that clamp nothing (the callers clamp); only the enemy slot, which scripts reach, is checked. Main thread.
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace palvo {
 

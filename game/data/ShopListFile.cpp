@@ -1,6 +1,6 @@
 #include "game/data/ShopListFile.h"
 
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
 #include "platform/ByteIO.h"
 
 namespace palvo {

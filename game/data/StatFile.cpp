@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/FixedText.h"
 
 namespace palvo {

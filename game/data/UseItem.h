@@ -3,7 +3,7 @@
 // The use kind of the item table selects the class: 0 recovery, 1 extend, 2 medical, 3 give.
 #include <cstdint>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 #include "game/data/ItemBase.h"
 #include "game/data/StatusRecord.h"
 

@@ -1,6 +1,6 @@
 #include "game/data/UseItemFile.h"
 
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/ItemRecord.h"
 
 namespace palvo {

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cmath>
 
-#include "engine/BmpFile.h"
+#include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 
 namespace datatool {

@@ -1,6 +1,6 @@
 // The 18 status icons of "data/game/interface/": 32 x 32 badges, reddish for the ailments, green for the
 // good statuses, blue for the raised ones and purple for the lowered ones, each with a short label.
-#include "engine/BmpFile.h"
+#include "engine/assets/BmpFile.h"
 #include "game/data/StatusId.h"
 #include "tools/Canvas.h"
 #include "tools/content/CharacterTable.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/data/CharaFileTable.h"
 #include "game/data/GameFlags.h"
 #include "game/data/Inventory.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "game/SystemHub.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/MotionFile.h"

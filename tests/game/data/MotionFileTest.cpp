@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/RenderManager.h"
+#include "engine/render/RenderManager.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/MotionFile.h"
 #include "tests/game/data/DataTestSupport.h"
