@@ -22,6 +22,7 @@
 #include "game/GameDataShutdown.h"
 #include "game/GameScenes.h"
 #include "game/object/GameObjectKeys.h"
+#include "game/object/EffectLauncher.h"
 #include "game/Screen.h"
 #include "game/SoundService.h"
 #include "game/SystemConfig.h"
@@ -193,7 +194,8 @@ void PalvoGame::Finalize() {
     // Stopped and joined first: the thread must be out of the driver before the driver goes.
     StopSoundThread();
     kovolib::SceneManager::Instance().Shutdown();
-    // The particle effects go after the scene's end, while their textures still exist.
+    // The effect meshes and the particle effects go after the scene's end, while their textures still exist.
+    EffectLauncher::Instance().ReleaseMeshes();
     kovolib::EffectPlayer::Instance().Shutdown();
     ReleasePartyData();
     ReleaseInventory();
