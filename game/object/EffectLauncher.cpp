@@ -13,19 +13,7 @@ namespace {
 constexpr uint32_t kSpritePool = 255;
 constexpr uint32_t kMeshPool = 255;
 
-const char* const kMeshPaths[kEffectMeshCount] = {
-    "data/game/effect/eff901/eff_kaifuku_a_01.sx",
-    "data/game/effect/eff901/eff_kaifuku_b_01.sx",
-    "data/game/effect/eff901/eff_kaifuku_c_01.sx",
-    "data/game/effect/eff902/vessa_attack_0a_03.sx",
-    "data/game/effect/eff902/vessa_attack_0b_03.sx",
-};
-
 }  // namespace
-
-const char* GetEffectMeshPath(int32_t index) {
-    return index >= 0 && index < kEffectMeshCount ? kMeshPaths[index] : nullptr;
-}
 
 EffectLauncher& EffectLauncher::Instance() {
     static EffectLauncher launcher;
@@ -36,7 +24,7 @@ void EffectLauncher::LoadMeshes() {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.Reserve<HitEffect>(kSpritePool);
     objects.Reserve<Anim3DEffect>(kMeshPool);
-    for (int32_t i = 0; i < kEffectMeshCount; ++i) meshes_[i].reset(new kovolib::SxMesh(kMeshPaths[i]));
+    for (int32_t i = 0; i < kEffectMeshCount; ++i) meshes_[i].reset(new kovolib::SxMesh(GetEffectMeshPath(i)));
     kovolib::EffectPlayer& player = kovolib::EffectPlayer::Instance();
     for (EFFECT_ID id = 0; id < kEffectIdCount; ++id) player.Preload(GetEffectName(id));
     ready_ = true;

@@ -20,14 +20,10 @@ namespace palvo {
 class Anim3DEffect;
 class HitEffect;
 
-constexpr int32_t kEffectMeshCount = 5;
 // Meshes 0 to 2 are the heal's three layers, played together; 3 and 4 a battle character's attack.
 constexpr int32_t kHealMeshCount = 3;
 // The effect group of every effect the launcher plays.
 constexpr uint32_t kLauncherEffectGroup = 5000;
-
-// The archive path of effect mesh 0..4; null outside.
-const char* GetEffectMeshPath(int32_t index);
 
 class EffectLauncher {
 public:

@@ -1,19 +1,19 @@
 #include "game/object/HitEffect.h"
 
-#include <cstdio>
+#include "game/data/EffectId.h"
 
 namespace palvo {
 namespace {
 
 const HitEffectKind kKinds[HitEffect::kKindCount] = {
-    {20, 1, 100.0f, nullptr},
-    {40, 1, 128.0f, nullptr},
-    {10, 1, 50.0f, nullptr},
-    {8, 4, 100.0f, nullptr},
-    {20, 1, 100.0f, nullptr},
-    {25, 1, 100.0f, "data/game/effect/eff02/dash_attack00_%03d.bmp"},
-    {38, 1, 80.0f, nullptr},
-    {60, 1, 128.0f, nullptr},
+    {20, 1, 100.0f, false},
+    {40, 1, 128.0f, false},
+    {10, 1, 50.0f, false},
+    {8, 4, 100.0f, false},
+    {20, 1, 100.0f, false},
+    {kDashSlashFrames, 1, 100.0f, true},
+    {38, 1, 80.0f, false},
+    {60, 1, 128.0f, false},
 };
 
 kovolib::TEX_ID g_images[HitEffect::kKindCount][HitEffect::kMaxImages] = {};
@@ -28,10 +28,7 @@ void HitEffect::LoadResources() {
     for (int32_t k = 0; k < kKindCount; ++k) {
         for (int32_t f = 0; f < kMaxImages; ++f) {
             g_images[k][f] = 0;
-            if (!kKinds[k].imageFormat || f >= kKinds[k].frames) continue;
-            char name[128];
-            std::snprintf(name, sizeof(name), kKinds[k].imageFormat, f);
-            g_images[k][f] = textures.Load(name, nullptr, 0);
+            if (kKinds[k].hasImages && f < kKinds[k].frames) g_images[k][f] = textures.Load(GetDashSlashImagePath(f));
         }
     }
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();

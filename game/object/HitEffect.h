@@ -12,7 +12,7 @@ struct HitEffectKind {
     int32_t frames;          // images played
     int32_t updatesPerFrame;
     float halfSize;          // of the centred quad
-    const char* imageFormat; // printf pattern of the image names by frame number, or null: no images
+    bool hasImages;          // only the dash slash (kind 5)
 };
 
 class HitEffect : public EffectBase {
