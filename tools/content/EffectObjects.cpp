@@ -116,6 +116,7 @@ void AddQuad(kovolib::SxPartData& part, const Vec3 (&c)[4], const Vec4& color) {
 
 kovolib::SxPartData TexturedPart(const char* texture) {
     kovolib::SxPartData part;
+    part.hasMaterial = true;  // the texture name is part of the material
     part.hasTexture = true;
     part.textureName = texture;
     return part;
