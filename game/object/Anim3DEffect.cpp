@@ -19,6 +19,13 @@ MeshPlayWords ReadMeshPlayWords(const kovolib::SxMesh& mesh) {
     return words;
 }
 
+std::unique_ptr<kovolib::Model3D> NewAnimatingModel(kovolib::SxMesh* mesh) {
+    if (!mesh) return nullptr;
+    std::unique_ptr<kovolib::Model3D> model(new kovolib::Model3D(mesh));
+    if (model) model->SetAnimating(true);
+    return model;
+}
+
 void Anim3DEffect::Init() {
     owner_ = GetOwner();
     position_ = GetOwner() ? GetOwner()->GetPosition() : kovolib::Vec3();
@@ -42,8 +49,7 @@ void Anim3DEffect::SetMesh(std::shared_ptr<kovolib::SxMesh> mesh) {
     mesh_ = std::move(mesh);
     if (!mesh_) return;
     words_ = ReadMeshPlayWords(*mesh_);
-    model_.reset(new kovolib::Model3D(mesh_.get()));
-    if (model_) model_->SetAnimating(true);
+    model_ = NewAnimatingModel(mesh_.get());
     if (kovolib::Object* owner = owner_.Get()) position_ = owner->GetPosition();
 }
 

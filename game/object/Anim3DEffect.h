@@ -22,6 +22,8 @@ struct MeshPlayWords {
     bool restart = false;
 };
 MeshPlayWords ReadMeshPlayWords(const kovolib::SxMesh& mesh);
+// A model of the mesh (not owned by it) with its animation on; null for a null mesh or a full graphics heap.
+std::unique_ptr<kovolib::Model3D> NewAnimatingModel(kovolib::SxMesh* mesh);
 
 class Anim3DEffect : public kovolib::Object {
 public:

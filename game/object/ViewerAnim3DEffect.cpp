@@ -25,8 +25,7 @@ void ViewerAnim3DEffect::SetMesh(std::unique_ptr<kovolib::SxMesh> mesh) {
     mesh_ = std::move(mesh);
     if (!mesh_) return;
     words_ = ReadMeshPlayWords(*mesh_);
-    model_.reset(new kovolib::Model3D(mesh_.get()));
-    if (model_) model_->SetAnimating(true);
+    model_ = NewAnimatingModel(mesh_.get());
 }
 
 void ViewerAnim3DEffect::Update() {

@@ -10,6 +10,7 @@
 #include "game/object/BulletBase.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/effects/WrapperFixture.h"
+#include "tests/game/object/ObjectTestSupport.h"
 
 using namespace palvo;
 
@@ -22,12 +23,7 @@ public:
     int flights = 0;
 };
 
-class Shooter : public kovolib::Object {
-public:
-    Shooter() : Object(kKindEnemy, kUpdateKeyEnemy, 0) {}
-    void Init() override {}
-    void Update() override {}
-};
+using Shooter = objecttest::Owner;
 
 class Bullets : public wrappertest::PlayerTest {
 protected:

@@ -19,17 +19,13 @@
 #include "game/object/HitEffect.h"
 #include "game/object/OriginalEffect.h"
 #include "game/object/ShimmerEffect.h"
+#include "tests/game/object/ObjectTestSupport.h"
 
 using namespace palvo;
 
 namespace {
 
-class Owner : public kovolib::Object {
-public:
-    Owner() : Object(kKindEnemy, kUpdateKeyEnemy, 0) {}
-    void Init() override {}
-    void Update() override {}
-};
+using objecttest::Owner;
 
 bool Dead(const kovolib::Object& o) { return (o.GetFlags() & kovolib::kFlagDead) != 0; }
 

@@ -11,17 +11,13 @@
 #include "game/object/Emitter.h"
 #include "game/object/GameObjectKeys.h"
 #include "game/object/SpriteParticlePool.h"
+#include "tests/game/object/ObjectTestSupport.h"
 
 using namespace palvo;
 
 namespace {
 
-class Owner : public kovolib::Object {
-public:
-    Owner() : Object(kKindEnemy, kUpdateKeyEnemy, 0) {}
-    void Init() override {}
-    void Update() override {}
-};
+using objecttest::Owner;
 
 std::vector<SpriteParticleKey> Keys(int n) {
     std::vector<SpriteParticleKey> keys(static_cast<size_t>(n));

@@ -22,6 +22,7 @@
 #include "game/object/Unit.h"
 #include "tests/engine/render/RenderTestSupport.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/game/object/ObjectTestSupport.h"
 
 using namespace palvo;
 
@@ -95,13 +96,8 @@ public:
 };
 kovolib::MDL_ID SceneShot::quad = 0;
 
-// An owner for the shots.
-class Shooter : public kovolib::Object {
-public:
-    Shooter() : Object(kKindPlayerUnit, kUpdateKeyPlayerUnit, 0) {}
-    void Init() override {}
-    void Update() override {}
-};
+// The shots' owner.
+using Shooter = objecttest::Owner;
 
 class UnitScene : public rendertest::RenderFixture {
 protected:
