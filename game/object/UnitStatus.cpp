@@ -107,7 +107,9 @@ uint32_t Unit::GetTintColor(float alpha) const {
     int32_t pulse = static_cast<int32_t>(255.0 * std::sin(degrees * 3.14159265358979323846 / 180.0));
     if (pulse < 0) pulse = 0;
     const auto channel = [pulse](int32_t row) { return static_cast<uint32_t>(row < pulse ? row : pulse); };
-    const uint32_t a = static_cast<uint32_t>(alpha * 255.0f) & 0xFFu;
+    // Held to 0..1 as the untinted draw holds it, so an alpha above 1 cannot wrap the byte.
+    const float held = alpha > 1.0f ? 1.0f : (alpha > 0.0f ? alpha : 0.0f);
+    const uint32_t a = static_cast<uint32_t>(held * 255.0f);
     return a << 24 | channel(tint.r) << 16 | channel(tint.g) << 8 | channel(tint.b);
 }
 
