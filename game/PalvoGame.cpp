@@ -20,6 +20,7 @@
 #include "game/event/EventLua.h"
 #include "game/GameArchives.h"
 #include "game/GameDataShutdown.h"
+#include "game/GameSaveLink.h"
 #include "game/GameScenes.h"
 #include "game/object/GameObjectKeys.h"
 #include "game/Screen.h"
@@ -87,6 +88,7 @@ bool PalvoGame::Initialize() {
     window_.GetHandle()->Show();
 
     RegisterGameScenes();
+    InstallGameSaveLink();
 
     // The renderer reports its own failures; it starts the particle-effect player installed before it.
     kovolib::EffectPlayer::Install();
