@@ -3,43 +3,18 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/assets/Vec3Field.h"
 #include "platform/ByteIO.h"
 
 namespace palvo {
 namespace {
 
+using kovolib::ReadVec3;
+using kovolib::WriteVec3;
+
 constexpr size_t kTagLength = 10;  // "lmv01_1_00"
 constexpr size_t kMemberCountOffset = kSaveTagSize + 8 + kSavedStatusCount * kStatusRecordSize;  // 2076
 constexpr size_t kItemCountOffset = kSaveFixedSize - 4;  // 89741, before the 4 N of the members
-
-void WriteVec3(platform::ByteWriter& w, const kovolib::Vec3& v) {
-    w.F32(v.x);
-    w.F32(v.y);
-    w.F32(v.z);
-}
-
-kovolib::Vec3 ReadVec3(platform::ByteReader& r) {
-    kovolib::Vec3 v;
-    v.x = r.F32();
-    v.y = r.F32();
-    v.z = r.F32();
-    return v;
-}
-
-double ReadF64(platform::ByteReader& r) {
-    const uint64_t low = r.U32();
-    const uint64_t bits = low | (static_cast<uint64_t>(r.U32()) << 32);
-    double d;
-    std::memcpy(&d, &bits, 8);
-    return d;
-}
-
-void WriteF64(platform::ByteWriter& w, double d) {
-    uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    w.U32(static_cast<uint32_t>(bits));
-    w.U32(static_cast<uint32_t>(bits >> 32));
-}
 
 // The tag compared as a zero-terminated text, as the files have always been checked.
 bool TagMatches(const uint8_t* bytes) {
@@ -58,7 +33,7 @@ std::vector<uint8_t> WriteSaveFile(const SaveRecord& record) {
     w.bytes().reserve(SaveFileSize(record.members.size(), record.items.size()));
     w.Text(kSaveVersionTag);
     w.Zeros(kSaveTagSize - kTagLength);
-    WriteF64(w, record.playTime);
+    w.F64(record.playTime);
     uint8_t status[kStatusRecordSize];
     for (const StatusRecord& s : record.statuses) {
         WriteStatusRecord(s, status);
@@ -114,7 +89,7 @@ SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, SaveRecord* out, s
     auto record = std::make_unique<SaveRecord>();
     platform::ByteReader r(bytes, size);
     r.Skip(kSaveTagSize);
-    record->playTime = ReadF64(r);
+    record->playTime = r.F64();
     for (StatusRecord& s : record->statuses) s = ReadStatusRecord(r.Bytes(kStatusRecordSize));
     r.Skip(4);
     record->members.resize(n);

@@ -78,10 +78,12 @@ TEST(ByteIO, ReaderFailsInsteadOfReadingPastTheEnd) {
     w.U32(0x04030201);
     w.S16(-2);
     w.F32(1.5f);
+    w.F64(-0.1);
     platform::ByteReader r(w.bytes().data(), w.size());
     EXPECT_EQ(r.U32(), 0x04030201u);
     EXPECT_EQ(r.S16(), -2);
     EXPECT_EQ(r.F32(), 1.5f);
+    EXPECT_EQ(r.F64(), -0.1);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.U8(), 0);
     EXPECT_FALSE(r.ok());
