@@ -170,11 +170,15 @@ bool SaveData::WriteSlot(int32_t slot) {
         Log().Printf("SaveData::WriteSlot Error::slot %d", slot);
         return false;
     }
+    auto previous = std::make_unique<SaveRecord>(records_[slot]);
     Snapshot(slot);
     const std::string path = SaveFilePath(slot);
     if (!platform::CreateFolder(kSaveFolder) || !platform::WriteFileAtomic(path, WriteSaveFile(*working_))) {
         Log().Printf("SaveData::WriteSlot Error::%s cannot be written", path.c_str());
         kovolib::ReportError("Error", platform::Cp932("セーブファイルの書き込みができませんでした"));
+        // The slot keeps showing what its file holds, so the list never offers the unsaved game as saved.
+        if (!previous->valid) --validCount_;
+        records_[slot] = std::move(*previous);
         return false;
     }
     const std::optional<platform::FileInfo> info = platform::GetFileInfo(path);

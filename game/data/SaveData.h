@@ -59,8 +59,8 @@ public:
     // for another number.
     bool Snapshot(int32_t slot);
     // Snapshot, then the file of slot 0..98. False when the file could not be written (a message box says so;
-    // the previous file stays and the slot in memory holds the snapshot) or for another slot (logged, nothing
-    // done).
+    // the previous file stays and so does the slot's record, while the working record holds the snapshot) or
+    // for another slot (logged, nothing done).
     bool WriteSlot(int32_t slot);
     // Restores everything saved in the slot into the running game and requests the saved place's field, or
     // the world map for a save made there. False, with nothing changed, for an empty slot or one it refuses.

@@ -433,8 +433,12 @@ TEST_F(SaveWriteFailureTest, AFailedRenameIsAFailureAndLeavesTheOldFile) {
         return step != platform::AtomicWriteStep::kRename;
     });
     EXPECT_FALSE(SaveData::Instance().WriteSlot(6));
+    EXPECT_FALSE(SaveData::Instance().WriteSlot(8));
     platform::SetAtomicWriteHook(nullptr);
     EXPECT_TRUE(Reported("セーブファイルの書き込みができませんでした"));
+    EXPECT_EQ(SaveData::Instance().GetRecord(6).money, 0) << "the slot shows what its file holds";
+    EXPECT_FALSE(SaveData::Instance().GetRecord(8).valid);
+    EXPECT_EQ(SaveData::Instance().GetValidCount(), 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("savedata"), {}), 1) << "no temporary file left";
     ExpectPreviousSaveIntact();
 }
