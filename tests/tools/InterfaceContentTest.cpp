@@ -1,0 +1,111 @@
+// The widget pictures and the portraits the data tool writes: every name the widgets and the portrait tables
+// load is there and decodes, in the sizes the quads expect, and each face lands on its body's blank head.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/ArchiveManager.h"
+#include "engine/ImageLoader.h"
+#include "tools/DataTree.h"
+#include "tools/content/Portraits.h"
+
+namespace {
+
+class WidgetContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        datatool::BuildAll(tree());
+        auto& archives = kovolib::ArchiveManager::Instance();
+        archives.ReleaseAll();
+        int slot = 0;
+        for (const char* path : {"data/system.dat", "data/game.dat", "data/character.dat"}) {
+            bytes().push_back(tree().archives().at(path).Build());
+            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes().back().data(), bytes().back().size())) << path;
+        }
+    }
+    static void TearDownTestSuite() {
+        kovolib::ArchiveManager::Instance().ReleaseAll();
+        bytes().clear();
+    }
+    static datatool::DataTree& tree() {
+        static datatool::DataTree t;
+        return t;
+    }
+    static std::vector<std::vector<uint8_t>>& bytes() {
+        static std::vector<std::vector<uint8_t>> b;
+        return b;
+    }
+    // Width and height of a picture, (0, 0) when it is missing or does not decode.
+    static std::pair<int, int> Size(const std::string& name) {
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(name));
+        if (!image || !image->pixels) return {0, 0};
+        return {image->width, image->height};
+    }
+    // Alpha of a pixel (x, y from the top-left corner).
+    static int Alpha(const std::string& name, int x, int y) {
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(name));
+        if (!image || !image->pixels) return -1;
+        return image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3];
+    }
+};
+
+TEST_F(WidgetContent, EveryWidgetPictureIsThereInItsSize) {
+    struct Case {
+        const char* name;
+        int width, height;
+    } cases[] = {
+        {"data/game/interface/mes_window_00.bmp", 512, 128}, {"data/game/interface/tile02.bmp", 256, 128},
+        {"data/game/interface/tile03.bmp", 256, 32},         {"data/game/interface/tile04.bmp", 256, 64},
+        {"data/game/interface/scroll_arrow.bmp", 128, 64},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Size(c.name), std::make_pair(c.width, c.height)) << c.name;
+    for (int frame = 0; frame < 4; ++frame) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "data/game/interface/cursor_02_%03d.bmp", frame);
+        EXPECT_EQ(Size(name), std::make_pair(64, 64)) << name;
+    }
+    for (const char* sheet : {"numberfont00", "numberfont01", "numberfont02", "numberfont00_1", "numberfont00_2",
+                              "numberfont03_0", "numberfont03_1", "numberfont03_2", "numberfont04"}) {
+        const std::string name = std::string("data/game/interface/") + sheet + ".bmp";
+        EXPECT_EQ(Size(name), std::make_pair(128, 128)) << name;
+        // Digits in the first ten cells only, and clear between them.
+        EXPECT_GT(Alpha(name, 16, 16), 0) << name;
+        EXPECT_EQ(Alpha(name, 2, 2), 0) << name;
+        EXPECT_EQ(Alpha(name, 3 * 32 + 16, 2 * 32 + 16), 0) << name << ": cell 11 is empty";
+    }
+}
+
+TEST_F(WidgetContent, EverySpeakerHasSixBodiesAndFortyEightFacesWhereItsTableSays) {
+    const std::vector<int> speakers = datatool::PortraitCharacters();
+    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 18, 35, 40})
+        EXPECT_NE(std::find(speakers.begin(), speakers.end(), id), speakers.end()) << id;
+    palvo::PortraitSet none;
+    EXPECT_FALSE(datatool::PortraitSetFor(9, &none));
+    EXPECT_FALSE(datatool::PortraitSetFor(34, &none));
+    EXPECT_TRUE(none.bodies[0].empty());
+
+    for (int id : speakers) {
+        palvo::PortraitSet set;
+        ASSERT_TRUE(datatool::PortraitSetFor(id, &set)) << id;
+        for (int b = 0; b < palvo::PortraitSet::kBodies; ++b) {
+            ASSERT_EQ(Size(set.bodies[b]), std::make_pair(256, 256)) << set.bodies[b];
+            if (b == 0) continue;
+            // The face's middle, 64 units (32 pixels) above its bottom centre, falls on the body's head.
+            const int x = 128 + static_cast<int>(set.facePositions[b].x / 2.0f);
+            const int y = 256 - static_cast<int>(set.facePositions[b].y / 2.0f) - 32;
+            EXPECT_EQ(Alpha(set.bodies[b], x, y), 255) << set.bodies[b];
+        }
+        for (int f = 0; f < palvo::PortraitSet::kFaces; ++f) {
+            ASSERT_EQ(Size(set.faces[f]), std::make_pair(64, 64)) << set.faces[f];
+            EXPECT_EQ(Alpha(set.faces[f], 32, 40), 255) << set.faces[f];
+            EXPECT_EQ(Alpha(set.faces[f], 63, 63), 0) << set.faces[f];
+        }
+    }
+}
+
+}  // namespace
