@@ -111,63 +111,41 @@ void CursorParts::DrawArrow(kovolib::MDL_ID quad, const kovolib::Vec2& position,
 
 // ---- moving ----
 
-bool CursorParts::MoveHorizontal(int32_t n, int32_t* index) {
-    if (n <= 0) return false;
-    int32_t i = *index;
-    if (ButtonPressed(kButtonRight)) {
-        i = (i + 1 >= n) ? 0 : i + 1;
-    } else if (ButtonPressed(kButtonLeft)) {
-        i = (i - 1 < 0) ? n - 1 : i - 1;
-    } else {
-        return false;
-    }
-    PlayCursorSound();
-    *index = index_ = i;
-    return true;
-}
-
-bool CursorParts::MoveVertical(int32_t n, int32_t* index) {
-    if (n <= 0) return false;
-    int32_t i = *index;
-    if (ButtonPressedOrRepeating(kButtonDown)) {
-        i = (i + 1 >= n) ? 0 : i + 1;
-    } else if (ButtonPressedOrRepeating(kButtonUp)) {
-        i = (i - 1 < 0) ? n - 1 : i - 1;
-    } else {
-        return false;
-    }
-    PlayCursorSound();
-    *index = index_ = i;
-    return true;
-}
-
 namespace {
 
-// One clamped step through n items: forward or backward by one, held at the ends. Sound 0 when it moved.
-bool StepClamped(int32_t n, int32_t* index, bool forward, bool backward, int32_t* kept) {
+// One step through n items, forward or backward: round the ends with wrap (sound 0 on every move), held at
+// them without (sound 0 only when the index changed). The new index goes to *index and *kept.
+bool MoveByOne(int32_t n, int32_t* index, bool forward, bool backward, bool wrap, int32_t* kept) {
+    if (n <= 0) return false;
     int32_t i = *index;
     if (forward) {
-        if (i + 1 < n) ++i;
+        i = i + 1 < n ? i + 1 : wrap ? 0 : i;
     } else if (backward) {
-        if (i > 0) --i;
+        i = i > 0 ? i - 1 : wrap ? n - 1 : i;
     } else {
         return false;
     }
-    if (i != *index) PlayCursorSound();
+    if (wrap || i != *index) PlayCursorSound();
     *index = *kept = i;
     return true;
 }
 
 }  // namespace
 
+bool CursorParts::MoveHorizontal(int32_t n, int32_t* index) {
+    return MoveByOne(n, index, ButtonPressed(kButtonRight), ButtonPressed(kButtonLeft), true, &index_);
+}
+
+bool CursorParts::MoveVertical(int32_t n, int32_t* index) {
+    return MoveByOne(n, index, ButtonPressedOrRepeating(kButtonDown), ButtonPressedOrRepeating(kButtonUp), true, &index_);
+}
+
 bool CursorParts::MoveHorizontalClamped(int32_t n, int32_t* index) {
-    if (n <= 0) return false;
-    return StepClamped(n, index, ButtonPressed(kButtonRight), ButtonPressed(kButtonLeft), &index_);
+    return MoveByOne(n, index, ButtonPressed(kButtonRight), ButtonPressed(kButtonLeft), false, &index_);
 }
 
 bool CursorParts::MoveVerticalClamped(int32_t n, int32_t* index) {
-    if (n <= 0) return false;
-    return StepClamped(n, index, ButtonPressed(kButtonDown), ButtonPressed(kButtonUp), &index_);
+    return MoveByOne(n, index, ButtonPressed(kButtonDown), ButtonPressed(kButtonUp), false, &index_);
 }
 
 CursorParts::PagedMove CursorParts::MovePaged(Step step, bool wrap, int32_t visible, int32_t total, int32_t* row,
