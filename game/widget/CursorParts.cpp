@@ -208,26 +208,48 @@ void CursorParts::RefreshArrows(int32_t visible, int32_t total, int32_t top) {
     }
 }
 
+CursorParts::Step CursorParts::ReadStep(int32_t forward, int32_t backward) {
+    return ButtonPressedOrRepeating(forward) ? Step::Forward : ButtonPressedOrRepeating(backward) ? Step::Backward
+                                                                                                   : Step::None;
+}
+
 bool CursorParts::MoveVerticalPaged(int32_t visible, int32_t total, int32_t* index, int32_t* top) {
+    return MoveVerticalWindow(true, visible, total, index, top);
+}
+
+bool CursorParts::MoveVerticalPagedClamped(int32_t visible, int32_t total, int32_t* index, int32_t* top) {
+    return MoveVerticalWindow(false, visible, total, index, top);
+}
+
+bool CursorParts::MoveVerticalWindow(bool wrap, int32_t visible, int32_t total, int32_t* index, int32_t* top) {
     if (total <= 0 || visible <= 0) return false;
     bool handled;
     if (visible > total) {
-        handled = MoveVertical(total, index);
+        handled = wrap ? MoveVertical(total, index) : MoveVerticalClamped(total, index);
     } else {
-        const Step step = ButtonPressedOrRepeating(kButtonDown) ? Step::Forward
-                          : ButtonPressedOrRepeating(kButtonUp) ? Step::Backward
-                                                                : Step::None;
+        const Step step = ReadStep(kButtonDown, kButtonUp);
         handled = step != Step::None;
         if (handled) {
-            const PagedMove move = MovePaged(step, true, visible, total, index, top);
-            if (step == Step::Forward) {
+            const PagedMove move = MovePaged(step, wrap, visible, total, index, top);
+            if (step == Step::Backward) {
+                if (move.scrolled) {
+                    upArrow_ = (*top == 0) ? 0 : kArrowPulse;
+                } else if (wrap && move.wrapped && *top != 0) {
+                    upArrow_ = kArrowPulse;
+                }
+            } else if (wrap) {
                 if (move.scrolled || move.wrapped) downArrow_ = (*top + visible < total) ? kArrowPulse : 0;
-            } else if (move.wrapped) {
-                if (*top != 0) upArrow_ = kArrowPulse;
-            } else if (move.scrolled) {
-                upArrow_ = (*top == 0) ? 0 : kArrowPulse;
+            } else {
+                if (move.wrapped) {
+                    downArrow_ = 0;
+                } else if (move.scrolled) {
+                    downArrow_ = kArrowPulse;
+                }
+                upArrow_ = (*top != 0) ? kArrowPulse : 0;
             }
-            PlayCursorSound();
+            // The wrapping form is heard on every press; the clamped one going down only when the window
+            // scrolls, going up whenever anything moved.
+            if (wrap || (step == Step::Forward ? move.scrolled : move.moved)) PlayCursorSound();
             index_ = *index;
         }
     }
@@ -238,46 +260,13 @@ bool CursorParts::MoveVerticalPaged(int32_t visible, int32_t total, int32_t* ind
 bool CursorParts::MoveHorizontalPaged(int32_t visible, int32_t total, int32_t* index, int32_t* top) {
     if (total <= 0 || visible <= 0) return false;
     if (visible > total) return MoveHorizontalClamped(total, index);
-    const Step step = ButtonPressedOrRepeating(kButtonRight) ? Step::Forward
-                      : ButtonPressedOrRepeating(kButtonLeft) ? Step::Backward
-                                                              : Step::None;
+    const Step step = ReadStep(kButtonRight, kButtonLeft);
     if (step == Step::None) return false;
     const PagedMove move = MovePaged(step, false, visible, total, index, top);
     // Moving forward inside the window is silent; moving back is heard whenever anything moved.
     if (step == Step::Forward ? move.scrolled : move.moved) PlayCursorSound();
     index_ = *index;
     return true;
-}
-
-bool CursorParts::MoveVerticalPagedClamped(int32_t visible, int32_t total, int32_t* index, int32_t* top) {
-    if (total <= 0 || visible <= 0) return false;
-    bool handled;
-    if (visible > total) {
-        handled = MoveVerticalClamped(total, index);
-    } else {
-        const Step step = ButtonPressedOrRepeating(kButtonDown) ? Step::Forward
-                          : ButtonPressedOrRepeating(kButtonUp) ? Step::Backward
-                                                                : Step::None;
-        handled = step != Step::None;
-        if (handled) {
-            const PagedMove move = MovePaged(step, false, visible, total, index, top);
-            if (step == Step::Forward) {
-                if (move.wrapped) {
-                    downArrow_ = 0;
-                } else if (move.scrolled) {
-                    downArrow_ = kArrowPulse;
-                }
-                upArrow_ = (*top != 0) ? kArrowPulse : 0;
-                if (move.scrolled) PlayCursorSound();
-            } else {
-                if (move.scrolled) upArrow_ = (*top == 0) ? 0 : kArrowPulse;
-                if (move.moved) PlayCursorSound();
-            }
-            index_ = *index;
-        }
-    }
-    if (!handled) RefreshArrows(visible, total, *top);
-    return handled;
 }
 
 }  // namespace palvo

@@ -76,6 +76,10 @@ private:
         bool moved = false;  // the row or the window changed
     };
     static PagedMove MovePaged(Step step, bool wrap, int32_t visible, int32_t total, int32_t* row, int32_t* top);
+    // Forward, backward or none, from two buttons pressed or repeating.
+    static Step ReadStep(int32_t forward, int32_t backward);
+    // MoveVerticalPaged (wrap) and MoveVerticalPagedClamped.
+    bool MoveVerticalWindow(bool wrap, int32_t visible, int32_t total, int32_t* index, int32_t* top);
     // The arrows when no button was handled.
     void RefreshArrows(int32_t visible, int32_t total, int32_t top);
     void DrawArrow(kovolib::MDL_ID quad, const kovolib::Vec2& position, int32_t counter);
