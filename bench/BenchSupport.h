@@ -1,69 +1,32 @@
 #pragma once
-// Shared set-up of the benchmarks that draw: the device, the texture manager and the renderer on an offscreen
-// window (run with SDL_VIDEODRIVER=offscreen where there is no display), with an archive holding the basic
-// effect and the given files; everything is shut down in the program's order when the stage goes.
+// Shared by the benchmarks: the renderer started on the shared stage (an offscreen window: run with
+// SDL_VIDEODRIVER=offscreen where there is no display) with an archive of the basic effect and the given files,
+// and the pictures the image benchmarks decode.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/BasicEffect.h"
-#include "engine/EffectFile.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
-#include "engine/Window.h"
-#include "platform/Window.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "tests/stage/Stage.h"
 
 namespace bench {
 
-class RenderStage {
-public:
-    using Files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+using Files = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
-    bool Open(const Files& files, std::string* error) {
-        if (!platform::AcquireVideo(error)) return false;
-        video_ = true;
-        kovolib::ArchiveWriter writer;
-        writer.Add("shader/sx_basic.fxb", kovolib::WriteEffect(kovolib::BasicEffectDesc()));
-        for (const auto& [name, bytes] : files) writer.Add(name, bytes);
-        archive_ = writer.Build();
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        if (!archives.LoadFromMemory("data/bench.dat", 0, archive_.data(), archive_.size())) {
-            *error = "archive not mounted";
-            return false;
-        }
-        if (!window_.Create("lumivane", "bench", 1, true, false, true) || !device_.Initialize(window_.GetHandle(), 1)) {
-            *error = "no device";
-            return false;
-        }
-        kovolib::TextureManager::Instance().Reset(device_.GetDevice());
-        if (!kovolib::RenderManager::Instance().Initialize(&device_)) {
-            *error = "renderer not initialised";
-            return false;
-        }
-        return true;
+// The shared stage with the renderer started on an archive of the basic effect and the files ("data/bench.dat").
+inline bool OpenRenderStage(stage::Stage& stage, const Files& files, std::string* error) {
+    kovolib::ArchiveWriter writer;
+    writer.Add(stage::kBasicEffectEntry, stage::BasicEffectFile());
+    for (const auto& [name, bytes] : files) writer.Add(name, bytes);
+    kovolib::ArchiveManager::Instance().ReleaseAll();
+    if (!stage.Mount("data/bench.dat", 0, writer)) {
+        *error = "archive not mounted";
+        return false;
     }
-    ~RenderStage() {
-        kovolib::RenderManager::Instance().Shutdown();
-        kovolib::TextureManager::Instance().Shutdown();
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        device_.Release();
-        window_.Destroy();
-        if (video_) platform::ReleaseVideo();
-    }
-    kovolib::GraphicsDevice& device() { return device_; }
-    platform::RenderDevice* gl() { return device_.GetDevice(); }
-
-private:
-    std::vector<uint8_t> archive_;
-    kovolib::GameWindowEx window_;
-    kovolib::GraphicsDevice device_;
-    bool video_ = false;
-};
+    return stage.OpenDevice("bench", error) && stage.StartRenderer(error);
+}
 
 // A side x side RGBA picture with smooth areas and busy ones, so no image format's compression has it too
 // easy. Opaque, or with alpha varying across the smooth areas.

@@ -7,22 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "effects/BMEffect.h"
 #include "effects/BMManager.h"
-#include "effects/BmbFormat.h"
 #include "effects/EffectPlayer.h"
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/BasicEffect.h"
-#include "engine/EffectFile.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/ObjectManager.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
-#include "engine/TgaFile.h"
-#include "engine/Window.h"
+#include "effects/kit/BmbFormat.h"
+#include "engine/assets/TgaFile.h"
+#include "engine/render/RenderManager.h"
+#include "engine/scene/ObjectManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 
 namespace {
 
@@ -65,29 +59,17 @@ std::vector<uint8_t> GlowTexture() {
 }
 
 void BM_EffectPlayerFrame200x50(benchmark::State& state) {
-    std::string error;
-    if (!platform::AcquireVideo(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    kovolib::ArchiveWriter writer;
-    writer.Add("shader/sx_basic.fxb", kovolib::WriteEffect(kovolib::BasicEffectDesc()));
-    writer.Add("game/effect/bmsln/bench_sparks.bmb", SparksFile());
-    writer.Add("game/effect/texture/glow.tga", GlowTexture());
-    const std::vector<uint8_t> archive = writer.Build();
-    auto& archives = kovolib::ArchiveManager::Instance();
-    archives.ReleaseAll();
-    kovolib::GameWindowEx window;
-    kovolib::GraphicsDevice device;
-    auto& renderer = kovolib::RenderManager::Instance();
+    stage::Stage stage;
     auto& player = kovolib::EffectPlayer::Instance();
     kovolib::EffectPlayer::Install();
-    if (!archives.LoadFromMemory("data/bench.dat", 0, archive.data(), archive.size()) ||
-        !window.Create("lumivane", "bench", 1, true, false, true) || !device.Initialize(window.GetHandle(), 1)) {
-        state.SkipWithError("no device");
+    std::string error;
+    if (!bench::OpenRenderStage(stage, {{"game/effect/bmsln/bench_sparks.bmb", SparksFile()},
+                                        {"game/effect/texture/glow.tga", GlowTexture()}},
+                                &error)) {
+        state.SkipWithError(error.c_str());
     } else {
-        kovolib::TextureManager::Instance().Reset(device.GetDevice());
-        if (!renderer.Initialize(&device) || !player.GetManager()) {
+        auto& renderer = kovolib::RenderManager::Instance();
+        if (!player.GetManager()) {
             state.SkipWithError("renderer not initialised");
         } else {
             kovolib::BMManager& manager = *player.GetManager();
@@ -100,7 +82,7 @@ void BM_EffectPlayerFrame200x50(benchmark::State& state) {
                 fx->ApplyTransform();
             }
             if (player.effects().size() != 200) state.SkipWithError("effects not made");
-            platform::RenderDevice* gl = device.GetDevice();
+            platform::RenderDevice* gl = stage.gl();
             for (auto _ : state) {
                 if (!renderer.BeginFrame()) {
                     state.SkipWithError("frame refused");
@@ -119,15 +101,10 @@ void BM_EffectPlayerFrame200x50(benchmark::State& state) {
             state.counters["dropped"] = manager.vertexRing().droppedVertices();
         }
     }
-    // Scene end, effects, renderer, textures, archives.
+    // Scene end, effects, then the stage: renderer, textures, archives.
     player.Shutdown();
     kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
-    renderer.Shutdown();
-    kovolib::TextureManager::Instance().Shutdown();
-    archives.ReleaseAll();
-    device.Release();
-    window.Destroy();
-    platform::ReleaseVideo();
+    stage.Close();
 }
 BENCHMARK(BM_EffectPlayerFrame200x50)->Unit(benchmark::kMillisecond);
 

@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "effects/BmbFormat.h"
-#include "effects/Handles.h"
-#include "effects/ParticleInstance.h"
-#include "effects/Runtime.h"
-#include "effects/VertexRing.h"
-#include "engine/Math.h"
+#include "effects/kit/BmbFormat.h"
+#include "effects/kit/Handles.h"
+#include "effects/kit/ParticleInstance.h"
+#include "effects/kit/Runtime.h"
+#include "effects/kit/VertexRing.h"
+#include "engine/base/Math.h"
 
 namespace {
 

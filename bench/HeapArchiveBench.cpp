@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/MemoryManager.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/MemoryManager.h"
 
 namespace {
 

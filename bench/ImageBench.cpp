@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/BmpFile.h"
-#include "engine/ImageLoader.h"
-#include "engine/PngFile.h"
 #include "bench/BenchSupport.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/BmpFile.h"
+#include "engine/assets/ImageLoader.h"
+#include "engine/assets/PngFile.h"
 
 namespace {
 

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/CollisionList.h"
-#include "engine/ObjectManager.h"
+#include "engine/scene/CollisionList.h"
+#include "engine/scene/ObjectManager.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace {
 
@@ -37,14 +38,14 @@ public:
 };
 
 // Band 1, the depth band and band 3, with the update keys of their families.
-using Field = Mover<kovolib::kKindField, 50, 200>;
-using Gimmick = Mover<kovolib::kKindGimmick, 60, 250>;
-using Enemy = Mover<kovolib::kKindEnemy, 500, 1100>;
-using EnemyShot = Mover<kovolib::kKindEnemyBullet, 600, 3000>;
-using PlayerShot = Mover<kovolib::kKindPlayerBullet, 200, 4000>;
-using Effect = Mover<kovolib::kKindEffect, 1000, 5000>;
-using Widget = Mover<kovolib::kKindWidget, 5000, 400000>;
-using Hidden = Mover<kovolib::kKindPlayerAttack, 200, 0>;
+using Field = Mover<palvo::kKindField, 50, 200>;
+using Gimmick = Mover<palvo::kKindGimmick, 60, 250>;
+using Enemy = Mover<palvo::kKindEnemy, 500, 1100>;
+using EnemyShot = Mover<palvo::kKindEnemyBullet, 600, 3000>;
+using PlayerShot = Mover<palvo::kKindPlayerBullet, 200, 4000>;
+using Effect = Mover<palvo::kKindEffect, 1000, 5000>;
+using Widget = Mover<palvo::kKindWidget, 5000, 400000>;
+using Hidden = Mover<palvo::kKindPlayerAttack, 200, 0>;
 
 template <class T>
 void Spawn(uint32_t n) {
@@ -84,9 +85,9 @@ public:
     Boxed() : Object(Kind, UpdateKey, DrawKey) {}
     void Init() override {
         hitCentre_.Set(NextFloat(-400, 400), NextFloat(-300, 300));
-        hitRadius_ = Kind == kovolib::kKindPlayerUnit ? 24.0f : 6.0f;
-        const bool unit = Kind == kovolib::kKindPlayerUnit;
-        SetCollisionParams(unit ? 0x502u : 0u, unit ? kovolib::kCollisionKeyPlayer : kovolib::kCollisionKeyBullet);
+        hitRadius_ = Kind == palvo::kKindPlayerUnit ? 24.0f : 6.0f;
+        const bool unit = Kind == palvo::kKindPlayerUnit;
+        SetCollisionParams(unit ? 0x502u : 0u, unit ? palvo::kCollisionKeyPlayer : palvo::kCollisionKeyBullet);
         CollisionList::Instance().Add(this);
     }
     void Update() override {}
@@ -99,8 +100,8 @@ public:
     static inline int64_t hits = 0;
 };
 
-using Unit = Boxed<kovolib::kKindPlayerUnit, 100, 1200>;
-using Bullet = Boxed<kovolib::kKindEnemyBullet, 600, 3000>;
+using Unit = Boxed<palvo::kKindPlayerUnit, 100, 1200>;
+using Bullet = Boxed<palvo::kKindEnemyBullet, 600, 3000>;
 
 // One collision pass: 8 party units testing 300 enemy bullets.
 void BM_CollisionPass(benchmark::State& state) {

@@ -9,22 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/BasicEffect.h"
-#include "engine/BmpFile.h"
-#include "engine/EffectFile.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/Object.h"
-#include "engine/ObjectManager.h"
-#include "engine/RenderManager.h"
-#include "engine/ShadowMapPass.h"
-#include "engine/SxFile.h"
-#include "engine/SxMesh.h"
-#include "engine/TextureManager.h"
-#include "engine/Window.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/BmpFile.h"
+#include "engine/assets/SxFile.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/passes/ShadowMapPass.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/SxMesh.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectManager.h"
+#include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 #include "tools/content/PassShaders.h"
 #include "tools/content/TestMesh.h"
 
@@ -80,7 +77,7 @@ std::vector<uint8_t> Picture(int side, uint32_t seed, uint8_t base) {
 // A thing of the scene: a mesh instance drawn at its place, casting a shadow; the ground receives them.
 class Prop : public kovolib::Object {
 public:
-    Prop() : Object(kovolib::kKindGimmick, 100, 2000) {}
+    Prop() : Object(palvo::kKindGimmick, 100, 2000) {}
     void Init() override {}
     void Update() override {}
     void DrawShadow() override {
@@ -106,55 +103,35 @@ public:
 class Scene {
 public:
     bool Open(std::string* error) {
-        if (!platform::AcquireVideo(error)) return false;
-        video_ = true;
         kovolib::ArchiveWriter shaders;
-        shaders.Add("shader/sx_basic.fxb", kovolib::WriteEffect(kovolib::BasicEffectDesc()));
+        shaders.Add(stage::kBasicEffectEntry, stage::BasicEffectFile());
         for (const auto& [name, text] : datatool::PassEffectFiles()) shaders.Add(name, text);
-        shaderArchive_ = shaders.Build();
-        kovolib::ArchiveWriter stage;
+        kovolib::ArchiveWriter stageFiles;
         const auto groundPicture = Picture(128, 7, 60), boxPicture = Picture(64, 11, 200);
         const auto shimmer = Picture(16, 3, 128);
-        stage.Add("bench/ground.bmp", kovolib::WriteBmp32(groundPicture.data(), 128, 128));
-        stage.Add("bench/box.bmp", kovolib::WriteBmp32(boxPicture.data(), 64, 64));
-        stage.Add("bench/ground.sx", kovolib::WriteSx({Ground()}));
-        stage.Add("bench/box.sx", kovolib::WriteSx({Box()}));
-        stage.Add("system/shimmer.bmp", kovolib::WriteBmp32(shimmer.data(), 16, 16));
-        stageArchive_ = stage.Build();
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        if (!archives.LoadFromMemory("data/shader.dat", 1, shaderArchive_.data(), shaderArchive_.size()) ||
-            !archives.LoadFromMemory("data/stage.dat", 2, stageArchive_.data(), stageArchive_.size())) {
+        stageFiles.Add("bench/ground.bmp", kovolib::WriteBmp32(groundPicture.data(), 128, 128));
+        stageFiles.Add("bench/box.bmp", kovolib::WriteBmp32(boxPicture.data(), 64, 64));
+        stageFiles.Add("bench/ground.sx", kovolib::WriteSx({Ground()}));
+        stageFiles.Add("bench/box.sx", kovolib::WriteSx({Box()}));
+        stageFiles.Add("system/shimmer.bmp", kovolib::WriteBmp32(shimmer.data(), 16, 16));
+        kovolib::ArchiveManager::Instance().ReleaseAll();
+        if (!stage_.Mount("data/shader.dat", 1, shaders) || !stage_.Mount("data/stage.dat", 2, stageFiles)) {
             *error = "archives not mounted";
             return false;
         }
-        if (!window_.Create("lumivane", "bench", 1, true, false, true) || !device_.Initialize(window_.GetHandle(), 1)) {
-            *error = "no device";
-            return false;
-        }
-        kovolib::TextureManager::Instance().Reset(device_.GetDevice());
+        if (!stage_.OpenDevice("bench", error) || !stage_.StartRenderer(error)) return false;
+        stage_.StartPasses();
         kovolib::RenderManager& rm = kovolib::RenderManager::Instance();
-        if (!rm.Initialize(&device_)) {
-            *error = "renderer not initialised";
-            return false;
-        }
-        rm.CreateBlurPass();
-        rm.CreateMonoTonePass();
-        rm.CreateCapturePass();
-        rm.CreateShadowMapPass();
-        rm.CreateShimmerPass();
-        rm.CreateBrightnessPass();
         if (!rm.GetBrightnessPass() || !rm.GetShadowPass()) {
             *error = "passes not made";
             return false;
         }
-        rm.ResetState();
 
         // A camera above and behind the field, looking down at its middle.
         const Vec3 eye(0.0f, 450.0f, -650.0f);
-        device_.SetViewMatrix(kovolib::MatrixLookAtLH(eye, Vec3(0, 0, 0), Vec3(0, 1, 0)));
-        device_.SetProjectionMatrix(kovolib::MatrixPerspectiveFovLH(45.0f * 0.017453292f, 800.0f / 600.0f, 1.0f,
-                                                                    3000.0f));
+        stage_.device().SetViewMatrix(kovolib::MatrixLookAtLH(eye, Vec3(0, 0, 0), Vec3(0, 1, 0)));
+        stage_.device().SetProjectionMatrix(
+            kovolib::MatrixPerspectiveFovLH(45.0f * 0.017453292f, 800.0f / 600.0f, 1.0f, 3000.0f));
         rm.SetEyePosition(eye);
         rm.GetShadowPass()->SetLightPosition(300.0f, 900.0f, -300.0f);
         rm.GetShadowPass()->SetLightTarget(0.0f, 0.0f, 0.0f);
@@ -187,14 +164,11 @@ public:
     }
     ~Scene() {
         kovolib::ObjectManager::Instance().ClearScene();
+        // The models go with the renderer before their meshes; the stage takes down the rest.
         kovolib::RenderManager::Instance().Shutdown();
         delete groundMesh_;
         delete boxMesh_;
-        kovolib::TextureManager::Instance().Shutdown();
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        device_.Release();
-        window_.Destroy();
-        if (video_) platform::ReleaseVideo();
+        stage_.Close();
     }
 
     // One frame, waited for; its time in milliseconds.
@@ -206,18 +180,15 @@ public:
             rm.EndFrame();
         }
         uint32_t pixel = 0;
-        device_.GetDevice()->ReadPixels(device_.GetDevice()->BackBuffer(), 0, 0, 1, 1, &pixel);
+        stage_.gl()->ReadPixels(stage_.gl()->BackBuffer(), 0, 0, 1, 1, &pixel);
         benchmark::DoNotOptimize(pixel);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
 private:
-    std::vector<uint8_t> shaderArchive_, stageArchive_;
-    kovolib::GameWindowEx window_;
-    kovolib::GraphicsDevice device_;
+    stage::Stage stage_;
     kovolib::SxMesh* groundMesh_ = nullptr;
     kovolib::SxMesh* boxMesh_ = nullptr;
-    bool video_ = false;
 };
 
 // Frames with a feature off and on in turn; counters off_ms, on_ms and on/off.

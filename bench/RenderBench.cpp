@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "engine/BmpFile.h"
-#include "engine/PngFile.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/assets/BmpFile.h"
+#include "engine/assets/PngFile.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
 
 namespace {
@@ -20,9 +20,9 @@ constexpr int kSide = 512;
 
 // Decode, upload and release of one texture, waiting for the upload to finish.
 void LoadTexture(benchmark::State& state, const std::string& name, const std::vector<uint8_t>& file) {
-    bench::RenderStage stage;
+    stage::Stage stage;
     std::string error;
-    if (!stage.Open({{name, file}}, &error)) {
+    if (!bench::OpenRenderStage(stage, {{name, file}}, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -59,9 +59,9 @@ void BM_ThousandQuadFrame(benchmark::State& state) {
         std::vector<uint8_t> rgba(32 * 32 * 4, static_cast<uint8_t>(40 + 25 * i));
         files.push_back({"sprite" + std::to_string(i) + ".bmp", kovolib::WriteBmp32(rgba.data(), 32, 32)});
     }
-    bench::RenderStage stage;
+    stage::Stage stage;
     std::string error;
-    if (!stage.Open(files, &error)) {
+    if (!bench::OpenRenderStage(stage, files, &error)) {
         state.SkipWithError(error.c_str());
         return;
     }

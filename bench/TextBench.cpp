@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
-#include "engine/RenderManager.h"
-#include "engine/TextBox.h"
+#include "engine/render/RenderManager.h"
+#include "engine/text/TextBox.h"
 #include "platform/Cp932.h"
 #include "platform/RenderDevice.h"
 
@@ -19,7 +19,7 @@ namespace {
 class TextStage {
 public:
     bool Open(std::string* error) {
-        if (!stage_.Open({}, error)) return false;
+        if (!bench::OpenRenderStage(stage_, {}, error)) return false;
         box_ = new kovolib::TextBox;
         box_->Create(nullptr, 28, 4);
         box_->SetSpeed(40);
@@ -40,7 +40,7 @@ public:
     platform::RenderDevice* gl() { return stage_.gl(); }
 
 private:
-    bench::RenderStage stage_;  // declared first: the box goes before the renderer
+    stage::Stage stage_;  // declared first: the box goes before the renderer
     kovolib::TextBox* box_ = nullptr;
 };
 

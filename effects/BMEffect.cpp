@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "effects/BMResources.h"
-#include "effects/Runtime.h"
+#include "effects/kit/Runtime.h"
 
 namespace kovolib {
 namespace {

@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "effects/BMObject.h"
-#include "effects/Instance.h"
-#include "effects/KitTypes.h"
-#include "effects/VertexRing.h"
-#include "engine/Math.h"
+#include "effects/kit/Instance.h"
+#include "effects/kit/KitTypes.h"
+#include "effects/kit/VertexRing.h"
+#include "engine/base/Math.h"
 
 namespace platform {
 class RenderDevice;

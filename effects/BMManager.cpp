@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "effects/KitMath.h"
-#include "effects/Runtime.h"
-#include "engine/SystemLog.h"
+#include "effects/kit/KitMath.h"
+#include "effects/kit/Runtime.h"
+#include "engine/base/SystemLog.h"
 
 namespace kovolib {
 namespace {

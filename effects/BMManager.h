@@ -17,10 +17,10 @@
 #include "effects/BMObject.h"
 #include "effects/BMRenderer.h"
 #include "effects/BMResources.h"
-#include "effects/KitTypes.h"
-#include "effects/NameRegistry.h"
-#include "effects/VertexRing.h"
-#include "engine/Math.h"
+#include "effects/kit/KitTypes.h"
+#include "effects/kit/NameRegistry.h"
+#include "effects/kit/VertexRing.h"
+#include "engine/base/Math.h"
 
 namespace platform {
 class RenderDevice;

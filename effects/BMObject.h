@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "effects/Runtime.h"
-#include "engine/MemoryManager.h"
+#include "effects/kit/Runtime.h"
+#include "engine/base/MemoryManager.h"
 
 namespace kovolib {
 

@@ -1,8 +1,8 @@
 #include "effects/BMRenderer.h"
 
-#include "effects/Handles.h"
-#include "effects/KitTypes.h"
-#include "engine/Math.h"
+#include "effects/kit/Handles.h"
+#include "effects/kit/KitTypes.h"
+#include "engine/base/Math.h"
 
 namespace kovolib {
 namespace {

@@ -7,7 +7,7 @@
 // after the effects (the overlay band, the widgets of the post pass) sees the state it had before them.
 #include <cstdint>
 
-#include "effects/Runtime.h"
+#include "effects/kit/Runtime.h"
 #include "platform/RenderDevice.h"
 
 namespace kovolib {

@@ -1,8 +1,8 @@
 #include "effects/BMResources.h"
 
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
-#include "engine/TextureManager.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/TextureManager.h"
 #include "platform/Cp932.h"
 #include "platform/RenderDevice.h"
 
@@ -116,7 +116,7 @@ void BMTexture::Load(const std::u16string& folder, const std::u16string& file, p
 
 void BMTexture::Bind(uint32_t stage, uint32_t) {
     if (device_ && stage < static_cast<uint32_t>(platform::kMaxTextureStages))
-        device_->SetTexture(static_cast<int>(stage), entry_ ? entry_->texture : nullptr);
+        device_->SetTexture(static_cast<int>(stage), entry_ ? entry_->texture.get() : nullptr);
 }
 
 // ---- BMModel ----

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "effects/BMObject.h"
-#include "effects/Handles.h"
-#include "effects/KitTypes.h"
+#include "effects/kit/Handles.h"
+#include "effects/kit/KitTypes.h"
 
 namespace platform {
 class RenderDevice;

@@ -6,9 +6,9 @@
 #include "effects/BMEffect.h"
 #include "effects/BMManager.h"
 #include "effects/BMResources.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/ObjectManager.h"
-#include "engine/SystemLog.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/scene/ObjectManager.h"
 
 namespace kovolib {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/EffectPlayerHooks.h"
+#include "engine/scene/EffectPlayerHooks.h"
 
 namespace platform {
 class RenderDevice;

@@ -4,7 +4,7 @@
 // none) no button is down.
 #include <cstdint>
 
-#include "engine/InputManager.h"
+#include "engine/app/InputManager.h"
 #include "game/SystemHub.h"
 
 namespace palvo {

@@ -1,7 +1,7 @@
 #include "game/GameArchives.h"
 
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
 
 namespace palvo {
 namespace {

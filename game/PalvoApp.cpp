@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/PalvoGame.h"
 #include "game/Screen.h"
 #include "platform/Cp932.h"
@@ -39,21 +39,20 @@ bool PalvoApp::InitApplication() {
 }
 
 bool PalvoApp::InitGame() {
-    auto* game = new PalvoGame();
+    std::unique_ptr<PalvoGame> game(new PalvoGame());
     if (!game) {
         // The object heap has reported its shortage; there is no game to initialise.
         kovolib::SystemLog::Instance().Printf("%s", "###Error::PalvoApp::InitGame the game object was not made");
         return false;
     }
-    game_ = game;
+    game_ = std::move(game);
     return game_->Initialize();
 }
 
 void PalvoApp::ExitGame() {
     if (!game_) return;
     game_->Finalize();
-    delete game_;
-    game_ = nullptr;
+    game_.reset();
 }
 
 }  // namespace palvo

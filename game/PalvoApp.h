@@ -1,7 +1,7 @@
 #pragma once
 // The game's application: refuses a second copy of the program, starts the window system, and creates and
 // destroys the game object.
-#include "engine/Application.h"
+#include "engine/app/Application.h"
 #include "platform/InstanceLock.h"
 
 namespace palvo {

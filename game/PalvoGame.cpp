@@ -5,22 +5,23 @@
 #include <thread>
 
 #include "effects/EffectPlayer.h"
-#include "engine/ArchiveManager.h"
-#include "engine/FontManager.h"
-#include "engine/LoadingScreen.h"
-#include "engine/MoviePlayer.h"
-#include "engine/ObjectKinds.h"
-#include "engine/Random.h"
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
-#include "engine/SceneManager.h"
-#include "engine/SystemLog.h"
-#include "engine/TextureManager.h"
-#include "game/EventLua.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/Random.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/LoadingScreen.h"
+#include "engine/render/MoviePlayer.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
+#include "engine/scene/ObjectConstants.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/FontManager.h"
+#include "game/data/SaveData.h"
+#include "game/event/EventLua.h"
 #include "game/GameArchives.h"
 #include "game/GameDataShutdown.h"
 #include "game/GameScenes.h"
-#include "game/SaveData.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/Screen.h"
 #include "game/SoundService.h"
 #include "game/SystemConfig.h"
@@ -92,12 +93,7 @@ bool PalvoGame::Initialize() {
     kovolib::EffectPlayer::Install();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     if (!renderer.Initialize(&device_)) return false;
-    renderer.CreateBlurPass();
-    renderer.CreateMonoTonePass();
-    renderer.CreateCapturePass();
-    renderer.CreateShadowMapPass();
-    renderer.CreateShimmerPass();
-    renderer.CreateBrightnessPass();
+    renderer.CreatePasses();
 
     kovolib::FontManager::Instance().Init(window_.GetHandle());
     hub.SetWindowHandle(window_.GetHandle());
@@ -110,7 +106,7 @@ bool PalvoGame::Initialize() {
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
     scenes.SetStartFailedHook(&StopLoadingScreenAfterFailedStart);
     scenes.Init();
-    if (!scenes.StartScene(kovolib::kSceneTitle)) {
+    if (!scenes.StartScene(kSceneTitle)) {
         // Without a current scene no frame could be updated or drawn.
         kovolib::ReportError("Error", "PalvoGame::Initialize Error::the title scene did not start");
         return false;

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Application.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/InputManager.h"
-#include "engine/MemoryManager.h"
-#include "engine/Window.h"
+#include "engine/app/Application.h"
+#include "engine/app/GameWindow.h"
+#include "engine/app/InputManager.h"
+#include "engine/base/MemoryManager.h"
+#include "engine/render/GraphicsDevice.h"
 #include "sound/SoundDriver.h"
 
 namespace palvo {

@@ -1,15 +1,16 @@
 #include "game/SceneSteps.h"
 
-#include "engine/ArchiveManager.h"
-#include "engine/CollisionList.h"
-#include "engine/FontManager.h"
-#include "engine/LoadingScreen.h"
-#include "engine/ObjectKinds.h"
-#include "engine/RenderManager.h"
-#include "engine/SceneManager.h"
-#include "engine/TextureManager.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/render/LoadingScreen.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
+#include "engine/scene/CollisionList.h"
+#include "engine/scene/ObjectConstants.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/text/FontManager.h"
+#include "game/data/SaveData.h"
 #include "game/GameArchives.h"
-#include "game/SaveData.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/SystemHub.h"
 
 namespace palvo {
@@ -44,10 +45,10 @@ void BeginSceneStart(const SceneSetup& setup) {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.Reset();
     objects.AddUpdateMask(setup.updateMask);
-    objects.AddDrawMask(kovolib::kSceneDrawMask);
+    objects.AddDrawMask(kSceneDrawMask);
     if (setup.effectMasks) {
         Effects().SetMask(setup.updateMask);
-        Effects().SetMask2(kovolib::kSceneDrawMask);
+        Effects().SetMask2(kSceneDrawMask);
     }
     if (setup.collision) kovolib::CollisionList::Instance().Reset();
     if (setup.resetTextures) kovolib::TextureManager::Instance().Reset(SystemHub::Instance().GetDevice());
@@ -86,7 +87,7 @@ bool DrawScene() {
     return true;
 }
 
-void EndSceneA() {
+void EndSceneReleasingTexturesAndArchive() {
     ReleaseSceneObjects();
     kovolib::TextureManager::Instance().ReleaseAll();
     SaveData::Instance().TakeReleaseTexturesFlag();
@@ -96,7 +97,7 @@ void EndSceneA() {
     kovolib::ArchiveManager::Instance().Unload(kModeArchiveSlot);
 }
 
-void EndSceneB() {
+void EndSceneReleasingFlaggedTextures() {
     ReleaseSceneObjects();
     // Between field and battle the textures stay; they go only when the field has moved to another place.
     if (SaveData::Instance().TakeReleaseTexturesFlag()) kovolib::TextureManager::Instance().ReleaseAll();
@@ -104,7 +105,7 @@ void EndSceneB() {
     ResetMasks();
 }
 
-void EndSceneC() {
+void EndSceneReleasingTextures() {
     ReleaseSceneObjects();
     kovolib::TextureManager::Instance().ReleaseAll();
     // As in every end: the caption objects are gone. The masks are set afresh by the next start.

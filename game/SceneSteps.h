@@ -4,10 +4,10 @@
 // one call each. What the scenes differ in is the SceneSetup of each and the End form they use.
 #include <cstdint>
 
-#include "engine/ObjectManager.h"
-#include "engine/SystemLog.h"
-#include "game/Fade.h"
-#include "game/PhaseObjectBase.h"
+#include "engine/base/SystemLog.h"
+#include "engine/scene/ObjectManager.h"
+#include "game/object/Fade.h"
+#include "game/object/PhaseObjectBase.h"
 
 namespace palvo {
 
@@ -53,10 +53,12 @@ bool UpdateScene(const SceneSetup& setup);
 // Frame begin, the object draw pass, frame end; false when the frame cannot begin.
 bool DrawScene();
 
-// The ends. A: the mode archive in slot 10 goes (title, world map, ending). B: the textures stay unless the
-// field asked for their release (field, battle). C: only what the scene itself made (the skating scenes).
-void EndSceneA();
-void EndSceneB();
-void EndSceneC();
+// The ends, each named after what it releases besides the scene's objects and captions.
+// The textures and the mode archive in slot 10, with the masks reset (title, world map, ending).
+void EndSceneReleasingTexturesAndArchive();
+// The textures only when the field asked for their release, with the masks reset (field, battle).
+void EndSceneReleasingFlaggedTextures();
+// The textures; the masks are left to the next start (the skating scenes).
+void EndSceneReleasingTextures();
 
 }  // namespace palvo

@@ -2,7 +2,7 @@
 // The game's screen constants: one fixed 800 x 600 screen, size index 1 of the resolution tables.
 #include <cstdint>
 
-#include "engine/Constants.h"
+#include "engine/base/Constants.h"
 
 namespace palvo {
 

@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
 #include "platform/Clock.h"
 #include "sound/SoundDriver.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/RenderManager.h"
 #include "game/SystemHub.h"
 #include "platform/ByteIO.h"
 #include "platform/Cp932.h"

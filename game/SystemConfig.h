@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/InputManager.h"
+#include "engine/app/InputManager.h"
 
 namespace palvo {
 

@@ -1,6 +1,6 @@
 #include "game/SystemHub.h"
 
-#include "engine/GraphicsDevice.h"
+#include "engine/render/GraphicsDevice.h"
 
 namespace palvo {
 

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/ReportError.h"
+#include "engine/base/ReportError.h"
 #include "game/PalvoApp.h"
 
 int main() {

@@ -32,7 +32,16 @@ int32_t RoundToInt(double v) { return static_cast<int32_t>(std::lround(v)); }
 
 }  // namespace
 
+// The open library and face, closed with the state.
 struct GlyphFace::State {
+    State() = default;
+    ~State() {
+        if (face) FT_Done_Face(face);
+        if (library) FT_Done_FreeType(library);
+    }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
     FT_Library library = nullptr;
     FT_Face face = nullptr;
     std::string path;
@@ -139,13 +148,7 @@ void GlyphFace::OverrideFontPath(const std::string& path) {
     self.overridePath_ = path;
 }
 
-void GlyphFace::CloseLocked() {
-    if (!state_) return;
-    if (state_->face) FT_Done_Face(state_->face);
-    if (state_->library) FT_Done_FreeType(state_->library);
-    delete state_;
-    state_ = nullptr;
-}
+void GlyphFace::CloseLocked() { state_.reset(); }
 
 bool GlyphFace::Open(std::string* error) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -155,7 +158,7 @@ bool GlyphFace::Open(std::string* error) {
 bool GlyphFace::OpenLocked(std::string* error) {
     if (state_) return true;
     if (failed_) return false;
-    auto* state = new State;
+    auto state = std::make_unique<State>();
     std::string reason;
     if (FT_Init_FreeType(&state->library) != 0) {
         state->library = nullptr;
@@ -183,13 +186,11 @@ bool GlyphFace::OpenLocked(std::string* error) {
         }
     }
     if (!state->face) {
-        if (state->library) FT_Done_FreeType(state->library);
-        delete state;
         failed_ = true;
         if (error) *error = reason;
         return false;
     }
-    state_ = state;
+    state_ = std::move(state);
     return true;
 }
 

@@ -5,6 +5,7 @@
 // dropped. Pixels are 8 bits, ink 255 and nothing else touched, in rows that run from the bottom of the
 // buffer upwards (the first row in memory is the bottom row of the picture).
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -66,7 +67,7 @@ private:
     void CloseLocked();
 
     std::mutex mutex_;
-    State* state_ = nullptr;
+    std::unique_ptr<State> state_;
     bool failed_ = false;
     std::string overridePath_;
 };

@@ -212,4 +212,12 @@ void PostQuitMessage(int exitCode) {
     g_quitCode = exitCode;
 }
 
+bool PostMouseWheel(Window* window, int steps) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = window ? window->id() : 0;
+    e.wheel.y = steps;
+    return SDL_PushEvent(&e) == 1;
+}
+
 }  // namespace platform

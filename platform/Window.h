@@ -104,5 +104,8 @@ struct Message {
 // with code 0.
 bool PeekMessage(Message* out);
 void PostQuitMessage(int exitCode);
+// Queues the message a turn of the mouse wheel over the window (null: over none of ours) makes, as the system
+// would; tests feed the pump with it. False when the event queue refuses it.
+bool PostMouseWheel(Window* window, int steps);
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "sound/AudioOutput.h"
 
-#include <SDL.h>
-
 #include <atomic>
 
 #include "sound/Mixer.h"
@@ -11,54 +9,35 @@ namespace {
 
 std::atomic<AudioOutput*> g_output{nullptr};
 
-void SDLCALL PullFrames(void* user, Uint8* stream, int length) {
-    auto* mixer = static_cast<Mixer*>(user);
-    const uint32_t frames = static_cast<uint32_t>(length) / (sizeof(float) * Mixer::kOutputChannels);
-    mixer->Mix(reinterpret_cast<float*>(stream), frames);
-}
+void PullFrames(void* user, float* out, uint32_t frames) { static_cast<Mixer*>(user)->Mix(out, frames); }
 
 }  // namespace
 
 AudioOutput& CurrentAudioOutput() {
-    static SdlAudioOutput sdl;
+    static DeviceAudioOutput device;
     AudioOutput* installed = g_output.load();
-    return installed ? *installed : sdl;
+    return installed ? *installed : device;
 }
 
 void SetAudioOutput(AudioOutput* output) { g_output.store(output); }
 
-bool SdlAudioOutput::InitializeSubsystem() { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+bool DeviceAudioOutput::InitializeSubsystem() { return platform::InitializeAudio(); }
 
-void SdlAudioOutput::ShutdownSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+void DeviceAudioOutput::ShutdownSubsystem() { platform::ShutdownAudio(); }
 
-bool SdlAudioOutput::GetDeviceDetails(DeviceDetails* details) {
-    const char* driver = SDL_GetCurrentAudioDriver();
+bool DeviceAudioOutput::GetDeviceDetails(DeviceDetails* details) {
+    const char* driver = platform::CurrentAudioDriver();
     if (!driver) return false;
     details->driverName = driver;
     details->sampleRate = Mixer::kDefaultRate;
     return true;
 }
 
-bool SdlAudioOutput::Open(Mixer* mixer) {
-    SDL_AudioSpec want{};
-    want.freq = static_cast<int>(mixer->outputRate());
-    want.format = AUDIO_F32SYS;
-    want.channels = Mixer::kOutputChannels;
-    want.samples = 1024;
-    want.callback = PullFrames;
-    want.userdata = mixer;
-    SDL_AudioSpec have{};
-    // No changes allowed: SDL converts our float stereo to whatever the hardware wants.
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ == 0) return false;
-    SDL_PauseAudioDevice(device_, 0);
-    return true;
+bool DeviceAudioOutput::Open(Mixer* mixer) {
+    return device_.Open(mixer->outputRate(), Mixer::kOutputChannels, PullFrames, mixer);
 }
 
-void SdlAudioOutput::Close() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
-    device_ = 0;
-}
+void DeviceAudioOutput::Close() { device_.Close(); }
 
 bool ManualAudioOutput::InitializeSubsystem() {
     if (fail_ == FailStep::Subsystem) return false;

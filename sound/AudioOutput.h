@@ -1,11 +1,13 @@
 #pragma once
 // The endpoint the mixer plays into. The back end brings it up in the order its initialisation fixes:
 // the platform's audio layer, the details of the output device, then the device itself, which from then
-// on pulls mixed frames on its own thread. The SDL2 device is the default; tests install a manual output
-// that opens nothing and is pumped by hand.
+// on pulls mixed frames on its own thread. The platform's audio device is the default; tests install a manual
+// output that opens nothing and is pumped by hand.
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "platform/AudioDevice.h"
 
 namespace Qel::Audio {
 
@@ -29,13 +31,13 @@ public:
     virtual void Close() = 0;
 };
 
-// The output the back end uses: the installed one, else the SDL2 device.
+// The output the back end uses: the installed one, else the platform's audio device.
 AudioOutput& CurrentAudioOutput();
-// Installs an output (not owned); null restores the SDL2 device.
+// Installs an output (not owned); null restores the platform's audio device.
 void SetAudioOutput(AudioOutput* output);
 
-// The SDL2 audio device: float stereo at 48000 Hz (SDL converts to what the hardware takes).
-class SdlAudioOutput : public AudioOutput {
+// The platform's audio device: float stereo at the mixer's rate, pulled from the mixer.
+class DeviceAudioOutput : public AudioOutput {
 public:
     bool InitializeSubsystem() override;
     void ShutdownSubsystem() override;
@@ -44,7 +46,7 @@ public:
     void Close() override;
 
 private:
-    uint32_t device_ = 0;
+    platform::AudioDevice device_;
 };
 
 // An output that opens nothing: tests pump the mixer through it, and can make any step fail.

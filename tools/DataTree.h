@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveFile.h"
+#include "engine/assets/ArchiveFile.h"
 
 namespace datatool {
 

@@ -1,9 +1,9 @@
 #include "game/action/ActionScene.h"
 
-#include "engine/SceneManager.h"
-#include "game/GameFlags.h"
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/GameFlags.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::action {
@@ -14,7 +14,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "action::Action", .archive = nullptr, .archiveSlot = 0,
-    .updateMask = kovolib::kUpdateMaskField,
+    .updateMask = kUpdateMaskField,
     .effectMasks = true, .collision = true, .resetTextures = false, .rescanSaves = false};
 
 }  // namespace
@@ -27,9 +27,9 @@ bool Action::Start() {
         // Back from a battle the field clears quickly; a new game (the title with the first event flag still
         // clear) opens slowly; every other arrival keeps the fade's own 60 frames.
         const int32_t previous = kovolib::SceneManager::Instance().GetPreviousScene();
-        if (previous == kovolib::kSceneBattle)
+        if (previous == kSceneBattle)
             fade->Start(Fade::kUncover, 30);
-        else if (previous == kovolib::kSceneTitle && GameFlags::Instance().TestEventFlags(0, 0x1) == 0)
+        else if (previous == kSceneTitle && GameFlags::Instance().TestEventFlags(0, 0x1) == 0)
             fade->Start(Fade::kUncover, 180);
     }
     FinishSceneStart(root, fade);
@@ -40,6 +40,6 @@ bool Action::Update() { return UpdateScene(kSetup); }
 
 bool Action::Draw() { return DrawScene(); }
 
-void Action::End() { EndSceneB(); }
+void Action::End() { EndSceneReleasingFlaggedTextures(); }
 
 }  // namespace palvo::action

@@ -1,6 +1,6 @@
 #pragma once
 // Field exploration (scene 4).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::action {
 

@@ -1,7 +1,7 @@
 #include "game/atlas/MapScene.h"
 
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::atlas {
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "atlas::Map", .archive = "data/map.dat", .archiveSlot = kModeArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskMap,
+    .updateMask = kUpdateMaskMap,
     .effectMasks = true, .collision = true, .resetTextures = true, .rescanSaves = false};
 
 }  // namespace
@@ -29,6 +29,6 @@ bool Map::Update() { return UpdateScene(kSetup); }
 
 bool Map::Draw() { return DrawScene(); }
 
-void Map::End() { EndSceneA(); }
+void Map::End() { EndSceneReleasingTexturesAndArchive(); }
 
 }  // namespace palvo::atlas

@@ -1,6 +1,6 @@
 #pragma once
 // The world map (scene 3).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::atlas {
 

@@ -1,7 +1,7 @@
 #include "game/battle/BattleScene.h"
 
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::battle {
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "battle::Battle", .archive = nullptr, .archiveSlot = 0,
-    .updateMask = kovolib::kUpdateMaskBattle,
+    .updateMask = kUpdateMaskBattle,
     .effectMasks = true, .collision = true, .resetTextures = false, .rescanSaves = false};
 
 }  // namespace
@@ -29,6 +29,6 @@ bool Battle::Update() { return UpdateScene(kSetup); }
 
 bool Battle::Draw() { return DrawScene(); }
 
-void Battle::End() { EndSceneB(); }
+void Battle::End() { EndSceneReleasingFlaggedTextures(); }
 
 }  // namespace palvo::battle

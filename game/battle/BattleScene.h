@@ -1,6 +1,6 @@
 #pragma once
 // A battle (scene 5).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::battle {
 

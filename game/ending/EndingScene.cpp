@@ -1,11 +1,11 @@
 #include "game/ending/EndingScene.h"
 
-#include "engine/GraphicsDevice.h"
-#include "engine/LoadingScreen.h"
-#include "engine/MoviePlayer.h"
-#include "engine/RenderManager.h"
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/LoadingScreen.h"
+#include "engine/render/MoviePlayer.h"
+#include "engine/render/RenderManager.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::ending {
@@ -16,7 +16,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "ending::Ending", .archive = "data/ending.dat", .archiveSlot = kModeArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskEnding,
+    .updateMask = kUpdateMaskEnding,
     .effectMasks = true, .collision = false, .resetTextures = true, .rescanSaves = false};
 
 void SetClearColor(uint32_t argb) {
@@ -48,7 +48,7 @@ void Ending::End() {
     kovolib::LoadingScreen::SetColor(0);
     // The ending's root stops any movie when it goes.
     kovolib::MoviePlayer::Instance().Stop();
-    EndSceneA();
+    EndSceneReleasingTexturesAndArchive();
 }
 
 }  // namespace palvo::ending

@@ -1,6 +1,6 @@
 #pragma once
 // The ending (scene 6).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::ending {
 

@@ -2,8 +2,8 @@
 
 #include "effects/BMManager.h"
 #include "effects/EffectPlayer.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/RenderManager.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/RenderManager.h"
 
 namespace palvo {
 

@@ -5,9 +5,10 @@
 // (and, in battle, the projection) in their own Update and hand them on through PushMatrices.
 #include <cstdint>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 
@@ -25,7 +26,7 @@ public:
     static constexpr float kScreenWidth = 800.0f;
     static constexpr float kScreenHeight = 600.0f;
 
-    CameraBase() : Object(kovolib::kKindCamera, kovolib::kUpdateKeyCamera, kovolib::kDrawKeyCamera) {}
+    CameraBase() : Object(palvo::kKindCamera, palvo::kUpdateKeyCamera, palvo::kDrawKeyCamera) {}
 
     // The standard camera: eye (0, 230, -800) looking at (0, 50, 0), 40 degrees, near 1, far 1000; the 2D
     // view from (400, 300, -500) with an 800 x 600 orthographic projection. Pushed to the graphics device (when

@@ -1,7 +1,8 @@
 #include "game/object/HitStopWatcher.h"
 
 #include "effects/EffectPlayer.h"
-#include "engine/ObjectManager.h"
+#include "engine/scene/ObjectManager.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 
@@ -28,8 +29,8 @@ void HitStopWatcher::Update() {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     kovolib::EffectPlayer& effects = kovolib::EffectPlayer::Instance();
     if ((GetFlags() & kovolib::kFlagNew) != 0 && !running_) {
-        objects.AddFlagsInRange(kFrozenKeyLow, kFrozenKeyHigh, kovolib::kGroupHitStop, true);
-        effects.SetFlagsByGroup(kFrozenGroupLow, kFrozenGroupHigh, kovolib::kGroupHitStop);
+        objects.AddFlagsInRange(kFrozenKeyLow, kFrozenKeyHigh, palvo::kGroupHitStop, true);
+        effects.SetFlagsByGroup(kFrozenGroupLow, kFrozenGroupHigh, palvo::kGroupHitStop);
         running_ = true;
         started_ = 1;
         kovolib::Object* unit = unit_.Get();
@@ -45,8 +46,8 @@ void HitStopWatcher::Update() {
     }
     if (frames_ <= 0) {
         if (started_) {
-            objects.RemoveFlagsInRange(kFrozenKeyLow, kFrozenKeyHigh, kovolib::kGroupHitStop, true);
-            effects.ClearFlagsByGroup(kFrozenGroupLow, kFrozenGroupHigh, kovolib::kGroupHitStop);
+            objects.RemoveFlagsInRange(kFrozenKeyLow, kFrozenKeyHigh, palvo::kGroupHitStop, true);
+            effects.ClearFlagsByGroup(kFrozenGroupLow, kFrozenGroupHigh, palvo::kGroupHitStop);
             running_ = false;
             started_ = 0;
         }

@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 
@@ -23,7 +24,7 @@ public:
     static constexpr int32_t kJoltMinimumFrames = 3;  // shorter stops do not jolt
 
     HitStopWatcher()
-        : Object(kovolib::kKindHitStopWatcher, kovolib::kUpdateKeyHitStopWatcher, kovolib::kDrawKeyNone) {}
+        : Object(palvo::kKindHitStopWatcher, palvo::kUpdateKeyHitStopWatcher, kovolib::kDrawKeyNone) {}
 
     // Both hooks clear the program-wide running flag, so every scene starts without a hit stop; a scene change
     // during a stop releases nothing itself (the next scene resets the object manager's groups).

@@ -1,7 +1,7 @@
 #include "game/skate/SkateScene.h"
 
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::skate {
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "skate::Skate", .archive = nullptr, .archiveSlot = 0,
-    .updateMask = kovolib::kUpdateMaskSkate,
+    .updateMask = kUpdateMaskSkate,
     .effectMasks = false, .collision = true, .resetTextures = true, .rescanSaves = false};
 
 }  // namespace
@@ -29,6 +29,6 @@ bool Skate::Update() { return UpdateScene(kSetup); }
 
 bool Skate::Draw() { return DrawScene(); }
 
-void Skate::End() { EndSceneC(); }
+void Skate::End() { EndSceneReleasingTextures(); }
 
 }  // namespace palvo::skate

@@ -1,6 +1,6 @@
 #pragma once
 // A skating stage (scene 8).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::skate {
 

@@ -1,7 +1,7 @@
 #include "game/skate/SkateTitleScene.h"
 
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::skate {
@@ -12,7 +12,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "skate::Title", .archive = "data/skate.dat", .archiveSlot = kSkateArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskSkateTitle,
+    .updateMask = kUpdateMaskSkateTitle,
     .effectMasks = false, .collision = false, .resetTextures = true, .rescanSaves = false};
 
 }  // namespace
@@ -29,6 +29,6 @@ bool Title::Update() { return UpdateScene(kSetup); }
 
 bool Title::Draw() { return DrawScene(); }
 
-void Title::End() { EndSceneC(); }
+void Title::End() { EndSceneReleasingTextures(); }
 
 }  // namespace palvo::skate

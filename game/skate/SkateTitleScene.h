@@ -1,6 +1,6 @@
 #pragma once
 // The skating mini-game's title (scene 7).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::skate {
 

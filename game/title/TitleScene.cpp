@@ -1,8 +1,8 @@
 #include "game/title/TitleScene.h"
 
-#include "engine/MoviePlayer.h"
-#include "engine/ObjectKinds.h"
-#include "game/PlainSceneRoot.h"
+#include "engine/render/MoviePlayer.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::title {
@@ -13,7 +13,7 @@ using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "title::Title", .archive = "data/title.dat", .archiveSlot = kModeArchiveSlot,
-    .updateMask = kovolib::kUpdateMaskTitle,
+    .updateMask = kUpdateMaskTitle,
     .effectMasks = true, .collision = false, .resetTextures = true, .rescanSaves = true};
 
 }  // namespace
@@ -33,7 +33,7 @@ bool Title::Draw() { return DrawScene(); }
 void Title::End() {
     // The title's root stops any movie when it goes.
     kovolib::MoviePlayer::Instance().Stop();
-    EndSceneA();
+    EndSceneReleasingTexturesAndArchive();
 }
 
 }  // namespace palvo::title

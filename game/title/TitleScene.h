@@ -1,6 +1,6 @@
 #pragma once
 // The title screen (scene 1).
-#include "engine/Scene.h"
+#include "engine/scene/Scene.h"
 
 namespace palvo::title {
 

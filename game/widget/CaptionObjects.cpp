@@ -1,6 +1,6 @@
 #include "game/widget/CaptionObjects.h"
 
-#include "engine/ObjectManager.h"
+#include "engine/scene/ObjectManager.h"
 #include "game/widget/InstantMessage.h"
 #include "game/widget/SelectMessage.h"
 

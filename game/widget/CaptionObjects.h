@@ -3,7 +3,7 @@
 // boxes taken from their pools (which the scenes that show them reserve). Installed into the hub at start-up.
 #include <string>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "game/SystemHub.h"
 
 namespace palvo {

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "game/Buttons.h"
 #include "game/widget/WidgetDraw.h"
 #include "platform/RenderDevice.h"

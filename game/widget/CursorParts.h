@@ -9,9 +9,9 @@
 // count, total or window of 0 or less) is never moved.
 #include <cstdint>
 
-#include "engine/Math.h"
-#include "engine/MemoryManager.h"
-#include "engine/RenderManager.h"
+#include "engine/base/Math.h"
+#include "engine/base/MemoryManager.h"
+#include "engine/render/RenderManager.h"
 
 namespace palvo {
 

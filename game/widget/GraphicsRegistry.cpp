@@ -1,8 +1,8 @@
 #include "game/widget/GraphicsRegistry.h"
 
-#include "engine/ObjectManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/widget/StandGraphic.h"
 
 namespace palvo {

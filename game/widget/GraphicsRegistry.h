@@ -14,7 +14,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/Object.h"
+#include "engine/scene/Object.h"
 #include "game/widget/PortraitSet.h"
 
 namespace palvo {

@@ -1,9 +1,10 @@
 #include "game/widget/InstantMessage.h"
 
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "game/SystemHub.h"
 #include "game/widget/WidgetDraw.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 namespace {
@@ -21,7 +22,7 @@ PanelResources& Resources() {
 }  // namespace
 
 InstantMessage::InstantMessage()
-    : Object(kovolib::kKindWidget, kovolib::kUpdateKeyMessage, kovolib::kDrawKeyWidget),
+    : Object(palvo::kKindWidget, palvo::kUpdateKeyMessage, palvo::kDrawKeyWidget),
       font_(kovolib::FontManager::Instance().Create()) {}
 
 void InstantMessage::LoadResources() {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/FontManager.h"
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
+#include "engine/text/FontManager.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
 
 namespace palvo {
 

@@ -1,9 +1,9 @@
 #include "game/widget/MessageWindow.h"
 
-#include "engine/FontManager.h"
-#include "engine/RenderManager.h"
-#include "engine/TextBox.h"
-#include "engine/TextureManager.h"
+#include "engine/text/FontManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/text/TextBox.h"
+#include "engine/render/TextureManager.h"
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "game/widget/WidgetDraw.h"

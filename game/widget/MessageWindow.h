@@ -9,8 +9,9 @@
 // scene (one exists per field scene), made by the pool's load hook and freed by its release hook.
 #include <cstdint>
 
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace kovolib {
 class TextBox;
@@ -28,7 +29,7 @@ public:
     };
     static constexpr int32_t kDefaultSpeed = 40;
 
-    MessageWindow() : Object(kovolib::kKindMessageWindow, kovolib::kUpdateKeyMessage, kovolib::kDrawKeyMessage) {}
+    MessageWindow() : Object(palvo::kKindMessageWindow, palvo::kUpdateKeyMessage, palvo::kDrawKeyMessage) {}
 
     static void LoadResources();
     static void ReleaseResources();

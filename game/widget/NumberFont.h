@@ -3,15 +3,16 @@
 // NumberFontParts and draws it at the object's position.
 #include <cstdint>
 
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/widget/NumberFontParts.h"
 
 namespace palvo {
 
 class NumberFont : public kovolib::Object {
 public:
-    NumberFont() : Object(kovolib::kKindWidget, kovolib::kUpdateKeyWidget, kovolib::kDrawKeyWidget) {}
+    NumberFont() : Object(palvo::kKindWidget, palvo::kUpdateKeyWidget, palvo::kDrawKeyWidget) {}
 
     static void LoadResources() { NumberFontParts::LoadResources(); }
     static void ReleaseResources() { NumberFontParts::ReleaseResources(); }

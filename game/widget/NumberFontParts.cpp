@@ -1,8 +1,8 @@
 #include "game/widget/NumberFontParts.h"
 
-#include "engine/Model.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/render/Model.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "game/widget/WidgetDraw.h"
 
 namespace palvo {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Math.h"
-#include "engine/MemoryManager.h"
+#include "engine/base/Math.h"
+#include "engine/base/MemoryManager.h"
 
 namespace palvo {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Math.h"
+#include "engine/base/Math.h"
 
 namespace palvo {
 

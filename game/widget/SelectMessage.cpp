@@ -1,8 +1,8 @@
 #include "game/widget/SelectMessage.h"
 
-#include "engine/FontManager.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/text/FontManager.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "game/widget/CursorParts.h"

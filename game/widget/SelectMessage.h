@@ -5,9 +5,10 @@
 // GetResult until it is not -1.
 #include <cstdint>
 
-#include "engine/Math.h"
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
+#include "game/object/GameObjectKeys.h"
 
 namespace palvo {
 
@@ -17,7 +18,7 @@ class SelectMessage : public kovolib::Object {
 public:
     static constexpr int32_t kInputDelay = 10;  // the first update that takes input
 
-    SelectMessage() : Object(kovolib::kKindWidget, kovolib::kUpdateKeyMessage, kovolib::kDrawKeyWidget) {}
+    SelectMessage() : Object(palvo::kKindWidget, palvo::kUpdateKeyMessage, palvo::kDrawKeyWidget) {}
 
     // The panel, the dimming sheet, their quads, the two option texts and the cursor's resources.
     static void LoadResources();

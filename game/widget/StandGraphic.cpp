@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/GraphicsDevice.h"
-#include "engine/SystemLog.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/base/SystemLog.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/WidgetDraw.h"
 #include "platform/RenderDevice.h"

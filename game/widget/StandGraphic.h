@@ -8,12 +8,13 @@
 // of a dimmed portrait is the picture less half its brightness (texture stage 0 adding signed).
 #include <cstdint>
 
-#include "engine/Math.h"
-#include "engine/Model.h"
-#include "engine/Object.h"
-#include "engine/ObjectKinds.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/base/Math.h"
+#include "engine/render/Model.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectConstants.h"
+#include "game/object/GameObjectKeys.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "game/widget/PortraitSet.h"
 
 namespace platform {
@@ -41,7 +42,7 @@ public:
     static constexpr float kBodyHalf = 256.0f;
     static constexpr float kFaceHalf = 64.0f;
 
-    StandGraphic() : Object(kovolib::kKindPortrait, kovolib::kUpdateKeyPortrait, kovolib::kDrawKeyPortrait) {}
+    StandGraphic() : Object(palvo::kKindPortrait, palvo::kUpdateKeyPortrait, palvo::kDrawKeyPortrait) {}
 
     // The shared render target (with device-lost and device-reset callbacks on the renderer); the release hook
     // frees it and takes the callbacks back.

@@ -2,10 +2,10 @@
 // Drawing steps the widgets share: a picture on a 2D quad, and the black, shadowless texts of panels.
 #include <cstdint>
 
-#include "engine/FontManager.h"
-#include "engine/Math.h"
-#include "engine/RenderManager.h"
-#include "engine/TextureManager.h"
+#include "engine/text/FontManager.h"
+#include "engine/base/Math.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 
 namespace palvo {
 

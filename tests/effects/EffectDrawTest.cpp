@@ -2,10 +2,10 @@
 // with their lifetime, and leave the device's states as they found them.
 #include <gtest/gtest.h>
 
-#include "effects/M3rFormat.h"
-#include "tests/effects/KitFixture.h"
+#include "effects/kit/M3rFormat.h"
+#include "tests/effects/kit/KitFixture.h"
 #include "tests/effects/WrapperFixture.h"
-#include "tests/engine/RenderTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace {
 

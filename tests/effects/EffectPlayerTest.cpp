@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/effects/WrapperFixture.h"
-#include "tests/engine/ObjectProbe.h"
+#include "tests/engine/scene/ObjectProbe.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // registered with the runtime while loaded, and refused as a whole when a file is bad.
 #include <gtest/gtest.h>
 
-#include "effects/M3rFormat.h"
-#include "engine/ReportError.h"
-#include "engine/TextureManager.h"
+#include "effects/kit/M3rFormat.h"
+#include "engine/base/ReportError.h"
+#include "engine/render/TextureManager.h"
 #include "platform/ByteIO.h"
 #include "platform/Cp932.h"
 #include "tests/effects/WrapperFixture.h"
-#include "tests/engine/RenderTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace {
 

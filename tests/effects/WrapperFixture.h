@@ -12,17 +12,17 @@
 
 #include "effects/BMEffect.h"
 #include "effects/BMManager.h"
-#include "effects/BmbFormat.h"
 #include "effects/EffectPlayer.h"
-#include "effects/Handles.h"
-#include "effects/Instance.h"
-#include "effects/Runtime.h"
-#include "effects/VertexRing.h"
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/ObjectManager.h"
-#include "engine/SystemLog.h"
-#include "engine/TgaFile.h"
+#include "effects/kit/BmbFormat.h"
+#include "effects/kit/Handles.h"
+#include "effects/kit/Instance.h"
+#include "effects/kit/Runtime.h"
+#include "effects/kit/VertexRing.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/TgaFile.h"
+#include "engine/base/SystemLog.h"
+#include "engine/scene/ObjectManager.h"
 
 namespace wrappertest {
 

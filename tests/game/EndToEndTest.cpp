@@ -9,18 +9,19 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/ObjectKinds.h"
-#include "engine/ObjectManager.h"
-#include "engine/SceneManager.h"
-#include "game/Fade.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/object/Fade.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PhaseObjectBase.h"
 #include "game/PalvoApp.h"
 #include "game/PalvoGame.h"
-#include "game/PhaseObjectBase.h"
 #include "game/SystemHub.h"
 #include "platform/FileIO.h"
 #include "platform/Keys.h"
@@ -35,15 +36,19 @@ namespace {
 class ScriptedApp : public PalvoApp {
 public:
     using Script = std::function<bool(PalvoGame& game, int call)>;
-    explicit ScriptedApp(Script script) : driver_(this, std::move(script)) {}
+    explicit ScriptedApp(Script script) : script_(std::move(script)) {}
 
+    // The loop ticks the driver; the real game is put aside meanwhile and given back for the game's end.
     bool InitGame() override {
         const bool ok = PalvoApp::InitGame();
-        game_ = game_ ? (real_ = static_cast<PalvoGame*>(game_), &driver_) : nullptr;
+        if (game_) {
+            real_.reset(static_cast<PalvoGame*>(game_.release()));
+            game_ = std::make_unique<Driver>(this, std::move(script_));
+        }
         return ok;
     }
     void ExitGame() override {
-        game_ = real_;
+        game_ = std::move(real_);
         PalvoApp::ExitGame();
     }
 
@@ -57,8 +62,8 @@ private:
         Script script;
         int calls = 0;
     };
-    Driver driver_;
-    PalvoGame* real_ = nullptr;
+    Script script_;
+    std::unique_ptr<PalvoGame> real_;
 };
 
 // Keys by code, as the keyboard reads them.
@@ -79,7 +84,7 @@ std::string ModeArchiveInSlot10() {
 }
 
 Fade* LiveFade() {
-    return static_cast<Fade*>(kovolib::ObjectManager::Instance().FindByKind(kovolib::kKindFade));
+    return static_cast<Fade*>(kovolib::ObjectManager::Instance().FindByKind(palvo::kKindFade));
 }
 
 class EndToEnd : public gametest::GameFolderTest {
@@ -134,7 +139,7 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
             Fade* fade = LiveFade();
             fadeFrames.push_back(fade ? fade->GetFrames() : -1);
             clearColours.push_back(game.GetGraphicsDevice().GetClearColor());
-            EXPECT_NE(kovolib::ObjectManager::Instance().FindByKind(kovolib::kKindSceneRoot), nullptr);
+            EXPECT_NE(kovolib::ObjectManager::Instance().FindByKind(palvo::kKindSceneRoot), nullptr);
         }
         return running;
     });
@@ -265,7 +270,7 @@ TEST_F(EndToEnd, AnInactiveWindowDrawsButDoesNotUpdate) {
         if (call == 5) game.OnActivate(nullptr, 1, 0);
         const bool running = game.Tick();
         const auto* root = static_cast<PhaseObjectBase*>(
-            kovolib::ObjectManager::Instance().FindByKind(kovolib::kKindSceneRoot));
+            kovolib::ObjectManager::Instance().FindByKind(palvo::kKindSceneRoot));
         rootFrames.push_back(root ? root->GetFrameCount() : -1);
         playTimes.push_back(SystemHub::Instance().GetPlayTime());
         EXPECT_EQ(game.GetLastFrameTime(), platform::NowMs());

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "effects/EffectPlayer.h"
-#include "engine/ArchiveManager.h"
-#include "engine/CollisionList.h"
-#include "engine/EffectPlayerHooks.h"
-#include "engine/LoadingScreen.h"
-#include "engine/ObjectKinds.h"
-#include "engine/ObjectManager.h"
-#include "engine/RenderManager.h"
-#include "engine/SceneManager.h"
-#include "engine/TextureManager.h"
-#include "game/Fade.h"
-#include "game/GameFlags.h"
-#include "game/PhaseObjectBase.h"
-#include "game/SaveData.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/render/LoadingScreen.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
+#include "engine/scene/CollisionList.h"
+#include "engine/scene/EffectPlayerHooks.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/GameFlags.h"
+#include "game/data/SaveData.h"
+#include "game/object/Fade.h"
+#include "game/object/GameObjectKeys.h"
+#include "game/object/PhaseObjectBase.h"
 #include "game/SystemHub.h"
 #include "platform/RenderDevice.h"
 #include "tests/game/GameTestSupport.h"
@@ -86,7 +86,7 @@ protected:
         return scenes().Update();
     }
     Fade* SceneFade() {
-        auto* root = static_cast<PhaseObjectBase*>(objects().FindByKind(kovolib::kKindSceneRoot));
+        auto* root = static_cast<PhaseObjectBase*>(objects().FindByKind(palvo::kKindSceneRoot));
         return root ? root->GetFade() : nullptr;
     }
 
@@ -204,7 +204,7 @@ TEST_F(GameScenes, QuittingEndsTheSceneOnceAtShutdownWithoutTheLoadingScreen) {
     scenes().Shutdown();
     EXPECT_FALSE(kovolib::LoadingScreen::IsRunning());
     EXPECT_FALSE(kovolib::ArchiveManager::Instance().IsLoaded(10));
-    EXPECT_EQ(objects().FindByKind(kovolib::kKindSceneRoot), nullptr);
+    EXPECT_EQ(objects().FindByKind(palvo::kKindSceneRoot), nullptr);
 }
 
 TEST_F(GameScenes, ASceneThatDoesNotExistEndsTheProgramWithTheLoadingScreenStopped) {
@@ -281,7 +281,7 @@ TEST_F(StartUp, ATitleThatCannotStartEndsTheStartUp) {
     {
         kovolib::ErrorCapture errors;
         // The first registration stays: the title's own is refused.
-        kovolib::SceneRegistry::Instance().Register(kovolib::kSceneTitle, []() -> kovolib::Scene* { return nullptr; });
+        kovolib::SceneRegistry::Instance().Register(palvo::kSceneTitle, []() -> kovolib::Scene* { return nullptr; });
         auto* game = new PalvoGame();
         EXPECT_FALSE(game->Initialize());
         EXPECT_TRUE(errors.Contains("PalvoGame::Initialize Error::the title scene did not start"));

@@ -6,16 +6,16 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/ObjectManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/scene/ObjectManager.h"
 #include "game/PalvoGame.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "platform/InstanceLock.h"
+#include "platform/Paths.h"
 #include "platform/Window.h"
 #include "tests/support/TestSupport.h"
 #include "tools/DataTree.h"

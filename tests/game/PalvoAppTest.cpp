@@ -18,11 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
-#include "engine/SceneManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/RenderManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/PalvoApp.h"
 #include "game/PalvoGame.h"
 #include "game/Screen.h"
@@ -127,7 +128,7 @@ TEST_F(PalvoAppTest, GameStartsEveryServiceAndTheTitleAndTakesThemDown) {
         EXPECT_EQ(game->GetGraphicsDevice().GetClearColor(), 0u);
         EXPECT_EQ(platform::ReadWholeFile(kSettingsFileName)->size(), 60u);
         EXPECT_TRUE(game->GetInput().IsKeyboardReady());
-        EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), kovolib::kSceneTitle);
+        EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), palvo::kSceneTitle);
         EXPECT_EQ(kovolib::SceneRegistry::Instance().size(), 7u);
         EXPECT_NE(hub.GetLuaState(), nullptr);
         EXPECT_NE(kovolib::RenderManager::Instance().GetBasicEffect(), nullptr);

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/ArchiveFile.h"
-#include "engine/ArchiveManager.h"
-#include "engine/SystemLog.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
 #include "game/SoundService.h"
 #include "platform/Clock.h"
 #include "platform/FileIO.h"

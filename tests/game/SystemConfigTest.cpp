@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/InputManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/app/InputManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
 #include "platform/Cp932.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/ArchiveManager.h"
+#include "engine/assets/ArchiveManager.h"
 #include "platform/FileIO.h"
 #include "tests/support/TestSupport.h"
 #include "tools/DataTree.h"

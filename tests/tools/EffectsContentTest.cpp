@@ -4,14 +4,14 @@
 #include <memory>
 #include <set>
 
-#include "effects/Handles.h"
-#include "effects/ParticleInstance.h"
-#include "effects/Runtime.h"
-#include "effects/VertexRing.h"
-#include "engine/ArchiveManager.h"
-#include "engine/TgaFile.h"
-#include "tools/DataTree.h"
+#include "effects/kit/Handles.h"
+#include "effects/kit/ParticleInstance.h"
+#include "effects/kit/Runtime.h"
+#include "effects/kit/VertexRing.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/TgaFile.h"
 #include "tools/content/Effects.h"
+#include "tools/DataTree.h"
 
 namespace {
 

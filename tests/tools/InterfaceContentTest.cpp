@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/ImageLoader.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
 #include "tools/DataTree.h"
 #include "tools/content/Portraits.h"
 

@@ -6,20 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/ArchiveManager.h"
-#include "engine/BlurPass.h"
-#include "engine/BrightnessPass.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/MonoTonePass.h"
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
-#include "engine/ShadowMapPass.h"
-#include "engine/ShimmerPass.h"
-#include "engine/SystemLog.h"
-#include "engine/TextureManager.h"
-#include "engine/Window.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/passes/BlurPass.h"
+#include "engine/render/passes/BrightnessPass.h"
+#include "engine/render/passes/MonoTonePass.h"
+#include "engine/render/passes/ShadowMapPass.h"
+#include "engine/render/passes/ShimmerPass.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -27,32 +25,20 @@ namespace {
 TEST(PassesContent, TheSixPassesStartOnTheShippedDataAndRunEveryScreenEffect) {
     datatool::DataTree tree;
     datatool::BuildAll(tree);
-    auto& archives = kovolib::ArchiveManager::Instance();
-    archives.ReleaseAll();
-    std::vector<uint8_t> bytes[2];
+    kovolib::ArchiveManager::Instance().ReleaseAll();
+    stage::Stage stage;
     int slot = 0;
     for (const char* path : {"data/system.dat", "data/shader.dat"}) {
-        bytes[slot] = tree.archives().at(path).Build();
-        ASSERT_TRUE(archives.LoadFromMemory(path, slot, bytes[slot].data(), bytes[slot].size())) << path;
+        ASSERT_TRUE(stage.Mount(path, slot, tree.archives().at(path))) << path;
         ++slot;
     }
-    std::string error;
-    ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
     {
         kovolib::ErrorCapture errors;
-        kovolib::GameWindowEx window;
-        kovolib::GraphicsDevice device;
-        ASSERT_TRUE(window.Create("lumivane", "passes content", 1, true, false, true));
-        ASSERT_TRUE(device.Initialize(window.GetHandle(), 1));
+        std::string error;
+        ASSERT_TRUE(stage.OpenDevice("passes content", &error)) << error;
+        ASSERT_TRUE(stage.StartRenderer(&error)) << error;
+        stage.StartPasses();
         kovolib::RenderManager& rm = kovolib::RenderManager::Instance();
-        ASSERT_TRUE(rm.Initialize(&device));
-        rm.CreateBlurPass();
-        rm.CreateMonoTonePass();
-        rm.CreateCapturePass();
-        rm.CreateShadowMapPass();
-        rm.CreateShimmerPass();
-        rm.CreateBrightnessPass();
-        rm.ResetState();
         ASSERT_TRUE(rm.GetCapturePass());
         ASSERT_TRUE(rm.GetMonoTonePass() && rm.GetMonoTonePass()->IsReady());
         ASSERT_TRUE(rm.GetBlurPass() && rm.GetBlurPass()->IsReady());
@@ -72,20 +58,15 @@ TEST(PassesContent, TheSixPassesStartOnTheShippedDataAndRunEveryScreenEffect) {
             for (int frame = 0; frame < 2; ++frame) {
                 ASSERT_TRUE(rm.BeginFrame());
                 rm.EndFrame();
-                EXPECT_EQ(device.GetDevice()->GetRenderTarget(0), device.GetDevice()->BackBuffer()) << mode;
+                EXPECT_EQ(stage.gl()->GetRenderTarget(0), stage.gl()->BackBuffer()) << mode;
             }
             rm.SetScreenEffect(kovolib::kScreenEffectNone);
         }
-        EXPECT_EQ(device.GetDevice()->TakeGlError(), 0u);
+        EXPECT_EQ(stage.gl()->TakeGlError(), 0u);
         EXPECT_TRUE(errors.reports().empty()) << errors.reports()[0].text;
 
-        rm.Shutdown();
-        kovolib::TextureManager::Instance().Shutdown();
-        archives.ReleaseAll();
-        device.Release();
-        window.Destroy();
+        stage.Close();
     }
-    platform::ReleaseVideo();
     kovolib::SystemLog::Release();
 }
 

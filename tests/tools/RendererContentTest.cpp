@@ -6,17 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "engine/ArchiveManager.h"
-#include "engine/EffectFile.h"
-#include "engine/GraphicsDevice.h"
-#include "engine/LoadingScreen.h"
-#include "engine/RenderManager.h"
-#include "engine/ReportError.h"
-#include "engine/SxMesh.h"
-#include "engine/TextureManager.h"
-#include "engine/Window.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/EffectFile.h"
+#include "engine/base/ReportError.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/LoadingScreen.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/SxMesh.h"
+#include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
-#include "platform/Window.h"
+#include "tests/stage/Stage.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -25,35 +24,20 @@ class RendererContent : public ::testing::Test {
 protected:
     void SetUp() override {
         datatool::BuildAll(tree_);
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
+        kovolib::ArchiveManager::Instance().ReleaseAll();
         int slot = 0;
         for (const char* path : {"data/system.dat", "data/shader.dat", "data/game.dat"}) {
-            bytes_[slot] = tree_.archives().at(path).Build();
-            ASSERT_TRUE(archives.LoadFromMemory(path, slot, bytes_[slot].data(), bytes_[slot].size())) << path;
+            ASSERT_TRUE(stage_.Mount(path, slot, tree_.archives().at(path))) << path;
             ++slot;
         }
         std::string error;
-        ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
-        video_ = true;
-        ASSERT_TRUE(window_.Create("lumivane", "content test", 1, true, false, true));
-        ASSERT_TRUE(device_.Initialize(window_.GetHandle(), 1));
-        kovolib::TextureManager::Instance().Reset(device_.GetDevice());
+        ASSERT_TRUE(stage_.OpenDevice("content test", &error)) << error;
+        stage_.StartTextures();
     }
-    void TearDown() override {
-        kovolib::LoadingScreen::Release();
-        kovolib::RenderManager::Instance().Shutdown();
-        kovolib::TextureManager::Instance().Shutdown();
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        device_.Release();
-        window_.Destroy();
-        if (video_) platform::ReleaseVideo();
-    }
+    void TearDown() override { stage_.Close(); }
     datatool::DataTree tree_;
-    std::vector<uint8_t> bytes_[3];
-    kovolib::GameWindowEx window_;
-    kovolib::GraphicsDevice device_;
-    bool video_ = false;
+    stage::Stage stage_;
+    kovolib::GraphicsDevice& device_ = stage_.device();
     kovolib::ErrorCapture errors_;
 };
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/ArchiveManager.h"
+#include "engine/assets/ArchiveManager.h"
 #include "game/SoundService.h"
 #include "sound/AudioOutput.h"
 #include "sound/DirectXDriver.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/ArchiveManager.h"
-#include "engine/ImageLoader.h"
-#include "engine/SxMesh.h"
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
+#include "engine/render/SxMesh.h"
 #include "tools/DataTree.h"
 
 namespace {

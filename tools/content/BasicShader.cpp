@@ -1,6 +1,6 @@
 // The effect the renderer draws every textured 3D mesh with, in the shader archive.
-#include "engine/BasicEffect.h"
-#include "engine/EffectFile.h"
+#include "engine/assets/EffectFile.h"
+#include "engine/render/BasicEffect.h"
 #include "tools/DataTree.h"
 
 namespace datatool {

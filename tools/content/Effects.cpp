@@ -9,9 +9,9 @@
 #include <cmath>
 #include <string>
 
-#include "effects/BmbFormat.h"
-#include "effects/M3rFormat.h"
-#include "engine/TgaFile.h"
+#include "effects/kit/BmbFormat.h"
+#include "effects/kit/M3rFormat.h"
+#include "engine/assets/TgaFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/BmpFile.h"
+#include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/BmpFile.h"
+#include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 

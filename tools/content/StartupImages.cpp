@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/BmpFile.h"
+#include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 

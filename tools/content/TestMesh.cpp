@@ -2,13 +2,13 @@
 // cube turning about y in eight frames (its texture found through the shared "common" folder) over a
 // vertex-coloured floor, a companion that loops, scrolls the cube's texture and swaps in a second texture
 // on odd frames.
-#include "engine/BmpFile.h"
-#include "engine/Math.h"
-#include "engine/SxFile.h"
-#include "engine/TgaFile.h"
+#include "engine/assets/BmpFile.h"
+#include "engine/assets/SxFile.h"
+#include "engine/assets/TgaFile.h"
+#include "engine/base/Math.h"
 #include "tools/Canvas.h"
-#include "tools/DataTree.h"
 #include "tools/content/TestMesh.h"
+#include "tools/DataTree.h"
 
 namespace datatool {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Mesh pieces shared by the data tool's test mesh and the benchmarks.
-#include "engine/Math.h"
-#include "engine/SxFile.h"
+#include "engine/assets/SxFile.h"
+#include "engine/base/Math.h"
 
 namespace datatool {
 

@@ -6,10 +6,11 @@
 
 #include "effects/BMManager.h"
 #include "effects/EffectPlayer.h"
-#include "engine/GraphicsDevice.h"
+#include "engine/render/GraphicsDevice.h"
 #include "game/object/CameraBase.h"
 #include "game/object/SimpleCameras.h"
-#include "tests/engine/RenderTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "game/object/GameObjectKeys.h"
 
 using kovolib::Matrix;
 using kovolib::Vec3;
@@ -91,8 +92,8 @@ TEST(SimpleCameras, KeepTheStandardCameraForTheirWholeLife) {
             camera->Update();
             camera->PreDraw();
         }
-        EXPECT_EQ(camera->GetKind(), kovolib::kKindCamera);
-        EXPECT_EQ(camera->GetUpdateKey(), kovolib::kUpdateKeyCamera);
+        EXPECT_EQ(camera->GetKind(), palvo::kKindCamera);
+        EXPECT_EQ(camera->GetUpdateKey(), palvo::kUpdateKeyCamera);
         EXPECT_EQ(camera->GetView(), standard.GetView());
         EXPECT_EQ(camera->GetProjection(), standard.GetProjection());
         EXPECT_EQ(camera->GetEye(), standard.GetEye());

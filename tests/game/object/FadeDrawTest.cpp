@@ -2,9 +2,9 @@
 // fades that end only the screen effect they started.
 #include <gtest/gtest.h>
 
-#include "engine/RenderManager.h"
-#include "game/Fade.h"
-#include "tests/engine/RenderTestSupport.h"
+#include "engine/render/RenderManager.h"
+#include "game/object/Fade.h"
+#include "tests/engine/render/RenderTestSupport.h"
 #include "tools/content/PassShaders.h"
 
 using palvo::Fade;

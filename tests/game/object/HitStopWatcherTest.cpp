@@ -5,6 +5,7 @@
 
 #include "game/object/HitStopWatcher.h"
 #include "tests/effects/WrapperFixture.h"
+#include "game/object/GameObjectKeys.h"
 
 using palvo::HitStopWatcher;
 
@@ -14,7 +15,7 @@ namespace {
 template <uint32_t Key>
 class KeyProbe : public kovolib::Object {
 public:
-    KeyProbe() : Object(kovolib::kKindEffect, Key, kovolib::kDrawKeyNone) {}
+    KeyProbe() : Object(palvo::kKindEffect, Key, kovolib::kDrawKeyNone) {}
     void Init() override { updates = 0; }
     void Update() override { ++updates; }
     int updates = 0;
@@ -23,7 +24,7 @@ public:
 // A unit as the watcher sees it: a facing and a draw position that follows its position.
 class UnitProbe : public kovolib::Object {
 public:
-    UnitProbe() : Object(kovolib::kKindEnemy, kovolib::kUpdateKeyEnemy, kovolib::kDrawKeyEnemy) {}
+    UnitProbe() : Object(palvo::kKindEnemy, palvo::kUpdateKeyEnemy, palvo::kDrawKeyEnemy) {}
     void Init() override { drawX = 0.0f; }
     void Update() override {}
     bool IsFacingLeft() const { return facingLeft; }
@@ -37,7 +38,7 @@ protected:
     void SetUp() override {
         Start({{wrappertest::EffectEntry("fx"), wrappertest::EffectFile()}});
         kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-        objects.AddUpdateMask(kovolib::kUpdateMaskBattle);
+        objects.AddUpdateMask(palvo::kUpdateMaskBattle);
         objects.Reserve<HitStopWatcher>(4);
         objects.Reserve<KeyProbe<49>>(1);
         objects.Reserve<KeyProbe<50>>(1);
@@ -56,7 +57,7 @@ protected:
     }
     std::vector<uint32_t> EffectBits() const {
         std::vector<uint32_t> bits;
-        for (kovolib::BMEffect* e : effects) bits.push_back(e->GetFlags() & kovolib::kGroupHitStop);
+        for (kovolib::BMEffect* e : effects) bits.push_back(e->GetFlags() & palvo::kGroupHitStop);
         return bits;
     }
     HitStopWatcher* Watch(int frames, bool withUnit) {
@@ -80,7 +81,7 @@ TEST_F(HitStopTest, FreezesUpdateKeys50To20000AndEffectGroups100To900000ThenLets
     Frame();
     EXPECT_EQ(Updates(), (std::vector<int>{1, 0, 0, 1}));
     EXPECT_EQ(EffectBits(), (std::vector<uint32_t>{0, 0x40, 0x40, 0}));
-    EXPECT_EQ(probes[1]->GetCollisionState() & kovolib::kGroupHitStop, kovolib::kGroupHitStop);
+    EXPECT_EQ(probes[1]->GetCollisionState() & palvo::kGroupHitStop, palvo::kGroupHitStop);
     EXPECT_TRUE(HitStopWatcher::IsRunning());
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(Updates(), (std::vector<int>{5, 0, 0, 5}));
@@ -88,7 +89,7 @@ TEST_F(HitStopTest, FreezesUpdateKeys50To20000AndEffectGroups100To900000ThenLets
     Frame();  // the sixth update: let go before the field runs, and gone
     EXPECT_EQ(Updates(), (std::vector<int>{6, 1, 1, 6}));
     EXPECT_EQ(EffectBits(), (std::vector<uint32_t>{0, 0, 0, 0}));
-    EXPECT_EQ(probes[1]->GetCollisionState() & kovolib::kGroupHitStop, 0u);
+    EXPECT_EQ(probes[1]->GetCollisionState() & palvo::kGroupHitStop, 0u);
     EXPECT_FALSE(HitStopWatcher::IsRunning());
     EXPECT_FALSE(watcher.IsAlive());
 }
@@ -144,7 +145,7 @@ TEST_F(HitStopTest, AUnitRemovedDuringTheStopIsNotMovedBack) {
     Watch(5, true);
     Frame();
     EXPECT_EQ(unit->GetPosition().x, 7.0f);
-    kovolib::ObjectManager::Instance().KillByKind(kovolib::kKindEnemy);
+    kovolib::ObjectManager::Instance().KillByKind(palvo::kKindEnemy);
     for (int i = 0; i < 5; ++i) Frame();
     EXPECT_FALSE(HitStopWatcher::IsRunning());
     EXPECT_EQ(unit->GetPosition().x, 7.0f);

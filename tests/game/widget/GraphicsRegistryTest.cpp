@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/ObjectManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/StandGraphic.h"
 

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "engine/FontManager.h"
-#include "engine/ObjectManager.h"
-#include "engine/ReportError.h"
-#include "engine/SystemLog.h"
-#include "engine/TextBox.h"
-#include "engine/TextureManager.h"
+#include "engine/text/FontManager.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
+#include "engine/text/TextBox.h"
+#include "engine/render/TextureManager.h"
 #include "game/widget/CaptionObjects.h"
 #include "game/widget/CursorParts.h"
 #include "game/widget/InstantMessage.h"
 #include "game/widget/MessageWindow.h"
 #include "game/widget/SelectMessage.h"
 #include "platform/GlyphFont.h"
-#include "tests/engine/FontTestSupport.h"
+#include "tests/engine/text/FontTestSupport.h"
 #include "tests/game/widget/WidgetTestSupport.h"
 
 using palvo::InstantMessage;

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/ObjectManager.h"
-#include "engine/ReportError.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/base/ReportError.h"
 #include "game/widget/NumberFont.h"
 
 using palvo::NumberFontParts;

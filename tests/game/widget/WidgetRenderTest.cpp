@@ -6,18 +6,18 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/BmpFile.h"
-#include "engine/FontManager.h"
-#include "engine/ObjectManager.h"
-#include "engine/ReportError.h"
-#include "engine/TextBox.h"
+#include "engine/assets/BmpFile.h"
+#include "engine/text/FontManager.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/base/ReportError.h"
+#include "engine/text/TextBox.h"
 #include "game/SystemHub.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/MessageWindow.h"
 #include "game/widget/NumberFontParts.h"
 #include "game/widget/StandGraphic.h"
 #include "platform/GlyphFont.h"
-#include "tests/engine/RenderTestSupport.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 using palvo::GraphicsRegistry;
 using palvo::NumberFontParts;

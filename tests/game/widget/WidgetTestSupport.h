@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "engine/InputManager.h"
+#include "engine/app/InputManager.h"
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "platform/Input.h"

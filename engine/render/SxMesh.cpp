@@ -1,0 +1,301 @@
+#include "engine/render/SxMesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "engine/assets/ArchiveManager.h"
+#include "engine/base/SystemLog.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
+#include "platform/ByteIO.h"
+#include "platform/RenderDevice.h"
+
+namespace kovolib {
+namespace {
+
+uint32_t Channel(float c) {
+    const float v = c * 255.0f;
+    if (!(v > 0.0f)) return 0;  // also NaN
+    if (v >= 255.0f) return 255;
+    return static_cast<uint32_t>(v);
+}
+
+Vec3 LoadVec3(const uint8_t* p) { return {platform::LoadF32(p), platform::LoadF32(p + 4), platform::LoadF32(p + 8)}; }
+
+// (v, 1) x m, first three components (no division).
+void TransformPosition(const SxVertex& in, const Matrix& m, SxVertex* out) {
+    const Vec4 p = Vec3Transform({in.x, in.y, in.z}, m);
+    out->x = p.x, out->y = p.y, out->z = p.z;
+    const Vec3 n = Vec3TransformNormal({in.nx, in.ny, in.nz}, m);
+    out->nx = n.x, out->ny = n.y, out->nz = n.z;
+}
+
+// A mesh texture: beside the mesh quietly, then in the shared folder with a report when that fails too.
+SharedTexture* LoadMeshTexture(const std::string& directory, const std::string& name) {
+    TextureManager& textures = TextureManager::Instance();
+    SharedTexture* entry = nullptr;
+    if (!textures.LoadShared(SxMesh::FirstTexturePath(directory, name), &entry, false))
+        textures.LoadShared(SxMesh::CommonTexturePath(directory, name), &entry, true);
+    return entry;
+}
+
+void ReleaseMeshTexture(SharedTexture** entry, bool owned) {
+    if (!*entry) return;
+    if (owned)
+        TextureManager::Instance().ReleaseShared(entry);
+    else
+        TextureManager::Instance().ReleaseSceneShared(entry);
+    *entry = nullptr;
+}
+
+template <class T>
+T* AllocArray(size_t count) {
+    if (count == 0) return nullptr;
+    return static_cast<T*>(GraphicsHeap().Alloc(count * sizeof(T)));
+}
+
+}  // namespace
+
+uint32_t PackSxColor(float r, float g, float b, float a) {
+    return Channel(a) << 24 | Channel(r) << 16 | Channel(g) << 8 | Channel(b);
+}
+
+SxMeshPart::~SxMeshPart() {
+    ReleaseMeshTexture(&texture_, ownsTexture_);
+    GraphicsHeap().Free(drawVertices_);
+    GraphicsHeap().Free(baseVertices_);
+    GraphicsHeap().Free(matrices_);
+}
+
+bool SxMeshPart::Load(const SxPartView& record) {
+    flags_ = record.flags;
+    vertexCount_ = record.vertexCount;
+    triangleCount_ = record.triangleCount;
+    if (record.hasMaterial && record.hasTexture) textureName_ = record.textureName;
+    if (record.hasMaterial) std::memcpy(material_, record.material, sizeof(material_));
+
+    matrixCount_ = record.matrixCount + 1;
+    matrices_ = AllocArray<Matrix>(matrixCount_);
+    if (!matrices_) return false;
+    // The file's matrices are for a right-handed world: mirroring z turns them into ours.
+    const Matrix mirror = MatrixScaling(1.0f, 1.0f, -1.0f);
+    for (uint32_t i = 1; i < matrixCount_; ++i) {
+        Matrix m;
+        const uint8_t* src = record.matrices + static_cast<size_t>(i - 1) * 64;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) m.m[r][c] = platform::LoadF32(src + 4 * (4 * r + c));
+        matrices_[i] = MatrixMultiply(m, mirror);
+    }
+    matrices_[0] = matrices_[1];
+
+    if (vertexCount_ > 0) {
+        drawVertices_ = AllocArray<SxVertex>(vertexCount_);
+        baseVertices_ = AllocArray<SxVertex>(vertexCount_);
+        if (!drawVertices_ || !baseVertices_) return false;
+    }
+    for (uint32_t i = 0; i < vertexCount_; ++i) {
+        SxVertex& v = baseVertices_[i];
+        const Vec3 p = LoadVec3(record.positions + 12u * i);
+        v.x = p.x, v.y = p.y, v.z = p.z;
+        const Vec3 n = record.normals ? LoadVec3(record.normals + 12u * i) : Vec3();
+        v.nx = n.x, v.ny = n.y, v.nz = n.z;
+        if (record.colors) {
+            const uint8_t* c = record.colors + 16u * i;
+            v.color = PackSxColor(platform::LoadF32(c), platform::LoadF32(c + 4), platform::LoadF32(c + 8),
+                                  platform::LoadF32(c + 12));
+        } else {
+            v.color = kDefaultColor;
+        }
+        v.u = record.texCoords ? platform::LoadF32(record.texCoords + 8u * i) : 0.0f;
+        v.v = record.texCoords ? platform::LoadF32(record.texCoords + 8u * i + 4) : 0.0f;
+        drawVertices_[i] = v;
+        TransformPosition(v, matrices_[0], &drawVertices_[i]);
+    }
+    SortTriangles();
+    return true;
+}
+
+void SxMeshPart::SortTriangles() {
+    animatedBy_ = AnimatedBy();  // the draw vertices leave file order
+    maxZ_ = -10000.0f;
+    if (triangleCount_ == 0) return;
+    std::vector<float> keys(triangleCount_);
+    for (uint32_t t = 0; t < triangleCount_; ++t) {
+        const SxVertex* v = drawVertices_ + 3u * t;
+        keys[t] = std::max(v[0].z, std::max(v[1].z, v[2].z));
+        maxZ_ = std::max(maxZ_, keys[t]);
+    }
+    std::vector<uint32_t> order(triangleCount_);
+    std::iota(order.begin(), order.end(), 0u);
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return keys[a] > keys[b]; });
+    // The sort runs once, at load: its copy lives only as long as the sort.
+    const std::vector<SxVertex> unsorted(drawVertices_, drawVertices_ + vertexCount_);
+    for (uint32_t t = 0; t < triangleCount_; ++t)
+        std::memcpy(drawVertices_ + 3u * t, unsorted.data() + 3u * order[t], 3 * sizeof(SxVertex));
+}
+
+const Matrix& SxMeshPart::FrameMatrix(int32_t frame) const {
+    const int32_t last = static_cast<int32_t>(matrixCount_) - 1;
+    return matrices_[frame < 0 ? 0 : (frame > last ? last : frame)];
+}
+
+void SxMeshPart::LoadTexture(const std::string& directory) {
+    if (!textureName_.empty() && !texture_) texture_ = LoadMeshTexture(directory, textureName_);
+}
+
+void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTexture* texture) {
+    if (animating) Animate(frame, alphaFactor, uvOffset.x, uvOffset.y);
+    TextureManager::Instance().SetTexEntry(texture ? texture : texture_);
+    platform::RenderDevice* d = RenderManager::Instance().GetDevice();
+    if (!d || triangleCount_ == 0) return;
+    d->SetFVF(platform::kFvfXyzNormalDiffuseTex1);
+    d->DrawPrimitiveUP(platform::PrimitiveType::TriangleList, triangleCount_, drawVertices_, sizeof(SxVertex));
+}
+
+void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float vOffset) {
+    const Matrix& m = FrameMatrix(frame);
+    // A part drawn again with the same matrix and values (a shadow caster drawn again as a receiver or through
+    // the bloom pass, a mesh shared by models in step) holds these vertices already.
+    const AnimatedBy by{&m, alphaFactor, uOffset, vOffset};
+    if (by == animatedBy_) return;
+    for (uint32_t i = 0; i < vertexCount_; ++i) {
+        const SxVertex& base = baseVertices_[i];
+        SxVertex& out = drawVertices_[i];
+        TransformPosition(base, m, &out);
+        const float alpha = alphaFactor * (static_cast<float>(base.color >> 24) / 255.0f) * 255.0f;
+        const uint32_t a = !(alpha > 0.0f) ? 0u : (alpha >= 255.0f ? 255u : static_cast<uint32_t>(alpha));
+        out.color = (base.color & 0x00FFFFFFu) | a << 24;
+        out.u = base.u + uOffset;
+        out.v = base.v + vOffset;
+    }
+    animatedBy_ = by;
+}
+
+std::string SxMesh::Directory(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string SxMesh::FirstTexturePath(const std::string& directory, const std::string& name) { return directory + name; }
+
+std::string SxMesh::CommonTexturePath(const std::string& directory, const std::string& name) {
+    // The parent is the directory cut after its second-to-last "/".
+    const size_t last = directory.rfind('/');
+    const size_t parent = (last == std::string::npos || last == 0) ? std::string::npos : directory.rfind('/', last - 1);
+    if (parent == std::string::npos) return "common/" + name;
+    return directory.substr(0, parent + 1) + "common/" + name;
+}
+
+SxMesh::SxMesh(const char* meshPath, const char* companionPath) {
+    const SxCompanion defaults = DefaultSxCompanion();
+    std::memcpy(companion_, defaults.words, sizeof(companion_));
+    if (!meshPath || !Load(meshPath)) {
+        Clear();
+        return;
+    }
+    LoadCompanion(companionPath ? std::string(companionPath) : std::string(meshPath) + "a");
+}
+
+SxMesh::~SxMesh() { Clear(); }
+
+SharedTexture* SxMesh::companionEntry(int32_t k) const {
+    if (k <= 0 || k >= static_cast<int32_t>(companionEntries_.size())) return nullptr;
+    return companionEntries_[static_cast<size_t>(k)];
+}
+
+void SxMesh::MarkSceneOwned() {
+    ownsTextures_ = false;
+    for (int32_t i = 0; i < partCount_; ++i) {
+        parts_[i].MarkSceneOwned();
+        if (SharedTexture* entry = parts_[i].texture()) entry->sceneOwned = 1;
+    }
+    for (SharedTexture* entry : companionEntries_)
+        if (entry) entry->sceneOwned = 1;
+}
+
+void SxMesh::Clear() {
+    for (SharedTexture*& entry : companionEntries_) ReleaseMeshTexture(&entry, ownsTextures_);
+    companionEntries_.clear();
+    GraphicsHeap().Free(drawList_);
+    drawList_ = nullptr;
+    delete[] parts_;
+    parts_ = nullptr;
+    partCount_ = 0;
+    GraphicsHeap().Free(frames_);
+    frames_ = nullptr;
+    companionTextures_.clear();
+}
+
+bool SxMesh::Load(const char* meshPath) {
+    directory_ = Directory(meshPath);
+    int32_t size = 0;
+    const uint8_t* data = ArchiveManager::Instance().GetFile(meshPath, &size);
+    if (!data) {
+        SystemLog::Instance().Printf("SxMesh::SxMesh Error::%s not found", meshPath);
+        return false;
+    }
+    std::vector<SxPartView> records;
+    std::string why;
+    if (!ParseSx(data, static_cast<size_t>(size < 0 ? 0 : size), &records, &why)) {
+        SystemLog::Instance().Printf("SxMesh::SxMesh Error::%s: %s", meshPath, why.c_str());
+        return false;
+    }
+    const int32_t count = static_cast<int32_t>(records.size());
+    parts_ = new SxMeshPart[records.size()];
+    drawList_ = static_cast<SxMeshPart**>(GraphicsHeap().Alloc(records.size() * sizeof(SxMeshPart*)));
+    if (!parts_ || !drawList_) {
+        SystemLog::Instance().Printf("SxMesh::SxMesh Error::%s: no room for %d parts", meshPath, count);
+        return false;
+    }
+    partCount_ = count;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!parts_[i].Load(records[i])) {
+            SystemLog::Instance().Printf("SxMesh::SxMesh Error::%s: no room for part %d", meshPath, i);
+            return false;
+        }
+        parts_[i].LoadTexture(directory_);
+        drawList_[i] = &parts_[i];
+    }
+    std::stable_sort(drawList_, drawList_ + count,
+                     [](const SxMeshPart* a, const SxMeshPart* b) { return a->maxZ() > b->maxZ(); });
+    frameCount_ = parts_[0].matrixCount() - 1;
+    return true;
+}
+
+void SxMesh::LoadCompanion(const std::string& path) {
+    int32_t size = 0;
+    const uint8_t* data = ArchiveManager::Instance().GetFile(path, &size);
+    if (!data) return;
+    SxCompanion companion;
+    std::string why;
+    if (!ParseSxCompanion(data, static_cast<size_t>(size < 0 ? 0 : size), frameCount_, &companion, &why)) {
+        SystemLog::Instance().Printf("SxMesh::LoadCompanion Error::%s: %s", path.c_str(), why.c_str());
+        return;
+    }
+    frames_ = static_cast<SxFrameRecord*>(GraphicsHeap().Alloc(companion.frames.size() * sizeof(SxFrameRecord)));
+    if (!frames_) {
+        SystemLog::Instance().Printf("SxMesh::LoadCompanion Error::%s: no room for the frame records", path.c_str());
+        return;
+    }
+    std::memcpy(companion_, companion.words, sizeof(companion_));
+    loop_ = companion_[10] == 1;
+    companionTextures_ = std::move(companion.textures);
+    companionEntries_.assign(companionTextures_.size() + 1, nullptr);
+    for (size_t k = 0; k < companionTextures_.size(); ++k)
+        companionEntries_[k + 1] = LoadMeshTexture(directory_, companionTextures_[k]);
+    const uint32_t textureCount = static_cast<uint32_t>(companionTextures_.size());
+    for (size_t f = 0; f < companion.frames.size(); ++f) {
+        frames_[f] = companion.frames[f];
+        // A frame naming a texture the companion does not have draws with the part's own.
+        if (frames_[f].textureNumber > textureCount) {
+            SystemLog::Instance().Printf("SxMesh::LoadCompanion Error::%s: frame %u names texture %u of %u",
+                                         path.c_str(), static_cast<unsigned>(f), frames_[f].textureNumber,
+                                         textureCount);
+            frames_[f].textureNumber = 0;
+        }
+    }
+}
+
+}  // namespace kovolib

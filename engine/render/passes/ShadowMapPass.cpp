@@ -1,0 +1,182 @@
+#include "engine/render/passes/ShadowMapPass.h"
+
+#include <limits>
+
+#include "engine/base/SystemLog.h"
+#include "engine/render/GraphicsDevice.h"
+#include "engine/render/Model.h"
+#include "engine/render/PassEffect.h"
+#include "engine/render/RenderPassHost.h"
+#include "platform/RenderDevice.h"
+
+namespace kovolib {
+namespace {
+
+const char* const kParameterNames[ShadowMapPass::kParameterCount] = {
+    "WorldMatrix", "WVProjMatrix", "LightWPos", "LightVProjMatrix", "LightColor", "Ambient", "CameraPos",
+    "FogColor", "FogNearFar"};
+enum Parameter {
+    kWorldMatrix, kWVProjMatrix, kLightWPos, kLightVProjMatrix, kLightColor, kAmbient, kCameraPos, kFogColor,
+    kFogNearFar
+};
+
+Vec4 WithOne(const Vec3& v) { return Vec4{v.x, v.y, v.z, 1.0f}; }
+
+// Sends every point to the middle of the map at depth 0, nearer than anything the map can hold: no shadow.
+Matrix NoShadow() {
+    Matrix m;
+    m.m[3][3] = 1.0f;
+    return m;
+}
+
+}  // namespace
+
+ShadowMapPass::~ShadowMapPass() { Release(); }
+
+bool ShadowMapPass::Create(GraphicsDevice* device, RenderPassHost* host) {
+    Attach(device, host);
+    lightViewProjection_ = NoShadow();
+    if (!device_ || !device_->GetDevice()) return true;
+    if (LoadPassEffect(device_->GetDevice(), "data/shader/ShadowMap.fxb", "ShadowMap", "No Found Shader File",
+                       &effect_) == kPassEffectOk) {
+        shadowTechnique_ = effect_->GetTechniqueByName("Shadow");
+        sceneTechnique_ = effect_->GetTechniqueByName("Scene");
+        sceneLightTechnique_ = effect_->GetTechniqueByName("SceneLight");
+        for (int i = 0; i < kParameterCount; ++i) parameters_[i] = effect_->GetParameterByName(kParameterNames[i]);
+        // Receivers drawn before the first begin step find the 2D technique, as after every begin step.
+        effect_->SetTechnique(sceneTechnique_);
+    }
+    return true;
+}
+
+void ShadowMapPass::OnResetDevice() {
+    if (effect_) effect_->OnResetDevice();
+    if (!device_ || !device_->GetDevice()) return;
+    platform::RenderDevice* d = device_->GetDevice();
+    if (!map_) {
+        map_ = d->CreateTexture(kMapSize, kMapSize, platform::TextureFormat::R32F, true);
+        if (!map_) {
+            SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateTexture");
+            return;
+        }
+    }
+    if (!depth_) {
+        depth_ = d->CreateDepthSurface(kMapSize, kMapSize);
+        if (!depth_)
+            SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateDepthStencilSurface");
+    }
+}
+
+void ShadowMapPass::OnLostDevice() {
+    if (effect_) effect_->OnLostDevice();
+    map_.reset();
+    depth_.reset();
+}
+
+void ShadowMapPass::Release() {
+    map_.reset();
+    depth_.reset();
+    effect_.reset();
+}
+
+bool ShadowMapPass::IsReady() const {
+    return IsLoaded() && map_ && depth_;
+}
+
+void ShadowMapPass::Begin() {
+    if (!effect_ || !device_ || !device_->GetDevice() || !host_) return;
+    platform::RenderDevice* d = device_->GetDevice();
+    effect_->SetVector3(parameters_[kLightWPos], lightPosition_);
+
+    // A light camera whose eye is its target has no direction to look in.
+    const bool lightSet = !(lightPosition_.x == lightTarget_.x && lightPosition_.y == lightTarget_.y &&
+                            lightPosition_.z == lightTarget_.z);
+    if (lightSet) {
+        unsetLightLogged_ = false;
+        const Matrix view = MatrixLookAtLH(lightPosition_, lightTarget_, Vec3(0.0f, 1.0f, 0.0f));
+        const Matrix projection = MatrixOrthoLH(kMapSize * scale_, kMapSize * scale_, near_, far_);
+        lightViewProjection_ = MatrixMultiply(view, projection);
+    } else {
+        if (!unsetLightLogged_)
+            SystemLog::Instance().Printf("%s", "ShadowMapPass::Begin light position equals its target: no shadows");
+        unsetLightLogged_ = true;
+        lightViewProjection_ = NoShadow();
+    }
+    effect_->SetMatrix(parameters_[kLightVProjMatrix], lightViewProjection_);
+
+    effect_->SetVector(parameters_[kCameraPos], host_->GetEyePosition());
+    effect_->SetVector(parameters_[kAmbient], WithOne(host_->GetAmbient()));
+    effect_->SetVector(parameters_[kLightColor], WithOne(host_->GetLightColor()));
+    effect_->SetVector(parameters_[kFogColor], WithOne(host_->GetFogColor()));
+    const Vec2 fog = host_->GetFogRange();
+    const float range[2] = {fog.x, fog.y};
+    effect_->SetFloatArray(parameters_[kFogNearFar], range, 2);
+
+    if (map_ && depth_) {
+        platform::Texture* savedTarget = d->GetRenderTarget(0);
+        platform::DepthSurface* savedDepth = d->GetDepthSurface();
+        d->SetRenderTarget(0, map_.get());
+        d->SetDepthSurface(depth_.get());
+        d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
+        if (lightSet && effect_->SetTechnique(shadowTechnique_)) {
+            const bool beginScene = host_->IsBeginSceneEnabled();
+            if (beginScene) d->BeginScene();
+            effect_->Begin(nullptr);
+            d->SetRenderState(platform::RS::ZEnable, 1);
+            host_->DrawShadowCasters();
+            d->SetRenderState(platform::RS::ZEnable, 0);
+            effect_->End();
+            if (beginScene) d->EndScene();
+        }
+        d->SetRenderTarget(0, savedTarget);
+        d->SetDepthSurface(savedDepth);
+    }
+    // 2D receivers draw with the technique in force: it is always this one after the begin step.
+    effect_->SetTechnique(sceneTechnique_);
+}
+
+void ShadowMapPass::DrawCaster(Model* model) {
+    if (!effect_ || !model) return;
+    effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
+    effect_->BeginPass(0);
+    model->Draw();
+    effect_->EndPass();
+}
+
+void ShadowMapPass::DrawCaster2D(Model* model) {
+    if (!effect_ || !model) return;
+    effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
+    effect_->BeginPass(0);
+    host_->DrawModel(model);
+    effect_->EndPass();
+}
+
+void ShadowMapPass::DrawReceiver(Model* model, bool lit) {
+    if (!effect_ || !model) return;
+    platform::RenderDevice* d = device_->GetDevice();
+    if (lit) effect_->SetTechnique(sceneLightTechnique_);
+    d->SetTexture(1, map_.get());
+    // Fogged as the basic effect fogs the other meshes: only while the renderer's fog is on.
+    const Vec2 fog = host_->GetFogRange();
+    const float range[2] = {fog.x, fog.y};
+    const float none[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    effect_->SetFloatArray(parameters_[kFogNearFar], host_->IsFogOn() ? range : none, 2);
+    effect_->Begin(nullptr);
+    effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
+    effect_->SetMatrix(parameters_[kWVProjMatrix], host_->GetWorldViewProjection());
+    effect_->BeginPass(0);
+    if (lit)
+        model->Draw();
+    else
+        host_->DrawModel(model);
+    effect_->EndPass();
+    effect_->End();
+    d->SetTexture(1, nullptr);
+    if (lit) effect_->SetTechnique(sceneTechnique_);
+}
+
+void ShadowMapPass::DrawModel(Model* model) { DrawReceiver(model, true); }
+
+void ShadowMapPass::DrawModel2D(Model* model) { DrawReceiver(model, false); }
+
+}  // namespace kovolib

@@ -1,0 +1,86 @@
+#pragma once
+// The shadow-map pass. Every frame with shadows on starts by drawing the depth of the shadow casters, seen
+// from a light camera with an orthographic projection, into a 1024 x 1024 float map; receivers are then drawn
+// with the map and the light's view-projection, darkened where a caster lies nearer the light.
+#include <memory>
+
+#include "engine/base/Math.h"
+#include "engine/render/passes/RenderPass.h"
+
+namespace platform {
+class DepthSurface;
+class Texture;
+}  // namespace platform
+
+namespace kovolib {
+
+class ShadowMapPass : public RenderPass {
+public:
+    static constexpr int kMapSize = 1024;
+    static constexpr int kParameterCount = 9;
+
+    ShadowMapPass() = default;
+    ~ShadowMapPass() override;
+
+    // Loads the effect (no technique selected); true.
+    bool Create(GraphicsDevice* device, RenderPassHost* host);
+    void SetLightPosition(float x, float y, float z) { lightPosition_.Set(x, y, z); }
+    void SetLightTarget(float x, float y, float z) { lightTarget_.Set(x, y, z); }
+    void SetNear(float value) { near_ = value; }
+    void SetFar(float value) { far_ = value; }
+    // The map covers 1024 x scale world units square.
+    void SetOrthoScale(float value) { scale_ = value; }
+
+    // Makes the map and its depth surface when missing.
+    void OnResetDevice();
+    void OnLostDevice();
+    void Release();
+
+    // The effect and its techniques were loaded: without them the pass stays off.
+    bool IsLoaded() const override {
+        return effect_ && shadowTechnique_ != kNoHandle && sceneTechnique_ != kNoHandle &&
+               sceneLightTechnique_ != kNoHandle;
+    }
+    // Loaded, with the map and its depth surface: the pass can run.
+    bool IsReady() const;
+
+    // Hands the light and the frame's values to the effect and draws the casters into the map; leaves the
+    // technique for 2D receivers selected. While the light still looks at itself (position equal to target)
+    // there is no light direction: the casters are skipped and receivers see no shadow.
+    void Begin();
+    void End() {}
+    // A caster's depth into the map (called from the objects' draw-shadow slots during Begin).
+    void DrawCaster(Model* model);
+    void DrawCaster2D(Model* model);
+    // Receivers: a 3D model lit by the light, a 2D model with the technique in force.
+    void DrawModel(Model* model);
+    void DrawModel2D(Model* model);
+
+    const Matrix& GetLightViewProjection() const { return lightViewProjection_; }
+    platform::Texture* GetShadowMap() const { return map_.get(); }
+    const Vec3& GetLightPosition() const { return lightPosition_; }
+    const Vec3& GetLightTarget() const { return lightTarget_; }
+    float GetNear() const { return near_; }
+    float GetFar() const { return far_; }
+    float GetOrthoScale() const { return scale_; }
+    Effect* GetEffect() const { return effect_.get(); }
+
+private:
+    void DrawReceiver(Model* model, bool lit);
+
+    EffectHandle shadowTechnique_ = kNoHandle;
+    EffectHandle sceneTechnique_ = kNoHandle;
+    EffectHandle sceneLightTechnique_ = kNoHandle;
+    EffectHandle parameters_[kParameterCount] = {};
+    std::unique_ptr<platform::Texture> map_;
+    std::unique_ptr<platform::DepthSurface> depth_;
+    Vec3 lightPosition_;
+    Vec3 lightTarget_;
+    float near_ = 1.0f;
+    float far_ = 2000.0f;
+    float scale_ = 1.0f;
+    Matrix lightViewProjection_;
+    bool unsetLightLogged_ = false;
+};
+
+}  // namespace kovolib

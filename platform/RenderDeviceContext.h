@@ -1,0 +1,69 @@
+#pragma once
+// Inside the render device (its three files only): what one GL context owns and remembers, the checks of GL's
+// error flag around calls whose success matters, and the built-in program's shader text.
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "platform/RenderDevice.h"
+
+namespace platform {
+
+// Everything a context owns or remembers: the game-facing states (per context, so a worker never disturbs the
+// main thread's states) and the GL objects that contexts cannot share (vertex arrays, framebuffers).
+struct ContextState {
+    RenderDevice* device = nullptr;
+    SDL_GLContext glContext = nullptr;
+
+    uint32_t rs[RS::Count] = {};
+    uint32_t tss[kMaxTextureStages][TSS::Count] = {};
+    uint32_t ss[kMaxTextureStages][SS::Count] = {};
+    Texture* textures[kMaxTextureStages] = {};
+    Texture* targets[kMaxRenderTargets] = {};
+    DepthSurface* depth = nullptr;
+    Viewport viewport;
+    float transforms[3][16] = {};
+    float worldViewProj[16] = {};  // world x view x projection, remade when a transform changes
+    bool worldViewProjDirty = true;
+    uint32_t fvf = 0;
+    Program* program = nullptr;
+
+    GLuint vao = 0, vbo = 0;
+    size_t vboSize = 0, vboCursor = 0;
+    uint32_t attribFvf = 0, attribStride = 0;  // the layout the vertex attributes are set for; 0 before any draw
+    GLuint samplers[kMaxTextureStages] = {};
+    GLuint boundTextures[kMaxTextureStages] = {};
+    GLuint boundProgram = 0;
+    using FboKey = std::array<const void*, kMaxRenderTargets + 1>;
+    std::map<FboKey, GLuint> fbos;
+    std::vector<GLuint> fbosToDelete;  // dropped while another context was current
+    GLenum setAsideError = GL_NO_ERROR;  // the first error of calls made before a checked call (TakeGlError)
+
+    bool statesDirty = true, samplersDirty = true, targetsDirty = true, viewportDirty = true;
+};
+
+// GL keeps an error until it is read, so a check after one call would also see the errors of every call before
+// it (a uniform of the wrong type, say) and fail a call that worked. The earlier errors are set aside for
+// TakeGlError before the calls whose success is checked.
+inline void SetAsideGlErrors(ContextState& c) {
+    for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError())
+        if (c.setAsideError == GL_NO_ERROR) c.setAsideError = e;
+}
+
+// True when the calls since SetAsideGlErrors recorded an error; reads them all.
+inline bool GlCallsFailed() {
+    bool failed = false;
+    while (glGetError() != GL_NO_ERROR) failed = true;
+    return failed;
+}
+
+// The built-in pipeline's stages (vertex colour, texture stage 0, alpha test), compiled into the device's
+// built-in program.
+extern const char* const kBuiltInVertex;
+extern const char* const kBuiltInFragment;
+
+}  // namespace platform

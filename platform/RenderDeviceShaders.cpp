@@ -1,0 +1,239 @@
+// The render device's shader text: the preludes every effect stage is compiled with (the clip-space and
+// pre-transformed position conversions, the alpha test done in the shader), the built-in program's stages, and
+// the programs made from them.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "platform/RenderDeviceContext.h"
+
+namespace platform {
+namespace {
+
+const char* kVertexPrelude =
+    "#version 330 core\n"
+    "#define LV_POSITION 0\n"
+    "#define LV_NORMAL 1\n"
+    "#define LV_DIFFUSE 2\n"
+    "#define LV_TEXCOORD0 3\n"
+    // The game's clip space has y up and z from 0 to w; rows of every target run top-down here, so y turns over.
+    "vec4 lvClip(vec4 c) { return vec4(c.x, -c.y, 2.0 * c.z - c.w, c.w); }\n"
+    // Pre-transformed positions (x, y in target pixels, z, 1/w) to clip space for the current viewport, as the
+    // built-in pipeline places them.
+    "uniform vec4 lv_Viewport;\n"
+    "vec4 lvPretransformed(vec4 p) {\n"
+    "    float w = p.w != 0.0 ? 1.0 / p.w : 1.0;\n"
+    "    vec2 ndc = vec2((p.x - lv_Viewport.x) / lv_Viewport.z * 2.0 - 1.0,\n"
+    "                    1.0 - (p.y - lv_Viewport.y) / lv_Viewport.w * 2.0);\n"
+    "    return lvClip(vec4(ndc * w, p.z * w, w));\n"
+    "}\n"
+    "#line 1\n";
+
+const char* kFragmentPrelude =
+    "#version 330 core\n"
+    "uniform int lv_AlphaFunc;\n"   // 0: no test, else the comparison (Cmp)
+    "uniform float lv_AlphaRef;\n"  // 0..255
+    "vec4 lvAlphaTest(vec4 c) {\n"
+    "    if (lv_AlphaFunc != 0) {\n"
+    "        float a = floor(clamp(c.a, 0.0, 1.0) * 255.0 + 0.5);\n"
+    "        bool pass = true;\n"
+    "        if (lv_AlphaFunc == 1) pass = false;\n"
+    "        else if (lv_AlphaFunc == 2) pass = a < lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 3) pass = a == lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 4) pass = a <= lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 5) pass = a > lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 6) pass = a != lv_AlphaRef;\n"
+    "        else if (lv_AlphaFunc == 7) pass = a >= lv_AlphaRef;\n"
+    "        if (!pass) discard;\n"
+    "    }\n"
+    "    return c;\n"
+    "}\n"
+    "#line 1\n";
+
+std::string ShaderLog(GLuint shader) {
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+    glGetShaderInfoLog(shader, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
+GLuint CompileStage(GLenum kind, const char* prelude, std::string_view source, std::string* log) {
+    const GLuint shader = glCreateShader(kind);
+    const GLchar* parts[2] = {prelude, source.data()};
+    const GLint lengths[2] = {static_cast<GLint>(std::strlen(prelude)), static_cast<GLint>(source.size())};
+    glShaderSource(shader, 2, parts, lengths);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        if (log) *log += (kind == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + ShaderLog(shader);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+const char* const kBuiltInVertex = R"(
+layout(location = LV_POSITION) in vec4 aPosition;
+layout(location = LV_DIFFUSE) in vec4 aDiffuse;
+layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
+uniform mat4 uWorldViewProj;
+uniform int uPretransformed;
+out vec4 vDiffuse;
+out vec2 vTexCoord;
+void main() {
+    vDiffuse = aDiffuse;
+    vTexCoord = aTexCoord;
+    if (uPretransformed != 0)
+        gl_Position = lvPretransformed(aPosition);
+    else
+        gl_Position = lvClip(vec4(aPosition.xyz, 1.0) * uWorldViewProj);
+}
+)";
+
+const char* const kBuiltInFragment = R"(
+in vec4 vDiffuse;
+in vec2 vTexCoord;
+uniform sampler2D uTexture0;
+uniform int uColorOp, uColorArg1, uColorArg2, uAlphaOp, uAlphaArg1, uAlphaArg2;
+uniform vec4 uTFactor;
+layout(location = 0) out vec4 fragColor;
+// A second target is bound while the frame's bright parts are collected; what the built-in pipeline draws is not
+// bright, and covers the bright parts below it as far as it is opaque.
+layout(location = 1) out vec4 fragBright;
+vec4 Arg(int a, vec4 tex) {
+    if (a == 2) return tex;
+    if (a == 3) return uTFactor;
+    return vDiffuse;  // diffuse, and the current colour, which is the diffuse one at stage 0
+}
+vec4 Combine(int op, vec4 a, vec4 b) {
+    if (op == 2) return a;
+    if (op == 3) return b;
+    if (op == 4) return a * b;
+    if (op == 5) return clamp(a * b * 2.0, 0.0, 1.0);
+    if (op == 6) return clamp(a * b * 4.0, 0.0, 1.0);
+    if (op == 7) return clamp(a + b, 0.0, 1.0);
+    if (op == 8) return clamp(a + b - 0.5, 0.0, 1.0);
+    if (op == 9) return clamp((a + b - 0.5) * 2.0, 0.0, 1.0);
+    if (op == 10) return clamp(a - b, 0.0, 1.0);
+    return a;
+}
+void main() {
+    vec4 tex = texture(uTexture0, vTexCoord);
+    vec4 c = vDiffuse;
+    if (uColorOp != 1) {
+        c.rgb = Combine(uColorOp, Arg(uColorArg1, tex), Arg(uColorArg2, tex)).rgb;
+        if (uAlphaOp != 1) c.a = Combine(uAlphaOp, Arg(uAlphaArg1, tex), Arg(uAlphaArg2, tex)).a;
+    }
+    fragColor = lvAlphaTest(c);
+    fragBright = vec4(0.0, 0.0, 0.0, fragColor.a);
+}
+)";
+
+// ---- Program --------------------------------------------------------------------------------------------------
+
+Program::~Program() {
+    if (!device_) return;
+    device_->Forget(this, 0, name_);
+    if (device_->Current()) glDeleteProgram(name_);
+}
+
+int Program::Location(const char* name) const { return glGetUniformLocation(name_, name); }
+
+bool Program::Use() {
+    ContextState* c = device_->Current();
+    if (!c) return false;
+    device_->UseProgramName(*c, name_);
+    return true;
+}
+
+bool Program::HasUniform(const char* name) const { return Location(name) >= 0; }
+
+bool Program::SetMatrix(const char* name, const float* m16) { return SetMatrixArray(name, m16, 1); }
+
+bool Program::SetMatrixArray(const char* name, const float* m16s, int count) {
+    const int loc = Location(name);
+    if (loc < 0 || count <= 0 || !Use()) return false;
+    // Uploaded row by row, so `v * M` in the shader is the row-vector product.
+    glUniformMatrix4fv(loc, count, GL_TRUE, m16s);
+    return true;
+}
+
+bool Program::SetFloat(const char* name, float v) { return SetVectorArray(name, &v, 1, 1); }
+
+bool Program::SetInt(const char* name, int v) {
+    const int loc = Location(name);
+    if (loc < 0 || !Use()) return false;
+    glUniform1i(loc, v);
+    return true;
+}
+
+bool Program::SetVector(const char* name, const float* v, int components) {
+    return SetVectorArray(name, v, components, 1);
+}
+
+bool Program::SetVectorArray(const char* name, const float* v, int components, int count) {
+    const int loc = Location(name);
+    if (loc < 0 || count <= 0 || !Use()) return false;
+    switch (components) {
+    case 1: glUniform1fv(loc, count, v); break;
+    case 2: glUniform2fv(loc, count, v); break;
+    case 3: glUniform3fv(loc, count, v); break;
+    case 4: glUniform4fv(loc, count, v); break;
+    default: return false;
+    }
+    return true;
+}
+
+bool Program::SetSampler(const char* name, int stage) {
+    if (stage < 0 || stage >= kMaxTextureStages) return false;
+    return SetInt(name, stage);
+}
+
+std::unique_ptr<Program> RenderDevice::CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,
+                                                     std::string* log) {
+    if (!Current()) {
+        if (log) *log = "no current context";
+        return nullptr;
+    }
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, kVertexPrelude, vertexSource, log);
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, kFragmentPrelude, fragmentSource, log);
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return nullptr;
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        if (log) {
+            GLint length = 0;
+            glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
+            std::string text(static_cast<size_t>(std::max(length, 1)), '\0');
+            glGetProgramInfoLog(program, length, nullptr, text.data());
+            *log += "link: " + std::string(text.c_str());
+        }
+        glDeleteProgram(program);
+        return nullptr;
+    }
+    std::unique_ptr<Program> p(new Program());
+    p->device_ = this;
+    p->name_ = program;
+    p->alphaFuncLocation_ = glGetUniformLocation(program, "lv_AlphaFunc");
+    p->alphaRefLocation_ = glGetUniformLocation(program, "lv_AlphaRef");
+    p->viewportLocation_ = glGetUniformLocation(program, "lv_Viewport");
+    return p;
+}
+
+}  // namespace platform

@@ -1,0 +1,432 @@
+// The renderer on an offscreen device: start-up and its failures, screen-effect requests, the state reset and
+// callbacks, the model table, quads and meshes drawn and read back, projections and the screen capture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/ImageLoader.h"
+#include "engine/assets/SxFile.h"
+#include "engine/base/ReportError.h"
+#include "engine/render/SxMesh.h"
+#include "platform/FileIO.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+using namespace kovolib;
+using rendertest::Bytes;
+using rendertest::Near;
+using rendertest::SolidBmp;
+
+namespace {
+
+constexpr uint32_t kClear = 0xFF0000FF;  // the device's clear colour
+
+// A square of half size h facing the default camera (which looks along +z from z = -500), at file depth z,
+// without normals or colours (fully lit, neutral tint), with uv 0..1.
+SxPartData Square(float h, float z, const char* texture, int frames = 1) {
+    SxPartData part;
+    const Vec3 c[4] = {{-h, h, z}, {h, h, z}, {h, -h, z}, {-h, -h, z}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        part.positions.push_back(c[k]);
+        part.texCoords.push_back(uv[k]);
+    }
+    if (texture) {
+        part.hasMaterial = true;
+        part.hasTexture = true;
+        part.textureName = texture;
+    }
+    part.matrices.assign(static_cast<size_t>(frames), Matrix::Identity());
+    return part;
+}
+
+void Unregistered() {}
+int g_calls[3] = {};
+std::string g_order;
+void CallbackA() { ++g_calls[0], g_order += "a"; }
+void CallbackB() { ++g_calls[1], g_order += "b"; }
+
+class RenderManagerTest : public rendertest::RenderFixture {
+protected:
+    void SetUp() override {
+        g_calls[0] = g_calls[1] = g_calls[2] = 0;
+        g_order.clear();
+    }
+    // Draws inside the frame brackets.
+    template <class Fn>
+    void Frame(Fn draw) {
+        ASSERT_TRUE(renderer().BeginFrame());
+        draw();
+        renderer().EndFrame();
+    }
+    ErrorCapture errors_;
+};
+
+TEST_F(RenderManagerTest, StartUpLoadsTheBasicEffectOrReportsWhyNot) {
+    Start({}, false, false);
+    EXPECT_FALSE(renderer().Initialize(&device_));
+    EXPECT_TRUE(errors_.Contains("No Found Shader Files"));
+    EXPECT_NE(Log().find("###Error::D3DXCreateEffectFromFile No Found Shader Files\n"), std::string::npos);
+
+    const std::string broken = "@effect 1\n@technique defshader\n@pass\n@vertex\nvoid main() { nonsense; }\n"
+                               "@fragment\nvoid main() {}\n";
+    Mount({{"shader/sx_basic.fxb", Bytes(broken.begin(), broken.end())}}, false);
+    errors_.Clear();
+    EXPECT_FALSE(renderer().Initialize(&device_));
+    ASSERT_EQ(errors_.reports().size(), 1u);
+    EXPECT_EQ(errors_.reports()[0].caption, "Error");
+    EXPECT_NE(errors_.reports()[0].text.find("technique defshader pass 0"), std::string::npos);
+    EXPECT_NE(Log().find("###Error::D3DXCreateEffectFromFile (-2147467259)\n"), std::string::npos);
+
+    Mount({}, true);
+    errors_.Clear();
+    ASSERT_TRUE(renderer().Initialize(&device_));
+    EXPECT_TRUE(errors_.reports().empty());
+    EXPECT_NE(Log().find("D3DXCreateEffectFromFile basic ok\n"), std::string::npos);
+    EXPECT_TRUE(renderer().IsBeginSceneEnabled());
+    EXPECT_FALSE(renderer().IsFogOn());
+    EXPECT_EQ(renderer().GetBasicEffect()->TechniqueCount(), 2u);
+    // The passes are wired separately; without them every pass getter answers null and the frame still runs.
+    renderer().CreateBlurPass();
+    EXPECT_TRUE(renderer().BeginFrame());
+    renderer().EndFrame();
+    EXPECT_EQ(gl()->TakeGlError(), 0u);
+}
+
+TEST_F(RenderManagerTest, ScreenEffectRequestsAreRefusedWhileOneRuns) {
+    Start({});
+    EXPECT_TRUE(renderer().SetScreenEffect(kScreenEffectCapture));
+    EXPECT_EQ(renderer().GetScreenEffect(), kScreenEffectCapture | kScreenEffectPending);
+    EXPECT_FALSE(renderer().SetScreenEffect(kScreenEffectBlur));
+    EXPECT_EQ(renderer().GetScreenEffect(), kScreenEffectCapture | kScreenEffectPending);
+    EXPECT_FALSE(renderer().SetScreenEffect(kScreenEffectNone));
+    EXPECT_EQ(renderer().GetScreenEffect(), 0u);
+    EXPECT_TRUE(renderer().SetScreenEffect(kScreenEffectBlur));
+
+    // The begin step clears the pending bit; the end step follows in the same frame.
+    ASSERT_TRUE(renderer().BeginFrame());
+    EXPECT_EQ(renderer().GetScreenEffect(), kScreenEffectBlur);
+    EXPECT_EQ(renderer().GetFrameScreenEffect(), kScreenEffectBlur);
+    // Cleared while the frame is drawn: the begun effect still ends with this frame.
+    renderer().SetScreenEffect(kScreenEffectNone);
+    EXPECT_EQ(renderer().GetFrameScreenEffect(), kScreenEffectBlur);
+    // Requested while the frame is drawn: no end step in this frame, begin and end with the next one.
+    EXPECT_TRUE(renderer().SetScreenEffect(kScreenEffectShimmer));
+    renderer().EndFrame();
+    EXPECT_EQ(renderer().GetFrameScreenEffect(), 0u);
+    EXPECT_EQ(renderer().GetScreenEffect(), kScreenEffectShimmer | kScreenEffectPending);
+    ASSERT_TRUE(renderer().BeginFrame());
+    EXPECT_EQ(renderer().GetFrameScreenEffect(), kScreenEffectShimmer);
+    renderer().EndFrame();
+    // Every scene start clears the mode.
+    renderer().ResetState();
+    EXPECT_EQ(renderer().GetScreenEffect(), 0u);
+}
+
+TEST_F(RenderManagerTest, ResetPutsTheStandingStateAndDefaultsBackAndRunsTheCallbacks) {
+    Start({});
+    renderer().SetLightDirection(Vec3(0, 0, 2));
+    EXPECT_EQ(renderer().GetLightDirection(), (Vec4{0, 0, 1, 1}));
+    renderer().SetAmbient(Vec3(1, 0, 0));
+    renderer().SetLightColor(Vec3(0, 1, 0));
+    renderer().SetFogColor(Vec3(0, 0, 0));
+    renderer().SetFogNearFar(10, 20);
+    gl()->SetRenderState(platform::RS::AlphaBlendEnable, 0);
+    gl()->SetRenderState(platform::RS::ZEnable, 1);
+    gl()->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::Modulate);
+    renderer().AddResetCallback(CallbackA);
+    renderer().AddResetCallback(CallbackB);
+    renderer().AddResetCallback(CallbackA);
+
+    EXPECT_TRUE(renderer().ResetState());
+    const float n = 1.0f / std::sqrt(3.0f);
+    EXPECT_NEAR(renderer().GetLightDirection().x, n, 1e-6);
+    EXPECT_NEAR(renderer().GetLightDirection().y, -n, 1e-6);
+    EXPECT_NEAR(renderer().GetLightDirection().z, n, 1e-6);
+    EXPECT_EQ(renderer().GetLightDirection().w, 1.0f);
+    EXPECT_EQ(*renderer().GetAmbient(), Vec3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(renderer().GetLightColor(), Vec3(0.5f, 0.5f, 0.5f));
+    EXPECT_EQ(renderer().GetFogColor(), Vec3(1, 1, 1));
+    EXPECT_EQ(renderer().GetFogNearFar()[0], 0.0f);
+    EXPECT_EQ(renderer().GetFogNearFar()[1], 5000.0f);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaBlendEnable), 1u);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::ZEnable), 0u);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaRef), 1u);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::Ambient), 0xFF808080u);
+    EXPECT_EQ(gl()->GetTextureStageState(0, platform::TSS::ColorOp), platform::TOP::SelectArg1);
+    EXPECT_EQ(g_order, "aba");
+
+    // Removing a callback registered twice removes its first registration only; an unknown one changes nothing.
+    renderer().RemoveResetCallback(CallbackA);
+    renderer().RemoveResetCallback(Unregistered);
+    g_order.clear();
+    renderer().OnResetDevice();
+    EXPECT_EQ(g_order, "ba");
+
+    renderer().AddLostCallback(CallbackB);
+    renderer().OnLostDevice();
+    EXPECT_EQ(g_calls[1], 3);
+    renderer().RemoveLostCallback(CallbackB);
+    renderer().OnLostDevice();
+    EXPECT_EQ(g_calls[1], 3);
+
+    // No multisampling on this device: asking for it leaves it off.
+    renderer().SetMultisample(true);
+    EXPECT_FALSE(renderer().IsMultisampleOn());
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::MultisampleAntialias), 0u);
+}
+
+TEST_F(RenderManagerTest, ModelIdsRestartEveryScene) {
+    Start({});
+    for (int i = 1; i <= 300; ++i) EXPECT_EQ(renderer().CreateModel2D(1, 1, 0, 1, 0, 1), i);
+    const uint32_t before = GraphicsHeap().GetStats().usedBlocks;
+    renderer().ReleaseModels();
+    EXPECT_LT(GraphicsHeap().GetStats().usedBlocks, before) << "the models were freed";
+    EXPECT_EQ(renderer().ModelCount(), 0u);
+    EXPECT_EQ(renderer().CreateModel2DTopLeft(250, 20, 1, 0, 0, 1), 1);
+    EXPECT_EQ(renderer().CreateModel2DBottom(8, 16, 0, 1, 0, 1), 2);
+    EXPECT_NE(renderer().GetModel(2), nullptr);
+    EXPECT_EQ(renderer().GetModel(3), nullptr);
+
+    // Unknown ids are reported, except by the shadow casters while shadows are off.
+    renderer().DrawModelById(99);
+    renderer().DrawModel3DBasic(99);
+    renderer().DrawModelAlpha(99, 0.5f);
+    EXPECT_EQ(errors_.Count("Render Error::Not Found MDL_ID"), 3u);
+    errors_.Clear();
+    renderer().DrawShadowCaster(99);
+    renderer().DrawShadowCaster3D(99);
+    EXPECT_TRUE(errors_.reports().empty());
+    renderer().SetShadowMapEnabled(true);
+    renderer().DrawShadowCaster(99);
+    EXPECT_EQ(errors_.Count("Render Error::Not Found MDL_ID"), 1u);
+}
+
+TEST_F(RenderManagerTest, QuadsDrawInTheTwoDimensionalWorldWithTints) {
+    Start({{"white.bmp", SolidBmp(0xFFFFFFFF)}, {"red.bmp", SolidBmp(0xFFFF0000)}});
+    const MDL_ID quad = renderer().CreateModel2D(50, 50, 0, 1, 0, 1);
+    const TEX_ID red = textures().Load("data/red.bmp");
+    const TEX_ID white = textures().Load("data/white.bmp");
+    Frame([&] {
+        textures().SetTex(red);
+        renderer().SetWorld2D(MatrixTranslation(100, 100, 0));
+        renderer().DrawModelById(quad);
+        // Half alpha over the clear colour; the vertices are opaque black again afterwards.
+        textures().SetTex(white);
+        renderer().SetWorld2D(MatrixTranslation(-200, 0, 0));
+        renderer().DrawModelAlpha(quad, 0.5f);
+        renderer().SetWorld2D(MatrixTranslation(-200, -200, 0));
+        renderer().DrawModelAlpha(quad, 1.5f);  // held to 1
+        renderer().SetWorld2D(MatrixTranslation(200, -200, 0));
+        renderer().DrawModelColor(quad, 0x40FFFFFF);
+    });
+    // The origin is the screen centre with y up: (100, 100) lands on pixel (500, 200).
+    EXPECT_EQ(Pixel(500, 200), 0xFFFF0000u);
+    EXPECT_EQ(Pixel(449, 200), kClear);
+    EXPECT_EQ(Pixel(500, 149), kClear);
+    // White at alpha 127 over the blue clear colour; the colour tint's alpha 0x40 likewise.
+    EXPECT_TRUE(Near(Pixel(200, 300) | 0xFF000000u, 0xFF7F7FFF, 2));
+    EXPECT_EQ(Pixel(200, 500), 0xFFFFFFFFu);
+    EXPECT_TRUE(Near(Pixel(600, 500) | 0xFF000000u, 0xFF4040FF, 2));
+    const auto* model = static_cast<Model2D*>(renderer().GetModel(quad));
+    for (const Vertex2D& v : model->vertices()) EXPECT_EQ(v.color, 0xFF000000u);
+    EXPECT_EQ(gl()->TakeGlError(), 0u);
+}
+
+TEST_F(RenderManagerTest, WorldTransformsAndProjections) {
+    Start({});
+    const Matrix m = MatrixTranslation(1, 2, 3);
+    renderer().SetWorld3D(m);
+    const Matrix wvp = renderer().GetWorldViewProjection();
+    EXPECT_EQ(wvp, MatrixMultiply(m, *device_.GetViewProjection()));
+    renderer().SetWorld2D(MatrixTranslation(5, 5, 0));
+    EXPECT_EQ(renderer().GetWorldViewProjection(), wvp) << "a 2D world leaves the 3D product alone";
+    EXPECT_EQ(renderer().GetWorld(), MatrixMultiply(MatrixTranslation(5, 5, 0), *device_.GetViewProjection2D()));
+    renderer().SetWorldOrtho(m);
+    EXPECT_EQ(renderer().GetWorldViewProjection(), MatrixMultiply(m, *device_.GetScreenViewProjection()));
+
+    // The camera looks at the origin from 500 in front: the origin lands on the screen centre.
+    const Vec2 centre = renderer().ProjectPerspective(Matrix::Identity(), Vec3(0, 0, 0));
+    EXPECT_NEAR(centre.x, 400.0f, 1e-3);
+    EXPECT_NEAR(centre.y, 300.0f, 1e-3);
+    const float yScale = 1.0f / std::tan(45.0f * 0.017453292f / 2.0f);
+    const Vec2 p = renderer().ProjectPerspective(MatrixTranslation(100, 0, 0), Vec3(0, 50, 0));
+    EXPECT_NEAR(p.x, 400.0f + 100.0f * yScale / (4.0f / 3.0f) / 500.0f * 400.0f, 1e-2);
+    EXPECT_NEAR(p.y, 300.0f - 50.0f * yScale / 500.0f * 300.0f, 1e-2);
+    const Vec2 o = renderer().ProjectOrtho(Matrix::Identity(), Vec3(100, 100, 0));
+    EXPECT_NEAR(o.x, 500.0f, 1e-3);
+    EXPECT_NEAR(o.y, 200.0f, 1e-3);
+}
+
+TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
+    SxCompanion companion = DefaultSxCompanion();
+    companion.words[2] = 1;  // standard blending
+    companion.words[4] = 1;
+    companion.words[5] = 1;
+    companion.textures = {"red.bmp"};
+    companion.frames = {{1, 0, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 1}};
+    Start({{"stage/m.sx", WriteSx({Square(100, 0, "green.bmp", 2)})},
+           {"stage/m.sxa", WriteSxCompanion(companion)},
+           {"common/green.bmp", SolidBmp(0xFF00FF00)},
+           {"stage/red.bmp", SolidBmp(0xFFFF0000)},
+           {"cyan.bmp", SolidBmp(0xFF00FFFF)}});
+    std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
+    ASSERT_TRUE(mesh->IsLoaded());
+    ASSERT_NE(mesh->part(0).texture(), nullptr) << "found in the common folder";
+    ASSERT_NE(mesh->companionEntry(1), nullptr);
+    EXPECT_EQ(mesh->companionEntry(2), nullptr);
+    const MDL_ID id = renderer().CreateModel3D(mesh.get());
+    auto* model = static_cast<Model3D*>(renderer().GetModel(id));
+    const auto draw = [&] {
+        Frame([&] {
+            renderer().SetWorld3D(Matrix::Identity());
+            renderer().DrawModel3D(id);
+        });
+
+    };
+    draw();
+    EXPECT_EQ(Pixel(400, 300), 0xFF00FF00u) << "the part's own texture, fully lit";
+    EXPECT_EQ(Pixel(10, 10), kClear);
+    // The standing state is back after the draw.
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaBlendEnable), 1u);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::ZEnable), 0u);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaRef), 1u);
+
+    model->SetFrame(2);  // the frame record names companion texture 1
+    draw();
+    EXPECT_EQ(Pixel(400, 300), 0xFFFF0000u);
+    SharedTexture* cyan = nullptr;
+    ASSERT_TRUE(textures().LoadShared("data/cyan.bmp", &cyan, true));
+    model->SetTextures(&cyan);
+    draw();
+    EXPECT_EQ(Pixel(400, 300), 0xFF00FFFFu);
+    model->SetTextures(nullptr);
+
+    // Fog from distance 0 to 1 covers everything in the fog colour.
+    renderer().FogOn();
+    renderer().SetEyePosition(Vec3(0, 0, -500));
+    renderer().SetFogColor(Vec3(1, 1, 0));
+    renderer().SetFogNearFar(0, 1);
+    draw();
+    EXPECT_EQ(Pixel(400, 300), 0xFFFFFF00u);
+    renderer().FogOff();
+
+    // A hidden model draws nothing and changes no state.
+    model->SetVisible(false);
+    gl()->SetRenderState(platform::RS::AlphaRef, 7);
+    draw();
+    EXPECT_EQ(Pixel(400, 300), kClear);
+    EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaRef), 7u);
+    EXPECT_EQ(gl()->TakeGlError(), 0u);
+
+    textures().ReleaseShared(&cyan);
+    renderer().ReleaseModels();
+}
+
+TEST_F(RenderManagerTest, WithoutACompanionBlendingIsOffAndAlphaIsTestedAt128) {
+    Start({{"m.sx", WriteSx({Square(100, 0, "half.bmp")})}, {"half.bmp", SolidBmp(0x90FFFFFF)},
+           {"n.sx", WriteSx({Square(100, 0, "low.bmp")})}, {"low.bmp", SolidBmp(0x70FFFFFF)}});
+    std::unique_ptr<SxMesh> half(new SxMesh("data/m.sx"));
+    std::unique_ptr<SxMesh> low(new SxMesh("data/n.sx"));
+    const MDL_ID a = renderer().CreateModel3D(half.get());
+    const MDL_ID b = renderer().CreateModel3D(low.get());
+    Frame([&] {
+        renderer().SetWorld3D(Matrix::Identity());
+        renderer().DrawModel3DBasic(a);
+    });
+    EXPECT_EQ(Pixel(400, 300) & 0x00FFFFFF, 0x00FFFFFFu) << "alpha 0x90 passes and is written without blending";
+    Frame([&] {
+        renderer().SetWorld3D(Matrix::Identity());
+        renderer().DrawModel3DBasic(b);
+    });
+    EXPECT_EQ(Pixel(400, 300), kClear) << "alpha 0x70 fails the test at 128";
+    renderer().ReleaseModels();
+}
+
+TEST_F(RenderManagerTest, SceneOwnedMeshTexturesStayUntilTheTexturesAreReleased) {
+    Start({{"stage/m.sx", WriteSx({Square(10, 0, "wall.bmp")})}, {"stage/wall.bmp", SolidBmp(0xFF808080)}});
+    std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
+    const SharedTexture* entry = textures().FindShared("data/stage/wall.bmp");
+    ASSERT_NE(entry, nullptr);
+    std::unique_ptr<SxMesh> second(new SxMesh("data/stage/m.sx"));
+    EXPECT_EQ(entry->references, 2);
+    second.reset();
+    EXPECT_EQ(entry->references, 1);
+    mesh->MarkSceneOwned();
+    EXPECT_EQ(entry->sceneOwned, 1);
+    mesh.reset();
+    EXPECT_NE(entry->texture, nullptr);
+    EXPECT_EQ(entry->references, 1);
+    textures().ReleaseAll();
+    EXPECT_EQ(textures().FindShared("data/stage/wall.bmp"), nullptr);
+}
+
+TEST_F(RenderManagerTest, QuarterCaptureIs200By150AndReloadsOpaque) {
+    testsupport::TempDir dir;
+    Start({{"red.bmp", SolidBmp(0xFFFF0000)}});
+    const std::string path = dir.File("save001.bmp");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{'o', 'l', 'd'}));
+    EXPECT_FALSE(renderer().WriteCaptureFile(path)) << "no capture yet";
+    EXPECT_EQ(testsupport::ReadText(path), "old");
+
+    const MDL_ID quad = renderer().CreateModel2DTopLeft(400, 300, 1, 0, 0, 1);
+    const TEX_ID red = textures().Load("data/red.bmp");
+    // Leave the back buffer with a translucent alpha where the quad is, as blending does.
+    Frame([&] {
+        textures().SetTex(red);
+        renderer().SetWorld2D(MatrixTranslation(-400, 0, 0));
+        renderer().DrawModelColor(quad, 0x80000000);
+    });
+    renderer().CaptureScreen(0.25f);
+    ASSERT_NE(renderer().GetCaptureTexture(), nullptr);
+    EXPECT_EQ(renderer().GetCaptureTexture()->width(), 200);
+    EXPECT_EQ(renderer().GetCaptureTexture()->height(), 150);
+    ASSERT_TRUE(renderer().WriteCaptureFile(path));
+
+    std::unique_ptr<platform::Texture> thumb;
+    ASSERT_TRUE(textures().LoadFileTexture(path, &thumb));
+    EXPECT_EQ(thumb->width(), 200);
+    EXPECT_EQ(thumb->height(), 150);
+    ImageLoader loader;
+    const ImagePtr image(loader.LoadFile(path));
+    ASSERT_TRUE(image && image->pixels);
+    for (int i = 0; i < 200 * 150; ++i) ASSERT_EQ(image->pixels[4 * i + 3], 0xFF) << "pixel " << i;
+    // Top-left quarter: the quad over the clear colour; bottom right: the clear colour.
+    const uint8_t* topLeft = image->pixels + (10 * 200 + 10) * 4;
+    const uint8_t* bottomRight = image->pixels + (140 * 200 + 190) * 4;
+    EXPECT_GT(topLeft[2], 100);  // red
+    EXPECT_EQ(bottomRight[0], 0xFF);  // blue
+    EXPECT_EQ(bottomRight[2], 0x00);
+
+    // A fractional size is truncated; a size below a pixel gives no capture at all.
+    renderer().CaptureScreen(0.333f);
+    EXPECT_EQ(renderer().GetCaptureTexture()->width(), 266);
+    EXPECT_EQ(renderer().GetCaptureTexture()->height(), 199);
+    renderer().CaptureScreen(0.0f);
+    EXPECT_FALSE(renderer().HasCapture());
+    EXPECT_FALSE(renderer().WriteCaptureFile(dir.File("none.bmp")));
+
+    // A device loss drops the texture but keeps the encoded capture for the thumbnail.
+    renderer().CaptureScreen(0.25f);
+    renderer().OnLostDevice();
+    EXPECT_EQ(renderer().GetCaptureTexture(), nullptr);
+    EXPECT_TRUE(renderer().HasCapture());
+    EXPECT_FALSE(renderer().WriteCaptureFile(dir.File("missing/x.bmp")));
+    renderer().ReleaseModels();
+    EXPECT_FALSE(renderer().HasCapture());
+}
+
+TEST_F(RenderManagerTest, ShutdownTwiceAndInitializeAgain) {
+    Start({});
+    renderer().CreateModel2D(1, 1, 0, 1, 0, 1);
+    renderer().Shutdown();
+    renderer().Shutdown();
+    EXPECT_EQ(renderer().GetDevice(), nullptr);
+    EXPECT_FALSE(renderer().BeginFrame());
+    renderer().EndFrame();
+    ASSERT_TRUE(renderer().Initialize(&device_));
+    EXPECT_EQ(renderer().CreateModel2D(1, 1, 0, 1, 0, 1), 1);
+}
+
+}  // namespace
