@@ -27,19 +27,10 @@ GraphicsRegistry& GraphicsRegistry::Instance() {
 }
 
 void GraphicsRegistry::Reset() {
-    for (PortraitSet& set : sets_) set = PortraitSet();
     portraits_.clear();
     first_.Reset();
     second_.Reset();
     pending_.clear();
-}
-
-PortraitSet* GraphicsRegistry::GetPortraitSet(int32_t chara) {
-    return chara >= 0 && chara < kCharacters ? &sets_[chara] : nullptr;
-}
-
-const PortraitSet* GraphicsRegistry::GetPortraitSet(int32_t chara) const {
-    return chara >= 0 && chara < kCharacters ? &sets_[chara] : nullptr;
 }
 
 void GraphicsRegistry::Register(int32_t id) { portraits_.emplace(id, kovolib::ObjectHandle<StandGraphic>()); }

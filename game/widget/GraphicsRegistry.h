@@ -1,7 +1,7 @@
 #pragma once
-// The portraits of the game: for every character (CHARA_ID 0..40) the pictures its portraits are made of, the
-// portrait ids registered for the current scene (the character ids) with their portrait objects, and the two
-// speakers' slots. Events show, highlight, dim and hide portraits through it; the battle registers its
+// The portraits of the game: the portrait ids registered for the current scene (the character ids) with their
+// portrait objects, and the two speakers' slots. The pictures a character's portraits are made of are the
+// character file table's portrait tables (game/data/CharaFileTable.h), filled from the character's .cfg. Events show, highlight, dim and hide portraits through it; the battle registers its
 // characters' ids apart (the pending list) so that it can take them out again at its end.
 //
 // An operation on an id that is not registered, or whose portrait is not in the scene, reports "Error:: Not
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "game/widget/PortraitSet.h"
+#include "game/widget/FaceCode.h"
 
 namespace palvo {
 
@@ -23,14 +23,8 @@ class StandGraphic;
 
 class GraphicsRegistry {
 public:
-    static constexpr int32_t kCharacters = 41;
-
     static GraphicsRegistry& Instance();
     void Reset();
-
-    // The pictures of a character's portraits, filled by the character-file reader; null outside 0..40.
-    PortraitSet* GetPortraitSet(int32_t chara);
-    const PortraitSet* GetPortraitSet(int32_t chara) const;
 
     // Adds the id without a portrait; an id already registered keeps its entry.
     void Register(int32_t id);
@@ -84,7 +78,6 @@ private:
     static void ReportNotFound(int32_t id, const char* caller);
     void ShowRising(int32_t id, int32_t place);
 
-    PortraitSet sets_[kCharacters];
     std::map<int32_t, kovolib::ObjectHandle<StandGraphic>> portraits_;
     kovolib::ObjectHandle<StandGraphic> first_;
     kovolib::ObjectHandle<StandGraphic> second_;

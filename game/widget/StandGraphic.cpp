@@ -4,6 +4,8 @@
 
 #include "engine/render/GraphicsDevice.h"
 #include "engine/base/SystemLog.h"
+#include "game/data/CharaId.h"
+#include "game/widget/FaceCode.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/WidgetDraw.h"
 #include "platform/RenderDevice.h"
@@ -84,13 +86,13 @@ void StandGraphic::Kill() {
 }
 
 void StandGraphic::LoadCharacter(int32_t chara) {
-    const PortraitSet* set = GraphicsRegistry::Instance().GetPortraitSet(chara);
-    if (!set) {
+    if (!IsCharaId(chara)) {
         kovolib::SystemLog::Instance().Printf("StandGraphic::LoadCharacter Error::CHARA_ID %d", static_cast<int>(chara));
         return;
     }
-    for (int32_t b = 0; b < PortraitSet::kBodies; ++b) bodies_[b] = LoadPicture(set->bodies[b]);
-    for (int32_t f = 0; f < PortraitSet::kFaces; ++f) faces_[f] = LoadPicture(set->faces[f]);
+    const CharaFileEntry& entry = CharaFileTable::Instance().Get(chara);
+    for (int32_t b = 0; b < kPortraitCount; ++b) bodies_[b] = LoadPicture(entry.portraitImages[b]);
+    for (int32_t f = 0; f < kFaceCount; ++f) faces_[f] = LoadPicture(entry.faceImages[f]);
     bodyPicture_ = bodies_[0];
     facePicture_ = kovolib::kEmptyTexture;
     character_ = chara;
@@ -104,7 +106,7 @@ bool StandGraphic::Select(int32_t faceCode) {
     }
     body_ = pick.body;
     bodyPicture_ = bodies_[pick.body];
-    facePicture_ = pick.face >= 0 ? faces_[pick.face] : faces_[PortraitSet::kFaces];
+    facePicture_ = pick.face >= 0 ? faces_[pick.face] : faces_[kFaceCount];
     return true;
 }
 
@@ -187,8 +189,8 @@ bool StandGraphic::Combine() {
     kovolib::GraphicsDevice* graphics = renderer.GetGraphicsDevice();
     platform::Texture* target = GetTarget();
     if (!device || !graphics || !target) return false;
-    const PortraitSet* set = GraphicsRegistry::Instance().GetPortraitSet(character_);
-    const kovolib::Vec2 face = set ? set->facePositions[body_] : kovolib::Vec2();
+    // Where the face picture's bottom centre sits, from the body picture's bottom centre, y up.
+    const kovolib::Vec2 face = CharaFileTable::Instance().Get(character_).portraitOffsets[body_];
 
     device->EndScene();
     // Both targets and the depth buffer are put back afterwards; a second target (the bloom pass's) is

@@ -15,7 +15,7 @@
 #include "game/object/GameObjectKeys.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
-#include "game/widget/PortraitSet.h"
+#include "game/data/CharaFileTable.h"
 
 namespace platform {
 class Texture;
@@ -58,7 +58,8 @@ public:
     // Clears the registry's entry and slot that hold this portrait first.
     void Kill() override;
 
-    // Loads every picture named for the character (0..40; others are refused): body 0 shown, no face.
+    // Loads every picture the character file table names for the character (0..40; others are refused): body
+    // 0 shown, no face.
     void LoadCharacter(int32_t chara);
     // Each selects the body and face of the face code (0..60; false and nothing done for others), then appears
     // (unless active) or brightens (unless active).
@@ -97,8 +98,8 @@ private:
     int32_t character_ = 0;
     int32_t body_ = 0;
     int32_t state_ = kHidden;
-    kovolib::TEX_ID bodies_[PortraitSet::kBodies] = {};
-    kovolib::TEX_ID faces_[PortraitSet::kFaces + 1] = {};  // the last always empty: face code 0
+    kovolib::TEX_ID bodies_[kPortraitCount] = {};
+    kovolib::TEX_ID faces_[kFaceCount + 1] = {};  // the last always empty: face code 0
     kovolib::MDL_ID bodyQuad_ = kovolib::kNoModel;
     kovolib::MDL_ID faceQuad_ = kovolib::kNoModel;
     kovolib::TEX_ID bodyPicture_ = kovolib::kEmptyTexture;

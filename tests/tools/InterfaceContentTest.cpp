@@ -1,16 +1,19 @@
-// The widget pictures and the portraits the data tool writes: every name the widgets and the portrait tables
-// load is there and decodes, in the sizes the quads expect, and each face lands on its body's blank head.
+// The widget pictures and the portraits the data tool writes: every name the widgets and the .cfg files'
+// portrait tables give is there and decodes, in the sizes the quads expect, and each face lands on its
+// body's blank head.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
+#include "game/data/CharaDataParser.h"
+#include "game/data/CharaFileTable.h"
 #include "tools/DataTree.h"
-#include "tools/content/Portraits.h"
+#include "tools/content/CharacterTable.h"
 
 namespace {
 
@@ -80,32 +83,43 @@ TEST_F(WidgetContent, EveryWidgetPictureIsThereInItsSize) {
     }
 }
 
-TEST_F(WidgetContent, EverySpeakerHasSixBodiesAndFortyEightFacesWhereItsTableSays) {
-    const std::vector<int> speakers = datatool::PortraitCharacters();
-    for (int id : {1, 2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 18, 35, 40})
-        EXPECT_NE(std::find(speakers.begin(), speakers.end(), id), speakers.end()) << id;
-    palvo::PortraitSet none;
-    EXPECT_FALSE(datatool::PortraitSetFor(9, &none));
-    EXPECT_FALSE(datatool::PortraitSetFor(34, &none));
-    EXPECT_TRUE(none.bodies[0].empty());
-
-    for (int id : speakers) {
-        palvo::PortraitSet set;
-        ASSERT_TRUE(datatool::PortraitSetFor(id, &set)) << id;
-        for (int b = 0; b < palvo::PortraitSet::kBodies; ++b) {
-            ASSERT_EQ(Size(set.bodies[b]), std::make_pair(256, 256)) << set.bodies[b];
+TEST_F(WidgetContent, EverySpeakersCfgNamesItsOwnBodiesAndFacesAndEachFaceLandsOnItsBodysHead) {
+    // The .cfg files as the game reads them, through the parser, into the table the portraits load from.
+    palvo::CharaFileTable& table = palvo::CharaFileTable::Instance();
+    table.Reset();
+    std::set<std::string> names;
+    int speakers = 0;
+    for (const datatool::CharaPlan& plan : datatool::CharaPlans()) {
+        palvo::CharaDataParser parser;
+        ASSERT_TRUE(parser.ParseCfg(palvo::GetCharaCfgPath(plan.id), plan.id)) << plan.id;
+        const palvo::CharaFileEntry& entry = table.Get(plan.id);
+        if (!datatool::HasPortraits(plan)) {
+            for (const std::string& body : entry.portraitImages) EXPECT_EQ(body, "") << plan.id;
+            for (const std::string& face : entry.faceImages) EXPECT_EQ(face, "") << plan.id;
+            continue;
+        }
+        ++speakers;
+        for (int b = 0; b < palvo::kPortraitCount; ++b) {
+            const std::string& body = entry.portraitImages[b];
+            EXPECT_TRUE(names.insert(body).second) << body << " is named twice";
+            ASSERT_EQ(Size(body), std::make_pair(256, 256)) << plan.id << " body " << b << " " << body;
             if (b == 0) continue;
             // The face's middle, 64 units (32 pixels) above its bottom centre, falls on the body's head.
-            const int x = 128 + static_cast<int>(set.facePositions[b].x / 2.0f);
-            const int y = 256 - static_cast<int>(set.facePositions[b].y / 2.0f) - 32;
-            EXPECT_EQ(Alpha(set.bodies[b], x, y), 255) << set.bodies[b];
+            const int x = 128 + static_cast<int>(entry.portraitOffsets[b].x / 2.0f);
+            const int y = 256 - static_cast<int>(entry.portraitOffsets[b].y / 2.0f) - 32;
+            EXPECT_EQ(Alpha(body, x, y), 255) << body;
         }
-        for (int f = 0; f < palvo::PortraitSet::kFaces; ++f) {
-            ASSERT_EQ(Size(set.faces[f]), std::make_pair(64, 64)) << set.faces[f];
-            EXPECT_EQ(Alpha(set.faces[f], 32, 40), 255) << set.faces[f];
-            EXPECT_EQ(Alpha(set.faces[f], 63, 63), 0) << set.faces[f];
+        for (int f = 0; f < palvo::kFaceCount; ++f) {
+            const std::string& face = entry.faceImages[f];
+            EXPECT_TRUE(names.insert(face).second) << face << " is named twice";
+            ASSERT_EQ(Size(face), std::make_pair(64, 64)) << plan.id << " face " << f << " " << face;
+            EXPECT_EQ(Alpha(face, 32, 40), 255) << face;
+            EXPECT_EQ(Alpha(face, 63, 63), 0) << face;
         }
     }
+    // The party, the bosses and the field characters.
+    EXPECT_EQ(speakers, 26);
+    table.Reset();
 }
 
 }  // namespace

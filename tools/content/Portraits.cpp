@@ -18,64 +18,31 @@ constexpr int kFaceSize = 64;   // pixels; drawn on a 128-unit quad
 constexpr float kUnitsPerPixel = 2.0f;
 constexpr float kHeadRadius = 28.0f;
 
-struct Speaker {
-    int id;
-    const char* folder;
-    const char* name;
-    uint8_t hair[3];
-    uint8_t outfit[3];
-};
-
-constexpr Speaker kSpeakers[] = {
-    {1, "orlen", "orlen", {200, 60, 40}, {220, 220, 240}},     {2, "vessa", "vessa", {240, 220, 120}, {60, 60, 70}},
-    {3, "nivva", "nivva", {90, 140, 230}, {240, 240, 250}},    {4, "quilla", "quilla", {120, 70, 40}, {200, 80, 60}},
-    {5, "mirel", "mirel", {250, 240, 190}, {70, 110, 200}},    {6, "pimba", "pimba", {40, 160, 90}, {240, 200, 90}},
-    {7, "fenna", "fenna", {250, 170, 200}, {150, 60, 150}},    {8, "ossia", "ossia", {190, 190, 210}, {50, 90, 60}},
-    {10, "skarvel", "skarvel", {80, 40, 110}, {40, 40, 50}},   {11, "drusa", "drusa", {230, 110, 30}, {120, 30, 30}},
-    {12, "kalda", "kalda", {170, 220, 240}, {60, 120, 170}},   {13, "brolla", "brolla", {110, 80, 60}, {170, 140, 70}},
-    {14, "pimba", "lappi", {60, 200, 120}, {250, 240, 200}},   {16, "ondra", "ondra", {30, 60, 140}, {120, 180, 220}},
-    {17, "harra", "harra", {150, 30, 40}, {60, 50, 50}},       {18, "kelva", "kelva", {240, 200, 60}, {90, 150, 60}},
-    {19, "tubba", "tubba", {130, 100, 200}, {230, 190, 230}},  {26, "zira", "zira", {220, 60, 120}, {40, 30, 60}},
-    {28, "nocta", "nocta", {30, 30, 40}, {100, 60, 140}},      {30, "briss", "briss", {200, 240, 255}, {80, 170, 210}},
-    {35, "lorme", "lorme", {150, 150, 150}, {140, 110, 80}},   {36, "tovik", "tovik", {100, 60, 30}, {80, 120, 160}},
-    {37, "rasmol", "rasmol", {220, 200, 170}, {90, 90, 120}},  {38, "ravell", "ravell", {60, 40, 30}, {180, 150, 100}},
-    {39, "medra", "medra", {170, 90, 200}, {230, 230, 200}},   {40, "helve", "helve", {240, 150, 60}, {110, 70, 110}},
-};
-
 // Where the face's bottom centre stands on bodies 1 to 5, in units from the body's bottom centre (y up); each
 // pose carries its head a little differently.
-const kovolib::Vec2 kFacePlaces[palvo::PortraitSet::kBodies] = {
+const kovolib::Vec2 kFacePlaces[palvo::kPortraitCount] = {
     {0.0f, 320.0f}, {0.0f, 320.0f}, {-20.0f, 316.0f}, {12.0f, 324.0f}, {-8.0f, 320.0f}, {20.0f, 312.0f},
 };
-
-const Speaker* FindSpeaker(int chara) {
-    for (const Speaker& s : kSpeakers)
-        if (s.id == chara) return &s;
-    return nullptr;
-}
-
-std::string Upper(const char* name) {
-    std::string out(name);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 // Palette indices; 0 reads back as transparent.
 enum : uint32_t {
     kNone = 0, kOutline, kSkin, kHair, kOutfit, kShade, kWhite, kLabel, kShadow, kMouth, kBlush, kIris, kSweat,
 };
 
-std::vector<uint8_t> PaletteFor(const Speaker& s) {
-    const auto shade = [](uint8_t v) { return static_cast<uint8_t>(v * 7 / 10); };
-    return {0,         0,         0,         30,  20,  30,  250, 215, 185, s.hair[0], s.hair[1], s.hair[2],
-            s.outfit[0], s.outfit[1], s.outfit[2], shade(s.outfit[0]), shade(s.outfit[1]), shade(s.outfit[2]),
-            255,       255,       255,       255, 255, 255, 0,   0,   0,   190,       60,        60,
-            245,       150,       150,       40,  40,  90,  120, 180, 255};
+// The colours of the palette indices above: the hair in the character's accent colour, the outfit in its
+// main colour and the sleeves in a shade of it.
+std::vector<uint8_t> PaletteFor(const CharaPlan& plan) {
+    uint32_t shade = 0;
+    for (int shift : {16, 8, 0}) shade |= ((plan.colour >> shift & 0xFFu) * 7 / 10) << shift;
+    std::vector<uint8_t> rgb;
+    for (uint32_t colour : {0x000000u, 0x1E141Eu, 0xFAD7B9u, plan.accent, plan.colour, shade, 0xFFFFFFu, 0xFFFFFFu,
+                            0x000000u, 0xBE3C3Cu, 0xF59696u, 0x28285Au, 0x78B4FFu})
+        for (int shift : {16, 8, 0}) rgb.push_back(static_cast<uint8_t>(colour >> shift));
+    return rgb;
 }
 
-std::vector<uint8_t> Bmp8(const Canvas& canvas, const Speaker& s) {
-    return kovolib::WriteBmp8(canvas.Indices().data(), canvas.width(), canvas.height(), PaletteFor(s), true);
+std::vector<uint8_t> Bmp8(const Canvas& canvas, const CharaPlan& plan) {
+    return kovolib::WriteBmp8(canvas.Indices().data(), canvas.width(), canvas.height(), PaletteFor(plan), true);
 }
 
 // The eyes, brows and mouth of face f (0..47) on a head centred at (cx, cy): the expression is f mod 12 (four
@@ -125,7 +92,7 @@ void DrawFeatures(Canvas& c, float cx, float cy, int face) {
 
 // Body b: hair, head, neck, a torso standing on the bottom edge and the arms of the pose, with the name and
 // body number on the torso. Body 0 draws its own face.
-std::vector<uint8_t> Body(const Speaker& s, int b) {
+std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
     Canvas c(kBodySize, kBodySize, kNone);
     const kovolib::Vec2 place = kFacePlaces[b];
     const float cx = kBodySize / 2.0f + place.x / kUnitsPerPixel;
@@ -170,14 +137,14 @@ std::vector<uint8_t> Body(const Speaker& s, int b) {
     c.FillCircle(cx, cy, kHeadRadius, kSkin);
     if (b == 0) DrawFeatures(c, cx, cy, 0);
 
-    const std::string label = Upper(s.name) + " " + std::to_string(b);
+    const std::string label = std::string(plan.label) + " " + std::to_string(b);
     c.TextCentered(kBodySize / 2 + 1, 221, label, kShadow, 2);
     c.TextCentered(kBodySize / 2, 220, label, kLabel, 2);
-    return Bmp8(c, s);
+    return Bmp8(c, plan);
 }
 
 // Face f: the skin of the head (covering the blank one of the body) with the features and the face number.
-std::vector<uint8_t> Face(const Speaker& s, int f) {
+std::vector<uint8_t> Face(const CharaPlan& plan, int f) {
     Canvas c(kFaceSize, kFaceSize, kNone);
     const float centre = kFaceSize / 2.0f;
     c.FillCircle(centre, centre, kHeadRadius, kSkin);
@@ -185,26 +152,15 @@ std::vector<uint8_t> Face(const Speaker& s, int f) {
     const std::string number = std::to_string(f);
     c.Text(1, 1, number, kShadow);
     c.Text(0, 0, number, kLabel);
-    return Bmp8(c, s);
-}
-
-std::string BodyName(const Speaker& s, int b) {
-    char name[128];
-    std::snprintf(name, sizeof(name), "character/%s/stand_%s_%02d.bmp", s.folder, s.name, b);
-    return name;
-}
-
-std::string FaceName(const Speaker& s, int f) {
-    char name[128];
-    std::snprintf(name, sizeof(name), "character/%s/face_%s_%02d.bmp", s.folder, s.name, f);
-    return name;
+    return Bmp8(c, plan);
 }
 
 void Build(DataTree& tree) {
-    kovolib::ArchiveWriter& characters = tree.Archive("data/character.dat");
-    for (const Speaker& s : kSpeakers) {
-        for (int b = 0; b < palvo::PortraitSet::kBodies; ++b) characters.Add(BodyName(s, b), Body(s, b));
-        for (int f = 0; f < palvo::PortraitSet::kFaces; ++f) characters.Add(FaceName(s, f), Face(s, f));
+    for (const CharaPlan& plan : CharaPlans()) {
+        palvo::CharaFileEntry entry;
+        if (!SetPortraitTables(plan, &entry)) continue;
+        for (int b = 0; b < palvo::kPortraitCount; ++b) AddDataFile(tree, entry.portraitImages[b], Body(plan, b));
+        for (int f = 0; f < palvo::kFaceCount; ++f) AddDataFile(tree, entry.faceImages[f], Face(plan, f));
     }
 }
 
@@ -212,23 +168,20 @@ const ContentRegistrar registrar(30, "portraits", Build);
 
 }  // namespace
 
-std::vector<int> PortraitCharacters() {
-    std::vector<int> ids;
-    for (const Speaker& s : kSpeakers) ids.push_back(s.id);
-    return ids;
-}
-
-bool PortraitSetFor(int chara, palvo::PortraitSet* out) {
-    const Speaker* s = FindSpeaker(chara);
-    if (!s) return false;
-    palvo::PortraitSet set;
-    for (int b = 0; b < palvo::PortraitSet::kBodies; ++b) {
-        set.bodies[b] = "data/" + BodyName(*s, b);
-        // Body 0 carries no face; its place is never read.
-        set.facePositions[b] = b == 0 ? kovolib::Vec2() : kFacePlaces[b];
+bool SetPortraitTables(const CharaPlan& plan, palvo::CharaFileEntry* entry) {
+    if (!HasPortraits(plan)) return false;
+    const std::string folder = CharaFolder(plan.id), base = CharaBase(plan.id);
+    char name[32];
+    for (int b = 0; b < palvo::kPortraitCount; ++b) {
+        std::snprintf(name, sizeof(name), "_%02d.bmp", b);
+        entry->portraitImages[b] = folder + "stand_" + base + name;
+        // Body 0 carries no face; the .cfg has no place for its position.
+        entry->portraitOffsets[b] = b == 0 ? kovolib::Vec2() : kFacePlaces[b];
     }
-    for (int f = 0; f < palvo::PortraitSet::kFaces; ++f) set.faces[f] = "data/" + FaceName(*s, f);
-    *out = set;
+    for (int f = 0; f < palvo::kFaceCount; ++f) {
+        std::snprintf(name, sizeof(name), "_%02d.bmp", f);
+        entry->faceImages[f] = folder + "face_" + base + name;
+    }
     return true;
 }
 

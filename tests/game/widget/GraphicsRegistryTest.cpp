@@ -8,6 +8,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
+#include "game/data/CharaFileTable.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/StandGraphic.h"
 
@@ -43,6 +44,8 @@ protected:
     void SetUp() override {
         kovolib::SystemLog::Release();
         registry().Reset();
+        // No pictures named: the portraits load nothing.
+        palvo::CharaFileTable::Instance().Reset();
         objects().Reset();
     }
     void TearDown() override {

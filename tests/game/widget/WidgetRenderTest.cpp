@@ -12,6 +12,7 @@
 #include "engine/base/ReportError.h"
 #include "engine/text/TextBox.h"
 #include "game/SystemHub.h"
+#include "game/data/CharaFileTable.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/MessageWindow.h"
 #include "game/widget/NumberFontParts.h"
@@ -61,6 +62,7 @@ protected:
         kovolib::FontManager::Instance().Init(nullptr);
         objects().Reset();
         GraphicsRegistry::Instance().Reset();
+        palvo::CharaFileTable::Instance().Reset();
         palvo::SystemHub::Instance().Reset();
     }
     void TearDown() override {
@@ -68,6 +70,7 @@ protected:
         objects().ClearScene();
         objects().Reset();
         GraphicsRegistry::Instance().Reset();
+        palvo::CharaFileTable::Instance().Reset();
         RenderFixture::TearDown();
     }
     static kovolib::ObjectManager& objects() { return kovolib::ObjectManager::Instance(); }
@@ -147,11 +150,10 @@ TEST_F(WidgetRenderTest, DigitsStandWhereTheirAlignmentAndPlacementPutThem) {
 }
 
 TEST_F(WidgetRenderTest, APortraitCombinesItsFaceMidFrameMirroredOnTheRightAndDarkWhenDimmed) {
-    palvo::PortraitSet* set = GraphicsRegistry::Instance().GetPortraitSet(1);
-    ASSERT_NE(set, nullptr);
-    set->bodies[1] = "data/character/test/body.bmp";
-    set->faces[0] = "data/character/test/face.bmp";
-    set->facePositions[1] = kovolib::Vec2(100.0f, 300.0f);
+    palvo::CharaFileEntry& entry = palvo::CharaFileTable::Instance().Get(1);
+    entry.portraitImages[1] = "data/character/test/body.bmp";
+    entry.faceImages[0] = "data/character/test/face.bmp";
+    entry.portraitOffsets[1] = kovolib::Vec2(100.0f, 300.0f);
     GraphicsRegistry& registry = GraphicsRegistry::Instance();
     registry.Register(1);
     registry.CreateAll();
