@@ -11,6 +11,7 @@
 #include "game/data/SaveData.h"
 #include "game/event/EventLua.h"
 #include "game/object/GameObjectKeys.h"
+#include "game/widget/GraphicsRegistry.h"
 
 namespace palvo {
 
@@ -34,9 +35,11 @@ void GameSaveLink::FreezeScene() {
     kovolib::EffectPlayer::Instance().SetFlagsByGroup(200, 400000, kGroupTransition);
 }
 
-// The portrait registry comes with the widgets; this becomes GraphicsRegistry::Clear and one Register per
-// member when it arrives. Until then a field scene has no portraits to register.
-void GameSaveLink::RegisterPortraits(const std::vector<CHARA_ID>&) {}
+void GameSaveLink::RegisterPortraits(const std::vector<CHARA_ID>& members) {
+    GraphicsRegistry& registry = GraphicsRegistry::Instance();
+    registry.Clear();
+    for (CHARA_ID id : members) registry.Register(id);
+}
 
 void GameSaveLink::ClearPlaceLists() {
     EnemyArrangement::Instance().Clear();

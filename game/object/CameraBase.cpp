@@ -2,6 +2,7 @@
 
 #include "effects/BMManager.h"
 #include "effects/EffectPlayer.h"
+#include "game/data/MapData.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderManager.h"
 
@@ -48,5 +49,7 @@ void CameraBase::PushMatrices() {
         effects->SetOrthoProjection(ortho_);
     }
 }
+
+void CameraBase::LoadAreaLimits() { MapData::Instance().GetCameraLimit(&areaLimits_); }
 
 }  // namespace palvo

@@ -8,18 +8,10 @@
 #include "engine/base/Math.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectConstants.h"
+#include "game/data/MapRecords.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo {
-
-// The camera-limit record of an area, as the map data keeps it: the lowest and highest points the field camera
-// may reach in that area.
-struct CameraLimit {
-    int32_t word = 0;
-    int32_t area = 0;
-    kovolib::Vec3 low;
-    kovolib::Vec3 high;
-};
 
 class CameraBase : public kovolib::Object {
 public:
@@ -43,9 +35,11 @@ public:
     const kovolib::Matrix& GetOrtho() const { return ortho_; }
     // The 2D view x orthographic projection of Init: pixels with (0, 0) at the lower-left corner.
     const kovolib::Matrix& GetScreenViewProjection() const { return screenViewProjection_; }
-    // The current area's camera limits; the field's map data fills them.
-    CameraLimit& AreaLimits() { return areaLimits_; }
-    const CameraLimit& AreaLimits() const { return areaLimits_; }
+    // Copies the camera-limit record of the map's current area into the area limits; they stay as they were
+    // when the map defines none for that area.
+    void LoadAreaLimits();
+    CameraLimitRecord& AreaLimits() { return areaLimits_; }
+    const CameraLimitRecord& AreaLimits() const { return areaLimits_; }
     int32_t GetFrameCount() const { return frame_; }
 
 protected:
@@ -59,7 +53,7 @@ protected:
     kovolib::Matrix ortho_;
     kovolib::Matrix screenViewProjection_;
     kovolib::Vec3 eye_;
-    CameraLimit areaLimits_;
+    CameraLimitRecord areaLimits_;
 };
 
 }  // namespace palvo
