@@ -20,6 +20,7 @@
 #include "game/event/EventLua.h"
 #include "game/GameArchives.h"
 #include "game/GameDataShutdown.h"
+#include "game/GameSaveLink.h"
 #include "game/GameScenes.h"
 #include "game/object/GameObjectKeys.h"
 #include "game/object/EffectLauncher.h"
@@ -27,6 +28,7 @@
 #include "game/SoundService.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
+#include "game/widget/CaptionObjects.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Window.h"
@@ -88,6 +90,7 @@ bool PalvoGame::Initialize() {
     window_.GetHandle()->Show();
 
     RegisterGameScenes();
+    InstallGameSaveLink();
 
     // The renderer reports its own failures; it starts the particle-effect player installed before it.
     kovolib::EffectPlayer::Install();
@@ -97,6 +100,8 @@ bool PalvoGame::Initialize() {
 
     kovolib::FontManager::Instance().Init(window_.GetHandle());
     hub.SetWindowHandle(window_.GetHandle());
+    // Captions and choices become panels and boxes of the scene that shows them.
+    hub.SetCaptionHooks(&CaptionObjects::Instance());
 
     // A full-screen setting requests the switch, which the first frame makes.
     if (!SystemConfig::Instance().LoadAndApply()) return false;
@@ -219,6 +224,7 @@ void PalvoGame::Finalize() {
     hub.SetGraphicsDevice(nullptr);
     hub.SetInputManager(nullptr);
     hub.SetWindowHandle(nullptr);
+    hub.SetCaptionHooks(nullptr);
 }
 
 void PalvoGame::RegisterSe(const char* path, int32_t id) { palvo::RegisterSe(soundDriver_, path, id); }
