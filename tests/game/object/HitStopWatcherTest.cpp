@@ -57,7 +57,7 @@ protected:
     }
     std::vector<uint32_t> EffectBits() const {
         std::vector<uint32_t> bits;
-        for (kovolib::BMEffect* e : effects) bits.push_back(e->GetFlags() & palvo::kGroupHitStop);
+        for (const kovolib::BMEffectHandle& e : effects) bits.push_back(e.Get()->GetFlags() & palvo::kGroupHitStop);
         return bits;
     }
     HitStopWatcher* Watch(int frames, bool withUnit) {
@@ -73,7 +73,7 @@ protected:
 
     std::vector<kovolib::Object*> probes;
     UnitProbe* unit = nullptr;
-    std::vector<kovolib::BMEffect*> effects;
+    std::vector<kovolib::BMEffectHandle> effects;
 };
 
 TEST_F(HitStopTest, FreezesUpdateKeys50To20000AndEffectGroups100To900000ThenLetsGo) {
