@@ -13,14 +13,18 @@ constexpr int32_t kButtonUp = 2;
 constexpr int32_t kButtonDown = 3;
 constexpr int32_t kButtonLeft = 4;
 constexpr int32_t kButtonRight = 5;
+constexpr int32_t kButtonCharacter = 6;  // 6 to 9: the buttons of the four party slots, kButtonCharacter + slot
 constexpr int32_t kButtonDecide = 10;
 constexpr int32_t kButtonCancel = 11;
 constexpr int32_t kButtonMenu = 13;
 constexpr int32_t kButtonStart = 14;
+constexpr int32_t kButtonSlow = 15;
+constexpr int32_t kButtonEscape = 16;
 
 constexpr int32_t kSeCursor = 0;
 constexpr int32_t kSeDecide = 1;
 constexpr int32_t kSeCancel = 2;
+constexpr int32_t kSeBuzzer = 3;  // a refused choice
 
 // Pressed this frame.
 inline bool ButtonPressed(int32_t id) {

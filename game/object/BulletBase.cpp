@@ -12,6 +12,8 @@ void BulletBase::Init() {
     age_ = 0;
     spare2_ = 0;
     position_ = GetOwner() ? GetOwner()->GetPosition() : kovolib::Vec3();
+    ownerHandle_ = kovolib::ObjectHandle<kovolib::Object>(GetOwner());
+    grazed_ = false;
     // Off the field until the first draw projects the shot: nothing meets it before.
     hitCentre_ = kovolib::Vec2(1000.0f, 1000.0f);
     velocity_.Clear();

@@ -23,8 +23,9 @@ public:
     BulletBase(uint32_t kind, uint32_t updateKey, uint32_t drawKey) : Object(kind, updateKey, drawKey) {}
 
     // At the owner's position with the hit centre off the field at (1000, 1000) until the first draw, every
-    // field at its default, state Fly, listed for collisions with key 800 and hit mask 0. Subclasses call it
-    // first, then set their model, image, hit radius, target kinds and hit effect and sound.
+    // field at its default, the owner's handle taken, not grazed, state Fly, listed for collisions with key
+    // 800 and hit mask 0. Subclasses call it first, then set their model, image, hit radius, target kinds and
+    // hit effect and sound.
     void Init() override;
     // Age + 1, then the state.
     void Update() override;
@@ -44,6 +45,20 @@ public:
     virtual void ExtraStateB() {}
     // Kills the shot.
     virtual void Vanish() { Kill(); }
+
+    // The damage this shot deals to a defender of that defence: its shooter's damage formula with the shot's
+    // damage multiplier (the shooter is the owner, or the owner's owner for a familiar's or a bit's shot). 0
+    // when the shooter has left the battle since the shot was made. Battle shots only (the battle defines it).
+    int32_t ComputeDamage(int32_t defence) const;
+    // The owner as it was when the shot was made, while that creation is still in the scene; null once it has
+    // left (its pool may have handed the same object out again) or when the shot had no owner.
+    kovolib::Object* GetLiveOwner() const { return ownerHandle_.Get(); }
+    // A dodging member counts each shot that grazes it once.
+    bool IsGrazed() const { return grazed_; }
+    void SetGrazed() { grazed_ = true; }
+    // The spare flag: set by subclasses that test their hits themselves (the lasers); a unit hands such a shot
+    // over to the shot's own HitTest.
+    bool HasOwnHitTest() const { return spareFlag_ != 0; }
 
     void SetSpeed(float speed) { speed_ = speed; }
     void SetRotation(float degrees) { rotation_ = degrees; }
@@ -100,6 +115,10 @@ protected:
     EFFECT_ID hitEffect_ = kEffectShotHit;
     int32_t hitSound_ = kDefaultShotHitSound;
     kovolib::StateFunction<BulletBase> state_;
+
+private:
+    kovolib::ObjectHandle<kovolib::Object> ownerHandle_;  // taken at Init
+    bool grazed_ = false;
 };
 
 }  // namespace palvo
