@@ -239,6 +239,13 @@ void BattleCamera::ModeFollow() {
     BuildView(LookHeight());
 }
 
+void BattleCamera::Coast() {
+    velocity_.Scale(0.95f);
+    position_ = eye_ + velocity_;
+    eye_ += velocity_;
+    BuildView(CappedLookHeight());
+}
+
 void BattleCamera::ModeFocus() {
     ++frame_;
     if (frame_ % 10 == 1) {
@@ -247,10 +254,7 @@ void BattleCamera::ModeFocus() {
                          Beyond(homeEye_.z + 50.0f - eye_.z, 25.0f));
         velocity_.Divide(static_cast<float>(divisor_));
     }
-    velocity_.Scale(0.95f);
-    position_ = eye_ + velocity_;
-    eye_ += velocity_;
-    BuildView(CappedLookHeight());
+    Coast();
 }
 
 void BattleCamera::ModeFraming() {
@@ -265,10 +269,7 @@ void BattleCamera::ModeFraming() {
         velocity_ = Vec3(Beyond(c.x - eye_.x, 10000.0f), Beyond(c.y + homeEye_.y - eye_.y, 2500.0f), dz);
         velocity_.Divide(static_cast<float>(divisor_));
     }
-    velocity_.Scale(0.95f);
-    position_ = eye_ + velocity_;
-    eye_ += velocity_;
-    BuildView(CappedLookHeight());
+    Coast();
 }
 
 void BattleCamera::ModeShake() {

@@ -79,6 +79,8 @@ private:
     void ModeFraming();
     void ModeShake();
 
+    // Focus and framing between their aims: the velocity slows by 0.95 a frame and moves the eye.
+    void Coast();
     // Home and return: one step of 5 toward the overview, or the arrival once within 6 on every axis.
     // Returns true on the arrival.
     bool StepHome();
