@@ -114,7 +114,8 @@ TEST_F(PartySpawnTest, EnemiesComeFromTheirRowWithTheHookAfterTheirData) {
     EXPECT_EQ(enemy->GetKind(), kKindEnemy);
     EXPECT_EQ(enemy->GetStatusRecord().hp, 60);
     EXPECT_EQ(g_afterSetData, 1);
-    for (CHARA_ID id : {CHARA_ID{chara::OSSIA}, CHARA_ID{chara::DUMMY}, -1}) EXPECT_EQ(party.SpawnEnemy(id, 1), nullptr) << id;
+    for (CHARA_ID id : {CHARA_ID{chara::OSSIA}, CHARA_ID{chara::DUMMY}, -1})
+        EXPECT_EQ(party.SpawnEnemy(id, 1), nullptr) << id;
     EXPECT_NE(Log().find("SpawnEnemy CHARA_ID 34 has no battle class"), std::string::npos);
 }
 
