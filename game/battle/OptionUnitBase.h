@@ -50,6 +50,16 @@ public:
     // The owning member; null once it has gone.
     Player* GetOwnerPlayer() const;
 
+    // The states, one of which Update runs: Idle does nothing; Appear and Vanish grow and shrink the shown
+    // factor by 0.2 a frame into Idle and Absent; Absent stands still, undrawn; Fire shoots every 15th frame of
+    // the bob's count until the burst is out, then Idle.
+    void Idle();
+    void Appear();
+    void Vanish();
+    void Absent();
+    void Fire();
+    bool IsInState(void (OptionUnitBase::*state)()) const { return state_.Is(state); }
+
 protected:
     int32_t frameCounter_ = 0;   // the bob's phase, 0..89
     int32_t hidden_ = 0;         // told to vanish

@@ -122,13 +122,30 @@ public:
     // ---- called by others ----
     // The spell flag is set, POWER is at least 5.0 and the member holds a spell card.
     bool CanCastSpell() const;
-    // The target is within reach (false without a target).
+    // The target is within reach (false without a target): the horizontal distance between the two centres is
+    // at most reach + the target's widest body extent in front of it (half its half width when it has none).
     bool IsTargetInReach() const;
     // Null when the character has none or it has gone.
     OptionUnitBase* GetOptionUnit() const;
     bool IsSlow() const { return slow_; }
+    float GetMoveSpeed() const { return moveSpeed_; }
+    bool IsFullPower() const { return fullPower_; }
+    // The steps in the order the attacks of a turn use them (inspection; i 0..2).
+    const AttackStepOf<Player>& GetAttackStep(int32_t i) const { return steps_[i]; }
+
+    // The step-back velocity of party slot 0..3: (3, 0, 0), (3, 0, 1), (3, 0, -1), (0, 0, 0); zero for any
+    // other slot (a member not in the party).
+    static kovolib::Vec3 StepBackVelocity(int32_t slot);
 
 protected:
+    // The motion from its first frame, even when it is the one running.
+    void RestartMotion(int32_t motion);
+    // The fall at 0 HP: the defeat begins, the familiar vanishes, the member bursts (effect 15).
+    void BeginDefeat();
+    // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
+    static int32_t WithAmbush(int32_t d);
+
+
     bool fullPower_ = false;       // the card spends all POWER
     bool slow_ = false;            // the slow button is held while dodging
     bool trailVisible_ = false;    // the after-image trail is being drawn
