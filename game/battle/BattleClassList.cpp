@@ -2,12 +2,17 @@
 // Party and enemy characters: SetRow(id, {&CreateUnitOf<Class>, nullptr}); the placeholders and the general
 // enemy add their hooks beside their rows.
 #include "game/battle/BattleClassTable.h"
+#include "game/battle/DummyPlayer.h"
 
 namespace palvo::battle {
 
 void RegisterBattleClasses() {
     BattleClassTable& table = BattleClassTable::Instance();
     table.Clear();
+    table.SetRow(chara::SYSTEM, {&CreateUnitOf<DummyPlayer>, nullptr});
+    table.reservePartySlotPools = &DummyPlayer::ReservePool;
+    table.setPending = &DummyPlayer::SetPendingOf;
+    table.tryJoin = &DummyPlayer::TryJoinOf;
 }
 
 }  // namespace palvo::battle

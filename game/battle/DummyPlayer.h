@@ -31,6 +31,13 @@ public:
     // placeholder and answers false.
     bool TryJoin(BattleUnit*& slot);
 
+    // The class table's hooks: the controller's pool of four placeholders, and SetPending and TryJoin asked of
+    // a slot's unit, which does nothing (false) unless it is a placeholder.
+    static constexpr uint32_t kPoolSize = 4;
+    static void ReservePool();
+    static void SetPendingOf(BattleUnit* placeholder, int32_t slot);
+    static bool TryJoinOf(BattleUnit* placeholder, BattleUnit*& slot);
+
     int32_t GetPendingSlot() const { return pendingSlot_; }
     int32_t GetCountdown() const { return countdown_; }
 
