@@ -200,6 +200,9 @@ palvo::StatusRecord MemberRecord(int32_t charaId, int32_t attackType, int32_t at
 
 void PlayerFixture::SetUp() {
     BattleTest::SetUp();
+    // Tests outside the battle may leave members in the party: every slot starts empty here.
+    palvo::PartyData& party = palvo::PartyData::Instance();
+    for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot) party.SetPartySlot(slot, 0);
     palvo::WeaponItem card2, card9, noCard;
     card2.SetId(kWeaponCard2);
     card2.SetSpellCard(2);
