@@ -83,6 +83,8 @@ public:
     bool trailVisible() const { return trailVisible_; }
     bool hitLanded() const { return hitLanded_; }
     kovolib::BMEffect* hitPointEffect() const { return hitPointEffect_; }
+    // As if the marker's effect file were missing.
+    void DropHitPointEffect() { OnRemove(); }
     bool attackSubStateIs(void (Player::*entry)()) const { return attackSubState_.Is(entry); }
     void SetHitEffect(int32_t id) { hitEffect_ = id; }
     void SetHitPause(int32_t frames) { hitPauseFrames_ = frames; }
