@@ -145,6 +145,7 @@ protected:
     // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
     static int32_t WithAmbush(int32_t d);
 
+
     bool fullPower_ = false;       // the card spends all POWER
     bool slow_ = false;            // the slow button is held while dodging
     bool trailVisible_ = false;    // the after-image trail is being drawn
