@@ -31,6 +31,7 @@ void TestUnit::Init() {
     drawScale_ = kovolib::Vec3(1.0f, 1.0f, 1.0f);
     bodyFade_ = palvo::battle::kFadeSteady;
     shadowFade_ = palvo::battle::kFadeSteady;
+    SetFacingLeft(!IsEnemySide());
     ChangeState(&BattleUnit::StateIdle, palvo::battle::kMotionIdle);
     damage = 10;
     statusMask = 0;
@@ -39,6 +40,7 @@ void TestUnit::Init() {
     spellFrames = 10;
     spellKind = 1;
     spellCardIndex = -1;
+    chosenTarget = 0;
     pendingSlot = -1;
     countdown = -1;
     buildAttackTableCalls = 0;
@@ -49,6 +51,10 @@ void TestUnit::Init() {
 
 void TestUnit::StateAttacking() {
     if (stateFrames_ >= attackFrames) ChangeState(&BattleUnit::StateAttackFinished, palvo::battle::kMotionIdle);
+}
+
+void TestUnit::StateAttackFinished() {
+    if (IsEnemySide()) ChangeState(&BattleUnit::StateIdle, palvo::battle::kMotionIdle);
 }
 
 void TestUnit::StateSpellStart() { ChangeState(&BattleUnit::StateSpellAttack, palvo::battle::kMotionFloat); }
@@ -66,6 +72,16 @@ void TestUnit::StateDefeat() {
 void TestUnit::StateFlyHome() {
     position_ = GetHome();
     ChangeState(&BattleUnit::StateIdle, palvo::battle::kMotionIdle);
+}
+
+void TestUnit::AfterSetData() {
+    ++afterSetDataCalls;
+    if (!IsEnemySide() && GetStatusRecord().weapon > 0) spellCardIndex = 0;
+}
+
+int32_t TestUnit::ChooseTarget(bool) {
+    calls.push_back("ChooseTarget");
+    return chosenTarget;
 }
 
 int32_t TestUnit::ComputeDamage(int32_t, bool, float) {

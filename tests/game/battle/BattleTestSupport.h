@@ -27,11 +27,12 @@ public:
     TestUnit(uint32_t kind, uint32_t updateKey, uint32_t drawKey) : BattleUnit(kind, updateKey, drawKey) {}
 
     // The fields a side's Init sets (hit radius 32, hit centre (1000, 1000), gauge gain 10, draw scale 1,
-    // steady fades), the knobs at their defaults, the log emptied; state idle.
+    // steady fades, facing the other side), the knobs at their defaults, the log emptied; state idle.
     void Init() override;
 
-    // Attacking ends (attack finished) after attackFrames; a spell card ends (idle) after spellFrames; the
-    // defeat shrinks the draw scale by 0.1 a frame down to -1 and stops there; flying home lands at once.
+    // Attacking ends (attack finished) after attackFrames, from where an enemy goes straight back to idle; a
+    // spell card ends (idle) after spellFrames; the defeat shrinks the draw scale by 0.1 a frame down to -1 and
+    // stops there; flying home lands at once.
     void StateIdle() override {}
     void StateRunIn() override {}
     void StateApproach() override {}
@@ -40,7 +41,7 @@ public:
     void StateReturnMove() override {}
     void StateReturnLand() override {}
     void StateWalkHome() override {}
-    void StateAttackFinished() override {}
+    void StateAttackFinished() override;
     void StateAttacking() override;
     void StateSpellStart() override;
     void StateSpellAttack() override;
@@ -56,7 +57,10 @@ public:
     void StateFlyHome() override;
 
     void BuildAttackTable() override { ++buildAttackTableCalls; }
-    void AfterSetData() override { ++afterSetDataCalls; }
+    // Counted; a member with a weapon (id above 0) holds spell card 0.
+    void AfterSetData() override;
+    // The chosenTarget knob.
+    int32_t ChooseTarget(bool noAttack) override;
     // The damage knob, whatever the defence.
     int32_t ComputeDamage(int32_t defence, bool magical, float multiplier) override;
     uint32_t RollStatusMask() override { return statusMask; }
@@ -84,6 +88,7 @@ public:
     // The spell flag a member's attack or an enemy's lost life sets.
     void SetSpellFlag(bool on) { spellFlag_ = on; }
     void SetAttacksUsed(int32_t n) { attacksUsed_ = n; }
+    void SetWholePartyAttack(bool on) { wholePartyAttack_ = on; }
 
     // Knobs.
     int32_t damage = 10;
@@ -93,6 +98,7 @@ public:
     int32_t spellFrames = 10;
     int32_t spellKind = 1;
     int32_t spellCardIndex = -1;
+    int32_t chosenTarget = 0;
     // The party placeholder's pending return (see InstallTestClasses).
     int32_t pendingSlot = -1;
     int32_t countdown = -1;
