@@ -1,10 +1,38 @@
 #include "game/battle/TotalDamageDraw.h"
 
+#include "engine/render/RenderManager.h"
+#include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleState.h"
+#include "game/widget/NumberFontParts.h"
+#include "game/widget/WidgetDraw.h"
 
 namespace palvo::battle {
+namespace {
+
+constexpr int32_t kAlignCentre = 1;
+
+struct TotalResources {
+    kovolib::TEX_ID picture = kovolib::kFailedTexture;
+    kovolib::MDL_ID quad = kovolib::kNoModel;
+};
+
+TotalResources& Resources() {
+    static TotalResources resources;
+    return resources;
+}
+
+}  // namespace
+
+void TotalDamageDraw::LoadResources() {
+    TotalResources& r = Resources();
+    r.picture = kovolib::TextureManager::Instance().Load("data/game/interface/TotalDamage.bmp");
+    r.quad = kovolib::RenderManager::Instance().CreateModel2D(64.0f, 32.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    NumberFontParts::LoadResources();
+}
+
+void TotalDamageDraw::ReleaseResources() { NumberFontParts::ReleaseResources(); }
 
 void TotalDamageDraw::Init() {
     lastTotal_ = 0;
@@ -12,7 +40,14 @@ void TotalDamageDraw::Init() {
     life_ = 1.0f;
     scale_ = kScale;
     SetPosition(-13.0f, 180.0f, 0.0f);
+    number_ = new NumberFontParts();
+    if (number_) number_->SetPosition(-20.0f, 125.0f, 0.0f);
     AddFlags(kovolib::kFlagPostPass);
+}
+
+void TotalDamageDraw::OnRemove() {
+    delete number_;
+    number_ = nullptr;
 }
 
 void TotalDamageDraw::Update() {
@@ -22,6 +57,7 @@ void TotalDamageDraw::Update() {
         scale_ = kPulseScale;
         if (current::IsSpellRunning()) spellFlag_ = 1;
     }
+    if (number_) number_->SetNumber(total, scale_, 0, kAlignCentre);
     lastTotal_ = total;
     if (!current::IsAttackPhase()) {
         life_ -= 0.05f;
@@ -31,6 +67,12 @@ void TotalDamageDraw::Update() {
         }
     }
     if (current::IsSpellChoiceOrEnd()) spellFlag_ = 0;
+}
+
+void TotalDamageDraw::Draw() {
+    if (current::IsSpellRunning() && spellFlag_ == 0) return;
+    DrawWidgetQuad(Resources().picture, Resources().quad, position_);
+    if (number_) number_->Draw();
 }
 
 void TotalDamageDraw::Kill() {

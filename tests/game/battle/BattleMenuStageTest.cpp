@@ -76,6 +76,9 @@ public:
 class TestStage final : public BattleField {
 public:
     void CreateFront() override { SetFront(kovolib::ObjectManager::Instance().Create<Front>(this)); }
+
+protected:
+    void DrawScenery() override {}
 };
 
 class BattleStageTest : public battletest::BattleTest {

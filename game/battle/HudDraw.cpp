@@ -1,0 +1,62 @@
+#include "game/battle/HudDraw.h"
+
+#include "game/widget/WidgetDraw.h"
+#include "platform/RenderDevice.h"
+
+namespace palvo::battle {
+namespace {
+
+constexpr uint32_t kStandardAlphaBlend = 1;
+
+}  // namespace
+
+std::unique_ptr<kovolib::SxMesh> LoadClassMesh(const char* path) {
+    return std::unique_ptr<kovolib::SxMesh>(new kovolib::SxMesh(path));
+}
+
+std::unique_ptr<kovolib::Model3D> NewInterfaceModel(kovolib::SxMesh* mesh) {
+    if (!mesh) return nullptr;
+    std::unique_ptr<kovolib::Model3D> model(new kovolib::Model3D(mesh));
+    if (!model) return nullptr;
+    // Interface meshes lie flat in the 2D space: a depth test against the scene behind them would cut them.
+    model->SetZEnable(0);
+    model->SetBlendMode(kStandardAlphaBlend);
+    return model;
+}
+
+void DrawInterfaceModel(kovolib::Model3D* model, const kovolib::Vec3& at) {
+    if (!model) return;
+    kovolib::RenderManager::Instance().SetWorld2D(kovolib::MatrixTranslation(at.x, at.y, at.z));
+    model->Draw();
+}
+
+void DrawQuadAlpha(kovolib::TEX_ID texture, kovolib::MDL_ID quad, const kovolib::Matrix& world, float alpha) {
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    renderer.SetWorld2D(world);
+    SetWidgetTexture(texture);
+    renderer.DrawModelAlpha(quad, alpha);
+}
+
+void DrawQuadSilhouette(kovolib::TEX_ID texture, kovolib::MDL_ID quad, const kovolib::Matrix& world, float alpha) {
+    platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    if (!device) return;
+    device->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::Modulate);
+    DrawQuadAlpha(texture, quad, world, alpha);
+    device->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg1);
+}
+
+void DrawScreenRect(kovolib::TEX_ID texture, kovolib::ModelRect* rect, float x, float y) {
+    if (!rect) return;
+    SetWidgetTexture(texture);
+    rect->Transform(kovolib::MatrixTranslation(x, y, 0.0f));
+    kovolib::RenderManager::Instance().DrawModel(rect);
+}
+
+kovolib::ModelRect* NewCentredScreenRect(float width, float height) {
+    kovolib::ModelRect* rect = new kovolib::ModelRect();
+    if (rect) rect->SetRect(-height / 2.0f, height / 2.0f, -width / 2.0f, width / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f,
+                            0xFFFFFFFFu);
+    return rect;
+}
+
+}  // namespace palvo::battle
