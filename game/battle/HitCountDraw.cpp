@@ -1,31 +1,22 @@
 #include "game/battle/HitCountDraw.h"
 
-#include "engine/render/RenderManager.h"
-#include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/HudDraw.h"
 #include "game/widget/NumberFontParts.h"
-#include "game/widget/WidgetDraw.h"
 
 namespace palvo::battle {
 namespace {
 
-struct CounterResources {
-    kovolib::TEX_ID picture = kovolib::kFailedTexture;
-    kovolib::MDL_ID quad = kovolib::kNoModel;
-};
-
-CounterResources& Resources() {
-    static CounterResources resources;
-    return resources;
+HudPicture& Picture() {
+    static HudPicture picture;
+    return picture;
 }
 
 }  // namespace
 
 void HitCountDraw::LoadResources() {
-    CounterResources& r = Resources();
-    r.picture = kovolib::TextureManager::Instance().Load("data/game/interface/HitCount.bmp");
-    r.quad = kovolib::RenderManager::Instance().CreateModel2D(64.0f, 32.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    Picture().Load("data/game/interface/HitCount.bmp", 64.0f, 32.0f);
     NumberFontParts::LoadResources();
 }
 
@@ -64,8 +55,7 @@ void HitCountDraw::Update() {
 
 void HitCountDraw::Draw() {
     if (shown_ == 0) return;
-    DrawWidgetQuad(Resources().picture, Resources().quad,
-                   kovolib::Vec3(position_.x, position_.y + offset_, position_.z));
+    Picture().Draw(kovolib::Vec3(position_.x, position_.y + offset_, position_.z));
     if (number_) number_->Draw();
 }
 

@@ -59,4 +59,11 @@ kovolib::ModelRect* NewCentredScreenRect(float width, float height) {
     return rect;
 }
 
+void HudPicture::Load(const char* path, float halfWidth, float halfHeight) {
+    picture = kovolib::TextureManager::Instance().Load(path);
+    quad = kovolib::RenderManager::Instance().CreateModel2D(halfWidth, halfHeight, 0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+void HudPicture::Draw(const kovolib::Vec3& at) const { DrawWidgetQuad(picture, quad, at); }
+
 }  // namespace palvo::battle

@@ -31,4 +31,15 @@ void DrawScreenRect(kovolib::TEX_ID texture, kovolib::ModelRect* rect, float x, 
 // A centred rectangle of the size in screen pixels, the whole picture on it, opaque white; null without room.
 kovolib::ModelRect* NewCentredScreenRect(float width, float height);
 
+// A class picture on a centred 2D quad, loaded by a pool hook.
+struct HudPicture {
+    kovolib::TEX_ID picture = kovolib::kFailedTexture;
+    kovolib::MDL_ID quad = kovolib::kNoModel;
+
+    // The picture and a quad of the half sizes showing all of it.
+    void Load(const char* path, float halfWidth, float halfHeight);
+    // Opaque, centred on the point of the 2D interface space.
+    void Draw(const kovolib::Vec3& at) const;
+};
+
 }  // namespace palvo::battle

@@ -1,34 +1,25 @@
 #include "game/battle/ScoreDraw.h"
 
-#include "engine/render/RenderManager.h"
-#include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/HudDraw.h"
 #include "game/widget/NumberFontParts.h"
-#include "game/widget/WidgetDraw.h"
 
 namespace palvo::battle {
 namespace {
 
 constexpr float kNumberScale = 16.0f;
 
-struct ScoreResources {
-    kovolib::TEX_ID picture = kovolib::kFailedTexture;
-    kovolib::MDL_ID quad = kovolib::kNoModel;
-};
-
-ScoreResources& Resources() {
-    static ScoreResources resources;
-    return resources;
+HudPicture& Picture() {
+    static HudPicture picture;
+    return picture;
 }
 
 }  // namespace
 
 void ScoreDraw::LoadResources() {
-    ScoreResources& r = Resources();
-    r.picture = kovolib::TextureManager::Instance().Load("data/game/interface/score.bmp");
-    r.quad = kovolib::RenderManager::Instance().CreateModel2D(140.8f, 35.2f, 0.0f, 1.0f, 0.0f, 1.0f);
+    Picture().Load("data/game/interface/score.bmp", 140.8f, 35.2f);
     NumberFontParts::LoadResources();
 }
 
@@ -58,7 +49,7 @@ void ScoreDraw::Update() {
 
 void ScoreDraw::Draw() {
     if (current::IsDodging() || current::IsSpellRunning()) return;
-    DrawWidgetQuad(Resources().picture, Resources().quad, position_);
+    Picture().Draw(position_);
     if (number_) number_->Draw();
 }
 

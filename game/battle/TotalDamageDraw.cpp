@@ -1,34 +1,25 @@
 #include "game/battle/TotalDamageDraw.h"
 
-#include "engine/render/RenderManager.h"
-#include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/HudDraw.h"
 #include "game/widget/NumberFontParts.h"
-#include "game/widget/WidgetDraw.h"
 
 namespace palvo::battle {
 namespace {
 
 constexpr int32_t kAlignCentre = 1;
 
-struct TotalResources {
-    kovolib::TEX_ID picture = kovolib::kFailedTexture;
-    kovolib::MDL_ID quad = kovolib::kNoModel;
-};
-
-TotalResources& Resources() {
-    static TotalResources resources;
-    return resources;
+HudPicture& Picture() {
+    static HudPicture picture;
+    return picture;
 }
 
 }  // namespace
 
 void TotalDamageDraw::LoadResources() {
-    TotalResources& r = Resources();
-    r.picture = kovolib::TextureManager::Instance().Load("data/game/interface/TotalDamage.bmp");
-    r.quad = kovolib::RenderManager::Instance().CreateModel2D(64.0f, 32.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    Picture().Load("data/game/interface/TotalDamage.bmp", 64.0f, 32.0f);
     NumberFontParts::LoadResources();
 }
 
@@ -71,7 +62,7 @@ void TotalDamageDraw::Update() {
 
 void TotalDamageDraw::Draw() {
     if (current::IsSpellRunning() && spellFlag_ == 0) return;
-    DrawWidgetQuad(Resources().picture, Resources().quad, position_);
+    Picture().Draw(position_);
     if (number_) number_->Draw();
 }
 
