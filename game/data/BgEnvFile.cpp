@@ -31,6 +31,7 @@ BgEnvRecord DefaultBgEnv() {
 }
 
 bool ReadBgEnvFile(const uint8_t* bytes, size_t size, BgEnvRecord* record, bool* hasHeader, std::string* error) {
+    if (!record) return kovolib::FailWithReason(error, "no record to read into");
     const bool header = bytes && size >= kBgEnvHeaderSize && std::memcmp(bytes, kHeader, kBgEnvHeaderSize) == 0;
     if (hasHeader) *hasHeader = header;
     platform::ByteReader r(bytes, bytes ? size : 0);

@@ -40,7 +40,8 @@ BgEnvRecord DefaultBgEnv();
 // Reads the file over *record, which holds the caller's values beforehand: every field the file holds whole
 // replaces its value, and the clip planes are read only in the header layout. *hasHeader (when not null) tells
 // the layout. False, with the reason, when the file ends before its layout does; the fields it did hold are
-// taken even then, and nothing is read past its end.
+// taken even then, and nothing is read past its end. Any bytes and size are safe (null bytes: an empty file; a
+// null record: false).
 bool ReadBgEnvFile(const uint8_t* bytes, size_t size, BgEnvRecord* record, bool* hasHeader, std::string* error);
 // The header layout with the clip planes, or the plain one without them.
 std::vector<uint8_t> WriteBgEnvFile(const BgEnvRecord& record, bool withHeader);
