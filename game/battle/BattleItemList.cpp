@@ -4,6 +4,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/Buttons.h"
+#include "game/battle/HudDraw.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemBase.h"
 #include "game/widget/CursorParts.h"
@@ -24,9 +25,8 @@ struct ListResources {
     kovolib::Vec2 countPlaces[BattleItemList::kRows];
     kovolib::Vec2 descriptionPlaces[BattleItemList::kDescriptionLines];
     kovolib::TEX_ID panel = kovolib::kFailedTexture;
-    kovolib::TEX_ID dim = kovolib::kFailedTexture;
+    DimmedScreen dim;
     kovolib::MDL_ID panelQuad = kovolib::kNoModel;
-    kovolib::MDL_ID screenQuad = kovolib::kNoModel;
 };
 
 ListResources& Resources() {
@@ -60,10 +60,9 @@ void BattleItemList::LoadResources() {
     for (kovolib::FONT_ID& line : r.description) line = fonts.Create();
     kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
     r.panel = textures.Load("data/game/interface/menu_item_seve.bmp");
-    r.dim = textures.Load("data/system/fade.bmp");
+    r.dim.Load();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     r.panelQuad = renderer.CreateModel2D(512.0f, 256.0f, 0.0f, 0.5f, 0.0f, 1.0f);
-    r.screenQuad = renderer.CreateModel2D(400.0f, 300.0f, 0.0f, 0.75f, 0.0f, 1.0f);
     CursorParts::LoadResources();
 }
 
@@ -282,10 +281,7 @@ void BattleItemList::ShowRows(int32_t n) {
 
 void BattleItemList::Draw() {
     const ListResources& r = Resources();
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    renderer.SetWorld2D(kovolib::Matrix::Identity());
-    SetWidgetTexture(r.dim);
-    renderer.DrawModelAlpha(r.screenQuad, 0.5f);
+    r.dim.Draw();
     DrawWidgetQuad(r.panel, r.panelQuad, position_);
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
     for (int32_t i = 0; i < kRows; ++i) {

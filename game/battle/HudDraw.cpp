@@ -66,4 +66,16 @@ void HudPicture::Load(const char* path, float halfWidth, float halfHeight) {
 
 void HudPicture::Draw(const kovolib::Vec3& at) const { DrawWidgetQuad(picture, quad, at); }
 
+void DimmedScreen::Load() {
+    picture = kovolib::TextureManager::Instance().Load("data/system/fade.bmp");
+    quad = kovolib::RenderManager::Instance().CreateModel2D(400.0f, 300.0f, 0.0f, 0.75f, 0.0f, 1.0f);
+}
+
+void DimmedScreen::Draw() const {
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    renderer.SetWorld2D(kovolib::Matrix::Identity());
+    SetWidgetTexture(picture);
+    renderer.DrawModelAlpha(quad, 0.5f);
+}
+
 }  // namespace palvo::battle

@@ -42,4 +42,15 @@ struct HudPicture {
     void Draw(const kovolib::Vec3& at) const;
 };
 
+// The screen dimmed behind a menu: the fade picture over the whole 800 x 600 screen at half alpha.
+struct DimmedScreen {
+    kovolib::TEX_ID picture = kovolib::kFailedTexture;
+    kovolib::MDL_ID quad = kovolib::kNoModel;
+
+    // The picture and the screen quad (its upper three quarters of the picture).
+    void Load();
+    // Leaves the 2D interface transform at the identity.
+    void Draw() const;
+};
+
 }  // namespace palvo::battle

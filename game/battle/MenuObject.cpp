@@ -31,10 +31,9 @@ const kovolib::Vec2 kEntryPoints[MenuObject::kEntryCount] = {{-200.0f, 100.0f}, 
 constexpr int32_t kNoticeFrames = 60;
 
 struct MenuResources {
-    kovolib::TEX_ID dim = kovolib::kFailedTexture;
+    DimmedScreen dim;
     kovolib::TEX_ID panel = kovolib::kFailedTexture;
     kovolib::TEX_ID pointer = kovolib::kFailedTexture;
-    kovolib::MDL_ID screenQuad = kovolib::kNoModel;
     kovolib::MDL_ID panelQuad = kovolib::kNoModel;
     kovolib::ModelRect* pointerRect = nullptr;
 };
@@ -90,11 +89,10 @@ void DrawPointer(const kovolib::Vec3& at) {
 void MenuObject::LoadResources() {
     MenuResources& r = Resources();
     kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
-    r.dim = textures.Load("data/system/fade.bmp");
+    r.dim.Load();
     r.panel = textures.Load("data/game/interface/tile02.bmp");
     r.pointer = textures.Load("data/game/interface/cursor_01.bmp");
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    r.screenQuad = renderer.CreateModel2D(400.0f, 300.0f, 0.0f, 0.75f, 0.0f, 1.0f);
     r.panelQuad = renderer.CreateModel2D(128.0f, 64.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     if (!r.pointerRect) r.pointerRect = NewCentredScreenRect(64.0f, 64.0f);
     CursorParts::LoadResources();
@@ -291,10 +289,7 @@ void MenuObject::ShowUsedItem() {
 void MenuObject::Draw() {
     const MenuResources& r = Resources();
     if (state_.Is(&MenuObject::MainMenu)) {
-        kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-        renderer.SetWorld2D(kovolib::Matrix::Identity());
-        SetWidgetTexture(r.dim);
-        renderer.DrawModelAlpha(r.screenQuad, 0.5f);
+        r.dim.Draw();
         DrawWidgetQuad(r.panel, r.panelQuad, kovolib::Vec3(-120.0f, 70.0f, 0.0f));
         if (cursor_) cursor_->Draw();
     } else if (state_.Is(&MenuObject::ChooseUser)) {
