@@ -1,6 +1,6 @@
 // The battle's interface pictures and meshes: the status panels' underlay and name-plate meshes, the HP and spell
 // meters, the attack pips, the hit counter, the damage total, the status and level-up labels, the score, the
-// pickups, the result dialog, the menu's item panel and the target cursor.
+// pickups, the result dialog, the menu's item panel (the target cursor is the controller's).
 #include <string>
 #include <vector>
 
@@ -81,18 +81,6 @@ Canvas Pip(bool blade) {
         canvas.FillCircle(16, 16, 11, 0xFFFFD040u);
         canvas.FillCircle(16, 16, 6, 0xFFFFF0B0u);
     }
-    return canvas;
-}
-
-// The target cursor: an arrow pointing down at the unit below it.
-Canvas TargetCursor() {
-    Canvas canvas(64, 64, kClear);
-    for (int row = 0; row < 28; ++row) {
-        const int half = 20 - row * 20 / 28;
-        canvas.FillRect(32 - half, 20 + row, 2 * half, 1, 0xFFFF4040u);
-    }
-    canvas.FillRect(26, 2, 12, 20, 0xFFFF4040u);
-    canvas.FrameRect(24, 0, 16, 22, 2, kWhite);
     return canvas;
 }
 
@@ -183,8 +171,6 @@ void Build(DataTree& tree) {
     // Its upper half is stretched over a 1024 x 512 quad whose left edge lies just off the screen's: the panel
     // takes the part that shows.
     game.Add(ui + "menu_item_seve.bmp", Bmp32(TitledPanel(1024, 512, 800, 250, "ITEMS")));
-    // The controller points at the target enemy with it too; it is written once, by whichever comes first.
-    if (!game.Has(ui + "cursor_01.bmp")) game.Add(ui + "cursor_01.bmp", Bmp32(TargetCursor()));
 
     game.Add("game/object/treasure.bmp", Bmp32(TreasureBox()));
     game.Add("game/object/power.bmp", Bmp32(Pickup(16, 0xFFE03030u, "P")));
