@@ -2,12 +2,21 @@
 // Party and enemy characters: SetRow(id, {&CreateUnitOf<Class>, nullptr}); the placeholders and the general
 // enemy add their hooks beside their rows.
 #include "game/battle/BattleClassTable.h"
+#include "game/battle/DummyEnemy.h"
+#include "game/battle/EnemyGeneralBullet.h"
+#include "game/battle/GeneralEnemy.h"
 
 namespace palvo::battle {
 
 void RegisterBattleClasses() {
     BattleClassTable& table = BattleClassTable::Instance();
     table.Clear();
+    table.SetRow(chara::ENEMY_NONE, {&CreateUnitOf<DummyEnemy>, nullptr});
+    for (CHARA_ID id = kFirstEnemyId; id <= kLastEnemyId; ++id)
+        if (GetBattleClass(id) == BattleClass::General)
+            table.SetRow(id, {&CreateUnitOf<GeneralEnemy>, &GeneralEnemy::LoadKindOf});
+    table.reserveEnemySlotPools = &ReserveEnemySlotPools;
+    table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
 }
 
 }  // namespace palvo::battle
