@@ -49,6 +49,9 @@ public:
     void SetAimDelay(int32_t frames);
 
     int32_t GetBulletKind() const { return kind_; }
+    // Inspection (tests).
+    int32_t aimDelay() const { return aimDelay_; }
+    const kovolib::BMEffect* effect() const { return effect_; }
 
 private:
     int32_t kind_ = 0;
