@@ -21,6 +21,7 @@
 #include "game/battle/BattleState.h"
 #include "game/battle/DamageDraw.h"
 #include "game/battle/DropPiece.h"
+#include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/Treasure.h"
 #include "game/data/PartyData.h"
@@ -262,6 +263,35 @@ TEST_F(GeneralEnemyBattle, EveryGeneralEnemyAttacksTheLevelAppropriatePartyAndIs
     for (int32_t support : {1000, 1001, 1010, 1011, 1020, 1021, 1030, 1031})
         EXPECT_EQ(codes.count(support), 1u) << support;
     EXPECT_EQ(kovolib::SystemLog::Instance().Text().find("Enemy Attack Kind Err"), std::string::npos);
+}
+
+// The common shot leaves in the update after its drawn screen point passed 800 in x or 600 in y, or -100 in
+// either: the margin lies on the left and top only.
+TEST_F(GeneralEnemyBattle, AShotLeavesOnceItsScreenPointIsOutsideTheScreenAndItsMargin) {
+    BattleUnit* enemy = PartyData::Instance().SpawnEnemy(chara::FAIRY, kLevel);
+    ASSERT_NE(enemy, nullptr);
+    enemy->SetHome(EnemyHome(0));
+    const kovolib::Vec3 directions[] = {{10, 0, 0}, {-10, 0, 0}, {0, 10, 0}, {0, -10, 0}};
+    for (const kovolib::Vec3& v : directions) {
+        auto* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(enemy);
+        ASSERT_NE(shot, nullptr);
+        shot->SetKind(0);
+        shot->SetPosition(enemy->GetPosition() + kovolib::Vec3(0, 60, 0));
+        shot->SetVelocity(v);
+        kovolib::ObjectHandle<EnemyGeneralBullet> handle(shot);
+        bool outside = false;
+        int frame = 0;
+        for (; frame < 119 && handle.IsAlive(); ++frame) {
+            Frame();
+            if (!handle.IsAlive()) break;
+            EXPECT_FALSE(outside) << "(" << v.x << ", " << v.y << "): alive an update after it left";
+            const kovolib::Vec2 c = shot->GetHitCentre();
+            outside = c.x > 800.0f || c.x < -100.0f || c.y > 600.0f || c.y < -100.0f;
+        }
+        EXPECT_TRUE(outside) << "(" << v.x << ", " << v.y << "): it left by the screen, not by age (frame " << frame
+                             << ")";
+        EXPECT_FALSE(handle.IsAlive());
+    }
 }
 
 }  // namespace
