@@ -15,24 +15,16 @@
 #include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/AbnormalStatusMassage.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleClassTable.h"
 #include "game/battle/BattleState.h"
-#include "game/battle/DamageDraw.h"
-#include "game/battle/DropPiece.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
-#include "game/battle/Treasure.h"
 #include "game/data/PartyData.h"
 #include "game/object/BulletBase.h"
 #include "game/object/EffectLauncher.h"
-#include "game/object/HitStopWatcher.h"
-#include "game/object/ShimmerEffect.h"
-#include "game/widget/NumberFont.h"
-#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/game/battle/EnemyTestSupport.h"
-#include "tests/game/data/DataTestSupport.h"
+#include "tests/game/object/SceneTestSupport.h"
 
 namespace palvo::battle {
 namespace {
@@ -88,22 +80,11 @@ public:
     int32_t hits = 0;
 };
 
-class GeneralEnemyBattle : public rendertest::RenderFixture {
+class GeneralEnemyBattle : public scenetest::GeneratedScene {
 protected:
     void SetUp() override {
-        kovolib::SystemLog::Release();
+        ASSERT_NO_FATAL_FAILURE(StartScene("general enemy battle"));
         kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-        objects.Reset();
-        kovolib::EffectPlayer::Install();
-        int slot = 0;
-        for (const auto& [path, writer] : datatest::GeneratedTree().archives()) {
-            if (writer.count() > 0) {
-                ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
-            }
-        }
-        std::string error;
-        ASSERT_TRUE(stage_.OpenDevice("general enemy battle", &error)) << error;
-        ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
         kovolib::CollisionList::Instance().Reset();
         objects.AddUpdateMask(kUpdateMaskBattle);
         kovolib::SeedAllRandom(1);
@@ -121,14 +102,7 @@ protected:
         table.reserveSharedShotPools();
         objects.Reserve<BattleCamera>(1);
         objects.Reserve<ScenarioMember>(kPartySize);
-        objects.Reserve<DamageDraw>(50);
-        objects.Reserve<NumberFont>(50);
-        objects.Reserve<AbnormalStatusMassage>(8);
-        objects.Reserve<HitStopWatcher>(10);
-        objects.Reserve<ShimmerEffect>(1);
-        objects.Reserve<Treasure>(5);
-        objects.Reserve<PowerPiece>(200);
-        objects.Reserve<PointPiece>(200);
+        enemytest::ReserveHitPools(200);
         EffectLauncher::Instance().LoadMeshes();
         BattleCamera* camera = objects.Create<BattleCamera>();
         ASSERT_NE(camera, nullptr);
@@ -147,26 +121,10 @@ protected:
             board.SetPartyUnit(i, members[i]);
         }
     }
-    void TearDown() override {
-        kovolib::ObjectManager::Instance().ClearScene();
-        EffectLauncher::Instance().ReleaseMeshes();
+    void ReleaseScene() override {
         BattleClassTable::Instance().Clear();
         BattleState::Instance().ClearObjects();
         BattleState::Instance().Reset();
-        PartyData::Instance().Release();
-        kovolib::EffectPlayer::Instance().Shutdown();
-        kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
-        kovolib::ObjectManager::Instance().Reset();
-        RenderFixture::TearDown();
-    }
-
-    // A frame of the scene: objects, collisions, drawing.
-    void Frame() {
-        kovolib::ObjectManager::Instance().Update();
-        kovolib::CollisionList::Instance().Update();
-        ASSERT_TRUE(renderer().BeginFrame());
-        kovolib::ObjectManager::Instance().Draw();
-        renderer().EndFrame();
     }
 
     // One enemy attack as the controller runs it; the share of its MaxHP the most damaged member lost. -1 when
