@@ -15,14 +15,19 @@
 #include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/Buttons.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleClassTable.h"
+#include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/data/PartyData.h"
+#include "game/data/PlayerState.h"
 #include "game/object/BulletBase.h"
 #include "game/object/EffectLauncher.h"
+#include "game/object/Fade.h"
+#include "tests/game/battle/BattleControllerTestSupport.h"
 #include "tests/game/battle/EnemyTestSupport.h"
 #include "tests/game/object/SceneTestSupport.h"
 
@@ -33,6 +38,7 @@ constexpr int32_t kLevel = 10;
 constexpr int32_t kPartySize = 3;
 constexpr int32_t kAttacksPerEnemy = 4;
 constexpr int32_t kFrameLimit = 1200;  // an attack still running then has stalled
+constexpr int32_t kStrikeFrame = 5;
 
 // A member as far as enemy shots reach it: drawn like a unit (its hit centre the screen point half a sprite
 // above its feet), hit like a braced member (shots more than 30 deep in front or behind pass it by) and by enemy
@@ -55,6 +61,7 @@ public:
             kovolib::Vec3(0.0f, GetMotionRecord().halfHeight, 0.0f)));
     }
     bool HitTest(kovolib::Object* other) override {
+        if (IsEmptySlot()) return false;
         auto* shot = static_cast<BulletBase*>(other);
         if (shot->HasOwnHitTest()) return shot->HitTest(this);
         const float dz = shot->GetPosition().z - position_.z;
@@ -75,6 +82,13 @@ public:
             for (int32_t i = 0; i < kStatusCount; ++i)
                 if (mask >> i & 1u) ApplyStatus(i, shooter->GetStatusTurns());
         }
+    }
+    // The member's attack strikes its target once, as a unit hit, halfway through.
+    void StateAttacking() override {
+        if (GetFrameCounter() == kStrikeFrame) {
+            if (BattleUnit* target = GetTarget()) target->OnHit(this);
+        }
+        TestUnit::StateAttacking();
     }
     int32_t taken = 0;
     int32_t hits = 0;
@@ -250,6 +264,119 @@ TEST_F(GeneralEnemyBattle, AShotLeavesOnceItsScreenPointIsOutsideTheScreenAndIts
                              << ")";
         EXPECT_FALSE(handle.IsAlive());
     }
+}
+
+// The battle controller in a drawn scene from the generated data: the party of three members of the battle's
+// level (scripted members that take enemy shots and strike their target) against one general enemy that acts
+// first. The controller starts the enemy's attack, braces and settles the members and waits for its shots; then
+// the party's turn, in which the members strike (through the enemy's guard) until it falls, and the battle
+// ends in victory with the enemy's experience paid.
+class GeneralEnemyInController : public scenetest::GeneratedScene {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartScene("general enemy in the controller"));
+        kovolib::ObjectManager::Instance().AddUpdateMask(kUpdateMaskBattle);
+    }
+    void ReleaseScene() override {
+        BattleClassTable::Instance().Clear();
+        BattleState::Instance().ClearObjects();
+        BattleState::Instance().Reset();
+        PlayerState::Instance().Reset();
+    }
+
+    static BattleUnit* CreateMember(bool) { return kovolib::ObjectManager::Instance().Create<ScenarioMember>(); }
+
+    // A new battle against the enemy at the level: the scene emptied, the game's battle classes with the scripted
+    // members in the party's rows, the members' and the enemy's records from the generated stat files.
+    BattleObject* StartBattle(CHARA_ID enemy) {
+        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+        objects.ClearScene();
+        kovolib::CollisionList::Instance().Reset();
+        kovolib::SeedAllRandom(1);
+        BattleState::Instance().Reset();
+        BattleState::Instance().ClearObjects();
+        RegisterBattleClasses();
+        for (CHARA_ID id = 0; id <= kLastPartyId; ++id) BattleClassTable::Instance().SetRow(id, {&CreateMember});
+        objects.Reserve<ScenarioMember>(2 * kPartySlots);
+        objects.Reserve<Fade>(2);
+        objects.Reserve<BattleObject>(1);
+
+        PartyData& party = PartyData::Instance();
+        party.Initialize();
+        const CHARA_ID ids[kPartySlots] = {chara::ORLEN, chara::VESSA, chara::MIREL, chara::SYSTEM};
+        for (int32_t slot = 0; slot < kPartySlots; ++slot) {
+            party.SetPartySlot(slot, ids[slot]);
+            if (ids[slot] == chara::SYSTEM) continue;
+            EXPECT_TRUE(party.LoadStatFile(ids[slot], kLevel));
+            StatusRecord r = party.GetStatusRecord(ids[slot]);
+            r.hp = r.maxHp;
+            r.attacksPerTurn = 2;  // what their weapons give
+            party.SetStatusRecord(ids[slot], r);
+        }
+        StatusRecord empty;
+        party.SetStatusRecord(chara::SYSTEM, empty);
+        PlayerState& player = PlayerState::Instance();
+        player.Reset();
+        player.SetEncounterType(kEncounterEnemyFirst);
+        player.SetMapNo(2);
+        for (int32_t slot = 0; slot < kEnemySlots; ++slot)
+            player.SetEnemy(slot == 0 ? enemy : chara::ENEMY_NONE, kLevel, slot);
+        return objects.Create<BattleObject>(nullptr);
+    }
+    void Tick(std::initializer_list<int32_t> held = {}) {
+        input_.Poll(held);
+        Frame();
+    }
+
+    battletest::BattleInput input_;
+};
+
+TEST_F(GeneralEnemyInController, EveryGeneralEnemyAttacksFirstAndIsBeatenInTheControllersBattle) {
+    using State = BattleObject::State;
+    for (CHARA_ID id = kFirstEnemyId; id <= kLastEnemyId; ++id) {
+        if (GetBattleClass(id) != BattleClass::General) continue;
+        SCOPED_TRACE("CHARA_ID " + std::to_string(id));
+        BattleObject* battle = StartBattle(id);
+        ASSERT_NE(battle, nullptr);
+        BattleUnit* enemy = battle->GetEnemy(0);
+        ASSERT_NE(enemy, nullptr);
+        ASSERT_FALSE(enemy->IsEmptySlot());
+        const int32_t enemyHp = enemy->GetStatusRecord().maxHp;
+        ScenarioMember* members[3] = {};
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            members[slot] = static_cast<ScenarioMember*>(battle->GetPartyUnit(slot));
+            ASSERT_NE(members[slot], nullptr);
+            members[slot]->damage = enemyHp / 3 + 1;
+        }
+
+        bool enemyAttacked = false;
+        int32_t next = 0;
+        int frame = 0;
+        for (; frame < 3000 && battle->state() != State::Victory && battle->state() != State::GameOver; ++frame) {
+            if (battle->state() == State::WaitEnemyAttack) enemyAttacked = true;
+            // The party's turn: the members strike in turn, each as soon as it stands idle with an attack left.
+            const bool partyActs = battle->state() == State::PartyTurn || battle->state() == State::AttackWindow;
+            int32_t striker = -1;
+            for (int32_t k = 0; partyActs && frame % 2 == 0 && k < 3 && striker < 0; ++k) {
+                ScenarioMember* m = members[(next + k) % 3];
+                if (m->IsInState(&BattleUnit::StateIdle) && m->HasAttacksLeft()) striker = (next + k) % 3;
+            }
+            if (striker < 0) {
+                Tick();
+                continue;
+            }
+            input_.Poll({});
+            Tick({kButtonCharacter + striker});
+            next = striker + 1;
+        }
+        ASSERT_EQ(battle->state(), State::Victory) << "after " << frame << " frames, in state "
+                                                   << static_cast<int>(battle->state());
+        EXPECT_TRUE(enemyAttacked);
+        // One attack (its row drawn at random: a support kind fires nothing) leaves every member standing.
+        for (ScenarioMember* m : members) EXPECT_GT(m->GetStatusRecord().hp, 0);
+        EXPECT_GT(BattleState::Instance().GetExp(), 0) << "its experience was paid";
+    }
+    EXPECT_EQ(kovolib::SystemLog::Instance().Text().find("Enemy Attack Kind Err"), std::string::npos);
 }
 
 }  // namespace
