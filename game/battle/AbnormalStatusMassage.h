@@ -12,8 +12,13 @@ class AbnormalStatusMassage final : public RisingPicture {
 public:
     enum Picture : int32_t { kBadStatus = 0, kGoodStatus = 1 };
 
+    // The two pictures and the rectangle.
+    static void LoadResources();
+    static void ReleaseResources();
+
     // At the owner, depth 0, the bad-status picture.
     void Init() override;
+    void Draw() override;
     void SetGoodStatus() { picture_ = kGoodStatus; }
     int32_t GetPicture() const { return picture_; }
 

@@ -17,6 +17,16 @@ constexpr float kPowerPiece = 0.2f;
 constexpr float kPowerCap = 5.0f;
 constexpr int32_t kPointBonusExp = 10;
 
+DropLook& PowerLook() {
+    static DropLook look;
+    return look;
+}
+
+DropLook& PointLook() {
+    static DropLook look;
+    return look;
+}
+
 // The frame centre of a battle unit; the position of anything else.
 kovolib::Vec3 CentreOf(const kovolib::Object& object) {
     kovolib::Vec3 centre = object.GetPosition();
@@ -70,6 +80,18 @@ void DropPiece::Update() {
     velocity_ = (centre - position_).Normalized() * kHomingSpeed;
     position_ += velocity_;
 }
+
+void DropPiece::Draw() {
+    DrawDrop(GetLook(), kovolib::MatrixTranslation(position_.x, position_.y, position_.z));
+}
+
+void PowerPiece::LoadResources() { PowerLook() = LoadDropLook("data/game/object/power.bmp", 8.0f); }
+
+void PointPiece::LoadResources() { PointLook() = LoadDropLook("data/game/object/point.bmp", 8.0f); }
+
+const DropLook& PowerPiece::GetLook() const { return PowerLook(); }
+
+const DropLook& PointPiece::GetLook() const { return PointLook(); }
 
 void PowerPiece::Reward(BattleUnit& collector) {
     float& power = collector.GetStatusRecord().powerGauge;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/scene/Object.h"
+#include "game/battle/DropFlight.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo::battle {
@@ -20,6 +21,8 @@ public:
     // At the enemy's frame centre, thrown up and to a random side at 2.
     void Init() override;
     void Update() override;
+    // The class's picture standing at the position.
+    void Draw() override;
 
     // Right after Create: the member who earned it (kept by handle).
     void SetTarget(BattleUnit* collector);
@@ -28,19 +31,30 @@ public:
 protected:
     // What the collector gets.
     virtual void Reward(BattleUnit& collector) = 0;
+    // The class's picture.
+    virtual const DropLook& GetLook() const = 0;
 
 private:
     kovolib::ObjectHandle<BattleUnit> collector_;
 };
 
 class PowerPiece final : public DropPiece {
+public:
+    // The picture on a 16 x 16 quad.
+    static void LoadResources();
+
 protected:
+    const DropLook& GetLook() const override;
     // POWER + 0.2, set to 5.0 once it reaches 5.0; score 10.
     void Reward(BattleUnit& collector) override;
 };
 
 class PointPiece final : public DropPiece {
+public:
+    static void LoadResources();
+
 protected:
+    const DropLook& GetLook() const override;
     // Bonus experience + 10; score 10.
     void Reward(BattleUnit& collector) override;
 };

@@ -20,10 +20,17 @@ public:
 
     HpMeter() : Object(kKindSceneRoot, kUpdateKeySceneRoot, kDrawKeySceneRoot) {}
 
+    // The ground, bar, frame and OverAttack pictures; the bar quad and the two halves of OverAttack.
+    static void LoadResources();
+    static void ReleaseResources() {}
+
     // Hidden at (-125, -190), no unit, both percentages 100, offset 0, alpha 0; post-pass flag.
     void Init() override;
     // The slide of the mode, then the percentages of the unit (a slot filler is ignored).
     void Update() override;
+    // Nothing after a victory. Ground, bar (by the shown share) and frame at the alpha; over a unit at 0 HP,
+    // once fully shown, the blinking OverAttack picture.
+    void Draw() override;
 
     // The mode and the vertical draw offset (the controller, a member's spell card).
     void SetMode(int32_t mode, float offset);

@@ -7,8 +7,13 @@ namespace palvo::battle {
 
 class LevelUpObject final : public RisingPicture {
 public:
+    // The picture and the rectangle.
+    static void LoadResources();
+    static void ReleaseResources();
+
     // At the owner, 0.1 in front of its depth.
     void Init() override;
+    void Draw() override;
 };
 
 }  // namespace palvo::battle

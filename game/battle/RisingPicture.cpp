@@ -1,5 +1,7 @@
 #include "game/battle/RisingPicture.h"
 
+#include "game/battle/HudDraw.h"
+
 namespace palvo::battle {
 
 void RisingPicture::Begin(float depth) {
@@ -19,6 +21,19 @@ void RisingPicture::Update() {
         position_.y += 0.02f * static_cast<float>(n);
     }
     if (n >= kLifeUpdates) Kill();
+}
+
+void RisingPicture::DrawPicture(kovolib::TEX_ID picture, kovolib::ModelRect* rect) const {
+    DrawScreenRect(picture, rect, position_.x, position_.y);
+}
+
+void RisingPicture::MakeRect(kovolib::ModelRect*& rect) {
+    if (!rect) rect = NewCentredScreenRect(128.0f, 32.0f);
+}
+
+void RisingPicture::DeleteRect(kovolib::ModelRect*& rect) {
+    delete rect;
+    rect = nullptr;
 }
 
 }  // namespace palvo::battle

@@ -5,6 +5,8 @@
 // 1000, draw key 5000, drawn in the depth-sorted band).
 #include <cstdint>
 
+#include "engine/render/Model.h"
+#include "engine/render/TextureManager.h"
 #include "engine/scene/Object.h"
 #include "game/object/GameObjectKeys.h"
 
@@ -24,6 +26,13 @@ public:
 protected:
     // Counter 0; x := the owner's hit-centre x, y := its y + 20 (the origin without an owner); depth as given.
     void Begin(float depth);
+    // The picture on the class's 128 x 32 screen rectangle centred on the position. The depth only orders the
+    // picture among the depth-sorted objects: as a screen depth a unit's world depth would lie outside the
+    // depth range and the picture would be clipped away.
+    void DrawPicture(kovolib::TEX_ID picture, kovolib::ModelRect* rect) const;
+    // The class's rectangle (pool hooks): made once, deleted by the release hook.
+    static void MakeRect(kovolib::ModelRect*& rect);
+    static void DeleteRect(kovolib::ModelRect*& rect);
 
 private:
     int32_t frameCounter_ = 0;

@@ -3,8 +3,27 @@
 #include "engine/scene/ObjectConstants.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/HudDraw.h"
+#include "game/widget/NumberFontParts.h"
 
 namespace palvo::battle {
+namespace {
+
+constexpr int32_t kAlignCentre = 1;
+
+HudPicture& Picture() {
+    static HudPicture picture;
+    return picture;
+}
+
+}  // namespace
+
+void TotalDamageDraw::LoadResources() {
+    Picture().Load("data/game/interface/TotalDamage.bmp", 64.0f, 32.0f);
+    NumberFontParts::LoadResources();
+}
+
+void TotalDamageDraw::ReleaseResources() { NumberFontParts::ReleaseResources(); }
 
 void TotalDamageDraw::Init() {
     lastTotal_ = 0;
@@ -12,7 +31,14 @@ void TotalDamageDraw::Init() {
     life_ = 1.0f;
     scale_ = kScale;
     SetPosition(-13.0f, 180.0f, 0.0f);
+    number_ = new NumberFontParts();
+    if (number_) number_->SetPosition(-20.0f, 125.0f, 0.0f);
     AddFlags(kovolib::kFlagPostPass);
+}
+
+void TotalDamageDraw::OnRemove() {
+    delete number_;
+    number_ = nullptr;
 }
 
 void TotalDamageDraw::Update() {
@@ -22,6 +48,7 @@ void TotalDamageDraw::Update() {
         scale_ = kPulseScale;
         if (current::IsSpellRunning()) spellFlag_ = 1;
     }
+    if (number_) number_->SetNumber(total, scale_, 0, kAlignCentre);
     lastTotal_ = total;
     if (!current::IsAttackPhase()) {
         life_ -= 0.05f;
@@ -31,6 +58,12 @@ void TotalDamageDraw::Update() {
         }
     }
     if (current::IsSpellChoiceOrEnd()) spellFlag_ = 0;
+}
+
+void TotalDamageDraw::Draw() {
+    if (current::IsSpellRunning() && spellFlag_ == 0) return;
+    Picture().Draw(position_);
+    if (number_) number_->Draw();
 }
 
 void TotalDamageDraw::Kill() {

@@ -8,6 +8,10 @@
 #include "engine/scene/Object.h"
 #include "game/object/GameObjectKeys.h"
 
+namespace palvo {
+class NumberFontParts;
+}
+
 namespace palvo::battle {
 
 class TotalDamageDraw final : public kovolib::Object {
@@ -17,10 +21,19 @@ public:
 
     TotalDamageDraw() : Object(kKindDamageNumber, kUpdateKeyEffect, kDrawKeyWidget) {}
 
-    // Last total 0, no spell flag, life 1, at (-13, 180); post-pass flag.
+    // The TotalDamage picture and its quad; the number fonts.
+    static void LoadResources();
+    static void ReleaseResources();
+
+    // Last total 0, no spell flag, life 1, at (-13, 180), its number at (-20, 125); post-pass flag.
     void Init() override;
-    // Follows the total; outside the attack phase it fades (life - 0.05) and kills itself at 0.
+    // Deletes the number.
+    void OnRemove() override;
+    // Follows the total (the number centred, pulsing when it rises); outside the attack phase it fades (life -
+    // 0.05) and kills itself at 0.
     void Update() override;
+    // During a spell card only once the card has added to the total; the picture and the number.
+    void Draw() override;
     // The running total := 0 and BattleState's link cleared (when it is this one), then the object's kill.
     void Kill() override;
 
@@ -29,8 +42,10 @@ public:
     float GetLife() const { return life_; }
     // A spell card has added damage to the total shown.
     bool GetSpellFlag() const { return spellFlag_ != 0; }
+    const NumberFontParts* GetNumber() const { return number_; }
 
 private:
+    NumberFontParts* number_ = nullptr;  // owned, deleted in OnRemove
     int32_t lastTotal_ = 0;
     uint8_t spellFlag_ = 0;
     float life_ = 1.0f;

@@ -21,7 +21,14 @@ constexpr int32_t kCaptionFrames = 120;
 constexpr int32_t kTreasureBonusExp = 100;
 constexpr int32_t kTreasureScore = 10;
 
+DropLook& Look() {
+    static DropLook look;
+    return look;
+}
+
 }  // namespace
+
+void Treasure::LoadResources() { Look() = LoadDropLook("data/game/object/treasure.bmp", 12.0f); }
 
 Treasure::Treasure() : Object(kKindDrop, kUpdateKeyEffect, kDrawKeyPlayerBullet) {}
 
@@ -37,6 +44,16 @@ void Treasure::Init() {
         velocity_.Clear();
     }
     AddFlags(kovolib::kFlagPostPass);
+}
+
+void Treasure::SetItem(int32_t itemId) {
+    item_ = itemId;
+    if (itemId < 0) Kill();
+}
+
+void Treasure::Draw() {
+    DrawDrop(Look(), kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z),
+                                             kovolib::MatrixTranslation(position_.x, position_.y, position_.z)));
 }
 
 void Treasure::Update() {

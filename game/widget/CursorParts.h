@@ -36,6 +36,11 @@ public:
     void SetInactive() { active_ = 0; }
     void EnableScrollArrows() { arrowsEnabled_ = 1; }
     void SetScrollArrows(float upX, float upY, float downX, float downY, float baseScale);
+    // The arrow counters, for owners that page their lists themselves: 0 hidden, 1 shown, 2 to 5 pulsing.
+    void SetArrowCounters(int32_t up, int32_t down) {
+        upArrow_ = up;
+        downArrow_ = down;
+    }
 
     // One frame of animation: frames 0 to 3 shown for 12, 9, 12 and 9 updates; pulsing arrows shrink back.
     void Update();

@@ -10,8 +10,10 @@
 #include <memory>
 
 #include "engine/app/InputManager.h"
+#include "engine/scene/Object.h"
 #include "game/battle/BattleObject.h"
 #include "game/data/CharaId.h"
+#include "game/object/GameObjectKeys.h"
 #include "platform/Input.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
@@ -35,6 +37,16 @@ public:
 private:
     platform::FakeInputBackend fake_;
     std::unique_ptr<kovolib::InputManager> input_;
+};
+
+// An object of the kind that stays where it is until the test kills it: a drop lying on the field, an enemy shot
+// in flight. The controller's waits for "none of that kind left" hold while it lives.
+template <uint32_t Kind>
+class Lingering final : public kovolib::Object {
+public:
+    Lingering() : Object(Kind, palvo::kUpdateKeyEffect, palvo::kDrawKeyPlayerBullet) {}
+    void Init() override {}
+    void Update() override {}
 };
 
 // One member or enemy of the battle to come: its id, level and HP; the rest of its record is FightingRecord's.

@@ -88,6 +88,15 @@ TEST_F(BattleEnemyPhaseTest, TheEnemyPhaseEndsTheRunningTotalAndWaitsForTheEnemy
     ASSERT_TRUE(RunUntil(State::WaitEnemyAttack, 40));
     EXPECT_EQ(BattleState::Instance().GetTotalDamageDraw(), nullptr);
     EXPECT_NE(total->GetFlags() & kovolib::kFlagDead, 0u);
+    // The enemy is done, but one of its shots still flies.
+    objects.Reserve<battletest::Lingering<kKindEnemyBullet>>(1);
+    auto* shot = Make<battletest::Lingering<kKindEnemyBullet>>();
+    ASSERT_TRUE(RunUntil([&] { return Enemy(0)->IsInState(&BattleUnit::StateIdle); }, 40));
+    Ticks(10);
+    EXPECT_EQ(battle()->state(), State::WaitEnemyAttack);
+    shot->Kill();
+    Tick();
+    EXPECT_EQ(battle()->state(), State::ResolveEnemyAction);
 }
 
 TEST_F(BattleEnemyPhaseTest, AnOutOfRangeTargetFromAnEnemyIsTakenAsSlotZero) {

@@ -8,18 +8,49 @@
 #include "game/battle/DamageDraw.h"
 #include "game/battle/HitCountDraw.h"
 #include "game/battle/HpMeter.h"
+#include "game/battle/PlayerStatus.h"
 #include "game/battle/ScoreDraw.h"
 #include "game/battle/SpellBonus.h"
+#include "game/battle/SpellCardInput.h"
 #include "game/battle/SpellMeter.h"
 #include "game/battle/TotalDamageDraw.h"
 #include "game/data/CharaId.h"
 #include "game/widget/NumberFont.h"
+#include "platform/Cp932.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace palvo::battle {
 namespace {
 
 using battletest::TestEnemyUnit;
+
+TEST(BattleHudTables, HpStylesLivesAndSpellCards) {
+    struct StyleCase {
+        int32_t hp, maxHp, style;
+    };
+    // The lower style applies at exactly a tenth and three tenths (integer shares, no float ratio).
+    for (const StyleCase& c : {StyleCase{100, 100, 0}, StyleCase{31, 100, 0}, StyleCase{30, 100, 3},
+                               StyleCase{11, 100, 3}, StyleCase{10, 100, 4}, StyleCase{0, 100, 4},
+                               StyleCase{3, 10, 3}, StyleCase{1, 10, 4}, StyleCase{2000000000, 2000000000, 0}})
+        EXPECT_EQ(PlayerStatus::HpStyle(c.hp, c.maxHp), c.style) << c.hp << "/" << c.maxHp;
+
+    const std::string full = platform::Cp932("★"), hollow = platform::Cp932("☆");
+    EXPECT_EQ(PlayerStatus::LivesText(2, 3), full + full + hollow);
+    EXPECT_EQ(PlayerStatus::LivesText(0, 0), "");
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i) fifteen += full;
+    EXPECT_EQ(PlayerStatus::LivesText(40, 40), fifteen) << "more lives than the text holds: 15 stars";
+    EXPECT_EQ(PlayerStatus::LivesText(-3, 2), hollow + hollow);
+
+    EXPECT_STREQ(SpellCardInput::CardPicture(chara::VESSA, 1), "bt_spell_vessa_all_00.tga");
+    EXPECT_STREQ(SpellCardInput::CardPicture(chara::ORLEN, 0), "bt_spell_orlen_00.tga");
+    // Outside the table, or an id without a card: no card.
+    using Card = std::pair<int32_t, int32_t>;
+    for (const auto& [id, index] : {Card{chara::ORLEN, 2}, Card{chara::ORLEN, -1}, Card{9, 0}, Card{-1, 0},
+                                    Card{6, 0}, Card{0, 0}})
+        EXPECT_EQ(SpellCardInput::CardPicture(id, index), nullptr) << id << ", " << index;
+    EXPECT_STREQ(SpellCardInput::FigurePicture(40), "cos_dot_ff.tga");
+}
 
 class BattleHudTest : public battletest::BattleTest {
 protected:

@@ -1,10 +1,13 @@
 // The battle menu's main entries and the refusal of a user who cannot act, and the stage's darkening with its
-// front layer.
+// front layer and its environment file.
 #include <gtest/gtest.h>
 
 #include "engine/scene/CollisionList.h"
 #include "game/SystemHub.h"
+#include "engine/base/SystemLog.h"
 #include "game/battle/BattleField.h"
+#include "game/battle/BattleState.h"
+#include "game/data/BgEnvFile.h"
 #include "game/battle/MenuObject.h"
 #include "platform/Cp932.h"
 #include "tests/game/battle/BattleTestSupport.h"
@@ -76,6 +79,9 @@ public:
 class TestStage final : public BattleField {
 public:
     void CreateFront() override { SetFront(kovolib::ObjectManager::Instance().Create<Front>(this)); }
+
+protected:
+    void DrawScenery() override {}
 };
 
 class BattleStageTest : public battletest::BattleTest {
@@ -121,6 +127,44 @@ TEST_F(BattleStageTest, AnEnemysCardDarkensWithThePictureAndMayEndWhileStillFadi
     EXPECT_EQ(stage->GetDarkeningLevel(), 0.0f);
     stage->BeginDarken();
     EXPECT_EQ(stage->GetDarkeningKind(), BattleField::kPartySpell);
+}
+
+TEST_F(BattleStageTest, TheStageTakesItsEnvironmentFileOrTheBuiltInValues) {
+    BgEnvRecord file = DefaultBgEnv();
+    file.fogColor = kovolib::Vec3(0.5f, 0.25f, 0.125f);
+    file.bloomBlurCount = 4;
+    file.nearClip = 30.0f;
+    file.farClip = 6000.0f;
+    BgEnvRecord noLight = file;
+    noLight.lightDirection = kovolib::Vec3();
+    Mount({{"game/test/env.dat", WriteBgEnvFile(file, true)},
+           {"game/test/plain.dat", WriteBgEnvFile(file, false)},
+           {"game/test/dark.dat", WriteBgEnvFile(noLight, true)}});
+    struct Case {
+        const char* name;
+        kovolib::Vec3 fog;
+        float nearClip;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"data/game/test/missing.dat", DefaultBgEnv().fogColor, 10.0f, false},  // no fault: the built-in values
+        {"data/game/test/env.dat", file.fogColor, 30.0f, false},
+        {"data/game/test/plain.dat", file.fogColor, 10.0f, false},
+        {"data/game/test/dark.dat", file.fogColor, 30.0f, true},  // no direction: the built-in one
+    };
+    for (const Case& c : cases) {
+        stage->Kill();
+        Frames(2);
+        kovolib::SystemLog::Release();
+        BattleState::Instance().SetBattleBGEnvFile(c.name);
+        stage = Make<TestStage>();
+        ASSERT_NE(stage, nullptr) << c.name;
+        const BgEnvRecord& env = stage->GetEnvironment();
+        EXPECT_EQ(env.fogColor, c.fog) << c.name;
+        EXPECT_EQ(env.nearClip, c.nearClip) << c.name;
+        EXPECT_EQ(env.lightDirection, DefaultBgEnv().lightDirection) << c.name;
+        EXPECT_EQ(Log().find("has no light direction") != std::string::npos, c.logged) << c.name;
+    }
 }
 
 TEST_F(BattleStageTest, MapsWithoutAStageGetNone) {

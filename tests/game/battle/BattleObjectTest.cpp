@@ -35,12 +35,7 @@ constexpr int32_t kSlot0 = kButtonCharacter;
 constexpr int32_t kSlot1 = kButtonCharacter + 1;
 
 // A drop lying on the field: the victory waits until it has been collected.
-class LyingDrop final : public kovolib::Object {
-public:
-    LyingDrop() : Object(kKindDrop, kUpdateKeyEffect, kDrawKeyPlayerBullet) {}
-    void Init() override {}
-    void Update() override {}
-};
+using LyingDrop = battletest::Lingering<kKindDrop>;
 
 class BattleObjectTest : public ControllerTest {
 protected:

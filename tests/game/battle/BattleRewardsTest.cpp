@@ -77,12 +77,22 @@ TEST_F(BattleRewardsTest, ATreasureIsCollectedTwentyOneUpdatesAfterTheWindowWith
 
 TEST_F(BattleRewardsTest, ATreasureOfAnUnknownItemPaysItsRewardsAndAnnouncesNothing) {
     Treasure* treasure = Make<Treasure>();  // no enemy: at the origin, still
-    treasure->SetItem(-1);
+    treasure->SetItem(9999);
     EXPECT_EQ(treasure->GetVelocity(), Vec3());
     Frames(21);
     EXPECT_EQ(state.GetBonusExp(), 100);
     EXPECT_EQ(SystemHub::Instance().GetCaptionText(), "");
-    EXPECT_NE(Log().find("Treasure::Collect item -1"), std::string::npos);
+    EXPECT_NE(Log().find("Treasure::Collect item 9999"), std::string::npos);
+}
+
+TEST_F(BattleRewardsTest, ATreasureOfNoItemIsNoDrop) {
+    Treasure* treasure = Make<Treasure>();
+    kovolib::ObjectHandle<Treasure> handle(treasure);
+    treasure->SetItem(-1);
+    Frames(22);
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_EQ(state.GetBonusExp(), 0);
+    EXPECT_EQ(state.GetScore(), 0);
 }
 
 TEST_F(BattleRewardsTest, PiecesAreThrownAtTwoAndChaseTheirCollectorAtEight) {

@@ -1,0 +1,180 @@
+// The battle's interface and stages drawn offscreen from the data tool's tree and read back: the HUD (status
+// panel, HP meter, hit counter, score), a stage with the bloom on, the front layer over the units, the darkening
+// of both kinds, and the six stages each in a look of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/passes/BrightnessPass.h"
+#include "game/battle/BattleCamera.h"
+#include "game/battle/BattleKeys.h"
+#include "game/battle/BattleStages.h"
+#include "game/battle/BattleState.h"
+#include "game/battle/HitCountDraw.h"
+#include "game/battle/HpMeter.h"
+#include "game/battle/PlayerStatus.h"
+#include "game/battle/ScoreDraw.h"
+#include "game/data/CharaId.h"
+#include "game/object/GameObjectKeys.h"
+#include "tests/game/battle/BattleTestSupport.h"
+#include "tests/game/battle/InterfaceTestSupport.h"
+
+namespace palvo::battle {
+namespace {
+
+using battletest::TestEnemyUnit;
+using battletest::TestPartyUnit;
+using interfacetest::Brightness;
+using interfacetest::Difference;
+
+class BattleInterfaceRender : public interfacetest::BattleRender {
+protected:
+    void SetUp() override {
+        BattleRender::SetUp();
+        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+        objects.AddDrawMask(kSceneDrawMask);
+        objects.Reserve<TestPartyUnit>(2);
+        objects.Reserve<TestEnemyUnit>(2);
+        objects.Reserve<BattleCamera>(1);
+    }
+    BattleState& state = BattleState::Instance();
+};
+
+TEST_F(BattleInterfaceRender, TheHudShowsThePanelTheMeterTheHitsAndTheScore) {
+    kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    objects.Reserve<PlayerStatus>(4);
+    objects.Reserve<HpMeter>(1);
+    objects.Reserve<HitCountDraw>(1);
+    objects.Reserve<ScoreDraw>(1);
+    TestPartyUnit* member = Make<TestPartyUnit>();
+    TestEnemyUnit* enemy = Make<TestEnemyUnit>();
+    ASSERT_NE(member, nullptr);
+    ASSERT_NE(enemy, nullptr);
+    member->SetStatusRecord(battletest::FightingRecord(chara::ORLEN, 100));
+    enemy->SetStatusRecord(battletest::FightingRecord(chara::FAIRY, 100));
+    enemy->GetStatusRecord().hp = 40;
+    PlayerStatus* panel = Make<PlayerStatus>();
+    panel->Attach(member, StatusPanelPosition(0));
+    HpMeter* meter = Make<HpMeter>();
+    meter->SetUnit(enemy);
+    meter->SetMode(HpMeter::kSlideIn, 0.0f);
+    Make<HitCountDraw>();
+    Make<ScoreDraw>();
+    state.SetHitCount(12);
+    state.AddScore(50);
+    for (int i = 0; i < 60; ++i) Frame();
+    ASSERT_EQ(meter->GetMode(), HpMeter::kShown);
+
+    // The meter stands from x -125 to 125 at y -160 to -140 (pixels 275 to 525, rows 440 to 460): the bar, red
+    // into yellow, over its first 40 %, the dark ground beyond.
+    const uint32_t bar = Mean(285, 444, 365, 456);
+    const uint32_t ground = Mean(420, 444, 510, 456);
+    EXPECT_GT(bar >> 16 & 0xFF, 150u) << rendertest::Hex(bar);
+    EXPECT_GT(Brightness(bar), Brightness(ground) + 150) << rendertest::Hex(bar) << " " << rendertest::Hex(ground);
+    // The panel of slot 0 (at (-300, -230)) and its numbers, the hit counter at (-290, -130), the score at
+    // (-260, 250).
+    EXPECT_GT(Painted(5, 490, 195, 590), 5000) << "the panel";
+    EXPECT_GT(Painted(60, 410, 170, 450), 300) << "the hit counter";
+    EXPECT_GT(Painted(30, 30, 260, 70), 800) << "the score";
+    EXPECT_LT(Painted(560, 100, 780, 300), 10) << "nothing else";
+    const std::string log = Log();
+    EXPECT_EQ(log.find("Read Error"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
+
+// A stage of a map with its place's environment file, under the battle camera.
+class StageRender : public BattleInterfaceRender {
+protected:
+    void SetUp() override {
+        BattleInterfaceRender::SetUp();
+        camera = Make<BattleCamera>();
+        ASSERT_NE(camera, nullptr);
+        state.SetCamera(camera);
+    }
+    BattleField* Open(int32_t mapNo, const char* place) {
+        state.SetBattleBGEnvFile((std::string("data/field/") + place + "/battle_env.dat").c_str());
+        BattleField* stage = CreateBattleField(mapNo);
+        EXPECT_NE(stage, nullptr) << place;
+        return stage;
+    }
+    BattleCamera* camera = nullptr;
+};
+
+TEST_F(StageRender, WithTheBloomOnTheSunFarmsSkyGlows) {
+    BattleField* stage = Open(7, "sunfarm");
+    ASSERT_NE(stage, nullptr);
+    EXPECT_FLOAT_EQ(stage->GetEnvironment().bloomAddColor, 1.2f);
+    kovolib::BrightnessPass* bloom = renderer().GetBrightnessPass();
+    ASSERT_NE(bloom, nullptr);
+    ASSERT_TRUE(bloom->IsReady());
+    Frame();
+    EXPECT_FLOAT_EQ(bloom->GetAddColor(), 1.2f);
+    EXPECT_FLOAT_EQ(bloom->GetBorder(), 0.2f);
+    EXPECT_EQ(bloom->GetBlurCount(), 5);
+    const uint32_t plainSky = Mean(100, 40, 700, 140);
+    const uint32_t plainGround = Mean(100, 450, 700, 560);
+    EXPECT_NE(Difference(plainSky, plainGround), 0) << "the sky and the field differ";
+    renderer().SetBrightnessEnabled(true);
+    DrawOnly();
+    const uint32_t glowingSky = Mean(100, 40, 700, 140);
+    EXPECT_GT(Brightness(glowingSky), Brightness(plainSky) + 30)
+        << rendertest::Hex(plainSky) << " -> " << rendertest::Hex(glowingSky);
+    EXPECT_EQ(Log().find("not found"), std::string::npos) << Log();
+}
+
+TEST_F(StageRender, TheForestsFrontStandsOverTheUnitsAndHidesWhileTheBackgroundIsDark) {
+    BattleField* stage = Open(3, "forest");
+    ASSERT_NE(stage, nullptr);
+    ASSERT_NE(stage->GetFront(), nullptr);
+    Frame();
+    const uint32_t edge = Mean(0, 150, 20, 350);
+    stage->GetFront()->AddFlags(kGroupHide);
+    DrawOnly();
+    const uint32_t edgeWithoutFront = Mean(0, 150, 20, 350);
+    EXPECT_GT(Difference(edge, edgeWithoutFront), 10)
+        << "the front's trunk at the left edge: " << rendertest::Hex(edge) << " " << rendertest::Hex(edgeWithoutFront);
+    stage->GetFront()->RemoveFlags(kGroupHide);
+
+    // A member's spell card: black after 31 updates, the front hidden; lifted, the scenery is back 31 later.
+    const uint32_t scenery = Mean(300, 100, 500, 300);
+    stage->BeginDarken();
+    for (int i = 0; i < 31; ++i) Frame();
+    EXPECT_EQ(stage->GetDarkeningLevel(), 1.0f);
+    EXPECT_LT(Brightness(Mean(0, 0, 800, 600)), 6) << "all black";
+    stage->EndDarken();
+    for (int i = 0; i < 31; ++i) Frame();
+    EXPECT_LE(Difference(Mean(300, 100, 500, 300), scenery), 2);
+    // An enemy's card: its picture covers the background.
+    stage->BeginEnemySpellDarken();
+    for (int i = 0; i < 31; ++i) Frame();
+    const uint32_t card = Mean(300, 200, 500, 400);
+    EXPECT_GT(card & 0xFF, card >> 8 & 0xFF) << "violet: " << rendertest::Hex(card);
+    EXPECT_GT(Difference(card, scenery), 10);
+}
+
+TEST_F(StageRender, EachOfTheSixStagesLooksItsOwn) {
+    const struct {
+        int32_t map;
+        const char* place;
+    } stages[] = {{0, "ostwen"}, {1, "village"}, {3, "forest"}, {5, "bamboo"}, {7, "sunfarm"}, {8, "quendal"}};
+    std::vector<uint32_t> skies, grounds;
+    for (const auto& s : stages) {
+        BattleField* stage = Open(s.map, s.place);
+        ASSERT_NE(stage, nullptr);
+        Frame();
+        skies.push_back(Mean(100, 40, 700, 140));
+        grounds.push_back(Mean(100, 480, 700, 580));
+        stage->Kill();
+        if (kovolib::Object* front = stage->GetFront()) front->Kill();
+        Frame();
+    }
+    for (size_t a = 0; a < skies.size(); ++a)
+        for (size_t b = a + 1; b < skies.size(); ++b)
+            EXPECT_GT(Difference(skies[a], skies[b]) + Difference(grounds[a], grounds[b]), 20)
+                << stages[a].place << " and " << stages[b].place;
+    EXPECT_EQ(Log().find("not found"), std::string::npos) << Log();
+}
+
+}  // namespace
+}  // namespace palvo::battle

@@ -1,0 +1,99 @@
+#include "tests/game/battle/InterfaceTestSupport.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "effects/EffectPlayer.h"
+#include "engine/scene/CollisionList.h"
+#include "engine/text/FontManager.h"
+#include "game/battle/BattleState.h"
+#include "game/data/PartyData.h"
+#include "game/object/GameObjectKeys.h"
+#include "platform/GlyphFont.h"
+#include "tests/game/data/DataTestSupport.h"
+
+namespace interfacetest {
+
+void BattleRender::SetUp() {
+    kovolib::SystemLog::Release();
+    ASSERT_TRUE(platform::GlyphFace::Instance().Open()) << "fonts-ipafont-gothic must be installed";
+    kovolib::ObjectManager::Instance().Reset();
+    kovolib::EffectPlayer::Install();
+    int slot = 0;
+    for (const auto& [path, writer] : datatest::GeneratedTree().archives()) {
+        if (writer.count() > 0) {
+            ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
+        }
+    }
+    std::string error;
+    ASSERT_TRUE(stage_.OpenDevice("battle interface", &error)) << error;
+    ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
+    ASSERT_TRUE(stage_.StartPasses());
+    device_.SetClearColor(kClearColour);
+    kovolib::FontManager::Instance().Init(nullptr);
+    kovolib::CollisionList::Instance().Reset();
+    kovolib::ObjectManager::Instance().AddUpdateMask(palvo::kUpdateMaskBattle);
+    palvo::PartyData::Instance().Initialize();
+    palvo::battle::BattleState::Instance().Reset();
+    palvo::battle::BattleState::Instance().ClearObjects();
+}
+
+void BattleRender::TearDown() {
+    kovolib::ObjectManager::Instance().ClearScene();
+    kovolib::ObjectManager::Instance().Reset();
+    kovolib::FontManager::Instance().ReleaseAll();
+    palvo::battle::BattleState::Instance().ClearObjects();
+    palvo::battle::BattleState::Instance().Reset();
+    palvo::battle::BattleState::Instance().SetBattleBGEnvFile("");
+    palvo::PartyData::Instance().Release();
+    renderer().SetBrightnessEnabled(false);
+    kovolib::EffectPlayer::Instance().Shutdown();
+    kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
+    RenderFixture::TearDown();
+}
+
+void BattleRender::Frame() {
+    kovolib::ObjectManager::Instance().Update();
+    kovolib::CollisionList::Instance().Update();
+    DrawOnly();
+}
+
+void BattleRender::DrawOnly() {
+    ASSERT_TRUE(renderer().BeginFrame());
+    kovolib::ObjectManager::Instance().Draw();
+    renderer().EndFrame();
+}
+
+uint32_t BattleRender::Mean(int x0, int y0, int x1, int y1) {
+    std::vector<uint32_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)));
+    EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), x0, y0, x1 - x0, y1 - y0, pixels.data()));
+    uint64_t sum[3] = {};
+    for (uint32_t p : pixels)
+        for (int c = 0; c < 3; ++c) sum[c] += (p >> (16 - 8 * c)) & 0xFF;
+    uint32_t mean = 0xFF000000u;
+    for (int c = 0; c < 3; ++c) mean |= static_cast<uint32_t>(sum[c] / pixels.size()) << (16 - 8 * c);
+    return mean;
+}
+
+int BattleRender::Painted(int x0, int y0, int x1, int y1, int tolerance) {
+    std::vector<uint32_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)));
+    EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), x0, y0, x1 - x0, y1 - y0, pixels.data()));
+    int painted = 0;
+    for (uint32_t p : pixels) painted += Difference(p, kClearColour) > tolerance ? 1 : 0;
+    return painted;
+}
+
+int Brightness(uint32_t argb) {
+    return static_cast<int>((argb >> 16 & 0xFF) + (argb >> 8 & 0xFF) + (argb & 0xFF));
+}
+
+int Difference(uint32_t a, uint32_t b) {
+    int most = 0;
+    for (int shift : {16, 8, 0}) {
+        const int d = std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF));
+        most = d > most ? d : most;
+    }
+    return most;
+}
+
+}  // namespace interfacetest
