@@ -3,6 +3,9 @@
 // enemy add their hooks beside their rows.
 #include "game/battle/BattleClassTable.h"
 #include "game/battle/DummyPlayer.h"
+#include "game/battle/DummyEnemy.h"
+#include "game/battle/EnemyGeneralBullet.h"
+#include "game/battle/GeneralEnemy.h"
 
 namespace palvo::battle {
 
@@ -13,6 +16,12 @@ void RegisterBattleClasses() {
     table.reservePartySlotPools = &DummyPlayer::ReservePool;
     table.setPending = &DummyPlayer::SetPendingOf;
     table.tryJoin = &DummyPlayer::TryJoinOf;
+    table.SetRow(chara::ENEMY_NONE, {&CreateUnitOf<DummyEnemy>, nullptr});
+    for (CHARA_ID id = kFirstEnemyId; id <= kLastEnemyId; ++id)
+        if (GetBattleClass(id) == BattleClass::General)
+            table.SetRow(id, {&CreateUnitOf<GeneralEnemy>, &GeneralEnemy::LoadKindOf});
+    table.reserveEnemySlotPools = &ReserveEnemySlotPools;
+    table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
 }
 
 }  // namespace palvo::battle

@@ -40,6 +40,7 @@ void BattleState::ClearObjects() {
     camera_.Reset();
     battleObject_.Reset();
     board_ = nullptr;
+    testBoard_ = nullptr;
     hitCountDraw_.Reset();
     hpMeter_.Reset();
     spellMeter_.Reset();

@@ -42,8 +42,12 @@ public:
     // camera, hit-count display, HP meter, spell meter (none when no member holds a spell card).
     void SetBattleObject(BattleObject* object);
     BattleObject* GetBattleObject() const { return battleObject_.Get(); }
-    // The controller's board (BattleBoard.h) while the controller is in the scene, else null.
-    const BattleBoard* GetBoard() const { return battleObject_.Get() ? board_ : nullptr; }
+    // The controller's board (BattleBoard.h) while the controller is in the scene, else the test board (null
+    // outside tests).
+    const BattleBoard* GetBoard() const { return battleObject_.Get() ? board_ : testBoard_; }
+    // Tests of units without a controller: a board of the test's own, answered while no controller is in the
+    // scene; ClearObjects forgets it.
+    void setBoardForTest(const BattleBoard* board) { testBoard_ = board; }
     void SetCamera(BattleCamera* camera);
     BattleCamera* GetCamera() const { return camera_.Get(); }
     void SetHitCountDraw(HitCountDraw* display);
@@ -101,6 +105,7 @@ private:
     kovolib::ObjectHandle<BattleCamera> camera_;
     kovolib::ObjectHandle<BattleObject> battleObject_;
     const BattleBoard* board_ = nullptr;  // the controller's, read only while its handle holds
+    const BattleBoard* testBoard_ = nullptr;
     kovolib::ObjectHandle<HitCountDraw> hitCountDraw_;
     kovolib::ObjectHandle<HpMeter> hpMeter_;
     kovolib::ObjectHandle<SpellMeter> spellMeter_;

@@ -51,8 +51,15 @@ public:
 
     int32_t GetSegmentCount() const { return segmentCount_; }
     const BeamSegment& GetSegment(int32_t i) const { return segments_[i]; }
+    int32_t GetHitsLeft() const { return hitsLeft_; }
 
 protected:
+    // The pause after a hit: when it has run out one hit is spent, and the laser may hit again while any are
+    // left (else it is tested no more).
+    void StepHitPause();
+    // The segment's box on screen, from its two corners.
+    void UpdateSegmentRect(BeamSegment& s) const;
+
     int32_t hitInterval_ = 10;
     int32_t hitCountdown_ = 0;
     int32_t hitsLeft_ = 5;

@@ -25,6 +25,8 @@ class ShimmerEffect;
 
 namespace palvo::battle {
 
+class DamageDraw;
+
 class Enemy : public BattleUnit {
 public:
     static constexpr int32_t kAttackRows = 5;
@@ -135,7 +137,18 @@ public:
     // The velocity forced during the first frames of being airborne.
     void SetStoredKnockback(const kovolib::Vec3& v) { storedKnockback_ = v; }
 
+    // Inspection (tests).
+    bool isGuarding() const { return guarding_ != 0; }
+    bool guardEffectShown() const { return guardEffectShown_; }
+    uint32_t statusBits() const { return statusBits_; }
+    int32_t attackCounter() const { return attackCounter_; }
+    const kovolib::Vec3& storedKnockback() const { return storedKnockback_; }
+    palvo::ShimmerEffect* spellShimmer() const { return spellShimmer_.Get(); }
+
 protected:
+    // A showing guard effect fades out with the step and is forgotten.
+    void LetGoGuardEffect(float step);
+
     using Row = AttackStepOf<Enemy>;
 
     int32_t attackCounter_ = 0;              // free for the attack functions of subclasses
@@ -150,6 +163,16 @@ protected:
     Row attackTable_[kAttackRows];
     kovolib::StateFunction<Enemy> attackFunction_;  // run by StateAttacking
     kovolib::StateFunction<Enemy> spellFunction_;   // run by StateSpellAttack
+
+private:
+    // The statuses of the attacker's roll that take hold, each with its label.
+    void TakeStatusesFrom(BattleUnit& attacker);
+    // Treasure and pieces for the attacker's hit (only inside the attack window).
+    void DropRewards(BattleUnit& attacker);
+    // HP - d with its damage number (when one was made), the score's last digit and the pinch.
+    void LoseHp(int32_t d, DamageDraw* number);
+    // The spell flag once HP is gone while lives are left.
+    void CheckLifeLost();
 };
 
 }  // namespace palvo::battle

@@ -16,15 +16,20 @@ namespace palvo::battle {
 class EnemyGeneralBullet final : public palvo::BulletBase {
 public:
     static constexpr int32_t kKinds = 4;
+    // The shots of a battle, reserved with the controller's resources (the class table's shared-shot hook).
+    static constexpr uint32_t kPoolSize = 300;
 
     // BulletBase (1024, 600, 3000).
     EnemyGeneralBullet();
     // Preloads the four shot effects.
     static void LoadResources();
     static void ReleaseResources() {}
+    // Reserves the pool of kPoolSize.
+    static void ReservePool();
 
     // BulletBase Init, then raised by the owner's hit radius; radius 5, speed 1, no aim delay, kind 0, target
-    // kind 16, hit effect 4, hit sound 7, hit centre (100, 100) so the first off-screen test keeps it.
+    // kind 16, hit effect 4, hit sound 7, hit centre (100, 100) so the first off-screen test keeps it. Out of
+    // the hit tests until its first Draw has projected it.
     void Init() override;
     // Destroys its own effect.
     void OnRemove() override;
@@ -44,6 +49,9 @@ public:
     void SetAimDelay(int32_t frames);
 
     int32_t GetBulletKind() const { return kind_; }
+    // Inspection (tests).
+    int32_t aimDelay() const { return aimDelay_; }
+    const kovolib::BMEffect* effect() const { return effect_; }
 
 private:
     int32_t kind_ = 0;
