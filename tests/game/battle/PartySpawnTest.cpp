@@ -148,7 +148,7 @@ TEST_F(PartySpawnTest, TheClassTableRefusesIdsOutsideTheBattle) {
     EXPECT_NE(Log().find("SetRow CHARA_ID 34"), std::string::npos);
     RegisterBattleClasses();
     EXPECT_EQ(table.GetRow(chara::ORLEN).create, nullptr) << "the game's list starts from an empty table";
-    EXPECT_EQ(table.tryJoin, nullptr);
+    EXPECT_NE(table.tryJoin, nullptr) << "the party placeholder's hooks are in the list";
 }
 
 }  // namespace

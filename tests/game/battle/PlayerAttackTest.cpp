@@ -320,6 +320,13 @@ TEST_F(PlayerAttackTest, AfterTheDodgeTheMemberFliesHomeAtMostFiveAFrame) {
     near->SetPosition(Vec3(150.0f, 60.0f, 80.0f));
     near->EndDodge();
     EXPECT_EQ(near->GetVelocity(), Vec3(0.0f, -2.0f, 0.0f)) << "a thirtieth of the way";
+
+    TestCharacter* home = MakeMember(MemberRecord(3, kAttacker), {150.0f, 0.0f, -80.0f});
+    home->PrepareDodge();
+    home->SetPosition(Vec3(150.0f, 0.0f, -80.0f));
+    home->EndDodge();
+    EXPECT_EQ(home->GetVelocity(), Vec3()) << "no way home, no direction: zero, never NaN";
+    EXPECT_EQ(FramesUntil(home, &BattleUnit::StateIdle), 1);
 }
 
 TEST_F(PlayerAttackTest, AShotGrazesADodgingMemberOnceAndHitsOnlyWithinItsCore) {

@@ -198,8 +198,7 @@ palvo::StatusRecord MemberRecord(int32_t charaId, int32_t attackType, int32_t at
     return r;
 }
 
-void PlayerFixture::SetUp() {
-    BattleTest::SetUp();
+wrappertest::Files MemberFiles() {
     palvo::WeaponItem card2, card9, noCard;
     card2.SetId(kWeaponCard2);
     card2.SetSpellCard(2);
@@ -212,20 +211,33 @@ void PlayerFixture::SetUp() {
                                 {wrappertest::EffectEntry("eff_zako_shot"), wrappertest::EffectFile()}};
     for (palvo::EFFECT_ID id = 0; id < palvo::kEffectIdCount; ++id)
         files.push_back({wrappertest::EffectEntry(palvo::GetEffectName(id)), wrappertest::EffectFile()});
-    Mount(files);
-    palvo::ItemDatabase::Instance().Load();
+    return files;
+}
 
+void ReserveMemberPools() {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.Reserve<TestCharacter>(4);
     objects.Reserve<TestFamiliar>(4);
-    objects.Reserve<battletest::TestEnemyUnit>(4);
     objects.Reserve<TestEnemyShot>(8);
-    objects.Reserve<palvo::battle::DamageDraw>(50);
-    objects.Reserve<palvo::NumberFont>(50);
-    objects.Reserve<palvo::battle::AbnormalStatusMassage>(8);
     TestCharacter::withFamiliar = false;
     TestFamiliar::nextFramesPerImage = 2;
     TestFamiliar::nextImageCount = 3;
+}
+
+void PlayerFixture::SetUp() {
+    BattleTest::SetUp();
+    // Tests outside the battle may leave members in the party: every slot starts empty here.
+    palvo::PartyData& party = palvo::PartyData::Instance();
+    for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot) party.SetPartySlot(slot, 0);
+    Mount(MemberFiles());
+    palvo::ItemDatabase::Instance().Load();
+
+    kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    ReserveMemberPools();
+    objects.Reserve<battletest::TestEnemyUnit>(4);
+    objects.Reserve<palvo::battle::DamageDraw>(50);
+    objects.Reserve<palvo::NumberFont>(50);
+    objects.Reserve<palvo::battle::AbnormalStatusMassage>(8);
 }
 
 void PlayerFixture::TearDown() {

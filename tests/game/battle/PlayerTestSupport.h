@@ -83,6 +83,8 @@ public:
     bool trailVisible() const { return trailVisible_; }
     bool hitLanded() const { return hitLanded_; }
     kovolib::BMEffect* hitPointEffect() const { return hitPointEffect_; }
+    // As if the marker's effect file were missing.
+    void DropHitPointEffect() { OnRemove(); }
     bool attackSubStateIs(void (Player::*entry)()) const { return attackSubState_.Is(entry); }
     void SetHitEffect(int32_t id) { hitEffect_ = id; }
     void SetHitPause(int32_t frames) { hitPauseFrames_ = frames; }
@@ -156,6 +158,11 @@ constexpr int32_t kWeaponNoCard = 102;
 
 // A party record for the test character: HP, attacks per turn 3, attack type and order, lives 2, weapon.
 palvo::StatusRecord MemberRecord(int32_t charaId, int32_t attackType, int32_t attackOrder = 0, int32_t hp = 100);
+
+// The files a member needs: the weapon table above and every effect it plays.
+wrappertest::Files MemberFiles();
+// The pools of the test character, its familiar and the enemy shot; the knobs of the classes at their defaults.
+void ReserveMemberPools();
 
 // The battle fixture with the member's effects and weapons mounted, the test classes' pools reserved, and the
 // interface objects the member creates.
