@@ -112,7 +112,9 @@ void EnemyGeneralBullet::Fly() {
     }
 
     if (aimDelay_ != 0 && --aimDelay_ <= 0) {
-        // One turn toward the target point at the same speed; the shot's life starts again.
+        // One turn toward the target point at the same speed; the shot's life starts again. The delay is spent,
+        // so a delay set below 1 turns once too instead of renewing the shot's life every frame.
+        aimDelay_ = 0;
         age_ = 0;
         velocity_ = (target_ - position_).Normalized() * velocity_.Length();
     }

@@ -97,7 +97,10 @@ palvo::EstContent EnemyStats(const CharaPlan& plan) {
         row.maxHp = static_cast<int32_t>(std::lround(s * (50.0 + 22.0 * (level - 1))));
         row.maxLives = plan.spellBars;
         row.defence = std::max(1, static_cast<int32_t>(std::lround(4.0 + 1.5 * level)));
-        row.attack = static_cast<int32_t>(std::lround((10.0 + 2.5 * level) * std::sqrt(s)));
+        // The general enemies' volleys land many shots at once: their attack is lower, so that one attack takes a
+        // tenth to a third of a member's HP at the same level, and the heaviest less than half.
+        const double attack = plan.role == CharaRole::Boss ? 10.0 + 2.5 * level : 5.5 + 1.3 * level;
+        row.attack = static_cast<int32_t>(std::lround(attack * std::sqrt(s)));
         row.attacksPerTurn = plan.role == CharaRole::Boss ? 2 : 1;
         row.experience = static_cast<int32_t>(std::lround(s * (6.0 + 5.0 * level)));
         row.words[0] = static_cast<int32_t>(std::lround(s * (5.0 + 4.0 * level)));  // money

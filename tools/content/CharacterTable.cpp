@@ -8,7 +8,9 @@ using S = CharaShape;
 namespace c = palvo::chara;
 
 // Attack-kind codes of the general enemies: between them every shot family (0..110, with the four status
-// variants) and every support kind (1000..1031) appears.
+// variants) and every support kind (1000..1031) appears. The spray of family 30, which lands the most shots,
+// goes to the weakest of them. The general enemies carry no spell bars: their class has no spell card to play
+// when a life is lost.
 const std::vector<CharaPlan> kPlans = {
     {c::SYSTEM, R::PartyDummy, S::None, "", "", 0, 0, 1, 0, {}, {}},
     {c::ORLEN, R::Party, S::Humanoid, "ORLEN", "オルレン", 0xD04040, 0xF0E060, 1, 0,
@@ -38,7 +40,7 @@ const std::vector<CharaPlan> kPlans = {
      {"", "岩符「ロックフォール」", "岩符「アースクエイク」", "大地「ガイアブレイク」"}, {}},
     {c::LAPPI, R::Boss, S::Humanoid, "LAPPI", "ラッピ", 0xF0A0B0, 0x804020, 1.6f, 1,
      {"", "兎符「ラビットジャンプ」"}, {}},
-    {c::HIGHFAIRY, R::Enemy, S::Fairy, "HFAIRY", "大妖精", 0x50C080, 0xF0F0A0, 1.6f, 0, {}, {30, 80, 90, 1010, 3}},
+    {c::HIGHFAIRY, R::Enemy, S::Fairy, "HFAIRY", "大妖精", 0x50C080, 0xF0F0A0, 1.6f, 0, {}, {61, 80, 90, 1010, 3}},
     {c::ONDRA, R::Boss, S::Humanoid, "ONDRA", "オンドラ", 0x706050, 0xE0B060, 1.8f, 1,
      {"", "音符「ソニックブーム」"}, {}},
     {c::HARRA, R::Boss, S::Humanoid, "HARRA", "ハッラ", 0xC04080, 0x202040, 2.4f, 2,
@@ -48,10 +50,9 @@ const std::vector<CharaPlan> kPlans = {
     {c::TUBBA, R::Boss, S::Humanoid, "TUBBA", "トゥッバ", 0x907050, 0x40A040, 1.8f, 1,
      {"", "樽符「ローリングバレル」"}, {}},
     {c::FAIRY, R::Enemy, S::Fairy, "FAIRY", "妖精", 0x60A0F0, 0xF0F0F0, 1.0f, 0, {}, {0, 10, 1, 20, 0}},
-    {c::FAIRY2, R::Enemy, S::Fairy, "FAIRY2", "青い妖精", 0x3050E0, 0xC0E0F0, 1.2f, 0, {}, {10, 11, 30, 40, 1000}},
+    {c::FAIRY2, R::Enemy, S::Fairy, "FAIRY2", "青い妖精", 0x3050E0, 0xC0E0F0, 1.2f, 0, {}, {10, 11, 21, 40, 1000}},
     {c::FAIRY3, R::Enemy, S::Fairy, "FAIRY3", "赤い妖精", 0xE04040, 0xF0C0C0, 1.3f, 0, {}, {50, 60, 2, 70, 1020}},
-    {c::HIGHFAIRY2, R::Enemy, S::Fairy, "HFAIRY2", "夜の大妖精", 0x404090, 0xE0E060, 1.8f, 1,
-     {"", "夜符「ナイトフラッター」"}, {100, 110, 60, 1030, 4}},
+    {c::HIGHFAIRY2, R::Enemy, S::Fairy, "HFAIRY2", "夜の大妖精", 0x404090, 0xE0E060, 1.8f, 0, {}, {100, 110, 60, 1030, 4}},
     {c::GHOST, R::Enemy, S::Ghost, "GHOST", "幽霊", 0xC0C0E0, 0x6060A0, 1.1f, 0, {}, {0, 1, 3, 20, 1021}},
     {c::GHOST2, R::Enemy, S::Ghost, "GHOST2", "怨霊", 0x8080B0, 0xA02020, 1.4f, 0, {}, {70, 71, 90, 1031, 1001}},
     {c::ZIRA, R::Boss, S::Humanoid, "ZIRA", "ジーラ", 0x20A0A0, 0xF0F080, 2.2f, 2,
@@ -62,8 +63,8 @@ const std::vector<CharaPlan> kPlans = {
     {c::NOCTA2, R::Enemy, S::Humanoid, "NOCTA2", "ノクタの影", 0x201030, 0x8080A0, 1.5f, 0, {}, {90, 92, 100, 60, 1020}},
     {c::BRISS, R::Boss, S::Humanoid, "BRISS", "ブリス", 0xD0D040, 0x4040C0, 2.6f, 2,
      {"", "光線「ブリスレーザー」", "閃光「フラッシュオーバー」"}, {}},
-    {c::BRISS2, R::Enemy, S::Humanoid, "BRISS2", "ブリスの影", 0x909020, 0x202080, 1.6f, 0, {}, {110, 111, 30, 40, 1030}},
-    {c::FUZZBALL, R::Enemy, S::Ball, "FUZZBALL", "毛玉", 0xE0D0B0, 0x806040, 0.8f, 0, {}, {0, 0, 10, 20, 1000}},
+    {c::BRISS2, R::Enemy, S::Humanoid, "BRISS2", "ブリスの影", 0x909020, 0x202080, 1.6f, 0, {}, {110, 111, 62, 40, 1030}},
+    {c::FUZZBALL, R::Enemy, S::Ball, "FUZZBALL", "毛玉", 0xE0D0B0, 0x806040, 0.8f, 0, {}, {0, 30, 10, 20, 1000}},
     {c::CROW, R::Enemy, S::Bird, "CROW", "鴉", 0x303030, 0xF0C020, 0.9f, 0, {}, {20, 40, 50, 0, 1}},
     {c::DUMMY, R::FieldDummy, S::None, "", "", 0, 0, 1, 0, {}, {}},
     {c::LORME, R::Field, S::Humanoid, "LORME", "ロルメ", 0x806040, 0xE0C0A0, 1, 0, {}, {}},

@@ -154,6 +154,17 @@ TEST_F(EnemyShotsTest, AHomingShotTurnsAtItsDelayAtTheSameSpeedAndLivesAnother12
     EXPECT_FALSE(IsDead(shot));
     Frame();
     EXPECT_TRUE(IsDead(shot));
+
+    // A delay below 1 turns at the first update, once: the shot's life is not renewed every frame.
+    EnemyGeneralBullet* negative = Shot(0, Vec3(0.0f, 5.0f, 0.0f));
+    negative->SetTarget(Vec3(100.0f, 5.0f, 0.0f));
+    negative->SetAimDelay(-3);
+    Frame();
+    EXPECT_NEAR(negative->GetVelocity().x, 5.0f, 1e-5f);
+    Frames(119);
+    EXPECT_FALSE(IsDead(negative));
+    Frame();
+    EXPECT_TRUE(IsDead(negative));
 }
 
 TEST_F(EnemyShotsTest, AStillShotLives120FramesAndAShotLeavingTheDepthDiesAtOnce) {

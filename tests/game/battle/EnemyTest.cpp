@@ -13,6 +13,8 @@
 #include "game/SystemHub.h"
 #include "game/battle/BattleMath.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/DamageDraw.h"
+#include "game/object/HitStopWatcher.h"
 #include "game/object/ShimmerEffect.h"
 #include "tests/game/battle/EnemyTestSupport.h"
 
@@ -21,6 +23,7 @@ namespace {
 
 using enemytest::EnemyRecord;
 using enemytest::TestEnemy;
+using enemytest::TestMember;
 using kovolib::Vec3;
 using namespace palvo::status;
 
@@ -296,6 +299,28 @@ TEST_F(EnemyBaseTest, BracingGuardsAndFinishingReturnsToIdle) {
     EXPECT_TRUE(enemy->IsInState(&BattleUnit::StateIdle));
     EXPECT_EQ(enemy->GetMotion(), kMotionIdle);
     EXPECT_EQ(enemy->GetSpellCardIndex(), enemy->GetStatusRecord().lives);
+}
+
+TEST_F(EnemyBaseTest, WithItsPoolsFullAHitAndASpellCardGoOnWithoutNumbersWatchersOrHaze) {
+    while (Make<DamageDraw>()) {}
+    while (Make<HitStopWatcher>()) {}
+    while (Make<ShimmerEffect>()) {}
+    TestMember* member = MakeMember(0);
+    ASSERT_NE(member, nullptr);
+    member->damage = 40;
+    enemy->GetStatusRecord().hp = 30;
+    enemy->GetStatusRecord().lives = enemy->GetStatusRecord().maxLives = 1;
+
+    enemy->OnHit(member);
+    EXPECT_EQ(enemy->GetStatusRecord().hp, -10);
+    EXPECT_TRUE(enemy->IsInState(&BattleUnit::StateHitStun));
+    EXPECT_TRUE(enemy->GetSpellFlag());
+
+    EXPECT_EQ(enemy->StartSpell(), 1);
+    EXPECT_GT(RunUntil(&BattleUnit::StateSpellAttack), 0);
+    EXPECT_EQ(enemy->spellShimmer(), nullptr);
+    EXPECT_EQ(enemy->GetFlags() & kovolib::kFlagPostPass, 0u) << "nothing lifted above a haze that is not there";
+    EXPECT_EQ(RunUntil(&BattleUnit::StateIdle), 10) << "the card runs its steps";
 }
 
 }  // namespace

@@ -129,6 +129,18 @@ palvo::StatusRecord EnemyRecord(int32_t charaId, int32_t hp) {
     return r;
 }
 
+void ReserveHitPools(uint32_t pieces) {
+    kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    objects.Reserve<palvo::battle::DamageDraw>(50);
+    objects.Reserve<palvo::NumberFont>(50);
+    objects.Reserve<palvo::battle::AbnormalStatusMassage>(8);
+    objects.Reserve<palvo::HitStopWatcher>(10);
+    objects.Reserve<palvo::battle::Treasure>(5);
+    objects.Reserve<palvo::battle::PowerPiece>(pieces);
+    objects.Reserve<palvo::battle::PointPiece>(pieces);
+    objects.Reserve<palvo::ShimmerEffect>(1);
+}
+
 void EnemyTest::SetUp() {
     BattleTest::SetUp();
     wrappertest::Files files;
@@ -139,15 +151,8 @@ void EnemyTest::SetUp() {
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     Mount(std::move(files));
 
+    ReserveHitPools(20);
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-    objects.Reserve<palvo::battle::DamageDraw>(50);
-    objects.Reserve<palvo::NumberFont>(50);
-    objects.Reserve<palvo::battle::AbnormalStatusMassage>(8);
-    objects.Reserve<palvo::HitStopWatcher>(10);
-    objects.Reserve<palvo::battle::Treasure>(5);
-    objects.Reserve<palvo::battle::PowerPiece>(20);
-    objects.Reserve<palvo::battle::PointPiece>(20);
-    objects.Reserve<palvo::ShimmerEffect>(1);
     palvo::battle::EnemyGeneralBullet::ReservePool();
     palvo::battle::ReserveEnemySlotPools();
     objects.Reserve<TestEnemy>(2);

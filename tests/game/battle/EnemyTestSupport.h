@@ -88,6 +88,10 @@ public:
 // 50 money, no treasure, spell bonus 1000 per card.
 palvo::StatusRecord EnemyRecord(int32_t charaId, int32_t hp = 100);
 
+// The pools of what an enemy's hits and spell card make: damage numbers with their fonts, status labels, hit-stop
+// watchers, treasure, the haze, and `pieces` power and point pieces each.
+void ReserveHitPools(uint32_t pieces);
+
 // The headless fixture: BattleTest with every common effect, the four shot looks and the pre-shot flash
 // mounted, the pools an enemy's hits, drops and shots create reserved, and the test board installed (empty: no
 // units, outside the attack window).

@@ -300,5 +300,20 @@ TEST_F(GeneralEnemyTest, ALoweringSupportSkipsAResistantMemberAndAFailedEffectDo
     EXPECT_EQ(frames, 121) << "the closing frames come without the effect too";
 }
 
+TEST_F(GeneralEnemyTest, AnIdOutsideTheKindCacheKeepsItsMotionsAndIsLogged) {
+    for (CHARA_ID id : {GeneralEnemy::kFirstKindId - 1, GeneralEnemy::kFirstKindId + GeneralEnemy::kKindCount}) {
+        GeneralEnemy* enemy = MakeGeneral(0);
+        ASSERT_NE(enemy, nullptr);
+        enemy->GetStatusRecord().charaId = id;
+        enemy->SetMotion(kMotionIdle);
+        const MotionRecord* before = &enemy->GetMotionRecord();
+        enemy->LoadKindData();
+        EXPECT_EQ(&enemy->GetMotionRecord(), before) << id;
+        EXPECT_NE(Log().find("CHARA_ID " + std::to_string(id) + " has no kind"), std::string::npos) << Log();
+        enemy->Kill();
+        Frame();
+    }
+}
+
 }  // namespace
 }  // namespace palvo::battle

@@ -20,9 +20,8 @@
 #include "game/object/GameObjectKeys.h"
 #include "game/object/HitEffect.h"
 #include "game/object/Unit.h"
-#include "tests/engine/render/RenderTestSupport.h"
-#include "tests/game/data/DataTestSupport.h"
 #include "tests/game/object/ObjectTestSupport.h"
+#include "tests/game/object/SceneTestSupport.h"
 
 using namespace palvo;
 
@@ -99,21 +98,10 @@ kovolib::MDL_ID SceneShot::quad = 0;
 // The shots' owner.
 using Shooter = objecttest::Owner;
 
-class UnitScene : public rendertest::RenderFixture {
+class UnitScene : public scenetest::GeneratedScene {
 protected:
     void SetUp() override {
-        kovolib::SystemLog::Release();
-        kovolib::ObjectManager::Instance().Reset();
-        kovolib::EffectPlayer::Install();
-        int slot = 0;
-        for (const auto& [path, writer] : datatest::GeneratedTree().archives()) {
-            if (writer.count() > 0) {
-                ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
-            }
-        }
-        std::string error;
-        ASSERT_TRUE(stage_.OpenDevice("unit scene", &error)) << error;
-        ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
+        ASSERT_NO_FATAL_FAILURE(StartScene("unit scene"));
         // One camera for every space: a world point (x, y, 0) is the pixel (400 + x, 300 - y), through the
         // orthographic and the perspective projection alike.
         device_.SetViewMatrix(kovolib::MatrixLookAtLH({0, 0, -500}, {0, 0, 0}, {0, 1, 0}));
@@ -134,25 +122,9 @@ protected:
         objects.Reserve<SceneShot>(2);
         objects.Reserve<Shooter>(1);
     }
-    void TearDown() override {
-        kovolib::ObjectManager::Instance().ClearScene();
-        EffectLauncher::Instance().ReleaseMeshes();
+    void ReleaseScene() override {
         FreeMotionFrames(SceneUnit::frames, SceneUnit::motions, kBattleMotionCount);
         SceneUnit::frames = nullptr;
-        PartyData::Instance().Release();
-        kovolib::EffectPlayer::Instance().Shutdown();
-        kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
-        kovolib::ObjectManager::Instance().Reset();
-        RenderFixture::TearDown();
-    }
-
-    // A frame of a scene: objects, collisions, drawing.
-    void Frame() {
-        kovolib::ObjectManager::Instance().Update();
-        kovolib::CollisionList::Instance().Update();
-        ASSERT_TRUE(renderer().BeginFrame());
-        kovolib::ObjectManager::Instance().Draw();
-        renderer().EndFrame();
     }
     uint32_t PixelAt(const kovolib::Vec2& p) { return Pixel(static_cast<int>(p.x), static_cast<int>(p.y)); }
     SceneUnit* MakeUnit() {
