@@ -1,5 +1,6 @@
 #include "tests/game/battle/CharaTestSupport.h"
 
+#include "tests/game/battle/EnemyTestSupport.h"
 #include "tests/game/battle/PlayerTestSupport.h"
 
 #include "effects/BMManager.h"
@@ -7,19 +8,12 @@
 #include "effects/EffectPlayer.h"
 #include "engine/base/Random.h"
 #include "engine/scene/CollisionList.h"
-#include "game/battle/AbnormalStatusMassage.h"
 #include "game/battle/BattleState.h"
-#include "game/battle/DamageDraw.h"
-#include "game/battle/DropPiece.h"
 #include "game/battle/EnemyGeneralBullet.h"
-#include "game/battle/Treasure.h"
 #include "game/data/CharaFileTable.h"
 #include "game/data/EffectId.h"
 #include "game/data/MotionFile.h"
 #include "game/object/HitEffect.h"
-#include "game/object/HitStopWatcher.h"
-#include "game/object/ShimmerEffect.h"
-#include "game/widget/NumberFont.h"
 
 namespace charatest {
 
@@ -227,14 +221,7 @@ void CharaTest::SetUp() {
     effects::kit::Runtime::Instance().SetFactory(&lives);
 
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-    objects.Reserve<palvo::battle::DamageDraw>(50);
-    objects.Reserve<palvo::NumberFont>(50);
-    objects.Reserve<palvo::battle::AbnormalStatusMassage>(8);
-    objects.Reserve<palvo::HitStopWatcher>(10);
-    objects.Reserve<palvo::battle::Treasure>(5);
-    objects.Reserve<palvo::battle::PowerPiece>(20);
-    objects.Reserve<palvo::battle::PointPiece>(20);
-    objects.Reserve<palvo::ShimmerEffect>(1);
+    enemytest::ReserveHitPools(20);
     objects.Reserve<palvo::HitEffect>(16);
     objects.Reserve<battletest::TestPartyUnit>(4);
     objects.Reserve<battletest::TestEnemyUnit>(4);
