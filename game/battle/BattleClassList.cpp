@@ -6,6 +6,9 @@
 #include "game/battle/DummyPlayer.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
+#include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Orlen.h"
 
 namespace palvo::battle {
 
@@ -22,6 +25,9 @@ void RegisterBattleClasses() {
             table.SetRow(id, {&CreateUnitOf<GeneralEnemy>, &GeneralEnemy::LoadKindOf});
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
+    table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
+    table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }
 
 }  // namespace palvo::battle

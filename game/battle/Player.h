@@ -142,6 +142,9 @@ protected:
     void RestartMotion(int32_t motion);
     // The fall at 0 HP: the defeat begins, the familiar vanishes, the member bursts (effect 15).
     void BeginDefeat();
+    // One frame of the pause after a hit (started at 1 by the hit): once past the hit-pause frames it ends and the
+    // member can hit again. Run by the attacking state and by the spell cards that hit with the member's body.
+    void CountHitPause();
     // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
     static int32_t WithAmbush(int32_t d);
 

@@ -85,7 +85,7 @@ void Player::StateStrikeReady() {
     if (OptionUnitBase* option = GetOptionUnit()) option->Attack(GetStatusRecord().powerGauge, GetTarget());
 }
 
-void Player::StateAttacking() {
+void Player::CountHitPause() {
     // After a hit the attack cannot hit again until the pause has run out (OnHit starts it at 1).
     if (hitPauseCounter_ > 0) {
         if (hitPauseFrames_ < hitPauseCounter_) {
@@ -94,6 +94,10 @@ void Player::StateAttacking() {
         }
         ++hitPauseCounter_;
     }
+}
+
+void Player::StateAttacking() {
+    CountHitPause();
     attackSubState_.Invoke(this);
 }
 

@@ -28,7 +28,19 @@ struct FrameSpec {
     int32_t kind;
     int32_t event = 0;  // 0 none, else the event type
     bool strikes = false;  // carries an attack rectangle
+    std::vector<FrameEvent> events = {};  // further events, placed where they say
 };
+
+// An event of a character's own motions: type, sub (which attack, or the sound), the frame tick it comes at.
+FrameEvent OwnEvent(int32_t type, int32_t sub, int32_t tick, float x, float y) {
+    FrameEvent e;
+    e.words[0] = type;
+    e.words[1] = sub;
+    e.words[5] = tick;
+    e.x = x;
+    e.y = y;
+    return e;
+}
 
 // A fraction of a sprite measure, in whole units.
 float Part(float measure, float fraction) { return std::round(measure * fraction); }
@@ -41,7 +53,9 @@ public:
         h_ = static_cast<float>(2 * size.height);
     }
 
+    // A label already added keeps its first frames (a character's own motions come before the common ones).
     void Add(const char* label, std::initializer_list<FrameSpec> frames) {
+        if (Has(label)) return;
         palvo::MotionSection section;
         section.label = label;
         section.width = static_cast<int32_t>(w_);
@@ -82,8 +96,15 @@ private:
             e.y = Part(h_, 0.55f);
             f.events.push_back(e);
         }
+        f.events.insert(f.events.end(), spec.events.begin(), spec.events.end());
         return f;
     }
+
+public:
+    float Width() const { return w_; }
+    float Height() const { return h_; }
+
+private:
 
     const CharaPlan& plan_;
     float w_;
@@ -91,8 +112,46 @@ private:
     std::vector<palvo::MotionSection> sections_;
 };
 
+// The motions of the characters with classes of their own whose steps wait for events the common motions lack.
+//   Orlen: the rising strike hops on its kind-5 frame and falls in SP_01; the dash through the target steps and
+//   slashes on every frame of ATTACK03; the jumping fan rises in SP_00 and falls in SP_01.
+//   Kelva: SHOT01 loops one kind-5 frame carrying the rings' fire event (sub 0, tick 3) and the fan's and the
+//   stream's (sub 1, tick 9), so each loop fires one volley of the attack running.
+//   Brolla: SHOT01 (the laser) fires on ticks 5 and 25 of a long loop, the effect first and the beam after frame
+//   20; SHOT02 loops one short firing frame for the fan and the spiral; the card motions SP_04 and SP_05 carry the
+//   muzzle of the spell shots.
+void AddOwnBattleMotions(const CharaPlan& plan, MotionWriter& m) {
+    const float muzzleX = std::round(m.Width() * 0.15f), muzzleY = std::round(m.Height() * 0.55f);
+    const auto fire = [&](int32_t sub, int32_t tick) { return OwnEvent(kEventFire, sub, tick, muzzleX, muzzleY); };
+    switch (plan.id) {
+        case palvo::chara::ORLEN:
+            m.Add("[ATTACK02]", {{Pose::Attack0, 6, 3, 0, true}, {Pose::Attack1, 8, 5, 0, true}, {Pose::Attack0, 8, 6}});
+            m.Add("[ATTACK03]", {{Pose::Attack1, 5, 3, 0, true, {OwnEvent(kEventPreShot, 0, 0, muzzleX, muzzleY), fire(0, 0)}},
+                                 {Pose::Attack1, 5, 3, 0, true, {fire(0, 0)}},
+                                 {Pose::Attack1, 5, 4, 0, true, {OwnEvent(kEventPreShot, 0, 0, muzzleX, muzzleY), fire(0, 0)}},
+                                 {Pose::Attack1, 5, 5, 0, true, {fire(0, 0)}},
+                                 {Pose::Attack0, 8, 6}});
+            m.Add("[SP_00]", {{Pose::Float, 4, 3}, {Pose::Float, 4, 5}});
+            m.Add("[SP_01]", {{Pose::Float, 6, 3}, {Pose::Float, 6, 5}, {Pose::Back, 8, 6}});
+            break;
+        case palvo::chara::KELVA:
+            m.Add("[SHOT01]", {{Pose::Shot0, 12, 0, kEventPreShot}, {Pose::Shot1, 14, 5, 0, false, {fire(0, 3), fire(1, 9)}},
+                               {Pose::Shot0, 10, 6}});
+            break;
+        case palvo::chara::BROLLA:
+            m.Add("[SHOT01]", {{Pose::Shot0, 8, 0}, {Pose::Shot1, 40, 5, 0, false, {fire(0, 5), fire(0, 25)}}, {Pose::Shot0, 12, 6}});
+            m.Add("[SHOT02]", {{Pose::Shot0, 8, 0}, {Pose::Shot1, 1, 5, 0, false, {fire(0, 0)}}, {Pose::Shot0, 12, 6}});
+            m.Add("[SP_04]", {{Pose::Spell, 20, 0, 0, false, {fire(0, 0)}}});
+            m.Add("[SP_05]", {{Pose::Spell, 20, 0, 0, false, {fire(0, 0)}}});
+            break;
+        default:
+            break;
+    }
+}
+
 std::string BattleMotions(const CharaPlan& plan) {
     MotionWriter m(plan);
+    AddOwnBattleMotions(plan, m);
     const bool enemy = plan.role != CharaRole::Party;
     m.Add("[IDLE]", {{Pose::Idle0, 10, 0}, {Pose::Idle1, 10, 0}});
     m.Add("[FLOAT]", {{Pose::Float, 8, 0}});

@@ -45,7 +45,7 @@ const std::vector<CharaPlan> kPlans = {
      {"", "音符「ソニックブーム」"}, {}},
     {c::HARRA, R::Boss, S::Humanoid, "HARRA", "ハッラ", 0xC04080, 0x202040, 2.4f, 2,
      {"", "花符「ローズストーム」", "花禍「ブルームバースト」"}, {}},
-    {c::KELVA, R::Boss, S::Humanoid, "KELVA", "ケルヴァ", 0x2070B0, 0xF0F0F0, 2.0f, 1,
+    {c::KELVA, R::Boss, S::Humanoid, "KELVA", "ケルヴァ", 0x2070B0, 0xF0F0F0, 2.0f, 0,
      {"", "雷符「サンダーボルト」"}, {}},
     {c::TUBBA, R::Boss, S::Humanoid, "TUBBA", "トゥッバ", 0x907050, 0x40A040, 1.8f, 1,
      {"", "樽符「ローリングバレル」"}, {}},

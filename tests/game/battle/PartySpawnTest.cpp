@@ -146,8 +146,10 @@ TEST_F(PartySpawnTest, TheClassTableRefusesIdsOutsideTheBattle) {
     EXPECT_EQ(table.GetRow(34).create, nullptr);
     EXPECT_EQ(table.GetRow(-1).create, nullptr);
     EXPECT_NE(Log().find("SetRow CHARA_ID 34"), std::string::npos);
+    table.SetRow(chara::ENEMY_NONE, {&CreateUnitOf<TestEnemyUnit>});
     RegisterBattleClasses();
-    EXPECT_EQ(table.GetRow(chara::ORLEN).create, nullptr) << "the game's list starts from an empty table";
+    EXPECT_NE(table.GetRow(chara::ENEMY_NONE).create, &CreateUnitOf<TestEnemyUnit>)
+        << "the game's list starts from an empty table";
     EXPECT_NE(table.tryJoin, nullptr) << "the party placeholder's hooks are in the list";
 }
 

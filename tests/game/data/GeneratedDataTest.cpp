@@ -135,9 +135,9 @@ TEST_F(GeneratedData, EveryMotionFileHoldsEveryLabelOfItsSet) {
                 for (const MotionFrameSource& f : s.frames)
                     EXPECT_NE(FileText(f.image), "") << path << " " << f.image;
             }
-            if (path == entry.battleMotionFile && plan.role != datatool::CharaRole::Party) {
+            if (path == entry.battleMotionFile && GetBattleClass(plan.id) == BattleClass::General) {
                 // The shot motion every general enemy attack plays: a pre-shot flash, a long firing frame and
-                // closing frames to skip to.
+                // closing frames to skip to. (Enemies with classes of their own have their own.)
                 const MotionSection shot = ParseMotionSection(text, "[SHOT01]");
                 ASSERT_EQ(shot.frames.size(), 3u) << path;
                 EXPECT_EQ(shot.frames[0].events.at(0).GetType(), 1);

@@ -1,0 +1,35 @@
+#pragma once
+// The shot of Brolla's spell cards (an enemy bullet: kind 1024, update key 600, draw key 3000): a small textured
+// quad drawn in the post pass that flies in the screen plane, its speed changed each frame by its acceleration
+// (the base's speed field). It goes when its hit centre leaves -50..850 x -50..650, and clears itself with the
+// other shots of the card (BossShotClearing). Pool of 300; all its shots share one texture and one quad. Main
+// thread only.
+#include <cstdint>
+
+#include "game/object/BulletBase.h"
+
+namespace palvo::battle {
+
+class BrollaSpell01Bullet final : public palvo::BulletBase {
+public:
+    static constexpr int32_t kPoolSize = 300;
+
+    BrollaSpell01Bullet();
+    // "data/game/effect/spell_bullet.bmp" and the 8 x 8 quad.
+    static void LoadResources();
+    static void ReleaseResources() {}
+
+    // Radius 4, no acceleration, party members as targets, hit effect 4, sound 7, hit centre (100, 100) until the
+    // first draw, the post pass, not clearing.
+    void Init() override;
+    // The quad with the depth test, and its screen point as the hit centre.
+    void Draw() override;
+    void Fly() override;
+
+    int32_t GetClearRadius() const { return clearRadius_; }
+
+private:
+    int32_t clearRadius_ = 0;
+};
+
+}  // namespace palvo::battle

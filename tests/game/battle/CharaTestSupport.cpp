@@ -1,0 +1,280 @@
+#include "tests/game/battle/CharaTestSupport.h"
+
+#include "tests/game/battle/EnemyTestSupport.h"
+#include "tests/game/battle/PlayerTestSupport.h"
+
+#include "effects/BMManager.h"
+#include "effects/BMResources.h"
+#include "effects/EffectPlayer.h"
+#include "engine/base/Random.h"
+#include "engine/scene/CollisionList.h"
+#include "game/battle/BattleState.h"
+#include "game/battle/EnemyGeneralBullet.h"
+#include "game/data/CharaFileTable.h"
+#include "game/data/EffectId.h"
+#include "game/data/MotionFile.h"
+#include "game/object/HitEffect.h"
+
+namespace charatest {
+
+using palvo::FrameEvent;
+
+// ---- effects ----
+
+std::string LifetimeFactory::NameOf(const effects::kit::EffectFileHandle& file) const {
+    const kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager();
+    if (!manager) return {};
+    for (const auto& [name, life] : lives_) {
+        (void)life;
+        const effects::kit::EffectFileHandle* known = manager->FindBinary(effects::kit::NameFromAscii(name));
+        if (known == &file) return name;
+    }
+    return {};
+}
+
+effects::kit::Instance* LifetimeFactory::Create(const effects::kit::EffectFileHandle& file) {
+    if (refuse) return nullptr;
+    const std::string name = NameOf(file);
+    const auto it = lives_.find(name);
+    const int life = it == lives_.end() ? -1 : it->second;
+    made_.push_back({std::make_unique<wrappertest::FakeInstance>(&file, life), name});
+    return made_.back().instance.get();
+}
+
+void LifetimeFactory::Destroy(effects::kit::Instance* instance) {
+    if (instance) static_cast<wrappertest::FakeInstance*>(instance)->destroyed = true;
+}
+
+int LifetimeFactory::Live(const std::string& name) const {
+    int n = 0;
+    for (const Record& m : made_) n += m.name == name && !m.instance->destroyed ? 1 : 0;
+    return n;
+}
+
+int LifetimeFactory::Made(const std::string& name) const {
+    int n = 0;
+    for (const Record& m : made_) n += m.name == name ? 1 : 0;
+    return n;
+}
+
+// ---- motions ----
+
+FrameEvent Event(int32_t kind, int32_t sub, int32_t tick, float x, float y) {
+    FrameEvent e;
+    e.words[0] = kind;
+    e.words[1] = sub;
+    e.words[5] = tick;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+std::string MotionText(const MotionPlan& plan, int32_t width, int32_t height) {
+    std::vector<palvo::MotionSection> sections;
+    for (int32_t m = 0; m < palvo::kBattleMotionCount; ++m) {
+        palvo::MotionSection s;
+        s.label = palvo::kBattleMotionLabels[m];
+        s.width = width;
+        s.height = height;
+        const auto it = plan.find(m);
+        const std::vector<FrameSpec> standing = {FrameSpec{}};
+        for (const FrameSpec& spec : it == plan.end() ? standing : it->second) {
+            palvo::MotionFrameSource f;
+            f.image = "data/character/test/frame.bmp";
+            f.duration = spec.duration;
+            f.centreX = static_cast<float>(width) / 2.0f;
+            f.centreY = static_cast<float>(height) / 2.0f;
+            f.kind = spec.kind;
+            f.events = spec.events;
+            f.bodyRects.push_back({static_cast<float>(width) * 0.25f, 0.0f, static_cast<float>(width) * 0.75f,
+                                   static_cast<float>(height) * 0.8f});
+            if (spec.strikes)
+                f.attackRects.push_back({-static_cast<float>(width) * 0.25f, static_cast<float>(height) * 0.25f,
+                                         static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.75f});
+            s.frames.push_back(std::move(f));
+        }
+        sections.push_back(std::move(s));
+    }
+    return palvo::WriteMotionText(sections);
+}
+
+// Orlen: IDLE two frames of 10; DASH kinds 2, 4, 6; BACK kinds 2, 4, 6 (the walk home starts on leaving the
+// first); ATTACK01 a blow (kind 3, sound 11) between kinds 0 and 6; ATTACK02 kinds 3, 5 (the hop) and 6;
+// ATTACK03 kind 3 frames with a slash event (kind 1) and a step event (kind 3), then kind 6; SHOT01..03 a fire
+// event at tick 2 of a kind-3 frame; SP_00 (the jump) kinds 3, 5; SP_01 (the fall) kinds 3, 6; SPELLON kinds 0, 6.
+MotionPlan OrlenMotions() {
+    const FrameEvent fire = Event(3, 0, 2);
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[2] = {{6, 2}, {8, 4}, {6, 6}};
+    p[3] = {{4, 2}, {30, 4}, {4, 6}};
+    p[4] = {{4, 0}, {6, 3, {Event(2, 11, 0)}, true}, {4, 6}};
+    p[5] = {{4, 3, {}, true}, {6, 5, {}, true}, {6, 6}};
+    p[6] = {{4, 3, {Event(1, 0, 0), Event(3, 0, 0)}, true}, {4, 5, {Event(1, 0, 0), Event(3, 0, 0)}, true}, {6, 6}};
+    for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 3, {fire}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[11] = {{30, 0}, {30, 4}, {10, 6}};
+    p[13] = {{4, 3}, {4, 5}};
+    p[14] = {{4, 3}, {4, 5}, {6, 6}};
+    return p;
+}
+
+// Kelva: SHOT01 a wind-up of 12, a looping kind-5 frame of 12 with a sub-0 fire event at tick 2 and a sub-1 fire
+// event at tick 6, and a closing kind-6 frame of 10.
+MotionPlan KelvaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{12, 0}, {12, 5, {Event(3, 0, 2), Event(3, 1, 6)}}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
+// Brolla: SHOT01 (the laser) a wind-up of 6, a looping kind-5 frame of 40 with fire events at ticks 5 and 25,
+// closing frames; SHOT02 (the fan and the spiral) a wind-up of 6, a looping kind-5 frame of 1 with a fire event,
+// closing frames; SP_04 and SP_05 (the cards) one frame with an event at (20, 30); SPELLON kinds 0, 6.
+MotionPlan BrollaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {40, 5, {Event(3, 0, 5), Event(3, 0, 25)}}, {10, 6}};
+    p[8] = {{6, 0}, {1, 5, {Event(3, 0, 0)}}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[17] = {{20, 0, {Event(1, 0, 0, 20.0f, 30.0f)}}};
+    p[18] = {{20, 0, {Event(1, 0, 0, 20.0f, 30.0f)}}};
+    return p;
+}
+
+std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
+
+uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
+    for (uint32_t seed = 1; seed < 1000000; ++seed) {
+        kovolib::Mt19937 g;
+        g.Seed(seed);
+        bool ok = true;
+        for (const auto& [n, want] : draws) {
+            if (g.Next() % n != want) {
+                ok = false;
+                break;
+            }
+        }
+        if (ok) {
+            kovolib::SeedAllRandom(seed);
+            return seed;
+        }
+    }
+    ADD_FAILURE() << "no seed gives the draws";
+    return 0;
+}
+
+// ---- records ----
+
+palvo::StatusRecord MemberRecord(palvo::CHARA_ID id, int32_t attackType, int32_t attackOrder, float power) {
+    palvo::StatusRecord r = battletest::FightingRecord(id, 300);
+    r.attacksPerTurn = 3;
+    r.attackType = attackType;
+    r.attackOrder = attackOrder;
+    r.powerGauge = power;
+    r.lives = 2;
+    r.maxLives = 2;
+    r.weapon = -1;
+    return r;
+}
+
+palvo::StatusRecord FoeRecord(palvo::CHARA_ID id, int32_t hp, int32_t lives) {
+    palvo::StatusRecord r = battletest::FightingRecord(id, hp);
+    r.level = 5;
+    r.attack = 20;
+    r.lives = lives;
+    r.maxLives = lives;
+    r.SetEnemyWord(palvo::kEnemyWordTreasure, -1);
+    r.SetEnemyWord(palvo::kEnemyWordRareTreasure, -1);
+    r.SetEnemyWord(palvo::kEnemyWordSpellBonus, 1000);
+    return r;
+}
+
+// ---- the fixture ----
+
+void CharaTest::SetUp() {
+    BattleTest::SetUp();
+    wrappertest::Files files;
+    for (palvo::EFFECT_ID id = 0; id < palvo::kEffectIdCount; ++id)
+        files.emplace_back(wrappertest::EffectEntry(palvo::GetEffectName(id)), wrappertest::EffectFile());
+    for (const char* name : {"eff_zako_shot", "eff_shot_kunai", "eff_shot_oodama", "eff_shot_kusabi",
+                             "eff_fairy_pre_shot_00", "eff_orlen_a02_00", "eff_orlen_spell_00",
+                             "eff_orlen_spell_hit_00", "eff_vessa_laser"})
+        files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
+    for (const auto& [entry, bytes] : files) {
+        (void)bytes;
+        lives.SetLife(entry.substr(18, entry.size() - 22), -1);  // "game/effect/bmsln/<name>.bmb"
+    }
+    const std::pair<palvo::CHARA_ID, MotionPlan> motions[] = {
+        {palvo::chara::ORLEN, OrlenMotions()},
+        {palvo::chara::KELVA, KelvaMotions()},
+        {palvo::chara::BROLLA, BrollaMotions()},
+    };
+    for (const auto& [id, plan] : motions) {
+        const std::string text = MotionText(plan);
+        const std::string path = MotionPath(id);
+        files.emplace_back(path.substr(5), wrappertest::Bytes(text.begin(), text.end()));  // entries drop "data/"
+        palvo::CharaFileTable::Instance().Get(id).battleMotionFile = path;
+    }
+    Mount(std::move(files));
+    effects::kit::Runtime::Instance().SetFactory(&lives);
+
+    kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    enemytest::ReserveHitPools(20);
+    objects.Reserve<palvo::HitEffect>(16);
+    objects.Reserve<battletest::TestPartyUnit>(4);
+    objects.Reserve<battletest::TestEnemyUnit>(4);
+    objects.Reserve<palvo::battle::BattleCamera>(1);
+    palvo::battle::EnemyGeneralBullet::ReservePool();
+    camera = Make<palvo::battle::BattleCamera>();
+    palvo::battle::BattleState::Instance().SetCamera(camera);
+    palvo::battle::BattleState::Instance().setBoardForTest(&board);
+}
+
+void CharaTest::TearDown() {
+    // Shots and units let their effects go while the effect manager still lives.
+    kovolib::ObjectManager::Instance().ClearScene();
+    palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
+    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA})
+        palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
+    BattleTest::TearDown();
+}
+
+void CharaTest::ClearObjects() {
+    kovolib::ObjectManager::Instance().RemoveAll();
+    kovolib::CollisionList::Instance().Reset();
+    camera = Make<palvo::battle::BattleCamera>();
+    palvo::battle::BattleState::Instance().SetCamera(camera);
+}
+
+void CharaTest::Frame() {
+    kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    objects.Update();
+    objects.Draw();
+    objects.DrawPostPass();
+    kovolib::CollisionList::Instance().Update();
+}
+
+void CharaTest::Place(BattleUnit* unit, const palvo::StatusRecord& record, bool party, int32_t slot) {
+    unit->SetData(record, palvo::CharacterData());
+    unit->SetHome(party ? palvo::battle::PartyHome(slot) : palvo::battle::EnemyHome(slot));
+    if (party) {
+        board.SetPartyUnit(slot, unit);
+    } else {
+        board.SetEnemy(slot, unit);
+    }
+}
+
+battletest::TestUnit* CharaTest::MakeStandIn(bool party, int32_t slot, int32_t hp) {
+    battletest::TestUnit* unit = party ? static_cast<battletest::TestUnit*>(Make<battletest::TestPartyUnit>())
+                                       : static_cast<battletest::TestUnit*>(Make<battletest::TestEnemyUnit>());
+    if (!unit) return nullptr;
+    Place(unit, battletest::FightingRecord(party ? palvo::chara::ORLEN + slot : palvo::chara::FAIRY, hp), party, slot);
+    // A body to aim at and reach: the party tests' sprite, 64 x 96.
+    const playertest::TestMotions& motions = playertest::Motions();
+    unit->SetMotionTable(motions.records, palvo::kBattleMotionCount, motions.frames.data());
+    return unit;
+}
+
+}  // namespace charatest
