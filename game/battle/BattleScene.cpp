@@ -1,27 +1,35 @@
 #include "game/battle/BattleScene.h"
 
+#include "game/battle/BattleClassTable.h"
+#include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
-
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::battle {
 namespace {
-
-// A plain root until the battle's BattleObject exists.
-using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "battle::Battle", .archive = nullptr, .archiveSlot = 0,
     .updateMask = kUpdateMaskBattle,
     .effectMasks = true, .collision = true, .resetTextures = false, .rescanSaves = false};
 
+Battle::ClassRegistration& Registration() {
+    static Battle::ClassRegistration fill = &RegisterBattleClasses;
+    return fill;
+}
+
 }  // namespace
+
+void Battle::setClassRegistrationForTest(ClassRegistration fill) {
+    Registration() = fill ? fill : &RegisterBattleClasses;
+}
 
 bool Battle::Start() {
     BeginSceneStart(kSetup);
-    Root* root = CreateSceneRoot<Root>(kSetup);
+    // The classes before the root: its set-up spawns every unit through the table.
+    Registration()();
+    BattleObject* root = CreateSceneRoot<BattleObject>(kSetup);
     Fade* fade = CreateSceneFade(kSetup);
     FinishSceneStart(root, fade);
     return true;

@@ -17,6 +17,9 @@
 #include "engine/render/GraphicsDevice.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
+#include "game/data/CharaId.h"
+#include "game/data/PartyData.h"
+#include "game/data/PlayerState.h"
 #include "game/object/Fade.h"
 #include "game/object/GameObjectKeys.h"
 #include "game/object/PhaseObjectBase.h"
@@ -87,6 +90,16 @@ Fade* LiveFade() {
     return static_cast<Fade*>(kovolib::ObjectManager::Instance().FindByKind(palvo::kKindFade));
 }
 
+// What the field leaves for a battle: the heroine alone against one fuzzball, the other enemy slots empty.
+void LeaveAnEncounter() {
+    palvo::PartyData& party = palvo::PartyData::Instance();
+    for (int32_t slot = 1; slot < palvo::kPartySlotCount; ++slot) party.SetPartySlot(slot, palvo::chara::SYSTEM);
+    party.SetPartySlot(0, palvo::chara::ORLEN);
+    palvo::PlayerState& player = palvo::PlayerState::Instance();
+    for (int32_t slot = 0; slot < 4; ++slot) player.SetEnemy(palvo::chara::ENEMY_NONE, 0, slot);
+    player.SetEnemy(palvo::chara::FUZZBALL, 1, 0);
+}
+
 class EndToEnd : public gametest::GameFolderTest {
 protected:
     void SetUp() override {
@@ -124,8 +137,10 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
             shotBefore = std::time(nullptr);
         }
         if (call == 3) input_.SetKey(kKeyP, false);
-        if (call >= 5 && call % 3 == 2 && roadStep + 1 < static_cast<int>(road.size()))
+        if (call >= 5 && call % 3 == 2 && roadStep + 1 < static_cast<int>(road.size())) {
+            if (road[roadStep + 1] == kSceneBattle) LeaveAnEncounter();
             scenes.SetNextScene(road[++roadStep]);
+        }
         const bool running = game.Tick();
         if (call == 2) shotAfter = std::time(nullptr);
         // Every call ran a frame, but the last: the end of the program keeps the frame clock.

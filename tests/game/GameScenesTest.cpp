@@ -90,6 +90,13 @@ protected:
         return root ? root->GetFade() : nullptr;
     }
 
+    static bool Listed(const kovolib::Object* object) {
+        const auto& list = kovolib::CollisionList::Instance();
+        for (const kovolib::CollisionNode* n = list.Head().next; n && n != &list.Tail(); n = n->next)
+            if (n->object == object) return true;
+        return false;
+    }
+
     RecordingEffects effects_;
 };
 
@@ -125,7 +132,8 @@ TEST_F(GameScenes, EachSceneStartsWithItsOwnSetUpAndEndsReleasingIt) {
         EXPECT_EQ(objects().GetDrawMask(), 0x80000008u) << e.id;
         EXPECT_EQ(effects_.updateMask, e.effectUpdate) << e.id;
         EXPECT_EQ(effects_.drawMask, e.effectDraw) << e.id;
-        EXPECT_EQ(kovolib::CollisionList::Instance().GetNodeCount(), e.collisionReset ? 2u : 3u) << e.id;
+        // A scene that resets the list drops the marker (its own objects, the battle's units, may be listed).
+        EXPECT_EQ(Listed(&marker), !e.collisionReset) << e.id;
         kovolib::CollisionList::Instance().RemoveObject(&marker);
         Fade* fade = SceneFade();
         ASSERT_NE(fade, nullptr) << e.id;
