@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "effects/BMObject.h"
 #include "effects/kit/Handles.h"
@@ -40,6 +41,14 @@ class BMBinary final : public BMObject, public effects::kit::EffectFileHandle {
 public:
     // Reads and prepares the file; false (logged, nothing kept) when the archives do not hold it or it is bad.
     bool Load(const std::u16string& path);
+
+    // The child files that were loaded with it, in table order (one that could not be loaded is left out):
+    // the file holds one reference on each, which goes back when it is unloaded.
+    std::vector<effects::kit::Name>& loadedChildren() { return loadedChildren_; }
+    const std::vector<effects::kit::Name>& loadedChildren() const { return loadedChildren_; }
+
+private:
+    std::vector<effects::kit::Name> loadedChildren_;
 };
 
 // One effect texture: a share of the texture manager's entry for its file, or none when neither the file's
