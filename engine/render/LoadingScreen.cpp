@@ -206,6 +206,11 @@ void Release() {
 void Lock() { S().lock.lock(); }
 void Unlock() { S().lock.unlock(); }
 
+LockGuard::~LockGuard() {
+    if (device_) device_->Flush();
+    Unlock();
+}
+
 void SetColor(uint32_t argb) {
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);

@@ -9,6 +9,10 @@
 // never finds an old worker still running.
 #include <cstdint>
 
+namespace platform {
+class RenderDevice;
+}
+
 namespace kovolib {
 namespace LoadingScreen {
 
@@ -25,9 +29,22 @@ void Stop();
 // Stops the worker, gives the icon textures back and lets the worker's context go (main thread, before the
 // render manager and the texture manager shut down).
 void Release();
-// The loading lock: texture creation on the main thread and each of the worker's frames.
+// The loading lock: texture creation and destruction on the main thread and each of the worker's frames.
 void Lock();
 void Unlock();
+
+// Holds the loading lock while it lives. Given a device, flushes it before the lock goes back, so the worker's
+// context sees the textures made meanwhile complete.
+class LockGuard {
+public:
+    explicit LockGuard(platform::RenderDevice* flushDevice = nullptr) : device_(flushDevice) { Lock(); }
+    ~LockGuard();
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+private:
+    platform::RenderDevice* device_;
+};
 // The background quad's colour (ARGB) for the following loads.
 void SetColor(uint32_t argb);
 

@@ -16,24 +16,9 @@ constexpr size_t kPaletteBytes = 1024;
 
 void ReportReadError(const char* what, const std::string& name) { ReportError("Error", what + name); }
 
-// Holds the loading lock while textures are made or destroyed, since the loading screen's worker draws on the
-// same device meanwhile. After a texture is made and filled, the work is handed to the driver (flushDevice)
-// before the lock goes back, so the worker's context sees a complete texture.
-class LoadingLock {
-public:
-    explicit LoadingLock(platform::RenderDevice* flushDevice = nullptr) : device_(flushDevice) {
-        LoadingScreen::Lock();
-    }
-    ~LoadingLock() {
-        if (device_) device_->Flush();
-        LoadingScreen::Unlock();
-    }
-    LoadingLock(const LoadingLock&) = delete;
-    LoadingLock& operator=(const LoadingLock&) = delete;
-
-private:
-    platform::RenderDevice* device_;
-};
+// Textures are made and destroyed under the loading lock, since the loading screen's worker draws on the same
+// device meanwhile; a made texture is handed to the driver before the lock goes back.
+using LoadingLock = LoadingScreen::LockGuard;
 
 }  // namespace
 
