@@ -13,14 +13,13 @@
 #include "effects/BMObject.h"
 #include "effects/kit/Handles.h"
 #include "effects/kit/KitTypes.h"
+#include "engine/render/SharedTextureRef.h"
 
 namespace platform {
 class RenderDevice;
 }
 
 namespace kovolib {
-
-struct SharedTexture;
 
 // Where the files are.
 constexpr const char16_t* kEffectBinaryFolder = u"data/game/effect/bmsln/";
@@ -60,10 +59,10 @@ public:
     // fails too. The device is the one Bind sets the texture on.
     void Load(const std::u16string& folder, const std::u16string& file, platform::RenderDevice* device);
     void Bind(uint32_t stage, uint32_t word) override;
-    const SharedTexture* entry() const { return entry_; }
+    SharedTextureRef entry() const { return entry_; }
 
 private:
-    SharedTexture* entry_ = nullptr;
+    SharedTextureRef entry_;
     platform::RenderDevice* device_ = nullptr;
 };
 

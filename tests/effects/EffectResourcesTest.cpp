@@ -246,7 +246,7 @@ TEST_F(EffectTexturesTest, TexturesAreCountedPerListingAndEachHoldsOneShareOfIts
     const std::string tPath = "data/game/effect/texture/t.tga";
     ASSERT_NE(Shared(tPath), nullptr);
     EXPECT_EQ(Shared(tPath)->references, 1) << "one share for the one texture object";
-    EXPECT_EQ(t->entry(), Shared(tPath));
+    EXPECT_EQ(textures().GetShared(t->entry()), Shared(tPath));
 
     BMEffect* b = manager().CreateEffect(u"b");
     ASSERT_NE(b, nullptr);
@@ -280,13 +280,13 @@ TEST_F(EffectTexturesTest, TheFallbackFolderIsTriedSilentlyAndOnlyItsFailureIsRe
     kovolib::ErrorCapture errors;
     BMEffect* fx = manager().CreateEffect(u"fx");
     ASSERT_NE(fx, nullptr) << "a missing texture does not refuse the effect";
-    EXPECT_NE(manager().FindTexture(u"shared")->entry(), nullptr);
-    EXPECT_EQ(manager().FindTexture(u"shared")->entry(), Shared("data/game/effect/common/shared.tga"));
+    EXPECT_TRUE(manager().FindTexture(u"shared")->entry());
+    EXPECT_EQ(textures().GetShared(manager().FindTexture(u"shared")->entry()), Shared("data/game/effect/common/shared.tga"));
     ASSERT_EQ(errors.reports().size(), 1u);
     EXPECT_EQ(errors.reports()[0].caption, "Error");
     EXPECT_EQ(errors.reports()[0].text, "Texture Read Error::data/game/effect/common/lost.tga");
     const kovolib::BMTexture* lost = manager().FindTexture(u"lost");
-    EXPECT_EQ(lost->entry(), nullptr);
+    EXPECT_FALSE(lost->entry());
     EXPECT_EQ(manager().registries()->textures.Find(u"lost"), lost) << "registered; it binds as no texture";
     gl()->SetTexture(0, gl()->BackBuffer());
     const_cast<kovolib::BMTexture*>(lost)->Bind(0, 0);

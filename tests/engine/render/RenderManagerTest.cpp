@@ -273,9 +273,9 @@ TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
            {"cyan.bmp", SolidBmp(0xFF00FFFF)}});
     std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
     ASSERT_TRUE(mesh->IsLoaded());
-    ASSERT_NE(mesh->part(0).texture(), nullptr) << "found in the common folder";
-    ASSERT_NE(mesh->companionEntry(1), nullptr);
-    EXPECT_EQ(mesh->companionEntry(2), nullptr);
+    ASSERT_TRUE(mesh->part(0).texture()) << "found in the common folder";
+    ASSERT_TRUE(mesh->companionEntry(1));
+    EXPECT_FALSE(mesh->companionEntry(2));
     const MDL_ID id = renderer().CreateModel3D(mesh.get());
     auto* model = static_cast<Model3D*>(renderer().GetModel(id));
     const auto draw = [&] {
@@ -296,7 +296,7 @@ TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
     model->SetFrame(2);  // the frame record names companion texture 1
     draw();
     EXPECT_EQ(Pixel(400, 300), 0xFFFF0000u);
-    SharedTexture* cyan = nullptr;
+    SharedTextureRef cyan;
     ASSERT_TRUE(textures().LoadShared("data/cyan.bmp", &cyan, true));
     model->SetTextures(&cyan);
     draw();
