@@ -104,6 +104,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     // Frames wait for the display like the swap they stand in for; where that is unsupported, they do not.
     SDL_GL_SetSwapInterval(1);
     KeepGraphicsDriverLoaded();
+    KeepDriverMemoryMapped();
 
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->window_ = window;
