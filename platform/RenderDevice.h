@@ -386,6 +386,8 @@ public:
     // Hands the calling context's queued work to the driver, so another context sees the textures it just
     // filled (before releasing the loading lock, for instance).
     void Flush();
+    // Waits until the calling context's queued work is done (the benchmarks time uploads with it).
+    void Finish();
 
     // The first OpenGL error recorded since the last call, 0 when none (for tests and diagnostics).
     uint32_t TakeGlError();

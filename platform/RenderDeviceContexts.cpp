@@ -299,6 +299,10 @@ void RenderDevice::Flush() {
     if (Current()) glFlush();
 }
 
+void RenderDevice::Finish() {
+    if (Current()) glFinish();
+}
+
 uint32_t RenderDevice::TakeGlError() {
     ContextState* c = Current();
     if (!c) return 0;
