@@ -82,6 +82,7 @@ public:
             SystemHub::Instance().GetWindowHandle()->RequestClose();
         return now;
     }
+    void Sleep(uint32_t) override {}  // every read moves the clock on 20 ms: no tick is ever early
     int reads() const { return reads_; }
 
 private:
