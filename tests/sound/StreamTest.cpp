@@ -169,25 +169,31 @@ TEST_F(Stream, WithoutLoopTheEndOfTheDataStopsTheStreamAndItPlaysAgainInFull) {
 }
 
 TEST_F(Stream, WithoutLoopTheEndOfTheDataEndsAFadeOutToo) {
-    // The piece (about 140 ms) runs out long before its 60-tick fade-out has ended: it must fall silent
-    // where its data ends, not start again under the fade.
-    for (const bool toPause : {false, true}) {
-        SCOPED_TRACE(toPause ? "fading to a pause" : "fading to a stop");
-        ASSERT_TRUE(stream->Open(record));
-        stream->SetLoop(false);
-        stream->Play(0);
-        if (toPause)
-            stream->Pause(60);
-        else
-            stream->Stop(60);
-        Services(5);
-        ASSERT_TRUE(PumpUntil(7, 400));
-        EXPECT_EQ(Loudness(4000), 0.0f);
-        Services(60);
-        EXPECT_EQ(stream->GetState(), 7);
-        EXPECT_EQ(stream->voice()->GetState().buffersQueued, 1u);  // rewound and primed to play again
-        stream->Close();
-    }
+    // Each piece (about 140 ms) runs out long before its 60-tick fade-out has ended: it must fall silent where
+    // its data ends, not start again under the fade (PCM) or repeat its last buffer (Ogg).
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("m.ogg"), soundtest::SineOgg(3 * 1024, 2, 22050)));
+    StreamRecord ogg = record;
+    ogg.fileName = dir.File("m.ogg");
+    ogg.formatKind = Qel::kStreamOgg;
+    for (const StreamRecord& piece : {record, ogg})
+        for (const bool toPause : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (piece.formatKind == Qel::kStreamOgg ? "Ogg, " : "PCM, ")
+                                            << (toPause ? "fading to a pause" : "fading to a stop"));
+            ASSERT_TRUE(stream->Open(piece));
+            stream->SetLoop(false);
+            stream->Play(0);
+            if (toPause)
+                stream->Pause(60);
+            else
+                stream->Stop(60);
+            Services(5);
+            ASSERT_TRUE(PumpUntil(7, 400));
+            EXPECT_EQ(Loudness(4000), 0.0f);
+            Services(60);
+            EXPECT_EQ(stream->GetState(), 7);
+            EXPECT_EQ(stream->voice()->GetState().buffersQueued, 1u);  // rewound and primed to play again
+            stream->Close();
+        }
 }
 
 TEST_F(Stream, WithLoopTheMusicGoesOnAndOn) {
