@@ -76,10 +76,10 @@ void BM_EffectPlayerFrame200x50(benchmark::State& state) {
             manager.SetView(kovolib::MatrixLookAtLH({0, 0, -1000}, {0, 0, 0}, {0, 1, 0}));
             manager.SetProjection(kovolib::MatrixPerspectiveFovLH(0.7f, 4.0f / 3.0f, 1, 5000));
             for (int i = 0; i < 200; ++i) {
-                kovolib::BMEffect* fx = player.Create("bench_sparks", 5000);
+                const kovolib::BMEffectHandle fx = player.Create("bench_sparks", 5000);
                 if (!fx) break;
-                fx->Translate({static_cast<float>(i % 20) * 30 - 300, static_cast<float>(i / 20) * 30 - 150, 0});
-                fx->ApplyTransform();
+                fx.Translate({static_cast<float>(i % 20) * 30 - 300, static_cast<float>(i / 20) * 30 - 150, 0});
+                fx.ApplyTransform();
             }
             if (player.effects().size() != 200) state.SkipWithError("effects not made");
             platform::RenderDevice* gl = stage.gl();

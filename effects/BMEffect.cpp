@@ -44,6 +44,46 @@ bool BMEffectHandle::IsFinished() const {
     return !effect || effect->IsFinished();
 }
 
+void BMEffectHandle::Translate(const Vec3& position) const {
+    if (BMEffect* effect = Get()) effect->Translate(position);
+}
+
+void BMEffectHandle::Scale(const Vec3& factors) const {
+    if (BMEffect* effect = Get()) effect->Scale(factors);
+}
+
+void BMEffectHandle::RotateY(float angle) const {
+    if (BMEffect* effect = Get()) effect->RotateY(angle);
+}
+
+void BMEffectHandle::RotateZ(float angle) const {
+    if (BMEffect* effect = Get()) effect->RotateZ(angle);
+}
+
+void BMEffectHandle::ApplyTransform() const {
+    if (BMEffect* effect = Get()) effect->ApplyTransform();
+}
+
+void BMEffectHandle::SetColor(float r, float g, float b, float a) const {
+    if (BMEffect* effect = Get()) effect->SetColor(r, g, b, a);
+}
+
+void BMEffectHandle::Stop() const {
+    if (BMEffect* effect = Get()) effect->Stop();
+}
+
+void BMEffectHandle::FadeOut(float step) const {
+    if (BMEffect* effect = Get()) effect->FadeOut(step);
+}
+
+void BMEffectHandle::SetFlags(uint32_t bits) const {
+    if (BMEffect* effect = Get()) effect->SetFlags(bits);
+}
+
+void BMEffectHandle::ClearFlags(uint32_t bits) const {
+    if (BMEffect* effect = Get()) effect->ClearFlags(bits);
+}
+
 BMEffect::BMEffect() {
     SlotTable& table = Slots();
     if (table.free.empty()) {

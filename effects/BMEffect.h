@@ -4,9 +4,10 @@
 // player updates, draws and removes the listed ones using the group and flag word kept here. Made only by
 // BMManager::CreateEffect and destroyed only by BMManager::DestroyEffect.
 //
-// Owners that keep an effect across frames keep a BMEffectHandle, not the pointer: the effect player destroys
-// listed effects once they finish and at every scene end, and a handle then answers null (and finished)
-// instead of leading to freed memory.
+// EffectPlayer::Create hands out a BMEffectHandle, never the pointer: the player destroys listed effects once
+// they finish, with their group and at every scene end, so an owner keeps the handle across frames and acts
+// through it. A handle is checked against the effect's slot and serial on every use; once its effect is gone
+// every operation is a no-op and IsFinished answers true, even when a newer effect took the same address.
 #include <cstdint>
 
 #include "effects/BMObject.h"
@@ -29,13 +30,26 @@ public:
     BMEffectHandle() = default;
     BMEffectHandle(const BMEffect* effect);  // NOLINT: implicit on purpose, handles replace raw pointers
 
-    // The effect while it lives, else null (destroyed, or never set).
+    // The effect while it lives, else null (destroyed, or never set). Only for use within the call that asks:
+    // keep the handle, never this pointer.
     BMEffect* Get() const;
     // True when the effect is gone or the runtime reports it finished: what owners wait for.
     bool IsFinished() const;
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { *this = BMEffectHandle(); }
     bool operator==(const BMEffectHandle&) const = default;
+
+    // BMEffect's operations on the living effect; nothing at all once it is gone.
+    void Translate(const Vec3& position) const;
+    void Scale(const Vec3& factors) const;
+    void RotateY(float angle) const;
+    void RotateZ(float angle) const;
+    void ApplyTransform() const;
+    void SetColor(float r, float g, float b, float a) const;
+    void Stop() const;
+    void FadeOut(float step) const;
+    void SetFlags(uint32_t bits) const;
+    void ClearFlags(uint32_t bits) const;
 
 private:
     uint32_t slot_ = 0;

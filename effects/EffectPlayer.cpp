@@ -47,9 +47,9 @@ BMEffect* EffectPlayer::Make(const char* who, std::string_view name) {
     return manager_->CreateEffect(EffectNameFromNarrow(name));
 }
 
-BMEffect* EffectPlayer::Create(std::string_view name, uint32_t group) {
+BMEffectHandle EffectPlayer::Create(std::string_view name, uint32_t group) {
     BMEffect* effect = Make("Create", name);
-    if (!effect) return nullptr;
+    if (!effect) return {};
     effect->SetGroup(group);
     // Assigned, not added: an effect made during a pause of its group runs until the pause reaches it.
     effect->SetFlagWord(kFlagNew);
@@ -63,7 +63,9 @@ void EffectPlayer::Preload(std::string_view name) {
     if (BMEffect* effect = Make("Preload", name)) preloaded_.push_back(effect);
 }
 
-void EffectPlayer::Destroy(BMEffect* effect) {
+void EffectPlayer::Destroy(const BMEffectHandle& handle) {
+    // The handle answers null for an effect that is gone, so a newer effect at the same address is safe.
+    BMEffect* effect = handle.Get();
     if (!effect) return;
     const auto it = std::find(effects_.begin(), effects_.end(), effect);
     if (it == effects_.end()) return;

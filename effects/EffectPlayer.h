@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "effects/BMEffect.h"
 #include "engine/scene/EffectPlayerHooks.h"
 
 namespace platform {
@@ -20,7 +21,6 @@ class RenderDevice;
 
 namespace kovolib {
 
-class BMEffect;
 class BMManager;
 class GraphicsDevice;
 
@@ -46,16 +46,18 @@ public:
     BMManager* GetManager() const { return manager_; }
 
     // Names are narrow, without folder or extension: "eff_zako_shot" plays "data/game/effect/bmsln/eff_zako_shot.bmb".
-    // The effect of the file with the group and the flag word exactly kFlagNew, listed; null (nothing listed)
-    // when it cannot be made.
-    BMEffect* Create(std::string_view name, uint32_t group);
-    // The effect, not listed (group 0, flags 0): its owner updates it, draws it through the manager's bracket
-    // and destroys it with BMManager::DestroyEffect.
+    // The effect of the file with the group and the flag word exactly kFlagNew, listed; an empty handle
+    // (nothing listed) when it cannot be made. The player owns the effect: the handle reads finished and does
+    // nothing once it is gone (finished, destroyed with its group or at the scene's end).
+    BMEffectHandle Create(std::string_view name, uint32_t group);
+    // The effect, not listed (group 0, flags 0), owned by the caller: it updates it, draws it through the
+    // manager's bracket and destroys it with BMManager::DestroyEffect. Null when it cannot be made.
     BMEffect* CreateUnmanaged(std::string_view name);
     // An effect made only to keep its file (with what the file lists) loaded until the next DestroyAll.
     void Preload(std::string_view name);
-    // Destroys and unlists a listed effect; anything else (unlisted, already removed, null) is left alone.
-    void Destroy(BMEffect* effect);
+    // Destroys and unlists the handle's listed effect; anything else (unlisted, already removed, empty or
+    // stale handle) is left alone.
+    void Destroy(const BMEffectHandle& effect);
     // Destroys and unlists every listed effect of exactly that group.
     void DestroyGroup(uint32_t group);
     // Destroys every listed effect, then every preloaded one. Every scene end, with the models.

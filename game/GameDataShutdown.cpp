@@ -1,6 +1,7 @@
 #include "game/GameDataShutdown.h"
 
 #include "game/data/Inventory.h"
+#include "game/data/MapData.h"
 #include "game/data/PartyData.h"
 
 namespace palvo {
@@ -8,9 +9,8 @@ namespace palvo {
 void ReleasePartyData() { PartyData::Instance().Release(); }
 void ReleaseInventory() { Inventory::Instance().Release(); }
 
-// The event interpreter and the map data are not part of the game yet; each body becomes the module's own
-// release call when the module arrives.
+// The event interpreter is not part of the game yet; the body becomes its release call when it arrives.
 void ClearEventState() {}
-void ShutdownMapData() {}
+void ShutdownMapData() { MapData::Instance().Shutdown(); }
 
 }  // namespace palvo

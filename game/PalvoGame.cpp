@@ -18,12 +18,15 @@
 #include "game/event/EventLua.h"
 #include "game/GameArchives.h"
 #include "game/GameDataShutdown.h"
+#include "game/GameSaveLink.h"
 #include "game/GameScenes.h"
 #include "game/object/GameObjectKeys.h"
+#include "game/object/EffectLauncher.h"
 #include "game/Screen.h"
 #include "game/SoundService.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
+#include "game/widget/CaptionObjects.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
 #include "platform/Window.h"
@@ -85,6 +88,7 @@ bool PalvoGame::Initialize() {
     window_.GetHandle()->Show();
 
     RegisterGameScenes();
+    InstallGameSaveLink();
 
     // The renderer reports its own failures; it starts the particle-effect player installed before it.
     kovolib::EffectPlayer::Install();
@@ -94,6 +98,8 @@ bool PalvoGame::Initialize() {
 
     kovolib::FontManager::Instance().Init(window_.GetHandle());
     hub.SetWindowHandle(window_.GetHandle());
+    // Captions and choices become panels and boxes of the scene that shows them.
+    hub.SetCaptionHooks(&CaptionObjects::Instance());
 
     // A full-screen setting requests the switch, which the first frame makes.
     if (!SystemConfig::Instance().LoadAndApply()) return false;
@@ -191,7 +197,8 @@ void PalvoGame::Finalize() {
     // Stopped and joined first: the thread must be out of the driver before the driver goes.
     StopSoundThread();
     kovolib::SceneManager::Instance().Shutdown();
-    // The particle effects go after the scene's end, while their textures still exist.
+    // The effect meshes and the particle effects go after the scene's end, while their textures still exist.
+    EffectLauncher::Instance().ReleaseMeshes();
     kovolib::EffectPlayer::Instance().Shutdown();
     ReleasePartyData();
     ReleaseInventory();
@@ -215,6 +222,7 @@ void PalvoGame::Finalize() {
     hub.SetGraphicsDevice(nullptr);
     hub.SetInputManager(nullptr);
     hub.SetWindowHandle(nullptr);
+    hub.SetCaptionHooks(nullptr);
 }
 
 void PalvoGame::RegisterSe(const char* path, int32_t id) { palvo::RegisterSe(soundDriver_, path, id); }

@@ -59,6 +59,13 @@ public:
     int16_t S16() { return static_cast<int16_t>(U16()); }
     int32_t S32() { return static_cast<int32_t>(U32()); }
     float F32() { return Take(4) ? LoadF32(data_ + pos_ - 4) : 0.0f; }
+    double F64() {
+        if (!Take(8)) return 0.0;
+        const uint64_t bits = LoadU32(data_ + pos_ - 8) | static_cast<uint64_t>(LoadU32(data_ + pos_ - 4)) << 32;
+        double d;
+        std::memcpy(&d, &bits, 8);
+        return d;
+    }
     // A pointer to n bytes in place, or null (and failed) when fewer remain.
     const uint8_t* Bytes(size_t n) { return Take(n) ? data_ + pos_ - n : nullptr; }
 
@@ -95,6 +102,12 @@ public:
         uint32_t u;
         std::memcpy(&u, &f, 4);
         U32(u);
+    }
+    void F64(double d) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        U32(static_cast<uint32_t>(bits));
+        U32(static_cast<uint32_t>(bits >> 32));
     }
     void Bytes(const void* p, size_t n) {
         const auto* b = static_cast<const uint8_t*>(p);

@@ -1,12 +1,39 @@
 #include "platform/FileIO.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 
 namespace platform {
+namespace {
+
+std::atomic<AtomicWriteHook> g_writeHook{nullptr};
+
+bool StepAllowed(AtomicWriteStep step, size_t written) {
+    const AtomicWriteHook hook = g_writeHook.load();
+    return !hook || hook(step, written);
+}
+
+// Every byte of one piece, through short writes and interruptions.
+bool WriteAll(int fd, const uint8_t* p, size_t size) {
+    while (size > 0) {
+        const ssize_t w = ::write(fd, p, size);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        size -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     FILE* f = std::fopen(path.c_str(), "rb");
@@ -21,28 +48,41 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const std::string& path) {
     return bytes;
 }
 
+void SetAtomicWriteHook(AtomicWriteHook hook) { g_writeHook.store(hook); }
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
     const std::string temp = path + ".tmp" + std::to_string(::getpid());
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     const auto* p = static_cast<const uint8_t*>(data);
-    size_t left = size;
     bool ok = true;
-    while (left > 0) {
-        const ssize_t w = ::write(fd, p, left);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += w;
-        left -= static_cast<size_t>(w);
+    for (size_t written = 0; ok && written < size;) {
+        const size_t piece = std::min(size - written, kAtomicWritePiece);
+        ok = StepAllowed(AtomicWriteStep::kWrite, written) && WriteAll(fd, p + written, piece);
+        written += piece;
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok) ok = StepAllowed(AtomicWriteStep::kSync, size) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (ok) ok = StepAllowed(AtomicWriteStep::kRename, size) && std::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
+
+std::optional<FileInfo> GetFileInfo(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    FileInfo info;
+    info.size = static_cast<uint64_t>(st.st_size);
+    info.modified = static_cast<int64_t>(st.st_mtime);
+    return info;
+}
+
+bool CreateFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0755) == 0) return true;
+    struct stat st {};
+    return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 }  // namespace platform

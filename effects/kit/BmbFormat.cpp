@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/assets/Vec3Field.h"
 #include "engine/base/SystemLog.h"
 #include "platform/ByteIO.h"
 
@@ -10,6 +11,8 @@ namespace effects::kit {
 namespace {
 
 using kovolib::FailWithReason;
+using kovolib::ReadVec3;
+using kovolib::WriteVec3;
 
 constexpr char kMagic[4] = {'L', 'V', 'E', 'F'};
 constexpr size_t kFlagsAt = 9;
@@ -71,20 +74,6 @@ bool ReadTable(const uint8_t* data, const Area& dataArea, const Area& strings, s
             return FailWithReason(error, "%s name %u: %s", what, i, why.c_str());
     }
     return true;
-}
-
-void WriteVec3(platform::ByteWriter& w, const kovolib::Vec3& v) {
-    w.F32(v.x);
-    w.F32(v.y);
-    w.F32(v.z);
-}
-
-kovolib::Vec3 ReadVec3(platform::ByteReader& r) {
-    kovolib::Vec3 v;
-    v.x = r.F32();
-    v.y = r.F32();
-    v.z = r.F32();
-    return v;
 }
 
 void WriteEmitter(platform::ByteWriter& w, const EmitterDesc& e) {

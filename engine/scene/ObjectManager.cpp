@@ -300,6 +300,13 @@ Object* ObjectManager::FindByKind(uint32_t kind) const {
     return nullptr;
 }
 
+bool ObjectManager::AnyLiveOfKind(uint32_t mask) const {
+    const ObjectEntry* tail = &entries_[1];
+    for (const ObjectEntry* e = entries_[0].updateNext; e != tail; e = e->updateNext)
+        if (e->object && (e->object->GetKind() & mask) != 0 && (e->object->GetFlags() & kFlagDead) == 0) return true;
+    return false;
+}
+
 template <class Fn>
 void ObjectManager::ForEachInUpdateOrder(Fn fn) {
     ObjectEntry* tail = &entries_[1];

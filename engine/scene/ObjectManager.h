@@ -70,6 +70,9 @@ public:
     void KillByKind(uint32_t mask);
     // The first object in update order whose kind equals the argument exactly (dead ones included).
     Object* FindByKind(uint32_t kind) const;
+    // Whether any object not yet killed has a kind sharing a bit with the mask (what a wait for "no object of
+    // that kind left" asks).
+    bool AnyLiveOfKind(uint32_t mask) const;
 
     // Group bits on the objects whose update key lies in low..high (inclusive) or whose kind shares a bit with
     // the mask; with the collision option also on their collision state.

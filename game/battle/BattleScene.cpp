@@ -1,5 +1,7 @@
 #include "game/battle/BattleScene.h"
 
+#include "game/battle/BattleState.h"
+
 #include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
@@ -29,6 +31,10 @@ bool Battle::Update() { return UpdateScene(kSetup); }
 
 bool Battle::Draw() { return DrawScene(); }
 
-void Battle::End() { EndSceneReleasingFlaggedTextures(); }
+void Battle::End() {
+    EndSceneReleasingFlaggedTextures();
+    // Nothing outside a battle reads the battle's objects; forgetting them keeps it so.
+    BattleState::Instance().ClearObjects();
+}
 
 }  // namespace palvo::battle

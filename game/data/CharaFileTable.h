@@ -25,7 +25,8 @@ struct CharaFileEntry {
     int32_t variant = 0;  // frame images are cached under their name plus this number
     std::string paletteImage;
     std::string portraitImages[kPortraitCount];      // "" = no picture
-    kovolib::Vec2 portraitOffsets[kPortraitCount];   // where the face sits on bodies 1..5
+    // Where the face picture's bottom centre sits on bodies 1..5, from the body picture's bottom centre, y up.
+    kovolib::Vec2 portraitOffsets[kPortraitCount];
     std::string faceImages[kFaceCount];              // "" = no picture
 };
 

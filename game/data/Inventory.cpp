@@ -137,7 +137,7 @@ bool Inventory::UseOnRecord(int32_t id, StatusRecord& record, const kovolib::Vec
     return true;
 }
 
-bool Inventory::UseOnUnit(int32_t id, battle::BattleUnit* unit) {
+bool Inventory::UseOnUnit(int32_t id, UseItemTarget* unit) {
     auto* item = dynamic_cast<UseItemBase*>(LookupItem(id));
     if (!item) {
         kovolib::SystemLog::Instance().Printf("Inventory::UseOnUnit Error::item %d is not a use item", id);

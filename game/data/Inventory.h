@@ -13,9 +13,7 @@
 
 namespace palvo {
 
-namespace battle {
-class BattleUnit;
-}
+class UseItemTarget;
 
 constexpr int32_t kMaxItemCount = 99;
 constexpr int32_t kShopCount = 3;
@@ -58,8 +56,8 @@ public:
     // Applies a use item to a record from the camp menu, without removing it (the caller removes one). False
     // when the id is not a use item (nothing happens).
     bool UseOnRecord(int32_t id, StatusRecord& record, const kovolib::Vec3& position);
-    // The same on a battle unit.
-    bool UseOnUnit(int32_t id, battle::BattleUnit* unit);
+    // The same on a battle unit (a palvo::Unit); a null unit changes nothing.
+    bool UseOnUnit(int32_t id, UseItemTarget* unit);
 
     // Appends the ids of a shop list file to shop list k (0..2). False, logged, for a k outside 0..2, a file
     // missing from the archives or a damaged file (nothing appended).

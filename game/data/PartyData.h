@@ -28,6 +28,10 @@ namespace kovolib {
 class Object;
 }
 
+namespace palvo::battle {
+class BattleUnit;
+}
+
 namespace palvo {
 
 constexpr int32_t kPartySlotCount = 4;
@@ -106,6 +110,21 @@ public:
     // Returns the stored record (only experience, lives, HP and POWER taken from current when the next level
     // has no row; current itself for an id outside the table).
     const StatusRecord& RefreshLevel(CHARA_ID id, const StatusRecord& current);
+
+    // ---- battle units (defined with the battle, game/battle/PartySpawn.cpp) ----
+    // The unit of party slot 0..3: the slot's character, or the empty-slot placeholder (id 0) when the slot
+    // holds none or its HP is 0; with reserve, a member's class pool of one is reserved first. The unit has its
+    // Init done and the id's record and data set. Null, logged, for a slot outside 0..3, an id without a battle
+    // class, or a pool that refuses.
+    battle::BattleUnit* SpawnPartyUnit(int32_t slot, bool reserve);
+    // The enemy of id 9..33 at a level: its class (an enemy with a class of its own reserves its pool of one
+    // first), its stat file loaded at the level into the id's record, record and data set. Null, logged,
+    // outside 9..33, for an id without a battle class, or when the pool refuses.
+    battle::BattleUnit* SpawnEnemy(CHARA_ID id, int32_t level);
+    // The placeholder standing for a fallen unit in party slot 0..3, with id 0's record and data; when the
+    // fallen member has the revival bonus it is told to bring the member back later. Null, logged, when its
+    // pool refuses.
+    battle::BattleUnit* SpawnDummyPlayer(battle::BattleUnit* fallen, int32_t slot);
 
     // ---- lifecycle ----
     // Release; the 18 status icons and their quad; every id's .cfg and palette; members and field graphics

@@ -1,6 +1,8 @@
 #pragma once
 // The event script state: Lua 5.1 with its standard libraries, made once at start-up and kept in the SystemHub.
 // math.random and math.randomseed use the game's seedable stand-in for the C library generator (CRand).
+#include <string>
+
 struct lua_State;
 
 namespace palvo {
@@ -10,5 +12,11 @@ namespace palvo {
 lua_State* SetupEventLua();
 // Closes the state the SystemHub holds, if any, and clears it there.
 void CloseEventLua();
+
+// Takes the chunk at the archive path and runs it protected, with no arguments, in the SystemHub's state; the
+// stack is back at its height afterwards. A chunk that is missing or does not load is reported as
+// "<errorPrefix><reason>" (caption "Error"); an error raised while it runs is only logged. True when the chunk
+// loaded and so ran.
+bool RunArchiveChunk(const std::string& path, const char* errorPrefix);
 
 }  // namespace palvo

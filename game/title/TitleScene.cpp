@@ -4,6 +4,7 @@
 #include "game/object/GameObjectKeys.h"
 #include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
+#include "game/title/NewGameState.h"
 
 namespace palvo::title {
 namespace {
@@ -20,6 +21,8 @@ const SceneSetup kSetup = {
 
 bool Title::Start() {
     BeginSceneStart(kSetup);
+    // The title's root object will do this in its initialisation; until it exists the scene's start does.
+    ResetNewGameState();
     Root* root = CreateSceneRoot<Root>(kSetup);
     Fade* fade = CreateSceneFade(kSetup);
     FinishSceneStart(root, fade);

@@ -9,7 +9,6 @@
 
 namespace {
 
-using kovolib::BMEffect;
 using kovolib::BMEffectHandle;
 using namespace wrappertest;
 namespace kit = effects::kit;
@@ -75,13 +74,11 @@ protected:
         const float w = static_cast<float>(gl()->backBufferWidth()), h = static_cast<float>(gl()->backBufferHeight());
         return Pixel(static_cast<int>(w * (0.5f + x / 800.0f)), static_cast<int>(h * (0.5f - y / 600.0f)));
     }
-    BMEffect* Place(const char* name, float x, float y) {
-        BMEffect* fx = player().Create(name, 5000);
-        EXPECT_NE(fx, nullptr);
-        if (fx) {
-            fx->Translate({x, y, 0});
-            fx->ApplyTransform();
-        }
+    BMEffectHandle Place(const char* name, float x, float y) {
+        const BMEffectHandle fx = player().Create(name, 5000);
+        EXPECT_TRUE(fx);
+        fx.Translate({x, y, 0});
+        fx.ApplyTransform();
         return fx;
     }
 };

@@ -20,7 +20,7 @@ protected:
 };
 
 TEST_F(EffectPlayerTest, CreateListsTheEffectAsNewInItsGroupAndUnmanagedOrPreloadedOnesAreNotListed) {
-    BMEffect* listed = player().Create("fx", 5000);
+    BMEffect* listed = player().Create("fx", 5000).Get();
     ASSERT_NE(listed, nullptr);
     EXPECT_EQ(listed->GetGroup(), 5000u);
     EXPECT_EQ(listed->GetFlags(), kNew);
@@ -34,12 +34,15 @@ TEST_F(EffectPlayerTest, CreateListsTheEffectAsNewInItsGroupAndUnmanagedOrPreloa
     EXPECT_EQ(player().effects(), std::vector<BMEffect*>{listed});
     EXPECT_EQ(player().preloaded().size(), 1u);
 
-    EXPECT_EQ(player().Create("missing", 5000), nullptr);
+    const BMEffectHandle missing = player().Create("missing", 5000);
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(missing.IsFinished()) << "a failed creation reads ended";
     player().Preload("missing");
     EXPECT_EQ(player().effects().size(), 1u) << "no list holds a failed creation";
     EXPECT_EQ(player().preloaded().size(), 1u);
 
     player().Destroy(own);  // not listed: left alone
+    player().Destroy(missing);
     EXPECT_FALSE(Fake(own)->destroyed);
     manager().DestroyEffect(own);
     player().DestroyAll();
@@ -52,7 +55,7 @@ TEST_F(EffectPlayerTest, CreateListsTheEffectAsNewInItsGroupAndUnmanagedOrPreloa
 TEST_F(EffectPlayerTest, FlagsAreSetAndClearedOnInclusiveUnsignedGroupRanges) {
     const uint32_t groups[] = {0, 100, 200, 5000, 0xFFFFFFFFu};
     std::vector<BMEffect*> fx;
-    for (uint32_t g : groups) fx.push_back(player().Create("fx", g));
+    for (uint32_t g : groups) fx.push_back(player().Create("fx", g).Get());
     auto flags = [&] {
         std::vector<uint32_t> out;
         for (BMEffect* e : fx) out.push_back(e->GetFlags() & ~kNew);
@@ -70,15 +73,28 @@ TEST_F(EffectPlayerTest, FlagsAreSetAndClearedOnInclusiveUnsignedGroupRanges) {
 }
 
 TEST_F(EffectPlayerTest, DestroyGroupRemovesEveryEffectOfTheGroupEvenAdjacentOnes) {
-    std::vector<BMEffect*> fx;
+    std::vector<BMEffectHandle> fx;
     for (uint32_t g : {5u, 7u, 7u, 7u, 5u, 7u}) fx.push_back(player().Create("fx", g));
     player().DestroyGroup(7);
-    EXPECT_EQ(player().effects(), (std::vector<BMEffect*>{fx[0], fx[4]}));
+    EXPECT_EQ(player().effects(), (std::vector<BMEffect*>{fx[0].Get(), fx[4].Get()}));
     EXPECT_EQ(factory.Live(), 2);
+    EXPECT_TRUE(fx[1].IsFinished()) << "destroyed with its group";
+    BMEffect* const gone = fx[4].Get();
     player().Destroy(fx[4]);
     player().Destroy(fx[4]);  // already gone from the list: nothing happens
-    EXPECT_EQ(player().effects(), std::vector<BMEffect*>{fx[0]});
+    EXPECT_EQ(player().effects(), std::vector<BMEffect*>{fx[0].Get()});
     EXPECT_EQ(manager().FindBinary(u"fx")->GetRefCount(), 1);
+
+    // A new effect may take the destroyed one's address; the stale handle still neither finds nor destroys it.
+    BMEffectHandle next;
+    for (int i = 0; i < 8 && next.Get() != gone; ++i) next = player().Create("fx", 9);
+    ASSERT_EQ(next.Get(), gone) << "the object heap gives the freed block back";
+    player().Destroy(fx[4]);
+    fx[4].Stop();
+    fx[4].SetColor(1, 0, 0, 1);
+    EXPECT_FALSE(next.IsFinished());
+    EXPECT_EQ(Fake(next.Get())->endCalls, 0);
+    EXPECT_TRUE(Fake(next.Get())->colors.empty()) << "the stale handle's operations reach nothing";
 }
 
 // An object's update creates an effect; the effect pass at the end of the same update pass advances it and the
@@ -86,27 +102,27 @@ TEST_F(EffectPlayerTest, DestroyGroupRemovesEveryEffectOfTheGroupEvenAdjacentOne
 TEST_F(EffectPlayerTest, AnEffectCreatedDuringTheUpdatePassIsUpdatedAndDrawnThatFrame) {
     auto& objects = kovolib::ObjectManager::Instance();
     objects.Reserve<objtest::Player>(1);
-    BMEffect* made = nullptr;
+    BMEffectHandle made;
     objtest::Make<objtest::Player>("caster", nullptr, [&](kovolib::Object& o) {
         static_cast<objtest::ProbeBase&>(o).onUpdate = [&](objtest::ProbeBase&) {
             if (!made) made = player().Create("fx", 5000);
         };
     });
     objects.Update();
-    ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Fake(made)->updates, 1);
-    EXPECT_EQ(made->GetFlags(), 0u) << "the new bit goes with the first update";
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Fake(made.Get())->updates, 1);
+    EXPECT_EQ(made.Get()->GetFlags(), 0u) << "the new bit goes with the first update";
     objects.Draw();
-    EXPECT_EQ(Fake(made)->renderPasses, 1);
+    EXPECT_EQ(Fake(made.Get())->renderPasses, 1);
     objtest::Trace().clear();
 }
 
 TEST_F(EffectPlayerTest, PauseBitsKeepEffectsFromUpdatingAndAnEffectPausedBeforeItsFirstUpdateIsNotDrawn) {
     player().SetMask(0x40);  // the battle's freeze bit
     player().SetMask2(8);    // the hide bit
-    BMEffect* early = player().Create("fx", 500);
-    player().SetFlagsByGroup(100, 900000, 0x40);  // a hit stop begins
-    BMEffect* late = player().Create("fx", 500);   // made during the stop: not frozen
+    BMEffect* early = player().Create("fx", 500).Get();
+    player().SetFlagsByGroup(100, 900000, 0x40);       // a hit stop begins
+    BMEffect* late = player().Create("fx", 500).Get();  // made during the stop: not frozen
     player().UpdateAll();
     player().DrawAll();
     EXPECT_EQ(Fake(early)->updates, 0);
@@ -128,14 +144,14 @@ TEST_F(EffectPlayerTest, PauseBitsKeepEffectsFromUpdatingAndAnEffectPausedBefore
 
 TEST_F(EffectPlayerTest, FinishedEffectsAreRemovedPausedOrNotAndTheirHandlesReadFinished) {
     player().SetMask(1);
-    BMEffect* paused = player().Create("fx", 100);
-    BMEffect* running = player().Create("fx", 200);
-    BMEffect* stays = player().Create("other", 300);
+    const BMEffectHandle pausedHandle = player().Create("fx", 100);
+    const BMEffectHandle runningHandle = player().Create("fx", 200);
+    const BMEffectHandle staysHandle = player().Create("other", 300);
+    BMEffect* const stays = staysHandle.Get();
     player().SetFlagsByGroup(100, 100, 1);
-    const BMEffectHandle pausedHandle(paused), runningHandle(running), staysHandle(stays);
-    FakeInstance* pausedFake = Fake(paused);
-    paused->Stop();
-    running->Stop();
+    FakeInstance* pausedFake = Fake(pausedHandle.Get());
+    pausedHandle.Stop();
+    runningHandle.Stop();
     player().UpdateAll();
     EXPECT_EQ(player().effects(), std::vector<BMEffect*>{stays});
     EXPECT_EQ(pausedFake->updates, 0);
@@ -146,10 +162,10 @@ TEST_F(EffectPlayerTest, FinishedEffectsAreRemovedPausedOrNotAndTheirHandlesRead
     EXPECT_EQ(manager().FindBinary(u"fx"), nullptr) << "the last effect of the file took the file with it";
 
     // A new effect takes a freed slot; the old handles never find it.
-    BMEffect* next = player().Create("fx", 100);
+    const BMEffectHandle next = player().Create("fx", 100);
     EXPECT_EQ(pausedHandle.Get(), nullptr);
     EXPECT_EQ(runningHandle.Get(), nullptr);
-    EXPECT_EQ(BMEffectHandle(next).Get(), next);
+    EXPECT_EQ(BMEffectHandle(next.Get()), next);
     EXPECT_EQ(staysHandle.Get(), stays);
     EXPECT_FALSE(staysHandle.IsFinished());
     EXPECT_TRUE(BMEffectHandle().IsFinished()) << "an empty handle reads finished";
@@ -187,13 +203,15 @@ TEST_F(EffectPlayerTest, FadeOutCountsUpdatesInSinglePrecisionAndOverridesTheTin
     }
 
     // A listed effect is removed by the update that ends its fade, once the runtime reports it finished.
-    BMEffect* listed = player().Create("fx", 5000);
-    listed->FadeOut(0.1f);
+    const BMEffectHandle listed = player().Create("fx", 5000);
+    listed.FadeOut(0.1f);
     for (int i = 0; i < 9; ++i) player().UpdateAll();
     EXPECT_EQ(player().effects().size(), 1u);
-    EXPECT_NEAR(Fake(listed)->colors.back().a, 0.1f, 1.0e-6f);
+    EXPECT_NEAR(Fake(listed.Get())->colors.back().a, 0.1f, 1.0e-6f);
     player().UpdateAll();
     EXPECT_TRUE(player().effects().empty());
+    EXPECT_TRUE(listed.IsFinished());
+    listed.FadeOut(0.1f);  // on the ended effect: nothing
 }
 
 TEST_F(EffectPlayerTest, TransformsComposeUntilAppliedAndTheInstanceKeepsTheAppliedMatrix) {
@@ -226,7 +244,8 @@ TEST_F(EffectPlayerTest, TheVertexRingRewindsAtTheFirstBatchOfAFrameOnly) {
     player().DrawAll();
     EXPECT_FALSE(manager().frameFlag()) << "no effects, no batch";
 
-    BMEffect* fx = player().Create("fx", 5000);
+    const BMEffectHandle handle = player().Create("fx", 5000);
+    BMEffect* fx = handle.Get();
     player().DrawAll();
     EXPECT_TRUE(manager().frameFlag()) << "a batch opens though its only effect is not drawable yet";
     EXPECT_EQ(ring.currentOffset(), 0u);
@@ -239,7 +258,7 @@ TEST_F(EffectPlayerTest, TheVertexRingRewindsAtTheFirstBatchOfAFrameOnly) {
     player().DrawPost();  // nothing has the post-pass bit, yet the batch opens and rewinds
     EXPECT_EQ(ring.currentOffset(), 0u);
     EXPECT_EQ(Fake(fx)->vertexPasses, 2);
-    fx->SetFlags(EffectPlayer::kFlagPostPass);
+    handle.SetFlags(EffectPlayer::kFlagPostPass);
     player().DrawAll();
     EXPECT_EQ(Fake(fx)->vertexPasses, 2) << "post-pass effects wait for DrawPost";
     player().DrawPost();
@@ -248,7 +267,7 @@ TEST_F(EffectPlayerTest, TheVertexRingRewindsAtTheFirstBatchOfAFrameOnly) {
 }
 
 TEST_F(EffectPlayerTest, DeviceLossDropsTheRingUntilTheResetAndOnlyListedEffectsAreTold) {
-    BMEffect* listed = player().Create("fx", 5000);
+    BMEffect* listed = player().Create("fx", 5000).Get();
     BMEffect* own = player().CreateUnmanaged("fx");
     player().UpdateAll();
     player().OnResetDevice();
@@ -274,15 +293,14 @@ TEST_F(EffectPlayerTest, DeviceLossDropsTheRingUntilTheResetAndOnlyListedEffects
 }
 
 TEST_F(EffectPlayerTest, ShutdownDestroysEverythingAndLeavesTheRuntimeClean) {
-    BMEffect* fx = player().Create("fx", 1);
+    const BMEffectHandle handle = player().Create("fx", 1);
     player().Preload("other");
-    const BMEffectHandle handle(fx);
     player().Shutdown();
     EXPECT_EQ(player().GetManager(), nullptr);
     EXPECT_EQ(factory.Live(), 0);
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(effects::kit::Runtime::Instance().registries(), nullptr);
-    EXPECT_EQ(player().Create("fx", 1), nullptr) << "no manager, no effects";
+    EXPECT_FALSE(player().Create("fx", 1)) << "no manager, no effects";
     EXPECT_NE(Log().find("EffectPlayer::Create Error::no effect manager for fx"), std::string::npos);
     player().UpdateAll();
     player().DrawAll();

@@ -178,7 +178,7 @@ TEST_F(GameScenes, FieldAndBattleKeepTheTexturesUntilThePlaceChanges) {
     ASSERT_TRUE(SwitchTo(4));
     EXPECT_NE(textures.GetTexture(id), nullptr);
     // A change of place: the flag makes the field's end release them, once.
-    SaveData::Instance().SetReleaseTexturesFlag();
+    SaveData::Instance().RequestTextureRelease();
     ASSERT_TRUE(SwitchTo(4));
     EXPECT_EQ(textures.GetTexture(id), nullptr);
     EXPECT_FALSE(SaveData::Instance().TakeReleaseTexturesFlag());

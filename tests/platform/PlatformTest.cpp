@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include "platform/ByteIO.h"
@@ -38,15 +40,50 @@ TEST(FileIO, AtomicWriteReplacesOnlyAfterACompleteWrite) {
     ::chmod(dir.path().c_str(), 0700);
 }
 
+TEST(FileIO, AtomicWriteGoesInPiecesAndAnyFailedStepKeepsTheOldFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.File("save.dat");
+    ASSERT_TRUE(platform::WriteFileAtomic(path, std::vector<uint8_t>{1}));
+    static std::vector<size_t> pieces;
+    static platform::AtomicWriteStep failing;
+    pieces.clear();
+    failing = platform::AtomicWriteStep::kSync;
+    platform::SetAtomicWriteHook([](platform::AtomicWriteStep step, size_t written) {
+        if (step == platform::AtomicWriteStep::kWrite) pieces.push_back(written);
+        return step != failing;
+    });
+    const std::vector<uint8_t> big(150000, 7);
+    EXPECT_FALSE(platform::WriteFileAtomic(path, big));
+    EXPECT_EQ(pieces, (std::vector<size_t>{0, 65536, 131072}));
+    failing = platform::AtomicWriteStep::kWrite;
+    EXPECT_FALSE(platform::WriteFileAtomic(path, big));
+    platform::SetAtomicWriteHook(nullptr);
+    EXPECT_EQ(platform::ReadWholeFile(path), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "no temporary file left";
+    ASSERT_TRUE(platform::WriteFileAtomic(path, big));
+    EXPECT_EQ(platform::GetFileInfo(path)->size, big.size());
+
+    EXPECT_FALSE(platform::GetFileInfo(dir.path()).has_value()) << "a folder is no file";
+    EXPECT_FALSE(platform::GetFileInfo(dir.File("missing")).has_value());
+    EXPECT_TRUE(platform::CreateFolder(dir.File("sub")));
+    EXPECT_TRUE(platform::CreateFolder(dir.File("sub")));
+    EXPECT_FALSE(platform::CreateFolder(path)) << "a file stands there";
+    EXPECT_TRUE(platform::RemoveFile(path));
+    EXPECT_TRUE(platform::RemoveFile(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST(ByteIO, ReaderFailsInsteadOfReadingPastTheEnd) {
     platform::ByteWriter w;
     w.U32(0x04030201);
     w.S16(-2);
     w.F32(1.5f);
+    w.F64(-0.1);
     platform::ByteReader r(w.bytes().data(), w.size());
     EXPECT_EQ(r.U32(), 0x04030201u);
     EXPECT_EQ(r.S16(), -2);
     EXPECT_EQ(r.F32(), 1.5f);
+    EXPECT_EQ(r.F64(), -0.1);
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(r.U8(), 0);
     EXPECT_FALSE(r.ok());

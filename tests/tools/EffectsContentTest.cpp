@@ -11,6 +11,7 @@
 #include "effects/kit/VertexRing.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/TgaFile.h"
+#include "game/data/EffectId.h"
 #include "tools/content/Effects.h"
 #include "tools/DataTree.h"
 
@@ -18,15 +19,7 @@ namespace {
 
 using namespace effects::kit;
 
-// The common effects by EFFECT_ID, and every other effect the game plays by name.
-const char* const kEffectIds[27] = {
-    "eff_n_damege_00",    "eff_s_damege_00",   "eff_slash_n_damege_00", "eff_slash_s_damege_00",
-    "eff_zako_shot_hit",  "eff_fire_n_dam_00", "eff_laser_n_damege_00", "eff_vessa_shot_hit",
-    "eff_nivva_shot_hit", "eff_gurd_n_hit_00", "eff_sr_gurd_00",        "eff_sr_gurd_crash_00",
-    "eff_gurd_s_hit_00",  "eff_lr_gurd_00",    "eff_lr_gurd_crash_00",  "eff_player_exp_00",
-    "eff_zako_crash_00",  "eff_boss_crash_00", "eff_taru_exp_00",       "eff_taru_break_00",
-    "eff_good_st_00",     "eff_bad_st_00",     "eff_strup_st_00",       "eff_strdown_st_00",
-    "eff_dffup_st_00",    "eff_dffdown_st_00", "eff_spell_pre_00"};
+// Every effect the game plays by name beside the common ones of EFFECT_ID.
 const char* const kOtherNames[] = {"eff_zako_shot",      "eff_shot_kunai",        "eff_shot_oodama",
                                    "eff_shot_kusabi",    "eff_fairy_pre_shot_00", "eff_vessa_shot",
                                    "eff_vessa_pre_shot", "eff_vessa_laser",       "eff_vessa_spell_00",
@@ -114,7 +107,8 @@ struct Content {
 
 TEST(EffectsContent, EveryEffectTheGameNamesIsWrittenWithEverythingItLists) {
     Content content;
-    std::vector<std::string> wanted(std::begin(kEffectIds), std::end(kEffectIds));
+    std::vector<std::string> wanted;
+    for (palvo::EFFECT_ID id = 0; id < palvo::kEffectIdCount; ++id) wanted.push_back(palvo::GetEffectName(id));
     wanted.insert(wanted.end(), std::begin(kOtherNames), std::end(kOtherNames));
     for (const std::string& name : wanted) EXPECT_TRUE(content.files.count(name)) << name;
     EXPECT_EQ(content.files.size(), wanted.size()) << "nothing is written that the game does not play";

@@ -1,14 +1,15 @@
-// The 41 character files (.cfg) and the stat files they name: a .pst with 99 level rows for the dummy party
-// slot and every party member, an .est with 99 rows for the empty enemy slot and every enemy, an .nst for the
-// field characters. The numbers make a level-appropriate party able to beat the enemies of its level.
+// The 41 character files (.cfg), naming the portraits of those who speak (Portraits.h), and the stat files they
+// name: a .pst with 99 level rows for the dummy party slot and every party member, an .est with 99 rows for the
+// empty enemy slot and every enemy, an .nst for the field characters. The numbers make a level-appropriate
+// party able to beat the enemies of its level.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "game/data/CfgFile.h"
 #include "game/data/StatFile.h"
 #include "platform/Cp932.h"
 #include "tools/content/CharacterTable.h"
+#include "tools/content/Portraits.h"
 
 namespace datatool {
 namespace {
@@ -28,21 +29,7 @@ palvo::CharaFileEntry CfgEntry(const CharaPlan& plan) {
     e.namePlateImage = NamePlatePath(plan);
     e.variant = id;
     e.paletteImage = PalettePath(plan);
-    if (HasPortraits(plan)) {
-        const std::string stand = CharaFolder(id) + "stand/" + CharaBase(id);
-        for (int body = 0; body < palvo::kPortraitCount; ++body) {
-            e.portraitImages[body] = stand + "_body" + std::to_string(body) + ".bmp";
-            // The face sits high on the half-body picture.
-            if (body > 0) e.portraitOffsets[body] = kovolib::Vec2(0.0f, 300.0f);
-        }
-        // Four faces in each group: 0..3 normal, 12..15 battle, 24..27 and 36..39 the two special sets.
-        for (int group = 0; group < 4; ++group)
-            for (int k = 0; k < 4; ++k) {
-                char name[32];
-                std::snprintf(name, sizeof(name), "_face%02d.bmp", group * palvo::kFacesPerGroup + k);
-                e.faceImages[group * palvo::kFacesPerGroup + k] = stand + name;
-            }
-    }
+    SetPortraitTables(plan, &e);
     return e;
 }
 

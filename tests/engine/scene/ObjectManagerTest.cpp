@@ -293,6 +293,22 @@ TEST_F(ObjectManagerTest, FindByKindWantsTheExactKindAndSeesDeadObjects) {
     EXPECT_EQ(manager().FindByKind(palvo::kKindPlayerUnit), player);
 }
 
+TEST_F(ObjectManagerTest, AnyLiveOfKindMatchesAnySharedBitAndIgnoresKilledObjects) {
+    using Combo = Probe<palvo::kKindPlayerUnit | palvo::kKindEnemy, 50, 0>;
+    manager().Reserve<Combo>(1);
+    manager().Reserve<Player>(1);
+    EXPECT_FALSE(manager().AnyLiveOfKind(palvo::kKindEnemy));
+    Combo* combo = Make<Combo>("combo");
+    Player* player = Make<Player>("player");
+    EXPECT_TRUE(manager().AnyLiveOfKind(palvo::kKindEnemy));
+    EXPECT_TRUE(manager().AnyLiveOfKind(palvo::kKindPlayerUnit | palvo::kKindDrop));
+    EXPECT_FALSE(manager().AnyLiveOfKind(palvo::kKindDrop));
+    combo->Kill();
+    EXPECT_FALSE(manager().AnyLiveOfKind(palvo::kKindEnemy)) << "killed, waiting for the purge";
+    player->Kill();
+    EXPECT_FALSE(manager().AnyLiveOfKind(palvo::kKindPlayerUnit));
+}
+
 TEST_F(ObjectManagerTest, GroupOperationsByKeyRangeAndKindWithOrWithoutCollision) {
     manager().Reserve<Field>(1);
     manager().Reserve<Player>(1);

@@ -1,0 +1,14 @@
+#pragma once
+// The level-up picture that rises over a member (its owner) for every level gained in a battle; the result
+// releases them 20 updates apart. Lives 120 updates; drawn in the depth-sorted band just in front of the unit.
+#include "game/battle/RisingPicture.h"
+
+namespace palvo::battle {
+
+class LevelUpObject final : public RisingPicture {
+public:
+    // At the owner, 0.1 in front of its depth.
+    void Init() override;
+};
+
+}  // namespace palvo::battle

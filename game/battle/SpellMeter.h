@@ -1,0 +1,28 @@
+#pragma once
+// The spell gauge bar, shown inside the attack window. It climbs one percent per frame toward the gauge (a
+// gauge above 100 shows full) and drops to 0 at once when the gauge falls below it. Created only when some
+// member holds a spell card. Drawn in the post pass.
+#include <cstdint>
+
+#include "engine/scene/Object.h"
+#include "game/object/GameObjectKeys.h"
+
+namespace palvo::battle {
+
+class SpellMeter final : public kovolib::Object {
+public:
+    SpellMeter() : Object(kKindSceneRoot, kUpdateKeySceneRoot, kDrawKeySceneRoot) {}
+
+    // Both percentages 0; post-pass flag.
+    void Init() override;
+    void Update() override;
+
+    int32_t GetTargetPercent() const { return target_; }
+    int32_t GetShownPercent() const { return shown_; }
+
+private:
+    int32_t target_ = 0;
+    int32_t shown_ = 0;
+};
+
+}  // namespace palvo::battle

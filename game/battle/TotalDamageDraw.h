@@ -1,0 +1,40 @@
+#pragma once
+// The running damage total of an attack. At most one at a time: the first damage number of an attack (or a heal
+// while none is shown) creates it and links it in BattleState. It pulses when the total rises, and goes 20
+// frames after the attack phase ends, resetting the total. During a spell card it shows only once the card has
+// added damage. Drawn in the post pass.
+#include <cstdint>
+
+#include "engine/scene/Object.h"
+#include "game/object/GameObjectKeys.h"
+
+namespace palvo::battle {
+
+class TotalDamageDraw final : public kovolib::Object {
+public:
+    static constexpr float kScale = 25.0f;
+    static constexpr float kPulseScale = 30.0f;
+
+    TotalDamageDraw() : Object(kKindDamageNumber, kUpdateKeyEffect, kDrawKeyWidget) {}
+
+    // Last total 0, no spell flag, life 1, at (-13, 180); post-pass flag.
+    void Init() override;
+    // Follows the total; outside the attack phase it fades (life - 0.05) and kills itself at 0.
+    void Update() override;
+    // The running total := 0 and BattleState's link cleared (when it is this one), then the object's kill.
+    void Kill() override;
+
+    int32_t GetLastTotal() const { return lastTotal_; }
+    float GetScale() const { return scale_; }
+    float GetLife() const { return life_; }
+    // A spell card has added damage to the total shown.
+    bool GetSpellFlag() const { return spellFlag_ != 0; }
+
+private:
+    int32_t lastTotal_ = 0;
+    uint8_t spellFlag_ = 0;
+    float life_ = 1.0f;
+    float scale_ = kScale;
+};
+
+}  // namespace palvo::battle

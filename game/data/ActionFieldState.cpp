@@ -1,0 +1,10 @@
+#include "game/data/ActionFieldState.h"
+
+namespace palvo {
+
+ActionFieldState& ActionFieldState::Instance() {
+    static ActionFieldState state;
+    return state;
+}
+
+}  // namespace palvo

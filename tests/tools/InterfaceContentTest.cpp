@@ -1,0 +1,125 @@
+// The widget pictures and the portraits the data tool writes: every name the widgets and the .cfg files'
+// portrait tables give is there and decodes, in the sizes the quads expect, and each face lands on its
+// body's blank head.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
+#include "game/data/CharaDataParser.h"
+#include "game/data/CharaFileTable.h"
+#include "tools/DataTree.h"
+#include "tools/content/CharacterTable.h"
+
+namespace {
+
+class WidgetContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        datatool::BuildAll(tree());
+        auto& archives = kovolib::ArchiveManager::Instance();
+        archives.ReleaseAll();
+        int slot = 0;
+        for (const char* path : {"data/system.dat", "data/game.dat", "data/character.dat"}) {
+            bytes().push_back(tree().archives().at(path).Build());
+            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes().back().data(), bytes().back().size())) << path;
+        }
+    }
+    static void TearDownTestSuite() {
+        kovolib::ArchiveManager::Instance().ReleaseAll();
+        bytes().clear();
+    }
+    static datatool::DataTree& tree() {
+        static datatool::DataTree t;
+        return t;
+    }
+    static std::vector<std::vector<uint8_t>>& bytes() {
+        static std::vector<std::vector<uint8_t>> b;
+        return b;
+    }
+    // Width and height of a picture, (0, 0) when it is missing or does not decode.
+    static std::pair<int, int> Size(const std::string& name) {
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(name));
+        if (!image || !image->pixels) return {0, 0};
+        return {image->width, image->height};
+    }
+    // Alpha of a pixel (x, y from the top-left corner).
+    static int Alpha(const std::string& name, int x, int y) {
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(name));
+        if (!image || !image->pixels) return -1;
+        return image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3];
+    }
+};
+
+TEST_F(WidgetContent, EveryWidgetPictureIsThereInItsSize) {
+    struct Case {
+        const char* name;
+        int width, height;
+    } cases[] = {
+        {"data/game/interface/mes_window_00.bmp", 512, 128}, {"data/game/interface/tile02.bmp", 256, 128},
+        {"data/game/interface/tile03.bmp", 256, 32},         {"data/game/interface/tile04.bmp", 256, 64},
+        {"data/game/interface/scroll_arrow.bmp", 128, 64},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Size(c.name), std::make_pair(c.width, c.height)) << c.name;
+    for (int frame = 0; frame < 4; ++frame) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "data/game/interface/cursor_02_%03d.bmp", frame);
+        EXPECT_EQ(Size(name), std::make_pair(64, 64)) << name;
+    }
+    for (const char* sheet : {"numberfont00", "numberfont01", "numberfont02", "numberfont00_1", "numberfont00_2",
+                              "numberfont03_0", "numberfont03_1", "numberfont03_2", "numberfont04"}) {
+        const std::string name = std::string("data/game/interface/") + sheet + ".bmp";
+        EXPECT_EQ(Size(name), std::make_pair(128, 128)) << name;
+        // Digits in the first ten cells only, and clear between them.
+        EXPECT_GT(Alpha(name, 16, 16), 0) << name;
+        EXPECT_EQ(Alpha(name, 2, 2), 0) << name;
+        EXPECT_EQ(Alpha(name, 3 * 32 + 16, 2 * 32 + 16), 0) << name << ": cell 11 is empty";
+    }
+}
+
+TEST_F(WidgetContent, EverySpeakersCfgNamesItsOwnBodiesAndFacesAndEachFaceLandsOnItsBodysHead) {
+    // The .cfg files as the game reads them, through the parser, into the table the portraits load from.
+    palvo::CharaFileTable& table = palvo::CharaFileTable::Instance();
+    table.Reset();
+    std::set<std::string> names;
+    int speakers = 0;
+    for (const datatool::CharaPlan& plan : datatool::CharaPlans()) {
+        palvo::CharaDataParser parser;
+        ASSERT_TRUE(parser.ParseCfg(palvo::GetCharaCfgPath(plan.id), plan.id)) << plan.id;
+        const palvo::CharaFileEntry& entry = table.Get(plan.id);
+        if (!datatool::HasPortraits(plan)) {
+            for (const std::string& body : entry.portraitImages) EXPECT_EQ(body, "") << plan.id;
+            for (const std::string& face : entry.faceImages) EXPECT_EQ(face, "") << plan.id;
+            continue;
+        }
+        ++speakers;
+        for (int b = 0; b < palvo::kPortraitCount; ++b) {
+            const std::string& body = entry.portraitImages[b];
+            EXPECT_TRUE(names.insert(body).second) << body << " is named twice";
+            ASSERT_EQ(Size(body), std::make_pair(256, 256)) << plan.id << " body " << b << " " << body;
+            if (b == 0) continue;
+            // The face's middle, 64 units (32 pixels) above its bottom centre, falls on the body's head.
+            const int x = 128 + static_cast<int>(entry.portraitOffsets[b].x / 2.0f);
+            const int y = 256 - static_cast<int>(entry.portraitOffsets[b].y / 2.0f) - 32;
+            EXPECT_EQ(Alpha(body, x, y), 255) << body;
+        }
+        for (int f = 0; f < palvo::kFaceCount; ++f) {
+            const std::string& face = entry.faceImages[f];
+            EXPECT_TRUE(names.insert(face).second) << face << " is named twice";
+            ASSERT_EQ(Size(face), std::make_pair(64, 64)) << plan.id << " face " << f << " " << face;
+            EXPECT_EQ(Alpha(face, 32, 40), 255) << face;
+            EXPECT_EQ(Alpha(face, 63, 63), 0) << face;
+        }
+    }
+    // The party, the bosses and the field characters.
+    EXPECT_EQ(speakers, 26);
+    table.Reset();
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+// The pictures of the shared interface widgets: the message window, the caption, choice and battle-menu panels,
+// the four frames of the menu pointer, the scroll arrows and the nine digit sheets of the number fonts.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/assets/BmpFile.h"
+#include "tools/Canvas.h"
+#include "tools/DataTree.h"
+
+namespace datatool {
+namespace {
+
+constexpr uint32_t kClear = 0x00000000u;
+
+std::vector<uint8_t> Bmp32(const Canvas& canvas) {
+    return kovolib::WriteBmp32(canvas.Rgba().data(), canvas.width(), canvas.height());
+}
+
+// A light panel with a dark double frame, so the black texts written on it read well.
+Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
+    Canvas canvas(width, height, kClear);
+    canvas.FillRect(2, 2, width - 4, height - 4, fill);
+    canvas.FrameRect(0, 0, width, height, 2, frame);
+    canvas.FrameRect(4, 4, width - 8, height - 8, 1, frame);
+    return canvas;
+}
+
+// The dialogue box: a name row on top, separated from the four text lines below it.
+std::vector<uint8_t> MessageWindow() {
+    Canvas canvas = Panel(512, 128, 0xE8F6F0E0u, 0xFF5A3A20u);
+    canvas.Line(10, 36, 220, 36, 1, 0xFF5A3A20u);
+    canvas.FillRect(10, 8, 6, 24, 0xFFC08040u);
+    return Bmp32(canvas);
+}
+
+// The menu pointer: a right-pointing wedge whose tip moves two pixels further each frame.
+std::vector<uint8_t> Pointer(int frame) {
+    Canvas canvas(64, 64, kClear);
+    const int shift = frame == 3 ? 2 : frame * 2;
+    const float tip = 50.0f + static_cast<float>(shift);
+    for (int y = 18; y <= 46; ++y) {
+        const float half = 14.0f - static_cast<float>(y > 32 ? y - 32 : 32 - y);
+        const float length = (tip - 14.0f) * half / 14.0f;
+        canvas.Line(14.0f + static_cast<float>(shift), static_cast<float>(y),
+                    14.0f + static_cast<float>(shift) + length, static_cast<float>(y), 1, 0xFFFFE080u);
+    }
+    canvas.Line(14.0f + static_cast<float>(shift), 18, tip, 32, 2, 0xFF603000u);
+    canvas.Line(14.0f + static_cast<float>(shift), 46, tip, 32, 2, 0xFF603000u);
+    canvas.Line(14.0f + static_cast<float>(shift), 18, 14.0f + static_cast<float>(shift), 46, 2, 0xFF603000u);
+    return Bmp32(canvas);
+}
+
+void Triangle(Canvas& canvas, int x, int y, int width, int height, bool up, uint32_t value) {
+    for (int row = 0; row < height; ++row) {
+        const int depth = up ? row : height - 1 - row;
+        const int half = (width / 2) * (depth + 1) / height;
+        canvas.FillRect(x + width / 2 - half, y + row, 2 * half, 1, value);
+    }
+}
+
+// The cursor's arrows fill the left half (up above, down below, 64 x 32 each); the status page's smaller
+// pair stands in the third and fourth quarter-columns of the top half.
+std::vector<uint8_t> ScrollArrows() {
+    Canvas canvas(128, 64, kClear);
+    const uint32_t arrow = 0xFFFFD040u;
+    Triangle(canvas, 16, 4, 32, 24, true, arrow);
+    Triangle(canvas, 16, 36, 32, 24, false, arrow);
+    Triangle(canvas, 68, 6, 24, 20, true, arrow);
+    Triangle(canvas, 100, 6, 24, 20, false, arrow);
+    return Bmp32(canvas);
+}
+
+struct DigitStyle {
+    const char* name;
+    uint32_t ink;
+    uint32_t outline;
+};
+
+// Style 0 to 8, each in colours of its own (5 normal, 6 increase and 7 decrease in the battle display).
+constexpr DigitStyle kDigitStyles[] = {
+    {"numberfont00", 0xFFFFFFFFu, 0xFF202020u},   {"numberfont01", 0xFFFFE040u, 0xFF604000u},
+    {"numberfont02", 0xFF60E0FFu, 0xFF003050u},   {"numberfont00_1", 0xFFA0FF80u, 0xFF104010u},
+    {"numberfont00_2", 0xFFFFA040u, 0xFF502000u}, {"numberfont03_0", 0xFFF0F0F0u, 0xFF2040A0u},
+    {"numberfont03_1", 0xFF60FF60u, 0xFF005000u}, {"numberfont03_2", 0xFFFF5050u, 0xFF500000u},
+    {"numberfont04", 0xFFFF90D0u, 0xFF500030u},
+};
+
+// Digit d of the 5 x 7 font stretched to 10 x 28 pixels at (x, y): narrow enough that digits drawn 0.9 of a
+// scale apart (45% of a cell) stand clear of each other.
+void TallDigit(Canvas& canvas, int x, int y, int d, uint32_t value) {
+    Canvas glyph(5, 7, 0);
+    glyph.Text(0, 0, std::string(1, static_cast<char>('0' + d)), 1);
+    for (int gy = 0; gy < 7; ++gy)
+        for (int gx = 0; gx < 5; ++gx)
+            if (glyph.Get(gx, gy) != 0) canvas.FillRect(x + gx * 2, y + gy * 4, 2, 4, value);
+}
+
+// A 4 x 4 grid of 32-pixel cells; digits 0 to 9 fill the first ten cells row by row, outlined.
+std::vector<uint8_t> DigitSheet(const DigitStyle& style) {
+    Canvas canvas(128, 128, kClear);
+    for (int d = 0; d < 10; ++d) {
+        const int x = (d % 4) * 32 + 11, y = (d / 4) * 32 + 2;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (dx != 0 || dy != 0) TallDigit(canvas, x + dx, y + dy, d, style.outline);
+        TallDigit(canvas, x, y, d, style.ink);
+    }
+    return Bmp32(canvas);
+}
+
+void Build(DataTree& tree) {
+    kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
+    game.Add("game/interface/mes_window_00.bmp", MessageWindow());
+    game.Add("game/interface/tile02.bmp", Bmp32(Panel(256, 128, 0xE8F6F0E0u, 0xFF5A3A20u)));
+    game.Add("game/interface/tile03.bmp", Bmp32(Panel(256, 32, 0xE8F6F0E0u, 0xFF5A3A20u)));
+    game.Add("game/interface/tile04.bmp", Bmp32(Panel(256, 64, 0xF0F6F0E0u, 0xFF5A3A20u)));
+    for (int frame = 0; frame < 4; ++frame) {
+        char name[64];
+        std::snprintf(name, sizeof(name), "game/interface/cursor_02_%03d.bmp", frame);
+        game.Add(name, Pointer(frame));
+    }
+    game.Add("game/interface/scroll_arrow.bmp", ScrollArrows());
+    for (const DigitStyle& style : kDigitStyles)
+        game.Add(std::string("game/interface/") + style.name + ".bmp", DigitSheet(style));
+}
+
+const ContentRegistrar registrar(20, "interface images", Build);
+
+}  // namespace
+}  // namespace datatool

@@ -1,0 +1,188 @@
+// Character portraits: simple half-body figures in each character's colours with its name and body number,
+// and faces with readable expressions and their number, 8-bit with a transparent background. Bodies 1 to 5
+// leave the face blank where the face picture goes; body 0 is complete by itself.
+#include "tools/content/Portraits.h"
+
+#include <cstdio>
+#include <string>
+
+#include "engine/assets/BmpFile.h"
+#include "tools/Canvas.h"
+#include "tools/DataTree.h"
+
+namespace datatool {
+namespace {
+
+constexpr int kBodySize = 256;  // pixels; drawn on a 512-unit quad
+constexpr int kFaceSize = 64;   // pixels; drawn on a 128-unit quad
+constexpr float kUnitsPerPixel = 2.0f;
+constexpr float kHeadRadius = 28.0f;
+
+// Where the face's bottom centre stands on bodies 1 to 5, in units from the body's bottom centre (y up); each
+// pose carries its head a little differently.
+const kovolib::Vec2 kFacePlaces[palvo::kPortraitCount] = {
+    {0.0f, 320.0f}, {0.0f, 320.0f}, {-20.0f, 316.0f}, {12.0f, 324.0f}, {-8.0f, 320.0f}, {20.0f, 312.0f},
+};
+
+// Palette indices; 0 reads back as transparent.
+enum : uint32_t {
+    kNone = 0, kOutline, kSkin, kHair, kOutfit, kShade, kWhite, kLabel, kShadow, kMouth, kBlush, kIris, kSweat,
+};
+
+// The colours of the palette indices above: the hair in the character's accent colour, the outfit in its
+// main colour and the sleeves in a shade of it.
+std::vector<uint8_t> PaletteFor(const CharaPlan& plan) {
+    uint32_t shade = 0;
+    for (int shift : {16, 8, 0}) shade |= ((plan.colour >> shift & 0xFFu) * 7 / 10) << shift;
+    std::vector<uint8_t> rgb;
+    for (uint32_t colour : {0x000000u, 0x1E141Eu, 0xFAD7B9u, plan.accent, plan.colour, shade, 0xFFFFFFu, 0xFFFFFFu,
+                            0x000000u, 0xBE3C3Cu, 0xF59696u, 0x28285Au, 0x78B4FFu})
+        for (int shift : {16, 8, 0}) rgb.push_back(static_cast<uint8_t>(colour >> shift));
+    return rgb;
+}
+
+std::vector<uint8_t> Bmp8(const Canvas& canvas, const CharaPlan& plan) {
+    return kovolib::WriteBmp8(canvas.Indices().data(), canvas.width(), canvas.height(), PaletteFor(plan), true);
+}
+
+// The eyes, brows and mouth of face f (0..47) on a head centred at (cx, cy): the expression is f mod 12 (four
+// eye shapes by three mouths), the set f / 12 adds nothing (normal), angry brows (battle), a blush or a sweat
+// drop.
+void DrawFeatures(Canvas& c, float cx, float cy, int face) {
+    const int expression = face % 12, set = face / 12;
+    const int eyes = expression % 4, mouth = expression / 4;
+    for (float side : {-1.0f, 1.0f}) {
+        const float ex = cx + side * 10.0f, ey = cy - 3.0f;
+        switch (eyes) {
+        case 0:  // open
+            c.FillCircle(ex, ey, 4.5f, kWhite);
+            c.FillCircle(ex, ey + 0.5f, 2.5f, kIris);
+            break;
+        case 1:  // closed
+            c.Line(ex - 4.0f, ey, ex + 4.0f, ey, 1.5f, kOutline);
+            break;
+        case 2:  // smiling arcs
+            c.Line(ex - 4.0f, ey + 1.0f, ex, ey - 2.0f, 1.5f, kOutline);
+            c.Line(ex, ey - 2.0f, ex + 4.0f, ey + 1.0f, 1.5f, kOutline);
+            break;
+        default:  // wide
+            c.FillCircle(ex, ey, 5.5f, kWhite);
+            c.FillCircle(ex, ey, 1.5f, kIris);
+            break;
+        }
+        if (set == 1) c.Line(ex - side * 5.0f, ey - 9.0f, ex + side * 4.0f, ey - 6.0f, 1.5f, kOutline);
+        if (set == 2) c.FillCircle(ex + side * 3.0f, cy + 6.0f, 3.0f, kBlush);
+    }
+    const float my = cy + 12.0f;
+    switch (mouth) {
+    case 0:  // smile
+        c.Line(cx - 6.0f, my - 1.0f, cx, my + 2.0f, 1.5f, kMouth);
+        c.Line(cx, my + 2.0f, cx + 6.0f, my - 1.0f, 1.5f, kMouth);
+        break;
+    case 1:  // frown
+        c.Line(cx - 6.0f, my + 2.0f, cx, my - 1.0f, 1.5f, kMouth);
+        c.Line(cx, my - 1.0f, cx + 6.0f, my + 2.0f, 1.5f, kMouth);
+        break;
+    default:  // open
+        c.FillCircle(cx, my, 3.5f, kMouth);
+        break;
+    }
+    if (set == 3) c.FillCircle(cx + 18.0f, cy - 10.0f, 3.0f, kSweat);
+}
+
+// Body b: hair, head, neck, a torso standing on the bottom edge and the arms of the pose, with the name and
+// body number on the torso. Body 0 draws its own face.
+std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
+    Canvas c(kBodySize, kBodySize, kNone);
+    const kovolib::Vec2 place = kFacePlaces[b];
+    const float cx = kBodySize / 2.0f + place.x / kUnitsPerPixel;
+    const float cy = kBodySize - place.y / kUnitsPerPixel - kFaceSize / 2.0f;
+    const float shoulders = cy + kHeadRadius + 10.0f;
+
+    for (int y = static_cast<int>(shoulders); y < kBodySize; ++y) {
+        const float t = (static_cast<float>(y) - shoulders) / (kBodySize - shoulders);
+        const int half = static_cast<int>(48.0f + 24.0f * t);
+        c.FillRect(kBodySize / 2 - half - 1, y, 2 * half + 2, 1, kOutline);
+        c.FillRect(kBodySize / 2 - half, y, 2 * half, 1, kOutfit);
+    }
+    c.FillRect(static_cast<int>(cx) - 7, static_cast<int>(cy + kHeadRadius) - 4, 14, 16, kSkin);
+    const float left = kBodySize / 2.0f - 46.0f, right = kBodySize / 2.0f + 46.0f, top = shoulders + 6.0f;
+    switch (b) {
+    case 2:  // a hand raised
+        c.Line(left, top, left - 12.0f, 250.0f, 9.0f, kShade);
+        c.Line(right, top, right + 30.0f, cy - 30.0f, 9.0f, kShade);
+        c.FillCircle(right + 30.0f, cy - 30.0f, 7.0f, kSkin);
+        break;
+    case 3:  // on guard, a staff held across
+        c.Line(left, top, left + 30.0f, top + 50.0f, 9.0f, kShade);
+        c.Line(right, top, right - 20.0f, top + 50.0f, 9.0f, kShade);
+        c.Line(left - 20.0f, top + 90.0f, right + 30.0f, top - 10.0f, 4.0f, kOutline);
+        break;
+    case 4:  // hands together
+        c.Line(left, top, kBodySize / 2.0f, top + 60.0f, 9.0f, kShade);
+        c.Line(right, top, kBodySize / 2.0f, top + 60.0f, 9.0f, kShade);
+        c.FillCircle(kBodySize / 2.0f, top + 60.0f, 8.0f, kSkin);
+        break;
+    case 5:  // arms folded
+        c.Line(left, top, right - 10.0f, top + 45.0f, 9.0f, kShade);
+        c.Line(right, top, left + 10.0f, top + 45.0f, 9.0f, kShade);
+        break;
+    default:  // arms down
+        c.Line(left, top, left - 12.0f, 250.0f, 9.0f, kShade);
+        c.Line(right, top, right + 12.0f, 250.0f, 9.0f, kShade);
+        break;
+    }
+    c.FillCircle(cx, cy - 6.0f, kHeadRadius + 6.0f, kHair);
+    c.FillCircle(cx, cy, kHeadRadius + 1.0f, kOutline);
+    c.FillCircle(cx, cy, kHeadRadius, kSkin);
+    if (b == 0) DrawFeatures(c, cx, cy, 0);
+
+    const std::string label = std::string(plan.label) + " " + std::to_string(b);
+    c.TextCentered(kBodySize / 2 + 1, 221, label, kShadow, 2);
+    c.TextCentered(kBodySize / 2, 220, label, kLabel, 2);
+    return Bmp8(c, plan);
+}
+
+// Face f: the skin of the head (covering the blank one of the body) with the features and the face number.
+std::vector<uint8_t> Face(const CharaPlan& plan, int f) {
+    Canvas c(kFaceSize, kFaceSize, kNone);
+    const float centre = kFaceSize / 2.0f;
+    c.FillCircle(centre, centre, kHeadRadius, kSkin);
+    DrawFeatures(c, centre, centre, f);
+    const std::string number = std::to_string(f);
+    c.Text(1, 1, number, kShadow);
+    c.Text(0, 0, number, kLabel);
+    return Bmp8(c, plan);
+}
+
+void Build(DataTree& tree) {
+    for (const CharaPlan& plan : CharaPlans()) {
+        palvo::CharaFileEntry entry;
+        if (!SetPortraitTables(plan, &entry)) continue;
+        for (int b = 0; b < palvo::kPortraitCount; ++b) AddDataFile(tree, entry.portraitImages[b], Body(plan, b));
+        for (int f = 0; f < palvo::kFaceCount; ++f) AddDataFile(tree, entry.faceImages[f], Face(plan, f));
+    }
+}
+
+const ContentRegistrar registrar(30, "portraits", Build);
+
+}  // namespace
+
+bool SetPortraitTables(const CharaPlan& plan, palvo::CharaFileEntry* entry) {
+    if (!HasPortraits(plan)) return false;
+    const std::string folder = CharaFolder(plan.id), base = CharaBase(plan.id);
+    char name[32];
+    for (int b = 0; b < palvo::kPortraitCount; ++b) {
+        std::snprintf(name, sizeof(name), "_%02d.bmp", b);
+        entry->portraitImages[b] = folder + "stand_" + base + name;
+        // Body 0 carries no face; the .cfg has no place for its position.
+        entry->portraitOffsets[b] = b == 0 ? kovolib::Vec2() : kFacePlaces[b];
+    }
+    for (int f = 0; f < palvo::kFaceCount; ++f) {
+        std::snprintf(name, sizeof(name), "_%02d.bmp", f);
+        entry->faceImages[f] = folder + "face_" + base + name;
+    }
+    return true;
+}
+
+}  // namespace datatool
