@@ -1,13 +1,14 @@
 // The start-up of the whole game on the data tree the data tool writes, up to its first title frame (run with
 // SDL_VIDEODRIVER=offscreen where there is no display; the audio goes to SDL's dummy device unless another is
 // named). Each iteration is a fresh start in a child process. Time: the start-up and the first frame together;
-// counters: each of them.
+// counters: each of them, and the main thread's processor time in each (which a busy machine disturbs less).
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +29,13 @@ using Clock = std::chrono::steady_clock;
 
 double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The calling thread's processor time so far, in ms.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // A folder holding the data tree, the current folder while it lives.
@@ -64,6 +72,7 @@ private:
 // or negative values when the game did not start or draw.
 struct Timing {
     double startUp = -1.0, firstFrame = -1.0;
+    double startUpCpu = 0.0, firstFrameCpu = 0.0;
 };
 
 Timing StartInChild(const std::string& folder) {
@@ -81,13 +90,17 @@ Timing StartInChild(const std::string& folder) {
         if (platform::AcquireVideo(&error)) {
             auto* game = new palvo::PalvoGame();
             const auto start = Clock::now();
+            const double startCpu = ThreadCpuMs();
             if (game->Initialize()) {
                 t.startUp = MsSince(start);
+                t.startUpCpu = ThreadCpuMs() - startCpu;
                 platform::SleepMs(20);  // the first frame is due 17 ms after the start-up
                 const auto frameStart = Clock::now();
+                const double frameCpu = ThreadCpuMs();
                 const bool drawn = game->Tick();
                 if (platform::RenderDevice* d = kovolib::RenderManager::Instance().GetDevice()) d->Finish();
                 if (drawn) t.firstFrame = MsSince(frameStart);
+                t.firstFrameCpu = ThreadCpuMs() - frameCpu;
             }
             game->Finalize();
             delete game;
@@ -113,7 +126,7 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
         state.SkipWithError(("no data tree: " + folder.error()).c_str());
         return;
     }
-    double startUp = 0.0, firstFrame = 0.0;
+    double startUp = 0.0, firstFrame = 0.0, startUpCpu = 0.0, firstFrameCpu = 0.0;
     for (auto _ : state) {
         const Timing t = StartInChild(folder.path());
         if (t.startUp < 0.0 || t.firstFrame < 0.0) {
@@ -122,11 +135,15 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
         }
         startUp += t.startUp;
         firstFrame += t.firstFrame;
+        startUpCpu += t.startUpCpu;
+        firstFrameCpu += t.firstFrameCpu;
         state.SetIterationTime((t.startUp + t.firstFrame) / 1000.0);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["startup_ms"] = startUp / n;
     state.counters["first_frame_ms"] = firstFrame / n;
+    state.counters["startup_cpu_ms"] = startUpCpu / n;
+    state.counters["first_frame_cpu_ms"] = firstFrameCpu / n;
 }
 BENCHMARK(BM_StartUpToFirstTitleFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
