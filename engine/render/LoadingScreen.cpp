@@ -126,6 +126,21 @@ void ReleaseIcons(State& s) {
     s.iconTextures.clear();
 }
 
+// The worker's context on the device, made once and kept while the device stays; false (logged) when it cannot be
+// made. Main thread.
+bool PrepareContext(State& s, platform::RenderDevice* d) {
+    if (s.context && s.device != d) s.context.reset();
+    if (s.context) return true;
+    std::string error;
+    s.context = d->CreateWorkerContext(&error);
+    if (!s.context) {
+        SystemLog::Instance().Printf("LoadingScreen::Start Error::no worker context (%s)", error.c_str());
+        return false;
+    }
+    s.device = d;
+    return true;
+}
+
 }  // namespace
 
 void Initialize(const char* const* names, float iconX, float iconY, int32_t frameCount, int32_t interval) {
@@ -159,6 +174,9 @@ void Initialize(const char* const* names, float iconX, float iconY, int32_t fram
             break;
         }
     s.icon.SetCenteredQuad(iconWidth / 2.0f, iconHeight / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    // The worker's context is made here, with the start-up, so the first scene change does not wait for it.
+    if (s.frameCount > 0)
+        if (platform::RenderDevice* d = RenderManager::Instance().GetDevice()) PrepareContext(s, d);
 }
 
 void Start() {
@@ -168,17 +186,7 @@ void Start() {
     s.tickCount = 0;
     if (s.frameCount == 0) return;
     platform::RenderDevice* d = RenderManager::Instance().GetDevice();
-    if (!d) return;
-    if (s.context && s.device != d) s.context.reset();
-    if (!s.context) {
-        std::string error;
-        s.context = d->CreateWorkerContext(&error);
-        if (!s.context) {
-            SystemLog::Instance().Printf("LoadingScreen::Start Error::no worker context (%s)", error.c_str());
-            return;
-        }
-        s.device = d;
-    }
+    if (!d || !PrepareContext(s, d)) return;
     if (!d->LendWindow()) {
         SystemLog::Instance().Printf("%s", "LoadingScreen::Start Error::the window cannot be lent to the worker");
         return;
@@ -226,6 +234,7 @@ bool IsRunning() { return S().running; }
 int32_t TickCount() { return S().tickCount; }
 int32_t CurrentFrame() { return S().currentFrame; }
 int32_t FramesDrawn() { return S().framesDrawn; }
+bool HasContext() { return S().context != nullptr; }
 
 }  // namespace LoadingScreen
 }  // namespace kovolib

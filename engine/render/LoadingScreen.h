@@ -19,8 +19,9 @@ namespace LoadingScreen {
 // Prepares the screen: the icon frames as shared textures (failures reported by the texture manager), the
 // icon's centre in 2D screen units (origin at the screen centre, y up), the number of frames and the time
 // between two steps in units of 16 ms; the background quad covers the back buffer, the icon quad takes the
-// size of the first icon that loaded. Resets the step count and the current frame. Call on the main thread
-// with the render manager initialised.
+// size of the first icon that loaded. Resets the step count and the current frame, and makes the worker's
+// graphics context when there are frames and a device (Start makes it otherwise). Call on the main thread with the
+// render manager initialised.
 void Initialize(const char* const* names, float iconX, float iconY, int32_t frameCount, int32_t interval);
 // Starts the worker unless one runs; without icon frames (or without a device) no worker starts.
 void Start();
@@ -54,6 +55,8 @@ int32_t TickCount();
 int32_t CurrentFrame();
 // Frames the worker has presented since Initialize.
 int32_t FramesDrawn();
+// The worker's graphics context is made.
+bool HasContext();
 
 }  // namespace LoadingScreen
 }  // namespace kovolib

@@ -55,6 +55,9 @@ void RenderManager::CreatePasses() {
     CreateShadowMapPass();
     CreateShimmerPass();
     CreateBrightnessPass();
+    // The targets are made here, once, with the rest of the start-up: the resets of the scene starts then find
+    // them made and keep them.
+    ResetPasses();
 }
 
 void RenderManager::CreateCapturePass() {

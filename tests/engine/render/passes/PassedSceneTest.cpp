@@ -9,6 +9,8 @@
 #include "engine/assets/SxFile.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/SxMesh.h"
+#include "engine/render/passes/BlurPass.h"
+#include "engine/render/passes/BrightnessPass.h"
 #include "engine/render/passes/ShadowMapPass.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/ObjectManager.h"
@@ -147,6 +149,29 @@ TEST_F(PassedScene, TheCasterDarkensTheGroundAndTheLampBloomsWithBothPassesOn) {
     EXPECT_EQ(Pixel(lamp) & 0xFFFFFFu, 0xFFFFFFu);
     EXPECT_GT(Red(Pixel(besideLamp)), 8u);
     EXPECT_EQ(stage_.gl()->TakeGlError(), 0u);
+}
+
+TEST_F(PassedScene, ThePassTargetsAreMadeAtStartUpAndKeptWithTheirContentThroughSceneResets) {
+    RenderManager& rm = RenderManager::Instance();
+    platform::RenderDevice* d = stage_.gl();
+    BlurPass* blur = rm.GetBlurPass();
+    ASSERT_TRUE(blur && blur->IsReady() && rm.GetBrightnessPass()->GetQuarterTexture(0) &&
+                rm.GetShadowPass()->GetShadowMap());
+    platform::Texture* const chain = blur->GetChainTexture(2);
+    platform::Texture* const quarter = rm.GetBrightnessPass()->GetQuarterTexture(0);
+    platform::Texture* const map = rm.GetShadowPass()->GetShadowMap();
+    // Something of this frame's in a chain target, then a scene start's reset: neither made again nor redrawn.
+    platform::Texture* saved = d->GetRenderTarget(0);
+    d->SetRenderTarget(0, chain);
+    d->Clear(platform::kClearTarget, 0xFF123456u, 1.0f, 0);
+    d->SetRenderTarget(0, saved);
+    ASSERT_TRUE(rm.ResetState());
+    EXPECT_EQ(blur->GetChainTexture(2), chain);
+    EXPECT_EQ(rm.GetBrightnessPass()->GetQuarterTexture(0), quarter);
+    EXPECT_EQ(rm.GetShadowPass()->GetShadowMap(), map);
+    uint32_t pixel = 0;
+    ASSERT_TRUE(d->ReadPixels(chain, 10, 10, 1, 1, &pixel));
+    EXPECT_EQ(pixel & 0xFFFFFFu, 0x123456u);
 }
 
 }  // namespace
