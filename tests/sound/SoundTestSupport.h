@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ByteIO.h"
@@ -101,6 +102,13 @@ inline Qel::StreamRecord PcmRecord(const std::string& path, uint32_t dataEnd) {
     r.bitsPerSample = 16;
     r.dataEnd = dataEnd;
     return r;
+}
+
+// Two Ogg files that open but fail at their first read: a damaged first audio page, a broken set-up header.
+inline std::vector<std::pair<const char*, std::vector<uint8_t>>> OggFilesFailingTheirFirstRead() {
+    auto hole = SineOgg(20000, 1, 22050);
+    DamageFirstAudioPage(&hole);
+    return {{"hole.ogg", hole}, {"setup.ogg", OggWithBrokenSetup()}};
 }
 
 }  // namespace soundtest

@@ -171,11 +171,7 @@ TEST(DecodeOgg, AFileThatDiffersFromItsRecordIsRefused) {
 
 TEST(DecodeOgg, AfterAFailedReadReadsAndRewindsAreRefusedUntilItIsOpenedAgain) {
     testsupport::TempDir dir;
-    auto hole = soundtest::SineOgg(20000, 1, 22050);
-    soundtest::DamageFirstAudioPage(&hole);
-    const std::pair<const char*, std::vector<uint8_t>> files[] = {{"hole.ogg", hole},
-                                                                  {"setup.ogg", soundtest::OggWithBrokenSetup()}};
-    for (const auto& [name, bytes] : files) {
+    for (const auto& [name, bytes] : soundtest::OggFilesFailingTheirFirstRead()) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(platform::WriteFileAtomic(dir.File(name), bytes));
         Qel::DebugCapture capture;
