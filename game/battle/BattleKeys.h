@@ -39,6 +39,14 @@ constexpr int32_t kSpellSelectFrames = 180;
 // The pause before the spell-card choice (its counter starts at -30 after a card, so 60 frames then).
 constexpr int32_t kSpellPreludeFrames = 30;
 
+// The encounter types the field leaves in PlayerState: the party acts first (1), the enemies act first (2), a
+// surprise attack (3: the enemies start turned away and the party's first escape cannot fail), an ambush (4: the
+// party starts turned away and the enemies' first hits count more).
+constexpr int32_t kEncounterNormal = 1;
+constexpr int32_t kEncounterEnemyFirst = 2;
+constexpr int32_t kEncounterSurprise = 3;
+constexpr int32_t kEncounterAmbush = 4;
+
 // The collision state that keeps a unit or shot out of the hit tests for a while (hidden, pausing after a hit).
 constexpr uint32_t kCollisionPaused = 0x2;
 
