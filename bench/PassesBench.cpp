@@ -1,11 +1,13 @@
 // What the full-screen passes cost on an 800 x 600 offscreen frame (run with SDL_VIDEODRIVER=offscreen where
 // there is no display): a field-like frame of a textured ground and forty lit boxes drawn through the render
 // manager and the object manager, with bloom on against off, and with shadows on against off. Each iteration
-// draws the frame both ways; the counters give the time of each and their ratio.
+// draws the frame both ways; the counters give the time of each and their ratio, and the processor time the
+// whole process (the driver's render threads included) spent on each, which a busy machine disturbs less.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,12 @@ namespace {
 using kovolib::Matrix;
 using kovolib::Vec2;
 using kovolib::Vec3;
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A ground square of 1000 units in 20 x 20 cells, facing up, its texture repeated every cell.
 kovolib::SxPartData Ground() {
@@ -171,9 +179,10 @@ public:
         stage_.Close();
     }
 
-    // One frame, waited for; its time in milliseconds.
-    double Frame() {
+    // One frame, waited for; its time in milliseconds, and the process's processor time in *cpuMs.
+    double Frame(double* cpuMs) {
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuMs();
         kovolib::RenderManager& rm = kovolib::RenderManager::Instance();
         if (rm.BeginFrame()) {
             kovolib::ObjectManager::Instance().Draw();
@@ -182,6 +191,7 @@ public:
         uint32_t pixel = 0;
         stage_.gl()->ReadPixels(stage_.gl()->BackBuffer(), 0, 0, 1, 1, &pixel);
         benchmark::DoNotOptimize(pixel);
+        *cpuMs = ProcessCpuMs() - cpuStart;
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 
@@ -200,17 +210,22 @@ void OnVersusOff(benchmark::State& state, Switch set) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double off = 0.0, on = 0.0;
+    double off = 0.0, on = 0.0, offCpu = 0.0, onCpu = 0.0, cpu = 0.0;
     for (auto _ : state) {
         set(false);
-        off += scene.Frame();
+        off += scene.Frame(&cpu);
+        offCpu += cpu;
         set(true);
-        on += scene.Frame();
+        on += scene.Frame(&cpu);
+        onCpu += cpu;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["off_ms"] = off / n;
     state.counters["on_ms"] = on / n;
     state.counters["on/off"] = off > 0.0 ? on / off : 0.0;
+    state.counters["off_cpu_ms"] = offCpu / n;
+    state.counters["on_cpu_ms"] = onCpu / n;
+    state.counters["cpu on/off"] = offCpu > 0.0 ? onCpu / offCpu : 0.0;
 }
 
 void BM_BloomOnVersusOff(benchmark::State& state) {

@@ -33,7 +33,7 @@ void LoadTexture(benchmark::State& state, const std::string& name, const std::ve
             state.SkipWithError("load failed");
             break;
         }
-        stage.device().GetDevice()->Flush();
+        stage.device().GetDevice()->Finish();
         textures.Release(id);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kSide * kSide * 4);

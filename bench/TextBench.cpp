@@ -65,7 +65,7 @@ void BM_MessageSetText(benchmark::State& state) {
     for (auto _ : state) {
         stage.box().SetText(messages[which]);
         which ^= 1;
-        stage.gl()->Flush();
+        stage.gl()->Finish();  // waits for the 84 uploads
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * 84);
 }

@@ -168,23 +168,19 @@ BMBinary* BMManager::LoadBinary(NameView name) {
         if (BMModel* m = LoadModel(n)) registries_->models.Register(n, m);
 
     loading_.emplace_back(name);
-    size_t children = 0;
-    for (; children < effect.children.size(); ++children) {
-        const Name& n = effect.children[children];
+    for (const Name& n : effect.children) {
         BMBinary* child = LoadBinary(n);
-        if (!child) break;
+        if (!child) {
+            // The file plays without that child: its emitters of the child stay empty.
+            log.Printf("BMManager::LoadBinary Error::%s plays without its child file %s, which cannot be loaded",
+                       NameForLog(name).c_str(), NameForLog(n).c_str());
+            continue;
+        }
         // Registered again when it was loaded already: the same object under the same name.
         registries_->effects.Register(n, child);
+        file->loadedChildren().push_back(n);
     }
     loading_.pop_back();
-    if (children < effect.children.size()) {
-        // A child that cannot be played makes the file unplayable: nothing of it stays loaded.
-        log.Printf("BMManager::LoadBinary Error::%s refused, its child file %s cannot be loaded",
-                   NameForLog(name).c_str(), NameForLog(effect.children[children]).c_str());
-        ReleaseLists(effect, children);
-        file->Release();
-        return nullptr;
-    }
     binaries_.emplace(Name(name), file);
     return file;
 }
@@ -216,7 +212,8 @@ BMModel* BMManager::LoadModel(NameView name) {
     return model;
 }
 
-void BMManager::ReleaseLists(const effects::kit::EffectData& effect, size_t childCount) {
+void BMManager::ReleaseLists(const BMBinary& file) {
+    const effects::kit::EffectData& effect = *file.effect();
     auto releaseTexture = [this](const Name& n) {
         const auto it = textures_.find(n);
         if (it == textures_.end()) return;
@@ -239,9 +236,7 @@ void BMManager::ReleaseLists(const effects::kit::EffectData& effect, size_t chil
         }
         model->Release();
     }
-    for (size_t i = 0; i < childCount && i < effect.children.size(); ++i) {
-        ReleaseBinary(effect.children[i]);
-    }
+    for (const Name& n : file.loadedChildren()) ReleaseBinary(n);
 }
 
 void BMManager::ReleaseBinary(NameView name) {
@@ -252,11 +247,12 @@ void BMManager::ReleaseBinary(NameView name) {
         file->Release();
         return;
     }
-    ReleaseLists(*file->effect(), file->effect()->children.size());
+    ReleaseLists(*file);
     // The registry forgets the file with its last reference, however that goes: a file played on its own as
     // well as a child may outlive every parent, and must not stay registered once freed.
     if (registries_->effects.Find(name) == file) registries_->effects.Unregister(name);
-    // Found again: the children's release changed the map (never this entry, as no file lists itself).
+    // Found again: the children's release changed the map (never this entry: no file is among its own loaded
+    // children).
     if (const auto at = binaries_.find(name); at != binaries_.end()) binaries_.erase(at);
     file->Release();
 }

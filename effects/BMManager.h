@@ -33,9 +33,9 @@ public:
     // Vertex memory for effect geometry, split into this many buffers.
     static constexpr int32_t kVertexBytes = 0x400000;
     static constexpr uint32_t kVertexBufferCount = 2;
-    // Deepest chain of child files loaded for one effect file; a longer one is refused like a cycle. The
-    // runtime plays children only a few levels deep, so this only keeps a hostile chain from exhausting the
-    // stack.
+    // Deepest chain of child files loaded for one effect file; a child deeper down is left out like one that
+    // closes a cycle. The runtime plays children only a few levels deep, so this only keeps a hostile chain
+    // from exhausting the stack.
     static constexpr size_t kMaxLoadDepth = 16;
 
     // Starts the runtime on the device (null: the runtime runs and nothing reaches a device) with the vertex
@@ -62,8 +62,8 @@ public:
 
     // A new effect of the named file (loading the file with what it lists when it is not loaded yet), owned by
     // the caller until DestroyEffect; null, with a log line and nothing left loaded for it, when the file is
-    // missing or bad, a child file cannot be loaded (missing, bad, or listing a file that lists it) or the
-    // runtime makes no instance.
+    // missing or bad or the runtime makes no instance. A child file that cannot be loaded (missing, bad, too
+    // deep, or listing a file that lists it) is left out with a log line: the effect plays without it.
     BMEffect* CreateEffect(effects::kit::NameView name);
     // Destroys the effect and gives back the reference it held on its file; null is ignored.
     void DestroyEffect(BMEffect* effect);
@@ -101,8 +101,8 @@ private:
     BMModel* LoadModel(NameView name);
     // Drops one reference of the file; the last unloads it and gives back what it lists.
     void ReleaseBinary(NameView name);
-    // Gives back the textures and models the file lists and the first childCount of its child files.
-    void ReleaseLists(const effects::kit::EffectData& effect, size_t childCount);
+    // Gives back the textures and models the file lists and the child files loaded with it.
+    void ReleaseLists(const BMBinary& file);
 
     effects::kit::VertexRing ring_;
     effects::kit::Registries* registries_ = nullptr;

@@ -110,13 +110,12 @@ void BMTexture::Load(const std::u16string& folder, const std::u16string& file, p
     TextureManager& textures = TextureManager::Instance();
     // The first attempt is silent: most shared textures live in the common folder.
     if (textures.LoadShared(NarrowFromEffectName(folder + file), &entry_, false)) return;
-    entry_ = nullptr;
-    if (!textures.LoadShared(NarrowFromEffectName(FallbackFolder(folder) + file), &entry_, true)) entry_ = nullptr;
+    textures.LoadShared(NarrowFromEffectName(FallbackFolder(folder) + file), &entry_, true);
 }
 
 void BMTexture::Bind(uint32_t stage, uint32_t) {
     if (device_ && stage < static_cast<uint32_t>(platform::kMaxTextureStages))
-        device_->SetTexture(static_cast<int>(stage), entry_ ? entry_->texture.get() : nullptr);
+        device_->SetTexture(static_cast<int>(stage), TextureManager::Instance().GetSharedTexture(entry_));
 }
 
 // ---- BMModel ----

@@ -8,18 +8,18 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "effects/BMObject.h"
 #include "effects/kit/Handles.h"
 #include "effects/kit/KitTypes.h"
+#include "engine/render/SharedTextureRef.h"
 
 namespace platform {
 class RenderDevice;
 }
 
 namespace kovolib {
-
-struct SharedTexture;
 
 // Where the files are.
 constexpr const char16_t* kEffectBinaryFolder = u"data/game/effect/bmsln/";
@@ -40,6 +40,14 @@ class BMBinary final : public BMObject, public effects::kit::EffectFileHandle {
 public:
     // Reads and prepares the file; false (logged, nothing kept) when the archives do not hold it or it is bad.
     bool Load(const std::u16string& path);
+
+    // The child files that were loaded with it, in table order (one that could not be loaded is left out):
+    // the file holds one reference on each, which goes back when it is unloaded.
+    std::vector<effects::kit::Name>& loadedChildren() { return loadedChildren_; }
+    const std::vector<effects::kit::Name>& loadedChildren() const { return loadedChildren_; }
+
+private:
+    std::vector<effects::kit::Name> loadedChildren_;
 };
 
 // One effect texture: a share of the texture manager's entry for its file, or none when neither the file's
@@ -51,10 +59,10 @@ public:
     // fails too. The device is the one Bind sets the texture on.
     void Load(const std::u16string& folder, const std::u16string& file, platform::RenderDevice* device);
     void Bind(uint32_t stage, uint32_t word) override;
-    const SharedTexture* entry() const { return entry_; }
+    SharedTextureRef entry() const { return entry_; }
 
 private:
-    SharedTexture* entry_ = nullptr;
+    SharedTextureRef entry_;
     platform::RenderDevice* device_ = nullptr;
 };
 

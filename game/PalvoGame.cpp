@@ -1,8 +1,6 @@
 #include "game/PalvoGame.h"
 
-#include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "effects/EffectPlayer.h"
 #include "engine/assets/ArchiveManager.h"
@@ -131,8 +129,8 @@ bool PalvoGame::Tick() {
     // Unsigned, so the wrap of the millisecond counter does no harm.
     const uint32_t elapsed = now - lastFrameTime_;
     if (elapsed <= 16) {
-        // Too early: rest instead of spinning a core on the message loop.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // Too early: rest until the frame is due (17 ms after the last), instead of waking every millisecond.
+        platform::SleepMs(17 - elapsed);
         return true;
     }
     if (elapsed >= 32) {

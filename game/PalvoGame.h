@@ -32,9 +32,9 @@ public:
     // the random seed and the frame clock. False ends the start-up after the failing step's message.
     bool Initialize() override;
     // At most one frame: nothing until more than 16 ms have passed since the last frame (the call then rests
-    // 1 ms), a skipped frame that moves the reference on by 16 ms once 32 ms or more have passed, otherwise the
-    // input, the quit, display and screenshot keys, the scene's update (while active) and its draw. False ends
-    // the program.
+    // until the frame is due), a skipped frame that moves the reference on by 16 ms once 32 ms or more have
+    // passed, otherwise the input, the quit, display and screenshot keys, the scene's update (while active) and
+    // its draw. False ends the program.
     bool Tick() override;
     // Takes everything down in its order, whatever Initialize got to; may run twice.
     void Finalize() override;

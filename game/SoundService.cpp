@@ -9,6 +9,8 @@
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/SystemLog.h"
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
+#include "sound/Debug.h"
 #include "sound/SoundDriver.h"
 
 namespace palvo {
@@ -198,7 +200,16 @@ void RegisterSe(Qel::Core::CSoundDriver& driver, const char* path, int id) {
     driver.RegisterSe(data, static_cast<size_t>(size), id);
 }
 
+namespace {
+
+// The sound library's diagnostics reach the system log as well as standard error. Its texts are UTF-8; the log
+// holds cp932.
+void LogSoundDiagnostic(const char* line) { kovolib::SystemLog::Instance().AddLine(platform::Utf8ToCp932(line)); }
+
+}  // namespace
+
 void StartUpSound(Qel::Core::CSoundDriver& driver, SoundService& service) {
+    Qel::SetDebugSink(&LogSoundDiagnostic);
     kovolib::SystemLog& log = kovolib::SystemLog::Instance();
     log.Printf("\n=== SoundDriver Initialize ===");
     if (driver.Initialize()) {
@@ -218,6 +229,7 @@ void StartUpSound(Qel::Core::CSoundDriver& driver, SoundService& service) {
 void ShutDownSound(Qel::Core::CSoundDriver& driver) {
     StopSoundThread();
     driver.Finalize();
+    Qel::SetDebugSink(nullptr);
 }
 
 }  // namespace palvo

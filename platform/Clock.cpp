@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -19,6 +20,13 @@ uint32_t SystemNowMs() {
 uint32_t NowMs() {
     ClockSource* source = g_source.load(std::memory_order_acquire);
     return source ? source->NowMs() : SystemNowMs();
+}
+
+void SleepMs(uint32_t ms) {
+    if (ClockSource* source = g_source.load(std::memory_order_acquire))
+        source->Sleep(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 void SetClockSource(ClockSource* source) { g_source.store(source, std::memory_order_release); }

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <string>
 
@@ -21,6 +22,17 @@ void KeepGraphicsDriverLoaded() {
             return 0;
         },
         nullptr);
+}
+
+void KeepDriverMemoryMapped() {
+    static const bool done = [] {
+        // Blocks below 32 MB come from the heap instead of a mapping of their own (this also fixes the threshold,
+        // which the C library would otherwise keep moving), and up to 256 MB of freed heap stays with the process.
+        mallopt(M_MMAP_THRESHOLD, 32 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+        return true;
+    }();
+    (void)done;
 }
 
 }  // namespace platform

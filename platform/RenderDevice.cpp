@@ -224,42 +224,60 @@ std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int he
     return d;
 }
 
-// Drops every reference the contexts hold to a resource that is going away: cached framebuffers that use it
-// (deleted now in the current context, later in the others), the states that name it, and the remembered GL
-// bindings of its name (a later object may get the same name).
+// Drops every reference the contexts hold to a resource that is going away: cached framebuffers that use it, the
+// states that name it, and the remembered GL bindings of its name (a later object may get the same name). Each
+// context does that on its own thread: a loading worker binding its context at this moment writes those
+// bindings itself.
 void RenderDevice::Forget(const void* resource, uint32_t textureName, uint32_t programName) {
     ContextState* current = Current();
+    if (current) ForgetNow(*current, resource, textureName, programName);
     std::lock_guard<std::mutex> lock(contextsMutex_);
     for (ContextState* c : contexts_) {
-        for (auto it = c->fbos.begin(); it != c->fbos.end();) {
-            if (std::find(it->first.begin(), it->first.end(), resource) != it->first.end()) {
-                if (c == current)
-                    glDeleteFramebuffers(1, &it->second);
-                else
-                    c->fbosToDelete.push_back(it->second);
-                it = c->fbos.erase(it);
-            } else {
-                ++it;
-            }
+        if (c == current) continue;
+        c->toForget.push_back({resource, textureName, programName});
+        c->forgetPending.store(true, std::memory_order_release);
+    }
+}
+
+void RenderDevice::ApplyForgets(ContextState& c) const {
+    if (!c.forgetPending.load(std::memory_order_acquire)) return;
+    std::vector<ContextState::Forgotten> list;
+    {
+        std::lock_guard<std::mutex> lock(contextsMutex_);
+        list.swap(c.toForget);
+        c.forgetPending.store(false, std::memory_order_relaxed);
+    }
+    for (const ContextState::Forgotten& f : list) ForgetNow(c, f.resource, f.textureName, f.programName);
+}
+
+// c is current on this thread.
+void RenderDevice::ForgetNow(ContextState& c, const void* resource, uint32_t textureName, uint32_t programName) const {
+    for (auto it = c.fbos.begin(); it != c.fbos.end();) {
+        if (std::find(it->first.begin(), it->first.end(), resource) != it->first.end()) {
+            glDeleteFramebuffers(1, &it->second);
+            it = c.fbos.erase(it);
+            c.targetsDirty = true;
+        } else {
+            ++it;
         }
-        for (auto& t : c->textures)
-            if (t == resource) t = nullptr;
-        for (int i = 0; i < kMaxRenderTargets; ++i)
-            if (c->targets[i] == resource) {
-                c->targets[i] = i == 0 && resource != backBuffer_.get() ? backBuffer_.get() : nullptr;
-                c->targetsDirty = true;
-            }
-        if (c->depth == resource) {
-            c->depth = nullptr;
-            c->targetsDirty = true;
+    }
+    for (auto& t : c.textures)
+        if (t == resource) t = nullptr;
+    for (int i = 0; i < kMaxRenderTargets; ++i)
+        if (c.targets[i] == resource) {
+            c.targets[i] = i == 0 && resource != backBuffer_.get() ? backBuffer_.get() : nullptr;
+            c.targetsDirty = true;
         }
-        if (c->program == resource) c->program = nullptr;
-        for (auto& bound : c->boundTextures)
-            if (textureName && bound == textureName) bound = 0;
-        if (programName && c->boundProgram == programName) {
-            if (c == current) glUseProgram(0);
-            c->boundProgram = 0;
-        }
+    if (c.depth == resource) {
+        c.depth = nullptr;
+        c.targetsDirty = true;
+    }
+    if (c.program == resource) c.program = nullptr;
+    for (auto& bound : c.boundTextures)
+        if (textureName && bound == textureName) bound = 0;
+    if (programName && c.boundProgram == programName) {
+        glUseProgram(0);
+        c.boundProgram = 0;
     }
 }
 
@@ -423,11 +441,6 @@ uint32_t RenderDevice::FramebufferFor(ContextState& c, Texture* const* targets, 
     ContextState::FboKey key{};
     for (int i = 0; i < count; ++i) key[static_cast<size_t>(i)] = targets[i];
     key[kMaxRenderTargets] = depth;
-    std::lock_guard<std::mutex> lock(contextsMutex_);
-    if (!c.fbosToDelete.empty()) {
-        glDeleteFramebuffers(static_cast<GLsizei>(c.fbosToDelete.size()), c.fbosToDelete.data());
-        c.fbosToDelete.clear();
-    }
     auto it = c.fbos.find(key);
     if (it != c.fbos.end()) return it->second;
     GLuint fbo = 0;

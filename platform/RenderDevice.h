@@ -386,6 +386,8 @@ public:
     // Hands the calling context's queued work to the driver, so another context sees the textures it just
     // filled (before releasing the loading lock, for instance).
     void Flush();
+    // Waits until the calling context's queued work is done (the benchmarks time uploads with it).
+    void Finish();
 
     // The first OpenGL error recorded since the last call, 0 when none (for tests and diagnostics).
     uint32_t TakeGlError();
@@ -405,7 +407,11 @@ private:
     void ApplyStates(ContextState& c);
     void ApplyBuiltInUniforms(ContextState& c);
     void ApplyDeviceUniforms(ContextState& c, Program& program);
+    // A resource is going away: the current context forgets it at once, every other one at its next use.
     void Forget(const void* resource, uint32_t textureName, uint32_t programName);
+    // What a context that is current on this thread still has to forget.
+    void ApplyForgets(ContextState& c) const;
+    void ForgetNow(ContextState& c, const void* resource, uint32_t textureName, uint32_t programName) const;
     void UseProgramName(ContextState& c, uint32_t name);
 
     Window* window_ = nullptr;
@@ -433,8 +439,7 @@ private:
         uint32_t textureFactor = 0;
     } builtInUploaded_;
     bool builtInUploadedAny_ = false;
-    // Guards the list of contexts and their framebuffer caches, which a resource's destruction on one thread
-    // purges in every context.
+    // Guards the list of contexts and what each still has to forget.
     mutable std::mutex contextsMutex_;
     std::vector<ContextState*> contexts_;
 };

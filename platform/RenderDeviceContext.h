@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <map>
 #include <vector>
@@ -40,8 +41,18 @@ struct ContextState {
     GLuint boundProgram = 0;
     using FboKey = std::array<const void*, kMaxRenderTargets + 1>;
     std::map<FboKey, GLuint> fbos;
-    std::vector<GLuint> fbosToDelete;  // dropped while another context was current
     GLenum setAsideError = GL_NO_ERROR;  // the first error of calls made before a checked call (TakeGlError)
+
+    // Resources that went away while another thread's context was current. Only a context's own thread touches
+    // its states, bindings and framebuffers, so it forgets these itself at its next use. The list is guarded by
+    // the device's contexts mutex; the flag lets a use check it without the lock.
+    struct Forgotten {
+        const void* resource;
+        uint32_t textureName;
+        uint32_t programName;
+    };
+    std::vector<Forgotten> toForget;
+    std::atomic<bool> forgetPending{false};
 
     bool statesDirty = true, samplersDirty = true, targetsDirty = true, viewportDirty = true;
 };

@@ -104,6 +104,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     // Frames wait for the display like the swap they stand in for; where that is unsupported, they do not.
     SDL_GL_SetSwapInterval(1);
     KeepGraphicsDriverLoaded();
+    KeepDriverMemoryMapped();
 
     std::unique_ptr<RenderDevice> d(new RenderDevice());
     d->window_ = window;
@@ -161,13 +162,11 @@ bool RenderDevice::InitContextState(ContextState& c) {
 void RenderDevice::DestroyContextState(ContextState& c) {
     {
         std::lock_guard<std::mutex> lock(contextsMutex_);
-        for (auto& [key, fbo] : c.fbos) glDeleteFramebuffers(1, &fbo);
-        c.fbos.clear();
-        if (!c.fbosToDelete.empty())
-            glDeleteFramebuffers(static_cast<GLsizei>(c.fbosToDelete.size()), c.fbosToDelete.data());
-        c.fbosToDelete.clear();
         contexts_.erase(std::remove(contexts_.begin(), contexts_.end(), &c), contexts_.end());
+        c.toForget.clear();
     }
+    for (auto& [key, fbo] : c.fbos) glDeleteFramebuffers(1, &fbo);
+    c.fbos.clear();
     glDeleteSamplers(kMaxTextureStages, c.samplers);
     glDeleteBuffers(1, &c.vbo);
     glDeleteVertexArrays(1, &c.vao);
@@ -191,7 +190,10 @@ RenderDevice::~RenderDevice() {
 
 ContextState* RenderDevice::Current() const {
     ContextState* c = t_current;
-    return c && c->device == this ? c : nullptr;
+    if (!c || c->device != this) return nullptr;
+    // Whatever went away while another thread's context was current is forgotten before the context is used.
+    ApplyForgets(*c);
+    return c;
 }
 
 Window* RenderDevice::MainSurface() const { return windowLent_ ? parking_.get() : window_; }
@@ -200,6 +202,7 @@ bool RenderDevice::MakeMainCurrent() {
     if (SDL_GL_MakeCurrent(MainSurface()->sdl(), mainContext_) != 0) return false;
     t_current = main_.get();
     ForgetBindings(*main_);
+    ApplyForgets(*main_);
     return true;
 }
 
@@ -260,6 +263,7 @@ bool RenderDevice::WorkerContext::Bind() {
     if (SDL_GL_MakeCurrent(device_->window_->sdl(), state_->glContext) != 0) return false;
     t_current = state_.get();
     ForgetBindings(*state_);
+    device_->ApplyForgets(*state_);
     return true;
 }
 
@@ -293,6 +297,10 @@ void RenderDevice::ReclaimWindow() {
 
 void RenderDevice::Flush() {
     if (Current()) glFlush();
+}
+
+void RenderDevice::Finish() {
+    if (Current()) glFinish();
 }
 
 uint32_t RenderDevice::TakeGlError() {

@@ -220,4 +220,18 @@ bool PostMouseWheel(Window* window, int steps) {
     return SDL_PushEvent(&e) == 1;
 }
 
+bool PostWindowChange(Window* window, WindowChange change) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = window ? window->id() : 0;
+    switch (change) {
+    case WindowChange::FocusGained: e.window.event = SDL_WINDOWEVENT_FOCUS_GAINED; break;
+    case WindowChange::FocusLost: e.window.event = SDL_WINDOWEVENT_FOCUS_LOST; break;
+    case WindowChange::Minimized: e.window.event = SDL_WINDOWEVENT_MINIMIZED; break;
+    case WindowChange::Maximized: e.window.event = SDL_WINDOWEVENT_MAXIMIZED; break;
+    case WindowChange::Restored: e.window.event = SDL_WINDOWEVENT_RESTORED; break;
+    }
+    return SDL_PushEvent(&e) == 1;
+}
+
 }  // namespace platform

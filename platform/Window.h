@@ -107,5 +107,10 @@ void PostQuitMessage(int exitCode);
 // Queues the message a turn of the mouse wheel over the window (null: over none of ours) makes, as the system
 // would; tests feed the pump with it. False when the event queue refuses it.
 bool PostMouseWheel(Window* window, int steps);
+// What the system tells a window about its focus and its size.
+enum class WindowChange { FocusGained, FocusLost, Minimized, Maximized, Restored };
+// Queues the event such a change of the window makes, as the system would (it reaches the pump through the same
+// translation); tests feed the pump with it. False when the event queue refuses it.
+bool PostWindowChange(Window* window, WindowChange change);
 
 }  // namespace platform

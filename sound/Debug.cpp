@@ -1,5 +1,6 @@
 #include "sound/Debug.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -9,8 +10,14 @@ namespace {
 
 std::mutex g_mutex;
 DebugCapture* g_capture = nullptr;
+std::atomic<DebugSink> g_sink{nullptr};
+
+// A diagnostic comes in pieces (the prefix, then the message); each thread gathers its own until the line ends.
+thread_local std::string t_line;
 
 }  // namespace
+
+void SetDebugSink(DebugSink sink) { g_sink = sink; }
 
 void DebugPrint(const char* format, ...) {
     char text[2048];
@@ -20,6 +27,11 @@ void DebugPrint(const char* format, ...) {
     va_end(args);
     if (n < 0) return;
 
+    if (const DebugSink sink = g_sink.load()) {
+        t_line += text;
+        for (size_t end; (end = t_line.find('\n')) != std::string::npos; t_line.erase(0, end + 1))
+            sink(t_line.substr(0, end).c_str());
+    }
     std::lock_guard<std::mutex> lock(g_mutex);
     if (g_capture) {
         g_capture->text_ += text;

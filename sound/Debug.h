@@ -10,6 +10,12 @@ namespace Qel {
 // the caller's own, not a shared static one.
 void DebugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Where the diagnostics also go (the game's system log). The sink gets one whole line at a time, the prefix
+// joined to its message and without the line feed, on the thread that printed it; it must not print here
+// itself. Null (the start) for none. Install it before the library is used and remove it after.
+using DebugSink = void (*)(const char* line);
+void SetDebugSink(DebugSink sink);
+
 // Collects everything printed while it lives, from every thread (for tests); while a capture is active
 // nothing goes to standard error.
 class DebugCapture {

@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -100,21 +101,22 @@ bool MemDecodeOgg::Decode(const uint8_t* bytes, size_t size) {
     // The length comes from the sample count, not from the whole seconds of the play time, so a sound
     // shorter than a second is played in full.
     const ogg_int64_t frames = ov_pcm_total(&vf, -1);
-    bool good = info && info->channels > 0 && info->rate > 0 && frames >= 0;
+    // Only what the mixer can play: an absurd rate or channel count from a damaged header would also overflow
+    // the bytes-per-second product.
+    bool good = info && info->channels >= 1 && info->channels <= Audio::kMaxChannels && info->rate >= Audio::kMinRate &&
+                info->rate <= Audio::kMaxRate && frames >= 0;
     if (good) {
         channels_ = static_cast<int16_t>(info->channels);
         sampleRate_ = static_cast<int32_t>(info->rate);
         bitsPerSample_ = 16;
         blockAlign_ = static_cast<int16_t>(2 * info->channels);
         avgBytesPerSec_ = blockAlign_ * sampleRate_;
-        const int64_t bytes64 = static_cast<int64_t>(frames) * blockAlign_;
-        good = bytes64 <= INT_MAX;
-        if (good) pcmLength_ = static_cast<int>(bytes64);
-    }
-    if (good) {
-        // The sample count is the last page's position, as the file states it. Every play allocates that much,
-        // so it is held to what the stream really decodes to: a damaged position cannot make each play ask for
-        // gigabytes.
+        // The sample count is the last page's position, as the file states it. A damaged one can be near 2^63,
+        // whose length in bytes would overflow (and could wrap to a small or negative size): beyond what a length
+        // can hold it is taken as the most there can be. Every play allocates the length, so it is then held to
+        // what the stream really decodes to: a damaged position cannot make each play ask for gigabytes.
+        const int64_t most = INT_MAX / blockAlign_;
+        pcmLength_ = static_cast<int>(std::min<int64_t>(frames, most) * blockAlign_);
         char scratch[4096];
         int64_t decoded = 0;
         int section = 0;

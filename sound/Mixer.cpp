@@ -117,10 +117,10 @@ Mixer::~Mixer() = default;
 
 SourceVoice* Mixer::CreateSourceVoice(const WaveFormat& format, VoiceCallback* callback) {
     const uint16_t bits = format.bitsPerSample;
-    if (format.formatTag != kFormatPcm || format.channels < 1 || format.channels > 8) return nullptr;
+    if (format.formatTag != kFormatPcm || format.channels < 1 || format.channels > kMaxChannels) return nullptr;
     if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return nullptr;
     if (format.blockAlign != format.channels * (bits / 8)) return nullptr;
-    if (format.samplesPerSec < 1000 || format.samplesPerSec > 200000) return nullptr;
+    if (format.samplesPerSec < kMinRate || format.samplesPerSec > kMaxRate) return nullptr;
     std::lock_guard<std::mutex> lock(lock_);
     voices_.emplace_back(new SourceVoice(this, nextId_++, format, callback));
     return voices_.back().get();

@@ -19,6 +19,10 @@ namespace Qel::Audio {
 constexpr uint32_t kEndOfStream = 0x40;
 // Format tag of integer PCM, the only kind the mixer plays.
 constexpr uint16_t kFormatPcm = 1;
+// The channel counts and rates the mixer plays.
+constexpr uint16_t kMaxChannels = 8;
+constexpr uint32_t kMinRate = 1000;
+constexpr uint32_t kMaxRate = 200000;
 
 struct WaveFormat {
     uint16_t formatTag = kFormatPcm;
@@ -115,8 +119,8 @@ public:
 
     uint32_t outputRate() const { return outputRate_; }
 
-    // A new stopped voice, or null when the format is not integer PCM of 8, 16, 24 or 32 bits with 1 to 8
-    // channels, a block align of channels x bytes per sample and a rate of 1000 to 200000.
+    // A new stopped voice, or null when the format is not integer PCM of 8, 16, 24 or 32 bits with 1 to
+    // kMaxChannels channels, a block align of channels x bytes per sample and a rate of kMinRate to kMaxRate.
     SourceVoice* CreateSourceVoice(const WaveFormat& format, VoiceCallback* callback = nullptr);
     size_t VoiceCount() const;
 

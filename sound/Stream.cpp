@@ -61,10 +61,12 @@ bool CStream::Open(const StreamRecord& record) {
             buffers_[i].reset(new uint8_t[kBufferBytes]());
             descriptors_[i] = Audio::AudioBuffer{0, kBufferBytes, buffers_[i].get(), nullptr};
         }
-        FillAndSubmit();
-        state_ = kIdle;
+        // Cleared before the first read, so a file that fails at once is known to have failed: played, it ends
+        // after that silent buffer instead of asking the broken decoder again.
         ended_ = false;
         failed_ = false;
+        FillAndSubmit();
+        state_ = kIdle;
         return true;
     } catch (const Util::CException& e) {
         DebugPrint("Qel : ");
@@ -88,8 +90,14 @@ void CStream::FillAndSubmit() {
 
 void CStream::OnBufferEnd() {
     Guard guard(engine_->CallbackLock());
-    // A stream whose decoder failed stops even when it loops, instead of replaying what is left.
-    if (ended_ && (!loop_ || failed_)) Stop(0);
+    // A stream whose decoder failed stops even when it loops, instead of replaying what is left. The end of the
+    // data ends the music during a fade-out too: left running, the decoder would start the file again (or
+    // repeat its last buffer) under the fade.
+    if (!ended_ || (loop_ && !failed_)) return;
+    const int state = GetState();
+    if (state != kPlaying && state != kFadingToPause && state != kFadingToStop) return;
+    fadeFlags_ &= ~(kFadingIn | kFadingOut);
+    StopNow();
 }
 
 void CStream::Rewind() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "sound/Debug.h"
+
 namespace Qel {
 namespace {
 
@@ -76,8 +78,19 @@ bool DecodeOgg::Open(const StreamRecord& record) {
     record_ = record;
     if (open_) ov_clear(&vf_);
     open_ = false;
+    failed_ = false;
     if (ov_fopen(record_.fileName.c_str(), &vf_) != 0) return false;
     open_ = true;
+    const vorbis_info* info = ov_info(&vf_, 0);
+    if (!info || record_.bitsPerSample != 16 || info->channels != record_.channels || info->rate != record_.sampleRate) {
+        DebugPrint("Qel : ");
+        DebugPrint("DecodeOgg::Open %s holds %d channels at %ld Hz, its record %d channels at %d Hz of %d bits\n",
+                   record_.fileName.c_str(), info ? info->channels : 0, info ? info->rate : 0L, record_.channels,
+                   record_.sampleRate, record_.bitsPerSample);
+        ov_clear(&vf_);
+        open_ = false;
+        return false;
+    }
     if (const vorbis_comment* comments = ov_comment(&vf_, 0)) {
         for (int i = 0; i < comments->comments; ++i) {
             const char* c = comments->user_comments[i];
@@ -91,28 +104,32 @@ bool DecodeOgg::Open(const StreamRecord& record) {
 }
 
 bool DecodeOgg::Rewind() {
-    if (open_) ov_time_seek(&vf_, 0.0);
+    if (!open_ || failed_) return false;
+    ov_time_seek(&vf_, 0.0);
     return true;
 }
 
 int64_t DecodeOgg::PcmTell() { return open_ ? ov_pcm_tell(&vf_) : -1; }
 
-bool DecodeOgg::Read(uint8_t* buffer, uint32_t length, bool loop, bool* ended) {
-    if (!open_) {
-        std::memset(buffer, 0, length);
-        return false;
+bool DecodeOgg::Fail(uint8_t* rest, uint32_t bytes) {
+    if (open_ && !failed_) {
+        DebugPrint("Qel : ");
+        DebugPrint("DecodeOgg::Read %s cannot be decoded on\n", record_.fileName.c_str());
     }
+    failed_ = true;
+    std::memset(rest, 0, bytes);
+    return false;
+}
+
+bool DecodeOgg::Read(uint8_t* buffer, uint32_t length, bool loop, bool* ended) {
+    if (!open_ || failed_) return Fail(buffer, length);
     uint32_t filled = 0;
     bool justSought = false;
     int section = 0;
     for (;;) {
         const long got = ov_read(&vf_, reinterpret_cast<char*>(buffer) + filled, static_cast<int>(length - filled), 0,
                                  2, 1, &section);
-        if (got < 0) {
-            // A damaged stream: nothing more is decoded from it.
-            std::memset(buffer + filled, 0, length - filled);
-            return false;
-        }
+        if (got < 0) return Fail(buffer + filled, length - filled);  // a damaged stream
         filled += static_cast<uint32_t>(got);
         const uint32_t position = static_cast<uint32_t>(ov_pcm_tell(&vf_));
         if (got == 0 || (record_.loopEnd != 0 && position > record_.loopEnd)) {
@@ -122,10 +139,8 @@ bool DecodeOgg::Read(uint8_t* buffer, uint32_t length, bool loop, bool* ended) {
             }
             // A loop that yields nothing (an empty file, a loop start at the end) or a seek that fails would
             // spin for ever on the audio thread; both end the stream instead.
-            if ((got == 0 && justSought) || ov_pcm_seek(&vf_, record_.loopStart) != 0) {
-                std::memset(buffer + filled, 0, length - filled);
-                return false;
-            }
+            if ((got == 0 && justSought) || ov_pcm_seek(&vf_, record_.loopStart) != 0)
+                return Fail(buffer + filled, length - filled);
             justSought = true;
         } else {
             justSought = false;

@@ -42,16 +42,25 @@ private:
 class DecodeOgg : public DecodeBase {
 public:
     ~DecodeOgg() override;
-    // Also takes the loop points from the "LOOP_START=" and "LOOP_END=" comments when there are any.
+    // Also takes the loop points from the "LOOP_START=" and "LOOP_END=" comments when there are any. A file
+    // whose channels or rate differ from the record's, or a record that does not ask for 16-bit samples, is
+    // refused with a diagnostic: the voice is made from the record and would play the samples wrongly.
     bool Open(const StreamRecord& record) override;
+    // False (and nothing moves) once a read has failed.
     bool Rewind() override;
+    // Once a read has failed, every later one fails at once with silence until the file is opened again: the
+    // decoding library must not be driven on from a state it reported as broken.
     bool Read(uint8_t* buffer, uint32_t length, bool loop, bool* ended) override;
     // The decoder's position in sample frames.
     int64_t PcmTell();
+    bool failed() const { return failed_; }
 
 private:
+    bool Fail(uint8_t* rest, uint32_t bytes);
+
     OggVorbis_File vf_{};
     bool open_ = false;
+    bool failed_ = false;
 };
 
 }  // namespace Qel

@@ -64,7 +64,9 @@ bool ParseEffect(const uint8_t* data, size_t size, EffectDesc* out, std::string*
     std::string line;
     while (std::getline(in, line)) {
         ++lineNumber;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // Every carriage return at a line's end goes, not only one: the writer ends lines in a bare line feed, so
+        // a line kept ending in "\r" would lose it on the next round trip.
+        while (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find('\0') != std::string::npos) return fail("a NUL byte in the text");
         if (line.empty() || line[0] != '@') {
             if (!header) {

@@ -8,7 +8,17 @@
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
 
+// GCC announces AddressSanitizer with __SANITIZE_ADDRESS__, clang only through its feature test; either way the
+// heaps poison their free space, so a stray access into it is caught like one into freed memory.
 #if defined(__SANITIZE_ADDRESS__)
+#define LV_HEAP_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LV_HEAP_POISONING 1
+#endif
+#endif
+
+#if defined(LV_HEAP_POISONING)
 #include <sanitizer/asan_interface.h>
 #define LV_POISON(p, n) ASAN_POISON_MEMORY_REGION((p), (n))
 #define LV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION((p), (n))

@@ -34,7 +34,10 @@ struct State {
     std::atomic<bool> bindFailed{false};
     uint32_t interval = 0;
     int32_t frameCount = 0;
-    std::vector<SharedTexture*> icons;
+    std::vector<SharedTextureRef> icons;
+    // The icons' textures, looked up on the main thread when the icons are loaded: the worker reads these, never
+    // the texture manager. They stay while the icons are held.
+    std::vector<platform::Texture*> iconTextures;
     Vec2 iconPosition;
     Model2D background;
     Model2D icon;
@@ -75,10 +78,10 @@ void DrawFrame(State& s, int32_t tick, int32_t frame) {
     d->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg2);
     renderer.DrawModel(&s.background);
     d->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg1);
-    const SharedTexture* icon = frame < static_cast<int32_t>(s.icons.size()) ? s.icons[frame] : nullptr;
+    platform::Texture* icon = frame < static_cast<int32_t>(s.iconTextures.size()) ? s.iconTextures[frame] : nullptr;
     // A frame whose picture failed to load shows nothing.
-    if (tick > kStepsBeforeIcon && icon && icon->texture) {
-        d->SetTexture(0, icon->texture.get());
+    if (tick > kStepsBeforeIcon && icon) {
+        d->SetTexture(0, icon);
         SetWorld2D(d, camera2D, s.iconPosition);
         renderer.DrawModel(&s.icon);
     }
@@ -118,8 +121,24 @@ void ThreadMain(uint32_t start) {
 }
 
 void ReleaseIcons(State& s) {
-    for (SharedTexture*& entry : s.icons) TextureManager::Instance().ReleaseShared(&entry);
+    for (SharedTextureRef& entry : s.icons) TextureManager::Instance().ReleaseShared(&entry);
     s.icons.clear();
+    s.iconTextures.clear();
+}
+
+// The worker's context on the device, made once and kept while the device stays; false (logged) when it cannot be
+// made. Main thread.
+bool PrepareContext(State& s, platform::RenderDevice* d) {
+    if (s.context && s.device != d) s.context.reset();
+    if (s.context) return true;
+    std::string error;
+    s.context = d->CreateWorkerContext(&error);
+    if (!s.context) {
+        SystemLog::Instance().Printf("LoadingScreen::Start Error::no worker context (%s)", error.c_str());
+        return false;
+    }
+    s.device = d;
+    return true;
 }
 
 }  // namespace
@@ -135,9 +154,10 @@ void Initialize(const char* const* names, float iconX, float iconY, int32_t fram
     s.interval = interval > 0 ? static_cast<uint32_t>(interval) : 0u;
     s.iconPosition = Vec2(iconX, iconY);
     for (int32_t i = 0; i < s.frameCount; ++i) {
-        SharedTexture* entry = nullptr;
+        SharedTextureRef entry;
         if (names[i]) TextureManager::Instance().LoadShared(names[i], &entry, true);
         s.icons.push_back(entry);
+        s.iconTextures.push_back(TextureManager::Instance().GetSharedTexture(entry));
     }
     float width = 0.0f, height = 0.0f;
     if (platform::RenderDevice* d = RenderManager::Instance().GetDevice()) {
@@ -147,13 +167,16 @@ void Initialize(const char* const* names, float iconX, float iconY, int32_t fram
     s.background.SetCenteredQuad(width / 2.0f, height / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     // The icon quad takes the size of the first picture that loaded.
     float iconWidth = 0.0f, iconHeight = 0.0f;
-    for (const SharedTexture* entry : s.icons)
-        if (entry && entry->texture) {
-            iconWidth = static_cast<float>(entry->texture->width());
-            iconHeight = static_cast<float>(entry->texture->height());
+    for (const platform::Texture* texture : s.iconTextures)
+        if (texture) {
+            iconWidth = static_cast<float>(texture->width());
+            iconHeight = static_cast<float>(texture->height());
             break;
         }
     s.icon.SetCenteredQuad(iconWidth / 2.0f, iconHeight / 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    // The worker's context is made here, with the start-up, so the first scene change does not wait for it.
+    if (s.frameCount > 0)
+        if (platform::RenderDevice* d = RenderManager::Instance().GetDevice()) PrepareContext(s, d);
 }
 
 void Start() {
@@ -163,17 +186,7 @@ void Start() {
     s.tickCount = 0;
     if (s.frameCount == 0) return;
     platform::RenderDevice* d = RenderManager::Instance().GetDevice();
-    if (!d) return;
-    if (s.context && s.device != d) s.context.reset();
-    if (!s.context) {
-        std::string error;
-        s.context = d->CreateWorkerContext(&error);
-        if (!s.context) {
-            SystemLog::Instance().Printf("LoadingScreen::Start Error::no worker context (%s)", error.c_str());
-            return;
-        }
-        s.device = d;
-    }
+    if (!d || !PrepareContext(s, d)) return;
     if (!d->LendWindow()) {
         SystemLog::Instance().Printf("%s", "LoadingScreen::Start Error::the window cannot be lent to the worker");
         return;
@@ -206,6 +219,11 @@ void Release() {
 void Lock() { S().lock.lock(); }
 void Unlock() { S().lock.unlock(); }
 
+LockGuard::~LockGuard() {
+    if (device_) device_->Flush();
+    Unlock();
+}
+
 void SetColor(uint32_t argb) {
     State& s = S();
     std::lock_guard<std::mutex> guard(s.lock);
@@ -216,6 +234,7 @@ bool IsRunning() { return S().running; }
 int32_t TickCount() { return S().tickCount; }
 int32_t CurrentFrame() { return S().currentFrame; }
 int32_t FramesDrawn() { return S().framesDrawn; }
+bool HasContext() { return S().context != nullptr; }
 
 }  // namespace LoadingScreen
 }  // namespace kovolib

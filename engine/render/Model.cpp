@@ -148,7 +148,7 @@ void Model3D::Draw() {
     const SxFrameRecord* record = mesh_->frames() ? &mesh_->frames()[frame] : nullptr;
     const SxFrameRecord plain;
     if (!record) record = &plain;
-    SharedTexture* texture = nullptr;
+    SharedTextureRef texture;
     if (textureOverride_)
         texture = *textureOverride_;
     else if (record->textureNumber != 0)

@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
+#include "engine/render/SharedTextureRef.h"
 #include "engine/base/MemoryManager.h"
 #include "platform/RenderDevice.h"
 
 namespace kovolib {
 
 class SxMesh;
-struct SharedTexture;
 
 class Model : public GraphicsHeapAllocated {
 public:
@@ -122,7 +122,7 @@ public:
     void SetAlphaTestMode(uint32_t mode) { alphaTestMode_ = mode; }
     void SetZEnable(uint32_t enable) { zEnable_ = enable; }
     // Every part draws with *entry while it is set (null: the parts' own textures).
-    void SetTextures(SharedTexture** entry) { textureOverride_ = entry; }
+    void SetTextures(SharedTextureRef* entry) { textureOverride_ = entry; }
     void SetFrame(int32_t frame) { frame_ = frame; }
 
     SxMesh* mesh() const { return mesh_; }
@@ -162,7 +162,7 @@ private:
     uint32_t word9_ = 0;
     uint32_t word10_ = 0;
     uint32_t zEnable_ = 1;
-    SharedTexture** textureOverride_ = nullptr;
+    SharedTextureRef* textureOverride_ = nullptr;
 };
 
 }  // namespace kovolib

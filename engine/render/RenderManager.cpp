@@ -8,6 +8,7 @@
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
 #include "engine/render/GraphicsDevice.h"
+#include "engine/render/LoadingScreen.h"
 #include "engine/render/PassEffect.h"
 #include "engine/render/RenderFontDevice.h"
 #include "engine/scene/EffectPlayerHooks.h"
@@ -430,14 +431,17 @@ void RenderManager::ReleaseModels() {
 }
 
 void RenderManager::ReleaseCapture() {
-    captureTexture_.reset();
+    {
+        // A scene's end releases the capture while the loading screen's worker already draws.
+        LoadingScreen::LockGuard lock;
+        captureTexture_.reset();
+    }
     captureBuffer_.clear();
     captureBuffer_.shrink_to_fit();
 }
 
 void RenderManager::CaptureScreen(float scale) {
-    captureTexture_.reset();
-    captureBuffer_.clear();
+    ReleaseCapture();
     platform::RenderDevice* d = GetDevice();
     if (!d) return;
     platform::Texture* back = d->BackBuffer();
@@ -446,7 +450,10 @@ void RenderManager::CaptureScreen(float scale) {
     // A scale that makes a size below one pixel or beyond the device's limit leaves no capture.
     const int width = w >= 1.0f && w < 65536.0f ? static_cast<int>(w) : 0;
     const int height = h >= 1.0f && h < 65536.0f ? static_cast<int>(h) : 0;
-    captureTexture_ = d->CreateTexture(width, height, platform::TextureFormat::A8R8G8B8, true);
+    {
+        LoadingScreen::LockGuard lock(d);
+        captureTexture_ = d->CreateTexture(width, height, platform::TextureFormat::A8R8G8B8, true);
+    }
     if (!captureTexture_) {
         SystemLog::Instance().Printf("RenderManager::CaptureScreen Error::no %d x %d capture (scale %g)", width, height,
                                      static_cast<double>(scale));

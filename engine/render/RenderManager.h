@@ -69,7 +69,7 @@ public:
     void Shutdown();
 
     // The six passes in their one order: blur, monotone, capture, shadow map, shimmer, brightness (start-up,
-    // after Initialize).
+    // after Initialize), then their targets.
     void CreatePasses();
     // Each makes its pass once (a second call does nothing); a pass that fails to build stays absent and
     // its feature off.

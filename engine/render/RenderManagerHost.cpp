@@ -38,12 +38,16 @@ void RenderManagerHost::DrawModel(Model* model) { Renderer().DrawModel(model); }
 void RenderManagerHost::DrawShadowCasters() { ObjectManager::Instance().DrawShadowPass(); }
 void RenderManagerHost::ResetTextures() { TextureManager::Instance().Reset(Renderer().GetDevice()); }
 
-SharedTexture* RenderManagerHost::LoadSharedTexture(const std::string& path) {
-    SharedTexture* entry = nullptr;
+SharedTextureRef RenderManagerHost::LoadSharedTexture(const std::string& path) {
+    SharedTextureRef entry;
     TextureManager::Instance().LoadShared(path, &entry, true);
     return entry;
 }
 
-void RenderManagerHost::ReleaseSharedTexture(SharedTexture** entry) { TextureManager::Instance().ReleaseShared(entry); }
+void RenderManagerHost::ReleaseSharedTexture(SharedTextureRef* entry) { TextureManager::Instance().ReleaseShared(entry); }
+
+platform::Texture* RenderManagerHost::GetSharedTexture(SharedTextureRef entry) const {
+    return TextureManager::Instance().GetSharedTexture(entry);
+}
 
 }  // namespace kovolib

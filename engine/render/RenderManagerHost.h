@@ -25,8 +25,9 @@ public:
     void DrawModel(Model* model) override;
     void DrawShadowCasters() override;
     void ResetTextures() override;
-    SharedTexture* LoadSharedTexture(const std::string& path) override;
-    void ReleaseSharedTexture(SharedTexture** entry) override;
+    SharedTextureRef LoadSharedTexture(const std::string& path) override;
+    void ReleaseSharedTexture(SharedTextureRef* entry) override;
+    platform::Texture* GetSharedTexture(SharedTextureRef entry) const override;
 
 private:
     RenderManagerHost() = default;

@@ -6,11 +6,15 @@
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/render/SharedTextureRef.h"
+
+namespace platform {
+class Texture;
+}
 
 namespace kovolib {
 
 class Model;
-struct SharedTexture;
 
 class RenderPassHost {
 public:
@@ -46,10 +50,12 @@ public:
 
     // Releases the textures held by id, so that ids count from the start again.
     virtual void ResetTextures() = 0;
-    // The shared texture entry of a file, one reference taken; null (reported) when it cannot be read.
-    virtual SharedTexture* LoadSharedTexture(const std::string& path) = 0;
-    // Gives the reference back and nulls the holder's pointer.
-    virtual void ReleaseSharedTexture(SharedTexture** entry) = 0;
+    // The shared texture entry of a file, one reference taken; empty (reported) when it cannot be read.
+    virtual SharedTextureRef LoadSharedTexture(const std::string& path) = 0;
+    // Gives the reference back and clears the holder's.
+    virtual void ReleaseSharedTexture(SharedTextureRef* entry) = 0;
+    // The entry's texture; null when it is gone.
+    virtual platform::Texture* GetSharedTexture(SharedTextureRef entry) const = 0;
 };
 
 }  // namespace kovolib

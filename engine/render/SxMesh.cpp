@@ -33,21 +33,20 @@ void TransformPosition(const SxVertex& in, const Matrix& m, SxVertex* out) {
 }
 
 // A mesh texture: beside the mesh quietly, then in the shared folder with a report when that fails too.
-SharedTexture* LoadMeshTexture(const std::string& directory, const std::string& name) {
+SharedTextureRef LoadMeshTexture(const std::string& directory, const std::string& name) {
     TextureManager& textures = TextureManager::Instance();
-    SharedTexture* entry = nullptr;
+    SharedTextureRef entry;
     if (!textures.LoadShared(SxMesh::FirstTexturePath(directory, name), &entry, false))
         textures.LoadShared(SxMesh::CommonTexturePath(directory, name), &entry, true);
     return entry;
 }
 
-void ReleaseMeshTexture(SharedTexture** entry, bool owned) {
+void ReleaseMeshTexture(SharedTextureRef* entry, bool owned) {
     if (!*entry) return;
     if (owned)
         TextureManager::Instance().ReleaseShared(entry);
     else
         TextureManager::Instance().ReleaseSceneShared(entry);
-    *entry = nullptr;
 }
 
 template <class T>
@@ -145,7 +144,8 @@ void SxMeshPart::LoadTexture(const std::string& directory) {
     if (!textureName_.empty() && !texture_) texture_ = LoadMeshTexture(directory, textureName_);
 }
 
-void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTexture* texture) {
+void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset,
+                      SharedTextureRef texture) {
     if (animating) Animate(frame, alphaFactor, uvOffset.x, uvOffset.y);
     TextureManager::Instance().SetTexEntry(texture ? texture : texture_);
     platform::RenderDevice* d = RenderManager::Instance().GetDevice();
@@ -200,8 +200,8 @@ SxMesh::SxMesh(const char* meshPath, const char* companionPath) {
 
 SxMesh::~SxMesh() { Clear(); }
 
-SharedTexture* SxMesh::companionEntry(int32_t k) const {
-    if (k <= 0 || k >= static_cast<int32_t>(companionEntries_.size())) return nullptr;
+SharedTextureRef SxMesh::companionEntry(int32_t k) const {
+    if (k <= 0 || k >= static_cast<int32_t>(companionEntries_.size())) return SharedTextureRef{};
     return companionEntries_[static_cast<size_t>(k)];
 }
 
@@ -209,14 +209,13 @@ void SxMesh::MarkSceneOwned() {
     ownsTextures_ = false;
     for (int32_t i = 0; i < partCount_; ++i) {
         parts_[i].MarkSceneOwned();
-        if (SharedTexture* entry = parts_[i].texture()) entry->sceneOwned = 1;
+        TextureManager::Instance().MarkSceneOwned(parts_[i].texture());
     }
-    for (SharedTexture* entry : companionEntries_)
-        if (entry) entry->sceneOwned = 1;
+    for (SharedTextureRef entry : companionEntries_) TextureManager::Instance().MarkSceneOwned(entry);
 }
 
 void SxMesh::Clear() {
-    for (SharedTexture*& entry : companionEntries_) ReleaseMeshTexture(&entry, ownsTextures_);
+    for (SharedTextureRef& entry : companionEntries_) ReleaseMeshTexture(&entry, ownsTextures_);
     companionEntries_.clear();
     GraphicsHeap().Free(drawList_);
     drawList_ = nullptr;
@@ -282,7 +281,7 @@ void SxMesh::LoadCompanion(const std::string& path) {
     std::memcpy(companion_, companion.words, sizeof(companion_));
     loop_ = companion_[10] == 1;
     companionTextures_ = std::move(companion.textures);
-    companionEntries_.assign(companionTextures_.size() + 1, nullptr);
+    companionEntries_.assign(companionTextures_.size() + 1, SharedTextureRef{});
     for (size_t k = 0; k < companionTextures_.size(); ++k)
         companionEntries_[k + 1] = LoadMeshTexture(directory_, companionTextures_[k]);
     const uint32_t textureCount = static_cast<uint32_t>(companionTextures_.size());

@@ -10,11 +10,11 @@
 
 #include "engine/assets/SxFile.h"
 #include "engine/base/Math.h"
+#include "engine/render/SharedTextureRef.h"
 #include "engine/base/MemoryManager.h"
 
 namespace kovolib {
 
-struct SharedTexture;
 
 // Position, normal, ARGB colour (as a 32-bit word), texture coordinates: 36 bytes.
 struct SxVertex {
@@ -53,8 +53,8 @@ public:
     // Looks the part's texture up (directory + name quietly, then the common folder with a report).
     void LoadTexture(const std::string& directory);
     // Draws the part: when animating, the vertices of the frame first (Animate); then texture stage 0 :=
-    // texture, or the part's own when that is null; then one triangle list from the draw vertices.
-    void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTexture* texture);
+    // texture, or the part's own when that is empty; then one triangle list from the draw vertices.
+    void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTextureRef texture);
     // The texture's reference stays until ReleaseAll (see SxMesh::MarkSceneOwned).
     void MarkSceneOwned() { ownsTexture_ = false; }
 
@@ -69,7 +69,7 @@ public:
     bool hasTexture() const { return !textureName_.empty(); }
     const std::string& textureName() const { return textureName_; }
     const uint32_t* material() const { return material_; }
-    SharedTexture* texture() const { return texture_; }
+    SharedTextureRef texture() const { return texture_; }
     bool ownsTexture() const { return ownsTexture_; }
 
 private:
@@ -89,7 +89,7 @@ private:
         float alphaFactor = 0.0f, uOffset = 0.0f, vOffset = 0.0f;
         bool operator==(const AnimatedBy&) const = default;
     } animatedBy_;
-    SharedTexture* texture_ = nullptr;
+    SharedTextureRef texture_;
     bool ownsTexture_ = true;
 };
 
@@ -121,9 +121,9 @@ public:
     const SxFrameRecord* frames() const { return frames_; }
     // The folder of the mesh file, up to and including its last "/".
     const std::string& directory() const { return directory_; }
-    // The shared entry of companion texture k (1..T); null for 0, a number out of range or a texture that
+    // The shared entry of companion texture k (1..T); empty for 0, a number out of range or a texture that
     // failed to load.
-    SharedTexture* companionEntry(int32_t k) const;
+    SharedTextureRef companionEntry(int32_t k) const;
     // The mesh's textures are the scene's: destroying the mesh drops its references without freeing them,
     // and the texture manager's ReleaseAll frees them at the scene's end.
     void MarkSceneOwned();
@@ -150,8 +150,8 @@ private:
     uint32_t frameCount_ = 0;
     uint32_t companion_[kSxCompanionWords] = {};
     std::vector<std::string> companionTextures_;
-    // Entry 0 always null, then one per companion texture.
-    std::vector<SharedTexture*> companionEntries_;
+    // Entry 0 always empty, then one per companion texture.
+    std::vector<SharedTextureRef> companionEntries_;
     bool ownsTextures_ = true;
     SxFrameRecord* frames_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "engine/render/TextureManager.h"
 
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 
 #include "engine/assets/ImageLoader.h"
@@ -16,24 +17,9 @@ constexpr size_t kPaletteBytes = 1024;
 
 void ReportReadError(const char* what, const std::string& name) { ReportError("Error", what + name); }
 
-// Holds the loading lock while textures are made or destroyed, since the loading screen's worker draws on the
-// same device meanwhile. After a texture is made and filled, the work is handed to the driver (flushDevice)
-// before the lock goes back, so the worker's context sees a complete texture.
-class LoadingLock {
-public:
-    explicit LoadingLock(platform::RenderDevice* flushDevice = nullptr) : device_(flushDevice) {
-        LoadingScreen::Lock();
-    }
-    ~LoadingLock() {
-        if (device_) device_->Flush();
-        LoadingScreen::Unlock();
-    }
-    LoadingLock(const LoadingLock&) = delete;
-    LoadingLock& operator=(const LoadingLock&) = delete;
-
-private:
-    platform::RenderDevice* device_;
-};
+// Textures are made and destroyed under the loading lock, since the loading screen's worker draws on the same
+// device meanwhile; a made texture is handed to the driver before the lock goes back.
+using LoadingLock = LoadingScreen::LockGuard;
 
 }  // namespace
 
@@ -46,7 +32,8 @@ TextureManager::~TextureManager() {
     // Shutdown ran while the device existed; a texture still held here belongs to a device that may be gone,
     // so it is let go without touching the device.
     for (auto& [id, held] : textures_) (void)held.texture.release();
-    for (auto& [name, entry] : shared_) (void)entry->texture.release();
+    for (auto& entry : slots_)
+        if (entry) (void)entry->texture.release();
 }
 
 bool TextureManager::Reset(platform::RenderDevice* device) {
@@ -60,13 +47,14 @@ void TextureManager::ReleaseAll() {
     textures_.clear();
     keys_.clear();
     for (auto it = shared_.begin(); it != shared_.end();) {
-        SharedTexture& entry = *it->second;
+        const SharedTexture& entry = *slots_[it->second];
         if (entry.texture && !entry.sceneOwned) {
             ++it;
             continue;
         }
-        entry.texture.reset();
-        it = shared_.erase(it);
+        const auto next = std::next(it);
+        EraseShared(it);
+        it = next;
     }
     lastId_ = kEmptyTexture;
     textures_[kEmptyTexture] = Held{nullptr, 1};
@@ -76,7 +64,8 @@ void TextureManager::Shutdown() {
     LoadingLock lock;
     textures_.clear();
     keys_.clear();
-    for (auto& [name, entry] : shared_) entry->texture.reset();
+    slots_.clear();
+    freeSlots_.clear();
     shared_.clear();
     lastId_ = 0;
     device_ = nullptr;
@@ -148,26 +137,33 @@ int32_t TextureManager::References(TEX_ID id) const {
     return it == textures_.end() ? 0 : it->second.references;
 }
 
-bool TextureManager::IsLiveEntry(const SharedTexture* entry) const {
-    if (!entry) return false;
-    for (const auto& [name, held] : shared_)
-        if (held.get() == entry) return true;
-    return false;
+SharedTexture* TextureManager::Entry(SharedTextureRef ref) const {
+    if (!ref || ref.slot >= slots_.size()) return nullptr;
+    SharedTexture* entry = slots_[ref.slot].get();
+    return entry && entry->generation == ref.generation ? entry : nullptr;
+}
+
+void TextureManager::EraseShared(std::map<std::string, uint32_t>::iterator it) {
+    const uint32_t slot = it->second;
+    shared_.erase(it);
+    slots_[slot].reset();
+    freeSlots_.push_back(slot);
 }
 
 const SharedTexture* TextureManager::FindShared(const std::string& name) const {
     const auto it = shared_.find(name);
-    return it == shared_.end() ? nullptr : it->second.get();
+    return it == shared_.end() ? nullptr : slots_[it->second].get();
 }
 
-bool TextureManager::LoadShared(const std::string& name, SharedTexture** out, bool report) {
+bool TextureManager::LoadShared(const std::string& name, SharedTextureRef* out, bool report) {
     if (const auto it = shared_.find(name); it != shared_.end()) {
-        if (it->second->texture) {
-            ++it->second->references;
-            if (out) *out = it->second.get();
+        SharedTexture& entry = *slots_[it->second];
+        if (entry.texture) {
+            ++entry.references;
+            if (out) *out = SharedTextureRef{it->second, entry.generation};
             return true;
         }
-        shared_.erase(it);  // released earlier: decoded again below
+        EraseShared(it);  // released earlier: decoded again below, as a new entry
     }
     std::unique_ptr<platform::Texture> texture;
     ImageLoader loader;
@@ -179,16 +175,26 @@ bool TextureManager::LoadShared(const std::string& name, SharedTexture** out, bo
     }
     auto entry = std::make_unique<SharedTexture>();
     entry->texture = std::move(texture);
-    if (out) *out = entry.get();
-    shared_[name] = std::move(entry);
+    entry->generation = nextGeneration_++;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    if (out) *out = SharedTextureRef{slot, entry->generation};
+    slots_[slot] = std::move(entry);
+    shared_[name] = slot;
     return true;
 }
 
-void TextureManager::ReleaseShared(SharedTexture** entry) {
-    if (!entry || !*entry) return;
-    SharedTexture* e = *entry;
-    *entry = nullptr;
-    if (!IsLiveEntry(e)) {
+void TextureManager::ReleaseShared(SharedTextureRef* ref) {
+    if (!ref || !*ref) return;
+    SharedTexture* e = Entry(*ref);
+    *ref = SharedTextureRef{};
+    if (!e) {
         SystemLog::Instance().Printf("%s", "TextureManager::ReleaseShared Error::the entry is no longer held");
         return;
     }
@@ -198,11 +204,11 @@ void TextureManager::ReleaseShared(SharedTexture** entry) {
     e->texture.reset();
 }
 
-void TextureManager::ReleaseSceneShared(SharedTexture** entry) {
-    if (!entry || !*entry) return;
-    SharedTexture* e = *entry;
-    *entry = nullptr;
-    if (!IsLiveEntry(e)) {
+void TextureManager::ReleaseSceneShared(SharedTextureRef* ref) {
+    if (!ref || !*ref) return;
+    SharedTexture* e = Entry(*ref);
+    *ref = SharedTextureRef{};
+    if (!e) {
         SystemLog::Instance().Printf("%s", "TextureManager::ReleaseSceneShared Error::the entry is no longer held");
         return;
     }
@@ -211,8 +217,17 @@ void TextureManager::ReleaseSceneShared(SharedTexture** entry) {
     e->references = 1;
 }
 
-void TextureManager::SetTexEntry(const SharedTexture* entry) {
-    if (device_) device_->SetTexture(0, entry ? entry->texture.get() : nullptr);
+void TextureManager::MarkSceneOwned(SharedTextureRef ref) {
+    if (SharedTexture* e = Entry(ref)) e->sceneOwned = 1;
+}
+
+void TextureManager::SetTexEntry(SharedTextureRef ref) {
+    if (device_) device_->SetTexture(0, GetSharedTexture(ref));
+}
+
+platform::Texture* TextureManager::GetSharedTexture(SharedTextureRef ref) const {
+    const SharedTexture* e = Entry(ref);
+    return e ? e->texture.get() : nullptr;
 }
 
 void TextureManager::LoadPalette(const std::string& name, std::unique_ptr<uint8_t[]>* out) {

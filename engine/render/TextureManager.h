@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
+
+#include "engine/render/SharedTextureRef.h"
 
 namespace platform {
 class RenderDevice;
@@ -26,13 +29,15 @@ using TEX_ID = int32_t;
 constexpr TEX_ID kEmptyTexture = 1;
 constexpr TEX_ID kFailedTexture = -1;
 
-// A texture shared by file name. Holders keep a pointer to the entry and give their reference back with
-// TextureManager::ReleaseShared (or ReleaseSceneShared for scene-owned ones).
+// A texture shared by file name, held in the manager.
 struct SharedTexture {
     std::unique_ptr<platform::Texture> texture;  // null once released
     uint8_t sceneOwned = 0;                // kept until ReleaseAll even when no reference is left
     int32_t references = 1;
+    uint32_t generation = 0;               // the entry's own number, never given to another entry
 };
+
+
 
 class TextureManager {
 public:
@@ -61,16 +66,20 @@ public:
     bool Release(TEX_ID id);
 
     // The shared entry of a file: an existing one gets one more reference; otherwise the file is decoded
-    // and a new entry with one reference is made. The entry goes into *out. On failure, with report set,
+    // and a new entry with one reference is made. The reference goes into *out. On failure, with report set,
     // "Texture Read Error::" + name is reported; false and *out untouched.
-    bool LoadShared(const std::string& name, SharedTexture** out, bool report);
-    // Drops one reference of the entry in *entry; the last frees its texture. *entry is set to null, so a
-    // holder cannot give the same reference back twice.
-    void ReleaseShared(SharedTexture** entry);
+    bool LoadShared(const std::string& name, SharedTextureRef* out, bool report);
+    // Drops the reference in *ref; the last one of the entry frees its texture. *ref is cleared, so a holder
+    // cannot give the same reference back twice. A reference whose entry is gone is logged and ignored.
+    void ReleaseShared(SharedTextureRef* ref);
     // The same for a scene-owned entry: its texture stays (with one reference) until ReleaseAll.
-    void ReleaseSceneShared(SharedTexture** entry);
-    // Texture stage 0 := the entry's texture; null clears the stage.
-    void SetTexEntry(const SharedTexture* entry);
+    void ReleaseSceneShared(SharedTextureRef* ref);
+    // Marks the entry scene-owned; nothing for a reference whose entry is gone.
+    void MarkSceneOwned(SharedTextureRef ref);
+    // Texture stage 0 := the entry's texture; an empty reference, or one whose entry is gone, clears the stage.
+    void SetTexEntry(SharedTextureRef ref);
+    // The entry's texture; null for an empty reference, one whose entry is gone, or a released texture.
+    platform::Texture* GetSharedTexture(SharedTextureRef ref) const;
 
     // A palette file's 256 entries (4 bytes each, as stored). An empty name does nothing. A file that
     // cannot be decoded or has no palette reports "Palette Read Error::" + name and leaves *out null.
@@ -96,6 +105,8 @@ public:
     platform::Texture* GetTexture(TEX_ID id) const;
     int32_t References(TEX_ID id) const;
     const SharedTexture* FindShared(const std::string& name) const;
+    // The entry a reference names; null when it is empty or its entry is gone.
+    const SharedTexture* GetShared(SharedTextureRef ref) const { return Entry(ref); }
     size_t TextureCount() const { return textures_.size(); }
     size_t SharedCount() const { return shared_.size(); }
 
@@ -105,8 +116,11 @@ private:
     TextureManager(const TextureManager&) = delete;
     TextureManager& operator=(const TextureManager&) = delete;
 
-    // True when the pointer is an entry of the shared table (a stale pointer is not trusted).
-    bool IsLiveEntry(const SharedTexture* entry) const;
+    // The live entry of a reference of the current generation, else null.
+    SharedTexture* Entry(SharedTextureRef ref) const;
+    // Frees the entry of a name and its slot; a texture it still has goes with it (the caller holds the loading
+    // lock then).
+    void EraseShared(std::map<std::string, uint32_t>::iterator it);
 
     struct Held {
         std::unique_ptr<platform::Texture> texture;  // null for the empty texture
@@ -117,7 +131,12 @@ private:
     std::map<TEX_ID, Held> textures_;
     // Name and palette number apart, so "a" with palette 12 and "a1" with palette 2 stay two keys.
     std::map<std::pair<std::string, int32_t>, TEX_ID> keys_;
-    std::map<std::string, std::unique_ptr<SharedTexture>> shared_;
+    // The shared entries by slot (a freed slot is empty until a new entry takes it), the free slots, and the
+    // slot of each name.
+    std::vector<std::unique_ptr<SharedTexture>> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::map<std::string, uint32_t> shared_;
+    uint32_t nextGeneration_ = 1;  // kept through Shutdown, so no generation is ever given twice
 };
 
 }  // namespace kovolib

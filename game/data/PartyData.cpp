@@ -160,7 +160,7 @@ void PartyData::NewGame() {
 void PartyData::Release() {
     ClearLists();
     kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
-    for (kovolib::SharedTexture*& icon : icons_)
+    for (kovolib::SharedTextureRef& icon : icons_)
         if (icon) textures.ReleaseShared(&icon);
     iconQuad_.reset();
     for (auto& palette : palettes_) palette.reset();

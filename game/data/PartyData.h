@@ -157,7 +157,9 @@ public:
     // Inspection (tests).
     const std::vector<CHARA_ID>& MemberIds() const { return members_; }
     bool HasFieldGraphics(CHARA_ID id) const { return fieldGraphics_.count(id) != 0; }
-    const kovolib::SharedTexture* GetStatusIcon(STATUS_ID s) const { return IsStatusId(s) ? icons_[s] : nullptr; }
+    const kovolib::SharedTexture* GetStatusIcon(STATUS_ID s) const {
+        return IsStatusId(s) ? kovolib::TextureManager::Instance().GetShared(icons_[s]) : nullptr;
+    }
 
 private:
     PartyData() = default;
@@ -172,7 +174,7 @@ private:
     std::vector<CHARA_ID> members_;
     std::map<CHARA_ID, UnitGraphics> fieldGraphics_;
     int32_t slots_[kPartySlotCount] = {};
-    kovolib::SharedTexture* icons_[kStatusCount] = {};
+    kovolib::SharedTextureRef icons_[kStatusCount] = {};
     std::unique_ptr<kovolib::Model2D> iconQuad_;
     StatusRecord refused_;  // what RefreshLevel hands back for an id outside the table
 };

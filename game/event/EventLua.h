@@ -1,5 +1,6 @@
 #pragma once
 // The event script state: Lua 5.1 with its standard libraries, made once at start-up and kept in the SystemHub.
+// math.random and math.randomseed use the game's seedable stand-in for the C library generator (CRand).
 #include <string>
 
 struct lua_State;

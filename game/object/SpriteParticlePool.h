@@ -78,11 +78,13 @@ public:
     int32_t GetLife() const { return life_; }
     const SpriteParticle& GetParticle(int32_t i) const { return particles_[static_cast<size_t>(i)]; }
     const SpriteBatchModel* GetBatch() const { return batch_.get(); }
-    const kovolib::SharedTexture* GetTextureEntry() const { return texture_; }
+    const kovolib::SharedTexture* GetTextureEntry() const {
+        return kovolib::TextureManager::Instance().GetShared(texture_);
+    }
 
 private:
     SpriteDrawModes modes_;
-    kovolib::SharedTexture* texture_ = nullptr;
+    kovolib::SharedTextureRef texture_;
     std::vector<SpriteParticle> particles_;
     std::vector<SpriteInstance> sprites_;
     int32_t liveCount_ = 0;

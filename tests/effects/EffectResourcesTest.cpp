@@ -1,5 +1,5 @@
 // Effect files, their child files, models and textures: loaded once per name, shared by reference count,
-// registered with the runtime while loaded, and refused as a whole when a file is bad.
+// registered with the runtime while loaded, refused when a file is bad; a child that cannot be loaded is left out.
 #include <gtest/gtest.h>
 
 #include "effects/kit/M3rFormat.h"
@@ -99,10 +99,10 @@ TEST_F(EffectFilesTest, ChildFilesAreSharedAndStayWhileAnyHolderNeedsThem) {
     ExpectNothingLoaded();
 }
 
-TEST_F(EffectFilesTest, ABadFileOrChildGivesNoEffectALogLineAndLeavesNothingLoaded) {
+TEST_F(EffectFilesTest, ABadFileGivesNoEffectALogLineAndLeavesNothingLoaded) {
     Files files = {{EffectEntry("good"), EffectFile({.models = {"m"}})}, {ModelEntry("m"), Triangle()}};
     auto add = [&](const std::string& name, Bytes bytes) { files.push_back({EffectEntry(name), std::move(bytes)}); };
-    const Lists parent = {.models = {"m"}, .children = {"good"}};  // taken first, given back on refusal
+    const Lists parent = {.models = {"m"}, .children = {"good"}};
 
     Bytes truncated = EffectFile(parent);
     truncated.resize(0x70);
@@ -119,19 +119,9 @@ TEST_F(EffectFilesTest, ABadFileOrChildGivesNoEffectALogLineAndLeavesNothingLoad
     Bytes wrongCount = EffectFile(parent);
     Patch32(wrongCount, 0x40, 3);  // three children, one name
     add("wrong_count", wrongCount);
-    add("self", EffectFile({.models = {"m"}, .children = {"good", "self"}}));
-    add("ping", EffectFile({.models = {"m"}, .children = {"good", "pong"}}));
-    add("pong", EffectFile({.children = {"ping"}}));
-    add("orphan", EffectFile({.models = {"m"}, .children = {"good", "nobody"}}));
-    add("bad_child", EffectFile({.models = {"m"}, .children = {"good", "truncated"}}));
-    for (int i = 0; i < 20; ++i)
-        add("chain" + std::to_string(i), i < 19 ? EffectFile({.children = {"chain" + std::to_string(i + 1)}})
-                                                : EffectFile());
     Start(files);
 
-    const char* refused[] = {"missing",  "truncated", "strings_past_end", "name_past_end", "huge_count",
-                             "wrong_count", "self",   "ping",             "orphan",        "bad_child",
-                             "chain0"};
+    const char* refused[] = {"missing", "truncated", "strings_past_end", "name_past_end", "huge_count", "wrong_count"};
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         kovolib::SystemLog::Release();
@@ -141,9 +131,52 @@ TEST_F(EffectFilesTest, ABadFileOrChildGivesNoEffectALogLineAndLeavesNothingLoad
     }
     EXPECT_TRUE(player().effects().empty());
     EXPECT_TRUE(factory.made.empty()) << "no instance was ever asked for";
+}
+
+TEST_F(EffectFilesTest, AChildFileThatCannotBeLoadedIsLeftOutAndTheParentPlays) {
+    Bytes truncated = EffectFile({});
+    truncated.resize(0x70);
+    Files files = {{EffectEntry("good"), EffectFile({.models = {"m"}})},
+                   {ModelEntry("m"), Triangle()},
+                   {EffectEntry("truncated"), truncated},
+                   {EffectEntry("self"), EffectFile({.models = {"m"}, .children = {"good", "self"}})},
+                   {EffectEntry("ping"), EffectFile({.models = {"m"}, .children = {"good", "pong"}})},
+                   {EffectEntry("pong"), EffectFile({.children = {"ping"}})},
+                   {EffectEntry("orphan"), EffectFile({.models = {"m"}, .children = {"nobody", "good"}})},
+                   {EffectEntry("bad_child"), EffectFile({.models = {"m"}, .children = {"good", "truncated"}})}};
+    for (int i = 0; i < 20; ++i)
+        files.push_back({EffectEntry("chain" + std::to_string(i)),
+                         i < 19 ? EffectFile({.children = {"chain" + std::to_string(i + 1)}}) : EffectFile()});
+    Start(files);
+
+    struct Case {
+        const char* name;
+        const char* leftOut;  // the child that is not loaded
+        size_t loaded;        // effect files loaded while the effect lives
+    } cases[] = {{"self", "self", 2},     {"ping", "ping", 3},          {"orphan", "nobody", 2},
+                 {"bad_child", "truncated", 2}, {"chain0", "chain16", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kovolib::SystemLog::Release();
+        BMEffect* effect = manager().CreateEffect(kovolib::EffectNameFromNarrow(c.name));
+        ASSERT_NE(effect, nullptr);
+        EXPECT_NE(Log().find(std::string("plays without its child file ") + c.leftOut), std::string::npos) << Log();
+        EXPECT_EQ(manager().BinaryCount(), c.loaded);
+        EXPECT_EQ(manager().registries()->effects.size(), c.loaded - 1) << "every loaded child is registered";
+        EXPECT_EQ(manager().FindBinary(kovolib::EffectNameFromNarrow(c.leftOut)) != nullptr,
+                  std::string(c.leftOut) == c.name)
+            << "a child that could not be loaded leaves nothing behind";
+        if (std::string(c.name) != "chain0") {
+            EXPECT_EQ(manager().FindModel(u"m")->GetRefCount(), 2);
+        }
+        manager().DestroyEffect(effect);
+        ExpectNothingLoaded();
+    }
+    EXPECT_NE(Log().find("BMManager::LoadBinary Error::chain16 lies more than 16 child files deep"), std::string::npos);
     kovolib::SystemLog::Release();
-    player().Create("ping", 1);
+    BMEffect* ping = manager().CreateEffect(u"ping");
     EXPECT_NE(Log().find("BMManager::LoadBinary Error::ping lists itself through its child files"), std::string::npos);
+    manager().DestroyEffect(ping);
 
     // Ten files deep is within the limit.
     BMEffect* deep = manager().CreateEffect(u"chain10");
@@ -213,7 +246,7 @@ TEST_F(EffectTexturesTest, TexturesAreCountedPerListingAndEachHoldsOneShareOfIts
     const std::string tPath = "data/game/effect/texture/t.tga";
     ASSERT_NE(Shared(tPath), nullptr);
     EXPECT_EQ(Shared(tPath)->references, 1) << "one share for the one texture object";
-    EXPECT_EQ(t->entry(), Shared(tPath));
+    EXPECT_EQ(textures().GetShared(t->entry()), Shared(tPath));
 
     BMEffect* b = manager().CreateEffect(u"b");
     ASSERT_NE(b, nullptr);
@@ -247,13 +280,13 @@ TEST_F(EffectTexturesTest, TheFallbackFolderIsTriedSilentlyAndOnlyItsFailureIsRe
     kovolib::ErrorCapture errors;
     BMEffect* fx = manager().CreateEffect(u"fx");
     ASSERT_NE(fx, nullptr) << "a missing texture does not refuse the effect";
-    EXPECT_NE(manager().FindTexture(u"shared")->entry(), nullptr);
-    EXPECT_EQ(manager().FindTexture(u"shared")->entry(), Shared("data/game/effect/common/shared.tga"));
+    EXPECT_TRUE(manager().FindTexture(u"shared")->entry());
+    EXPECT_EQ(textures().GetShared(manager().FindTexture(u"shared")->entry()), Shared("data/game/effect/common/shared.tga"));
     ASSERT_EQ(errors.reports().size(), 1u);
     EXPECT_EQ(errors.reports()[0].caption, "Error");
     EXPECT_EQ(errors.reports()[0].text, "Texture Read Error::data/game/effect/common/lost.tga");
     const kovolib::BMTexture* lost = manager().FindTexture(u"lost");
-    EXPECT_EQ(lost->entry(), nullptr);
+    EXPECT_FALSE(lost->entry());
     EXPECT_EQ(manager().registries()->textures.Find(u"lost"), lost) << "registered; it binds as no texture";
     gl()->SetTexture(0, gl()->BackBuffer());
     const_cast<kovolib::BMTexture*>(lost)->Bind(0, 0);

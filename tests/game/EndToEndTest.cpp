@@ -233,12 +233,15 @@ TEST_F(EndToEnd, FramesFollowTheClock) {
         {0, false}, {0, true},   {32, false}, {15, true},   {17, true},  {31, true},
     };
     std::vector<bool> frames;
+    std::vector<uint32_t> sleeps;
     std::vector<double> playTimes;
     const int32_t result = Run([&](PalvoGame& game, int call) {
         if (call >= static_cast<int>(calls.size())) return false;
         clock_.Advance(calls[call].advance);
         const uint32_t before = game.GetLastFrameTime();
+        clock_.TakeSleptMs();
         const bool running = game.Tick();
+        sleeps.push_back(clock_.TakeSleptMs());
         frames.push_back(game.GetLastFrameTime() == platform::NowMs() && game.GetLastFrameTime() != before);
         playTimes.push_back(SystemHub::Instance().GetPlayTime());
         return running;
@@ -246,6 +249,8 @@ TEST_F(EndToEnd, FramesFollowTheClock) {
     EXPECT_EQ(result, 0);
     ASSERT_EQ(frames.size(), calls.size());
     for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(frames[i], calls[i].frame) << "call " << i;
+    // The early call rests until the frame is due, 7 ms later, in one sleep; the others do not rest.
+    for (size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(sleeps[i], i == 1 ? 7u : 0u) << "call " << i;
     // Play time counts the elapsed time of each frame that ran: 20 + 17 + 20 + 31 + 17 + 31 ms.
     EXPECT_NEAR(playTimes.back(), 0.136, 1e-9);
 }

@@ -82,6 +82,7 @@ public:
             SystemHub::Instance().GetWindowHandle()->RequestClose();
         return now;
     }
+    void Sleep(uint32_t) override {}  // every read moves the clock on 20 ms: no tick is ever early
     int reads() const { return reads_; }
 
 private:
@@ -174,6 +175,52 @@ TEST_F(PalvoAppTest, DeactivationAndMinimisingPauseTheGame) {
         EXPECT_EQ(game->IsInactive(), s.inactive) << h << " " << s.wParam << " keep " << s.keepRunning;
     }
     delete game;
+}
+
+TEST_F(PalvoAppTest, FocusAndMinimiseEventsOfTheWindowPauseTheGameThroughThePump) {
+    // The events go the whole way a system's would: queued, translated, taken by the pump and dispatched to
+    // the game's handlers by the window procedure, as the main loop does.
+    std::string error;
+    ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
+    auto* game = new PalvoGame();
+    ASSERT_TRUE(game->Initialize());
+    SystemHub& hub = SystemHub::Instance();
+    platform::Window* window = hub.GetWindowHandle();
+    ASSERT_NE(window, nullptr);
+    const auto deliver = [&](platform::WindowChange change) {
+        ASSERT_TRUE(platform::PostWindowChange(window, change));
+        platform::Message m;
+        int delivered = 0;
+        while (platform::PeekMessage(&m)) {
+            ASSERT_NE(m.message, platform::kMsgQuit);
+            kovolib::WindowBase::WindowProc(m.window, m.message, m.wParam, m.lParam);
+            ++delivered;
+        }
+        EXPECT_GE(delivered, 1);
+    };
+    using platform::WindowChange;
+    struct Step {
+        int32_t keepRunning;
+        WindowChange change;
+        bool inactive;
+    } steps[] = {
+        {0, WindowChange::FocusLost, true},   {0, WindowChange::FocusGained, false},
+        {1, WindowChange::FocusLost, false},  {1, WindowChange::FocusGained, false},
+        {1, WindowChange::Minimized, true},   {1, WindowChange::Restored, false},
+        {0, WindowChange::Minimized, true},   {0, WindowChange::Maximized, true},
+        {0, WindowChange::Restored, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(s.change) << ", keep running "
+                                        << s.keepRunning);
+        hub.SetKeepRunning(s.keepRunning);
+        deliver(s.change);
+        EXPECT_EQ(game->IsInactive(), s.inactive);
+    }
+    hub.SetKeepRunning(0);
+    game->Finalize();
+    delete game;
+    platform::ReleaseVideo();
 }
 
 // ---- The executable -------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/base/SystemLog.h"
 #include "game/SoundService.h"
 #include "platform/Clock.h"
+#include "platform/Cp932.h"
 #include "platform/FileIO.h"
 #include "sound/AudioOutput.h"
 #include "sound/DirectXDriver.h"
@@ -241,6 +242,12 @@ TEST(SoundStartUp, WithTheDummyDeviceTheEffectsAndTheMusicListAreLoaded) {
         EXPECT_EQ(driver.current().id, 1);
         driver.StopBgm(0);
     }
+    // The sound library's diagnostics reach the system log too, each as one line.
+    service.SetSeVolume(1.5f);
+    service.SetSeVolume(1.0f);
+    EXPECT_NE(kovolib::SystemLog::Instance().Text().find(
+                  platform::Cp932("Qel : SeVolumeにおかしな値を入れようとしました -> 1.500000") + "\n"),
+              std::string::npos);
     palvo::ShutDownSound(driver);
     EXPECT_FALSE(palvo::SoundThreadRunning());
     EXPECT_FALSE(driver.IsInitialized());

@@ -50,25 +50,24 @@ struct WaveBuilder {
     std::vector<uint8_t> Bytes() { return w.bytes(); }
 };
 
-// Gives the last page of an Ogg file another granule position (its stated sample count) and mends the page's
-// checksum: CRC-32 with the polynomial 0x04C11DB7, unreflected, over the page with the checksum field zeroed.
+// Gives the last page of an Ogg file another granule position (its stated sample count).
 void SetLastGranule(std::vector<uint8_t>* ogg, uint64_t granule) {
     size_t page = 0;
     for (size_t i = 0; i + 4 <= ogg->size(); ++i)
         if (std::memcmp(ogg->data() + i, "OggS", 4) == 0) page = i;
     uint8_t* p = ogg->data() + page;
-    const size_t segments = p[26];
-    size_t length = 27 + segments;
-    for (size_t k = 0; k < segments; ++k) length += p[27 + k];
     platform::StoreU32(p + 6, static_cast<uint32_t>(granule));
     platform::StoreU32(p + 10, static_cast<uint32_t>(granule >> 32));
-    platform::StoreU32(p + 22, 0);
-    uint32_t crc = 0;
-    for (size_t i = 0; i < length; ++i) {
-        crc ^= static_cast<uint32_t>(p[i]) << 24;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
-    platform::StoreU32(p + 22, crc);
+    soundtest::MendPageChecksum(p);
+}
+
+// Gives the identification header (on the first page) another channel count and sample rate.
+void SetHeaderFormat(std::vector<uint8_t>* ogg, uint8_t channels, uint32_t rate) {
+    uint8_t* p = ogg->data();
+    uint8_t* packet = p + 27 + p[26];  // 1, "vorbis", the version, the channels, the rate
+    packet[11] = channels;
+    platform::StoreU32(packet + 12, rate);
+    soundtest::MendPageChecksum(p);
 }
 
 class SoundEffects : public ::testing::Test {
@@ -282,6 +281,41 @@ TEST(OggSoundEffect, AStatedLengthBeyondTheDataIsHeldToWhatItDecodesTo) {
     EXPECT_GE(holder.GetPcmLength(), 100000 * 2);
     ASSERT_LT(holder.GetPcmLength(), (100000 + 4096) * 2);  // at most the encoder's last block beyond the sound
     EXPECT_NE(holder.GetPcm(), nullptr);
+}
+
+TEST(OggSoundEffect, AStatedLengthBeyondWhatALengthCanHoldIsHeldToo) {
+    // Granules whose length in bytes overflows 64 bits, or lands beyond 31 bits, or wraps to a negative size.
+    for (const uint64_t granule : {0x7FFFFFFFFFFFFF00ull, 0x4000000000000010ull, 0x7FFFFFFFC0000000ull, 0x40000000ull}) {
+        SCOPED_TRACE(granule);
+        auto ogg = soundtest::SineOgg(100000);
+        SetLastGranule(&ogg, granule);
+        Qel::SoundHolder holder;
+        ASSERT_TRUE(holder.DecodeSe(ogg.data(), ogg.size()));
+        EXPECT_GE(holder.GetPcmLength(), 100000 * 2);
+        ASSERT_LT(holder.GetPcmLength(), (100000 + 4096) * 2);
+        EXPECT_NE(holder.GetPcm(), nullptr);
+    }
+}
+
+TEST(OggSoundEffect, RatesAndChannelCountsTheMixerCannotPlayAreRefused) {
+    struct Case {
+        uint8_t channels;
+        uint32_t rate;
+        bool good;
+    } cases[] = {{1, 22050, true},     {1, 0x7FFFFFFF, false}, {1, 0xFFFFFFFF, false}, {1, 999, false},
+                 {1, 200001, false},   {9, 22050, false},      {255, 22050, false},    {1, 200000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.channels) << " channels at " << c.rate << " Hz");
+        auto ogg = soundtest::SineOgg(3000);
+        SetHeaderFormat(&ogg, c.channels, c.rate);
+        Qel::DebugCapture capture;
+        Qel::SoundHolder holder;
+        EXPECT_EQ(holder.DecodeSe(ogg.data(), ogg.size()), c.good);
+        EXPECT_EQ(capture.Contains(kGeneral), !c.good);
+        if (c.good) {
+            EXPECT_EQ(holder.GetSampleRate(), static_cast<int>(c.rate));
+        }
+    }
 }
 
 TEST(OggSoundEffect, ASoundShorterThanASecondPlaysInFull) {

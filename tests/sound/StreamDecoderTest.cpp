@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/FileIO.h"
+#include "sound/Debug.h"
 #include "sound/StreamDecoder.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/TestSupport.h"
@@ -139,6 +143,55 @@ TEST(DecodeOgg, FilesThatAreNoOggVorbisDoNotOpen) {
     std::vector<uint8_t> buffer(kLength, 1);
     EXPECT_FALSE(missing.Read(buffer.data(), kLength, true, nullptr));
     EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(DecodeOgg, AFileThatDiffersFromItsRecordIsRefused) {
+    testsupport::TempDir dir;
+    const std::string path = WriteOgg(dir, "mono.ogg", 3000, {});  // mono, 22050 Hz
+    struct Case {
+        int16_t channels;
+        int32_t rate;
+        int16_t bits;
+        bool good;
+    } cases[] = {{1, 22050, 16, true}, {2, 22050, 16, false}, {1, 44100, 16, false}, {1, 22050, 8, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels at " << c.rate << " Hz of " << c.bits << " bits");
+        StreamRecord r = Record(path, Qel::kStreamOgg);
+        r.channels = c.channels;
+        r.sampleRate = c.rate;
+        r.bitsPerSample = c.bits;
+        Qel::DebugCapture capture;
+        DecodeOgg ogg;
+        EXPECT_EQ(ogg.Open(r), c.good);
+        EXPECT_EQ(capture.Contains("Qel : DecodeOgg::Open " + path + " holds 1 channels at 22050 Hz"), !c.good);
+        std::vector<uint8_t> buffer(kLength, 1);
+        EXPECT_EQ(ogg.Read(buffer.data(), kLength, true, nullptr), c.good);
+    }
+}
+
+TEST(DecodeOgg, AfterAFailedReadReadsAndRewindsAreRefusedUntilItIsOpenedAgain) {
+    testsupport::TempDir dir;
+    for (const auto& [name, bytes] : soundtest::OggFilesFailingTheirFirstRead()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(platform::WriteFileAtomic(dir.File(name), bytes));
+        Qel::DebugCapture capture;
+        DecodeOgg ogg;
+        ASSERT_TRUE(ogg.Open(Record(dir.File(name), Qel::kStreamOgg)));
+        std::vector<uint8_t> buffer(kLength, 1);
+        ASSERT_FALSE(ogg.Read(buffer.data(), kLength, true, nullptr)) << "the damage no longer fails the first read";
+        EXPECT_TRUE(ogg.failed());
+        // The decoding library is not driven on from the state it reported as broken.
+        EXPECT_FALSE(ogg.Rewind());
+        std::fill(buffer.begin(), buffer.end(), 1);
+        EXPECT_FALSE(ogg.Read(buffer.data(), kLength, true, nullptr));
+        EXPECT_EQ(std::count(buffer.begin(), buffer.end(), 0), static_cast<long>(kLength)) << "silence";
+        EXPECT_EQ(capture.Text(), "Qel : DecodeOgg::Read " + dir.File(name) + " cannot be decoded on\n");
+
+        ASSERT_TRUE(ogg.Open(Record(WriteOgg(dir, "good.ogg", 3000, {}), Qel::kStreamOgg)));
+        EXPECT_FALSE(ogg.failed());
+        EXPECT_TRUE(ogg.Read(buffer.data(), kLength, true, nullptr));
+        EXPECT_TRUE(ogg.Rewind());
+    }
 }
 
 TEST(DecodeWave, ReadsUpToTheDataEndAndWrapsToTheStart) {

@@ -168,6 +168,34 @@ TEST_F(Stream, WithoutLoopTheEndOfTheDataStopsTheStreamAndItPlaysAgainInFull) {
     ASSERT_TRUE(PumpUntil(7, 400));
 }
 
+TEST_F(Stream, WithoutLoopTheEndOfTheDataEndsAFadeOutToo) {
+    // Each piece (about 140 ms) runs out long before its 60-tick fade-out has ended: it must fall silent where
+    // its data ends, not start again under the fade (PCM) or repeat its last buffer (Ogg).
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.File("m.ogg"), soundtest::SineOgg(3 * 1024, 2, 22050)));
+    StreamRecord ogg = record;
+    ogg.fileName = dir.File("m.ogg");
+    ogg.formatKind = Qel::kStreamOgg;
+    for (const StreamRecord& piece : {record, ogg})
+        for (const bool toPause : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (piece.formatKind == Qel::kStreamOgg ? "Ogg, " : "PCM, ")
+                                            << (toPause ? "fading to a pause" : "fading to a stop"));
+            ASSERT_TRUE(stream->Open(piece));
+            stream->SetLoop(false);
+            stream->Play(0);
+            if (toPause)
+                stream->Pause(60);
+            else
+                stream->Stop(60);
+            Services(5);
+            ASSERT_TRUE(PumpUntil(7, 400));
+            EXPECT_EQ(Loudness(4000), 0.0f);
+            Services(60);
+            EXPECT_EQ(stream->GetState(), 7);
+            EXPECT_EQ(stream->voice()->GetState().buffersQueued, 1u);  // rewound and primed to play again
+            stream->Close();
+        }
+}
+
 TEST_F(Stream, WithLoopTheMusicGoesOnAndOn) {
     ASSERT_TRUE(stream->Open(record));
     stream->Play(0);
@@ -184,6 +212,29 @@ TEST_F(Stream, ALoopThatCannotBeReachedStopsTheStream) {
     ASSERT_TRUE(stream->Open(r));
     stream->Play(0);
     EXPECT_TRUE(PumpUntil(7, 1000));
+}
+
+TEST_F(Stream, AFileWhoseFirstReadFailsEndsInSilence) {
+    for (const auto& [name, bytes] : soundtest::OggFilesFailingTheirFirstRead()) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(platform::WriteFileAtomic(dir.File(name), bytes));
+        StreamRecord r = soundtest::PcmRecord(dir.File(name), 0);
+        r.formatKind = Qel::kStreamOgg;
+        r.channels = 1;
+        r.blockAlign = 2;
+        r.avgBytesPerSec = 44100;
+        Qel::DebugCapture capture;
+        ASSERT_TRUE(stream->Open(r));
+        EXPECT_TRUE(stream->ended()) << "the failure of the first read is kept";
+        stream->Play(0);  // looping, as music does
+        EXPECT_TRUE(PumpUntil(7, 200));
+        EXPECT_EQ(Loudness(2000), 0.0f);
+        EXPECT_TRUE(capture.Contains("cannot be decoded on"));
+        // Played again, it ends again without asking the broken decoder for more.
+        stream->Play(0);
+        EXPECT_TRUE(PumpUntil(7, 200));
+        stream->Close();
+    }
 }
 
 TEST_F(Stream, CloseFadesAPlayingStreamAndReleasesItsVoice) {

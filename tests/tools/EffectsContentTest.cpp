@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -82,7 +83,12 @@ struct Content {
             int32_t size = 0;
             const uint8_t* data = archives.GetFile(path, &size);
             kovolib::ImagePtr image(data ? kovolib::DecodeTga(data, static_cast<size_t>(size), path.c_str()) : nullptr);
-            if (image && image->pixels) textures.insert(name);
+            if (!image || !image->pixels) continue;
+            textures.insert(name);
+            Picture& picture = pictures[name];
+            picture.width = image->width;
+            picture.height = image->height;
+            for (int i = 0; i < image->width * image->height; ++i) picture.alpha.push_back(image->pixels[4 * i + 3]);
         }
         archives.ReleaseAll();
         for (auto& [name, file] : files) registries.effects.Register(NameFromAscii(name), file.get());
@@ -91,6 +97,11 @@ struct Content {
     std::map<std::string, std::unique_ptr<EffectFileHandle>> files;
     std::map<std::string, std::unique_ptr<ModelHandle>> models;
     std::set<std::string> textures;  // particle textures written and decodable
+    struct Picture {
+        int width = 0, height = 0;
+        std::vector<uint8_t> alpha;  // top row first
+    };
+    std::map<std::string, Picture> pictures;  // the decoded particle textures' alpha
     Registries registries;
 };
 
@@ -119,6 +130,24 @@ TEST(EffectsContent, EveryEffectTheGameNamesIsWrittenWithEverythingItLists) {
     for (auto a = content.files.begin(); a != content.files.end(); ++a)
         for (auto b = std::next(a); b != content.files.end(); ++b)
             EXPECT_FALSE(*a->second->effect() == *b->second->effect()) << a->first << " and " << b->first;
+}
+
+TEST(EffectsContent, EveryParticleTextureIsFullyTransparentAlongItsBorder) {
+    // Particles are drawn as squares: any alpha along the border shows as a faint square halo.
+    Content content;
+    ASSERT_EQ(content.pictures.size(), datatool::EffectTextureNames().size());
+    for (const auto& [name, picture] : content.pictures) {
+        SCOPED_TRACE(name);
+        const int w = picture.width, h = picture.height;
+        int border = 0, inside = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int& most = x == 0 || y == 0 || x == w - 1 || y == h - 1 ? border : inside;
+                most = std::max<int>(most, picture.alpha[static_cast<size_t>(y * w + x)]);
+            }
+        EXPECT_EQ(border, 0);
+        EXPECT_GT(inside, 128) << "the shape itself shows";
+    }
 }
 
 TEST(EffectsContent, EffectsShowAtOnceAndLastAsLongAsTheGameNeeds) {

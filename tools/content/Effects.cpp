@@ -758,16 +758,20 @@ float Radius(float x, float y) {
     return std::sqrt(x * x + y * y);
 }
 
-// Soft round glow.
+// Every shape falls to nothing before the texture's border: particles are drawn as squares, and any alpha left
+// along the border would show as a faint square halo.
+
+// Soft round glow. The fall-off is held at zero past the rim, where its square would turn positive again.
 float GlowAlpha(float x, float y) {
-    const float fall = 1.0f - Radius(x, y);
+    const float fall = std::fmax(0.0f, 1.0f - Radius(x, y));
     return fall * fall;
 }
 
-// A thin streak along v (stretched particles lie along their flight in v), tapered at both ends.
+// A thin streak along v (stretched particles lie along their flight in v), tapered at both ends short of the
+// border.
 float SparkAlpha(float x, float y) {
-    const float across = 1.0f - std::fabs(x) * 4.0f;
-    const float along = 1.0f - y * y;
+    const float across = std::fmax(0.0f, 1.0f - std::fabs(x) * 4.0f);
+    const float along = std::fmax(0.0f, 1.0f - (y / 0.92f) * (y / 0.92f));
     return across * along;
 }
 

@@ -161,14 +161,15 @@ const char* const kBlurFilter = R"(uniform sampler2D Source;
 uniform float NextU;
 uniform float NextV;
 void main() {
-    // 1 2 1 in both directions, one texel apart.
-    vec3 sum = vec3(0.0);
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x) {
-            float weight = float((2 - abs(x)) * (2 - abs(y)));
-            sum += weight * texture(Source, vTexCoord + vec2(float(x) * NextU, float(y) * NextV)).rgb;
-        }
-    colour = vec4(sum / 16.0, 1.0);
+    // 1 2 1 in both directions, one texel apart. Each filtered tap half a texel off the centre both ways is the
+    // mean of a 2 x 2 block; the four such taps together weigh the centre 4, the edges 2 and the corners 1
+    // (of 16): the same kernel as nine point taps, for four fetches.
+    vec2 h = 0.5 * vec2(NextU, NextV);
+    vec3 sum = texture(Source, vTexCoord + vec2(-h.x, -h.y)).rgb
+             + texture(Source, vTexCoord + vec2(h.x, -h.y)).rgb
+             + texture(Source, vTexCoord + vec2(-h.x, h.y)).rgb
+             + texture(Source, vTexCoord + vec2(h.x, h.y)).rgb;
+    colour = vec4(sum * 0.25, 1.0);
 }
 )";
 

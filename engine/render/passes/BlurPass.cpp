@@ -70,9 +70,13 @@ void BlurPass::OnResetDevice() {
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
     bool made = true;
-    for (auto& t : chain_) {
-        if (!t) t = d->CreateTexture(w, h, platform::TextureFormat::X8R8G8B8, true);
-        made = made && t;
+    bool fresh[kChainLength] = {};
+    for (int i = 0; i < kChainLength; ++i) {
+        if (!chain_[i]) {
+            chain_[i] = d->CreateTexture(w, h, platform::TextureFormat::X8R8G8B8, true);
+            fresh[i] = true;
+        }
+        made = made && chain_[i];
     }
     if (!chainDepth_) chainDepth_ = d->CreateDepthSurface(w, h);
     if (!made || !chainDepth_) {
@@ -80,12 +84,16 @@ void BlurPass::OnResetDevice() {
         return;
     }
     if (!quad_) return;
+    // Only targets made just now get their defined first content; those kept from before hold content already,
+    // and every scene start resets the passes.
     platform::Texture* saved = d->GetRenderTarget(0);
     const platform::Viewport viewport = d->GetViewport();
-    for (auto& t : chain_) {
-        d->SetRenderTarget(0, t.get());
+    for (int i = 0; i < kChainLength; ++i) {
+        if (!fresh[i]) continue;
+        platform::Texture* t = chain_[i].get();
+        d->SetRenderTarget(0, t);
         d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFF0000u, 1.0f, 0);
-        BeginSurfaceScene(t.get(), viewport);
+        BeginSurfaceScene(t, viewport);
         d->SetTexture(0, nullptr);
         DrawQuad();
         EndSurfaceScene();

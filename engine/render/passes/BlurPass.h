@@ -24,7 +24,8 @@ public:
     // Strength of the blur, 0 for none; kept by the effect, so nothing happens without one.
     void SetPower(float power);
 
-    // Makes the chain targets and their depth buffer when missing and gives every target defined content.
+    // Makes the chain targets and their depth buffer when missing and gives each target made defined content;
+    // targets kept from before are left as they are.
     void OnResetDevice();
     void OnLostDevice();
     void Release();

@@ -9,6 +9,7 @@
 #include "engine/render/passes/ScreenCapturePass.h"
 #include "engine/render/passes/ShadowMapPass.h"
 #include "engine/render/passes/ShimmerPass.h"
+#include "engine/render/LoadingScreen.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/RenderManagerHost.h"
 
@@ -54,6 +55,9 @@ void RenderManager::CreatePasses() {
     CreateShadowMapPass();
     CreateShimmerPass();
     CreateBrightnessPass();
+    // The targets are made here, once, with the rest of the start-up: the resets of the scene starts then find
+    // them made and keep them.
+    ResetPasses();
 }
 
 void RenderManager::CreateCapturePass() {
@@ -193,6 +197,9 @@ void RenderManager::DrawShadowCasterThroughPass(Model* model, bool is3D) {
 // ---- device reset and loss, shutdown ----
 
 void RenderManager::ResetPasses() {
+    // A scene's start resets the passes while the loading screen's worker draws: their targets are made (and any
+    // left over destroyed) under the loading lock.
+    LoadingScreen::LockGuard lock(GetDevice());
     if (monoTonePass_) monoTonePass_->OnResetDevice();
     if (blurPass_) blurPass_->OnResetDevice();
     if (shimmerPass_) shimmerPass_->OnResetDevice();

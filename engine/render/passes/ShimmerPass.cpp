@@ -56,7 +56,7 @@ void ShimmerPass::Release() {
     scene_.reset();
     savedTarget_ = nullptr;
     if (image_ && host_) host_->ReleaseSharedTexture(&image_);
-    image_ = nullptr;
+    image_ = SharedTextureRef{};
 }
 
 bool ShimmerPass::IsReady() const {
@@ -80,8 +80,8 @@ void ShimmerPass::End() {
     d->SetRenderState(RS::ZWriteEnable, 0);
     // Without its image (reported when it was loaded) the distortion stays mid grey: no displacement, where a
     // quad without texture would push the picture about in a square.
-    if (image_ && image_->texture) {
-        d->SetTexture(0, image_->texture.get());
+    if (platform::Texture* image = host_->GetSharedTexture(image_)) {
+        d->SetTexture(0, image);
         const Matrix world = MatrixMultiply(MatrixMultiply(MatrixScaling(scale_, scale_, scale_),
                                                            MatrixRotationZ(angle_)),
                                             MatrixTranslation(centre_.x, centre_.y, centre_.z));

@@ -50,7 +50,7 @@ private:
     float scale_ = 1.0f;
     Vec3 centre_;
     EffectHandle paramHandle_ = kNoHandle;
-    SharedTexture* image_ = nullptr;  // shared entry, given back at Release
+    SharedTextureRef image_;  // shared entry, given back at Release
     std::unique_ptr<platform::Texture> distortion_;
     std::unique_ptr<platform::Texture> scene_;
     platform::Texture* savedTarget_ = nullptr;

@@ -9,6 +9,18 @@
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
 
+// The sanitizer as either compiler announces it: GCC by a macro, clang only by its feature test.
+#if defined(__SANITIZE_ADDRESS__)
+#define LV_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LV_TEST_ASAN 1
+#endif
+#endif
+#if defined(LV_TEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 using kovolib::ContainerAllocator;
 using kovolib::ErrorCapture;
 using kovolib::MemoryManager;
@@ -124,6 +136,24 @@ TEST(MemoryManager, MisuseIsReportedAndChangesNothing) {
     empty.Free(b);  // a heap that was never set up ignores frees
     EXPECT_EQ(errors.Count(kZero), 2u);
 }
+
+#if defined(LV_TEST_ASAN)
+TEST(MemoryManager, UnderTheSanitizerFreeSpaceAndTheTailBeyondARequestArePoisoned) {
+    MemoryManager heap(4096);
+    char* a = static_cast<char*>(heap.Alloc(20));
+    char* b = static_cast<char*>(heap.Alloc(32));
+    ASSERT_TRUE(a && b);
+    EXPECT_FALSE(__asan_address_is_poisoned(a + 19));
+    EXPECT_TRUE(__asan_address_is_poisoned(a + 20)) << "the rounding tail of a request";
+    heap.Free(b);
+    // The first 8 bytes of a free payload hold its free-list links.
+    EXPECT_TRUE(__asan_address_is_poisoned(b + 8)) << "a freed payload";
+    char* c = static_cast<char*>(heap.Alloc(32));
+    EXPECT_FALSE(__asan_address_is_poisoned(c + 31));
+    heap.Free(c);
+    heap.Free(a);
+}
+#endif
 
 TEST(MemoryManager, RandomRunKeepsEveryInvariant) {
     MemoryManager heap(65536);

@@ -56,6 +56,20 @@ TEST(EffectFile, ParsesAndWritesBack) {
     ASSERT_TRUE(ParseEffect(reinterpret_cast<const uint8_t*>(again.data()), again.size(), &reread, &error)) << error;
     EXPECT_EQ(WriteEffect(reread), again);
     EXPECT_EQ(reread.techniques[0].passes[0].fragment, desc.techniques[0].passes[0].fragment);
+
+    // Line ends of one, two or more carriage returns and a line feed read as plain lines, so reading what was
+    // written gives the same description.
+    std::string crlf;
+    for (char c : std::string(kTwoTechniques)) crlf += c == '\n' ? std::string("\r\r\n") : std::string(1, c);
+    crlf.insert(crlf.find("void main() { colour = lvAlphaTest"), "int a;\r\n");
+    EffectDesc fromCrlf;
+    ASSERT_TRUE(ParseEffect(reinterpret_cast<const uint8_t*>(crlf.data()), crlf.size(), &fromCrlf, &error)) << error;
+    const std::string written = WriteEffect(fromCrlf);
+    EXPECT_EQ(written.find('\r'), std::string::npos);
+    EffectDesc roundTrip;
+    ASSERT_TRUE(ParseEffect(reinterpret_cast<const uint8_t*>(written.data()), written.size(), &roundTrip, &error));
+    EXPECT_EQ(WriteEffect(roundTrip), written);
+    EXPECT_EQ(fromCrlf.techniques[0].passes[0].fragment, "uniform vec4 Tint;\nint a;\nvoid main() { colour = lvAlphaTest(Tint); }\n");
 }
 
 TEST(EffectFile, RefusesMalformedFiles) {

@@ -51,6 +51,7 @@ protected:
 TEST_F(LoadingScreenTest, OneWorkerStepsEverySixFramesAndShowsTheIconFromItsEleventhStep) {
     LoadingScreen::Initialize(kNames, 330, 230, 3, 6);
     EXPECT_TRUE(errors_.Contains("Texture Read Error::data/load/walk_001.bmp"));
+    EXPECT_TRUE(LoadingScreen::HasContext()) << "made with the start-up, not at the first load";
     LoadingScreen::Start();
     LoadingScreen::Start();  // already running: no second worker
     EXPECT_TRUE(LoadingScreen::IsRunning());
@@ -121,6 +122,7 @@ TEST_F(LoadingScreenTest, WithoutFramesNoWorkerStartsAndStopAloneReturns) {
     LoadingScreen::Lock();
     LoadingScreen::Unlock();
     LoadingScreen::Initialize(kNames, 0, 0, 0, 6);
+    EXPECT_FALSE(LoadingScreen::HasContext());
     LoadingScreen::Start();
     EXPECT_TRUE(LoadingScreen::IsRunning());
     clock_.Advance(500);

@@ -273,9 +273,9 @@ TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
            {"cyan.bmp", SolidBmp(0xFF00FFFF)}});
     std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
     ASSERT_TRUE(mesh->IsLoaded());
-    ASSERT_NE(mesh->part(0).texture(), nullptr) << "found in the common folder";
-    ASSERT_NE(mesh->companionEntry(1), nullptr);
-    EXPECT_EQ(mesh->companionEntry(2), nullptr);
+    ASSERT_TRUE(mesh->part(0).texture()) << "found in the common folder";
+    ASSERT_TRUE(mesh->companionEntry(1));
+    EXPECT_FALSE(mesh->companionEntry(2));
     const MDL_ID id = renderer().CreateModel3D(mesh.get());
     auto* model = static_cast<Model3D*>(renderer().GetModel(id));
     const auto draw = [&] {
@@ -296,7 +296,7 @@ TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
     model->SetFrame(2);  // the frame record names companion texture 1
     draw();
     EXPECT_EQ(Pixel(400, 300), 0xFFFF0000u);
-    SharedTexture* cyan = nullptr;
+    SharedTextureRef cyan;
     ASSERT_TRUE(textures().LoadShared("data/cyan.bmp", &cyan, true));
     model->SetTextures(&cyan);
     draw();
@@ -341,6 +341,89 @@ TEST_F(RenderManagerTest, WithoutACompanionBlendingIsOffAndAlphaIsTestedAt128) {
         renderer().DrawModel3DBasic(b);
     });
     EXPECT_EQ(Pixel(400, 300), kClear) << "alpha 0x70 fails the test at 128";
+    renderer().ReleaseModels();
+}
+
+TEST_F(RenderManagerTest, EachDrawModeOfAMeshBlendsTestsAndDepthTestsAsItSays) {
+    // A square of texture 0x40FF8000 over the clear colour 0x80204060, one mesh per row with its own companion.
+    // Expected pixels by the blend formulas, alpha included (the back buffer keeps it).
+    struct Case {
+        const char* what;
+        uint32_t colorOp, blend, separate, alphaTest, alphaRef, zEnable;
+        uint32_t expected;
+        bool behind = false;  // drawn after an opaque green square nearer the camera
+    };
+    constexpr uint32_t kOff = 0x80204060;  // the clear colour: nothing drawn
+    const Case cases[] = {
+        {"blending off", 0, 0, 0, 0, 0, 1, 0x40FF8000},
+        {"source alpha, inverse source alpha", 0, 1, 0, 0, 0, 1, 0x70585048},
+        {"one, one", 0, 2, 0, 0, 0, 1, 0xC0FFC060},
+        {"source alpha, one", 0, 3, 0, 0, 0, 1, 0x90606060},
+        {"zero, inverse source colour", 0, 4, 0, 0, 0, 1, 0x60002060},
+        {"zero, source colour", 0, 5, 0, 0, 0, 1, 0x20202000},
+        {"separate alpha one, inverse source alpha", 0, 1, 1, 0, 0, 1, 0xA0585048},
+        {"separate alpha one, one", 0, 1, 2, 0, 0, 1, 0xC0585048},
+        {"separate alpha source alpha, one", 0, 1, 3, 0, 0, 1, 0x90585048},
+        {"separate alpha zero, inverse source colour", 0, 1, 4, 0, 0, 1, 0x60585048},
+        {"separate alpha zero, source colour", 0, 1, 5, 0, 0, 1, 0x20585048},
+        {"alpha test off", 0, 0, 0, 0, 255, 1, 0x40FF8000},
+        {"alpha 0x40 at least 0x30", 0, 0, 0, 1, 0x30, 1, 0x40FF8000},
+        {"alpha 0x40 at least 0x50", 0, 0, 0, 1, 0x50, 1, kOff},
+        {"alpha 0x40 at most 0x50", 0, 0, 0, 2, 0x50, 1, 0x40FF8000},
+        {"alpha 0x40 at most 0x30", 0, 0, 0, 2, 0x30, 1, kOff},
+        {"alpha reference above a byte is the strictest", 0, 0, 0, 1, 0x1000, 1, kOff},
+        // A mesh draws through its effect's own shader, which takes no texture-stage colour operation.
+        {"colour op modulate", 1, 0, 0, 0, 0, 1, 0x40FF8000},
+        {"colour op add", 2, 0, 0, 0, 0, 1, 0x40FF8000},
+        {"colour op subtract", 3, 0, 0, 0, 0, 1, 0x40FF8000},
+        // Behind an opaque square drawn first: hidden with the depth test, drawn over it without.
+        {"depth test on, behind", 0, 0, 0, 0, 0, 1, 0xFF00FF00, true},
+        {"depth test off, behind", 0, 0, 0, 0, 0, 0, 0x40FF8000, true},
+    };
+    rendertest::Files files = {{"t.bmp", SolidBmp(0x40FF8000)},
+                               {"g.bmp", SolidBmp(0xFF00FF00)},
+                               {"near.sx", WriteSx({Square(50, 100, "g.bmp")})}};  // the file's z is mirrored: nearer
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const std::string name = "m" + std::to_string(i);
+        SxCompanion companion = DefaultSxCompanion();
+        const Case& c = cases[i];
+        for (const auto& [word, value] : {std::pair{1, c.colorOp}, std::pair{2, c.blend}, std::pair{3, c.separate},
+                                          std::pair{4, c.alphaTest}, std::pair{5, c.alphaRef}})
+            companion.words[word] = value;
+        companion.frames = {{}, {}};
+        files.push_back({name + ".sx", WriteSx({Square(100, 0, "t.bmp")})});
+        files.push_back({name + ".sxa", WriteSxCompanion(companion)});
+    }
+    Start(files);
+    device_.SetClearColor(kOff);
+    std::unique_ptr<SxMesh> nearMesh(new SxMesh("data/near.sx"));
+    ASSERT_TRUE(nearMesh->IsLoaded());
+    const MDL_ID occluder = renderer().CreateModel3D(nearMesh.get());
+    static_cast<Model3D*>(renderer().GetModel(occluder))->SetAlphaTestMode(0);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<SxMesh> mesh(new SxMesh(("data/m" + std::to_string(i) + ".sx").c_str()));
+        ASSERT_TRUE(mesh->IsLoaded());
+        const MDL_ID id = renderer().CreateModel3D(mesh.get());
+        static_cast<Model3D*>(renderer().GetModel(id))->SetZEnable(c.zEnable);
+        Frame([&] {
+            renderer().SetWorld3D(Matrix::Identity());
+            if (c.behind) renderer().DrawModel3D(occluder);
+            renderer().DrawModel3D(id);
+        });
+        EXPECT_TRUE(Near(Pixel(400, 300), c.expected, 2));
+        // Whatever the mode, the standing state is back afterwards.
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaBlendEnable), 1u);
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::SeparateAlphaBlendEnable), 0u);
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::SrcBlend), platform::Blend::SrcAlpha);
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::DestBlend), platform::Blend::InvSrcAlpha);
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaRef), 1u);
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaFunc), platform::Cmp::GreaterEqual);
+        EXPECT_EQ(gl()->GetTextureStageState(0, platform::TSS::ColorOp), platform::TOP::SelectArg1);
+        EXPECT_EQ(gl()->GetRenderState(platform::RS::ZEnable), 0u);
+    }
+    EXPECT_EQ(gl()->TakeGlError(), 0u);
     renderer().ReleaseModels();
 }
 

@@ -106,57 +106,86 @@ TEST_F(TextureManagerTest, UploadedPixelsAreTheDecodedPicture) {
 }
 
 TEST_F(TextureManagerTest, SharedEntriesAreCountedAndFreedWithTheLastReference) {
-    SharedTexture* a = nullptr;
-    SharedTexture* b = nullptr;
+    SharedTextureRef a, b;
     ASSERT_TRUE(textures().LoadShared("data/red.bmp", &a, true));
     ASSERT_TRUE(textures().LoadShared("data/red.bmp", &b, true));
     EXPECT_EQ(a, b);
-    EXPECT_EQ(a->references, 2);
-    ASSERT_NE(a->texture, nullptr);
-    SharedTexture* const entry = a;
+    const SharedTexture* entry = textures().GetShared(a);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->references, 2);
+    ASSERT_NE(textures().GetSharedTexture(a), nullptr);
     textures().ReleaseShared(&a);
-    EXPECT_EQ(a, nullptr) << "the holder's slot is cleared";
+    EXPECT_FALSE(a) << "the holder's reference is cleared";
     EXPECT_NE(entry->texture, nullptr);
     textures().ReleaseShared(&a);  // the same holder again: nothing
     EXPECT_EQ(entry->references, 1);
     textures().ReleaseShared(&b);
     EXPECT_EQ(entry->texture, nullptr);
     // A third load decodes again.
-    SharedTexture* c = nullptr;
+    SharedTextureRef c;
     ASSERT_TRUE(textures().LoadShared("data/red.bmp", &c, true));
-    ASSERT_NE(c->texture, nullptr);
-    EXPECT_EQ(c->references, 1);
+    ASSERT_NE(textures().GetSharedTexture(c), nullptr);
+    EXPECT_EQ(textures().GetShared(c)->references, 1);
 
-    SharedTexture* missing = reinterpret_cast<SharedTexture*>(0x1);
+    SharedTextureRef missing{7, 7};
     EXPECT_FALSE(textures().LoadShared("data/none.bmp", &missing, false));
-    EXPECT_EQ(missing, reinterpret_cast<SharedTexture*>(0x1)) << "the slot is left unwritten";
+    EXPECT_EQ(missing, (SharedTextureRef{7, 7})) << "the holder's reference is left unwritten";
     EXPECT_TRUE(errors_.reports().empty());
-    missing = nullptr;
+    missing = SharedTextureRef{};
     EXPECT_FALSE(textures().LoadShared("data/none.bmp", &missing, true));
     EXPECT_TRUE(errors_.Contains("Texture Read Error::data/none.bmp"));
     textures().ReleaseShared(&c);
 }
 
 TEST_F(TextureManagerTest, SceneOwnedEntriesLiveUntilReleaseAllAndHeldOnesOutliveIt) {
-    SharedTexture* scene = nullptr;
-    SharedTexture* kept = nullptr;
+    SharedTextureRef scene, kept;
     ASSERT_TRUE(textures().LoadShared("data/red.bmp", &scene, true));
     ASSERT_TRUE(textures().LoadShared("data/blue.bmp", &kept, true));
-    scene->sceneOwned = 1;
-    SharedTexture* const sceneEntry = scene;
+    textures().MarkSceneOwned(scene);
+    const SharedTextureRef sceneRef = scene;
+    const SharedTexture* sceneEntry = textures().GetShared(scene);
     textures().ReleaseSceneShared(&scene);
     EXPECT_EQ(sceneEntry->references, 1);
     EXPECT_NE(sceneEntry->texture, nullptr);
 
     textures().ReleaseAll();
     EXPECT_EQ(textures().FindShared("data/red.bmp"), nullptr);
-    EXPECT_EQ(textures().FindShared("data/blue.bmp"), kept);
-    EXPECT_NE(kept->texture, nullptr);
-    // A pointer kept past ReleaseAll is recognised as stale and ignored.
-    SharedTexture* stale = sceneEntry;
+    EXPECT_EQ(textures().FindShared("data/blue.bmp"), textures().GetShared(kept));
+    EXPECT_NE(textures().GetSharedTexture(kept), nullptr);
+    // A reference kept past ReleaseAll is recognised as stale and ignored.
+    SharedTextureRef stale = sceneRef;
     textures().ReleaseSceneShared(&stale);
     EXPECT_NE(Log().find("TextureManager::ReleaseSceneShared Error::the entry is no longer held"), std::string::npos);
     textures().ReleaseShared(&kept);
+}
+
+TEST_F(TextureManagerTest, AStaleReferenceIsRefusedEvenWhenANewEntryTookItsSlot) {
+    SharedTextureRef old;
+    ASSERT_TRUE(textures().LoadShared("data/red.bmp", &old, true));
+    textures().MarkSceneOwned(old);
+    const SharedTextureRef stale = old;
+    textures().ReleaseSceneShared(&old);
+    textures().ReleaseAll();  // the entry goes, and its slot is free
+    SharedTextureRef fresh;
+    ASSERT_TRUE(textures().LoadShared("data/blue.bmp", &fresh, true));
+    ASSERT_EQ(fresh.slot, stale.slot) << "the new entry takes the freed slot";
+    EXPECT_NE(fresh.generation, stale.generation);
+
+    // The stale reference neither reaches the new entry's texture nor gives back the new holder's reference.
+    EXPECT_EQ(textures().GetSharedTexture(stale), nullptr);
+    EXPECT_EQ(textures().GetShared(stale), nullptr);
+    textures().SetTexEntry(stale);
+    EXPECT_EQ(gl()->GetTexture(0), nullptr);
+    textures().MarkSceneOwned(stale);
+    SharedTextureRef copy = stale;
+    textures().ReleaseShared(&copy);
+    EXPECT_NE(Log().find("TextureManager::ReleaseShared Error::the entry is no longer held"), std::string::npos);
+    EXPECT_EQ(textures().GetShared(fresh)->references, 1);
+    EXPECT_EQ(textures().GetShared(fresh)->sceneOwned, 0);
+    EXPECT_NE(textures().GetSharedTexture(fresh), nullptr);
+    textures().SetTexEntry(fresh);
+    EXPECT_EQ(gl()->GetTexture(0), textures().GetSharedTexture(fresh));
+    textures().ReleaseShared(&fresh);
 }
 
 TEST_F(TextureManagerTest, PalettesComeOnlyFromPalettisedFiles) {

@@ -224,7 +224,7 @@ TEST_F(UnitScene, AHealPlaysItsThreeMeshesAndTheHitSpritesPlayFromGeneratedImage
     launcher.LoadMeshes();
     ASSERT_TRUE(launcher.IsReady());
     for (int i = 0; i < kEffectMeshCount; ++i) EXPECT_TRUE(launcher.GetMesh(i)->IsLoaded()) << i;
-    for (int i = 0; i < kEffectMeshCount; ++i) EXPECT_NE(launcher.GetMesh(i)->part(0).texture(), nullptr) << i;
+    for (int i = 0; i < kEffectMeshCount; ++i) EXPECT_TRUE(launcher.GetMesh(i)->part(0).texture()) << i;
     EXPECT_EQ(kovolib::EffectPlayer::Instance().preloaded().size(), static_cast<size_t>(kEffectIdCount));
     EXPECT_EQ(launcher.CreateOriginalEffect(8, unit, {}), nullptr);
 

@@ -75,14 +75,18 @@ public:
         if (casters_) casters_();
     }
     void ResetTextures() override { ++textureResets_; }
-    SharedTexture* LoadSharedTexture(const std::string& path) override {
+    SharedTextureRef LoadSharedTexture(const std::string& path) override {
         sharedLoads_.push_back(path);
-        return shared_.texture ? &shared_ : nullptr;
+        return sharedTexture_ ? kShared : SharedTextureRef{};
     }
-    void ReleaseSharedTexture(SharedTexture** entry) override {
+    void ReleaseSharedTexture(SharedTextureRef* entry) override {
         ++sharedReleases_;
-        *entry = nullptr;
+        *entry = SharedTextureRef{};
     }
+    platform::Texture* GetSharedTexture(SharedTextureRef entry) const override {
+        return entry == kShared ? sharedTexture_.get() : nullptr;
+    }
+    static constexpr SharedTextureRef kShared{0, 1};
 
     GraphicsDevice* device_;
     Matrix world_ = Matrix::Identity();
@@ -97,7 +101,7 @@ public:
     bool beginScene_ = true;
     std::function<void()> casters_;
     int textureResets_ = 0;
-    SharedTexture shared_;
+    std::unique_ptr<platform::Texture> sharedTexture_;  // the one shared entry the host hands out, when set
     std::vector<std::string> sharedLoads_;
     int sharedReleases_ = 0;
 };
@@ -449,7 +453,7 @@ protected:
     void SetUp() override {
         PassTest::SetUp();
         // A distortion image that pushes everything it covers fully sideways.
-        host_.shared_.texture = CreateTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
+        host_.sharedTexture_ = CreateTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
         ASSERT_TRUE(shimmer_.Create(&graphics_, &host_));
         shimmer_.OnResetDevice();
         ASSERT_TRUE(shimmer_.IsReady());
@@ -457,7 +461,7 @@ protected:
     }
     void TearDown() override {
         shimmer_.Release();
-        host_.shared_.texture.reset();  // before the device goes
+        host_.sharedTexture_.reset();  // before the device goes
         PassTest::TearDown();
     }
     std::vector<uint32_t> Frame(bool withShimmer) {

@@ -1,0 +1,150 @@
+// The start-up of the whole game on the data tree the data tool writes, up to its first title frame (run with
+// SDL_VIDEODRIVER=offscreen where there is no display; the audio goes to SDL's dummy device unless another is
+// named). Each iteration is a fresh start in a child process. Time: the start-up and the first frame together;
+// counters: each of them, and the main thread's processor time in each (which a busy machine disturbs less).
+#include <benchmark/benchmark.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/render/RenderManager.h"
+#include "game/PalvoGame.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Paths.h"
+#include "platform/RenderDevice.h"
+#include "platform/Window.h"
+#include "tools/DataTree.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The calling thread's processor time so far, in ms.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A folder holding the data tree, the current folder while it lives.
+class GameFolder {
+public:
+    GameFolder() {
+        char pattern[] = "/tmp/lumivane-startup-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        path_ = pattern;
+        datatool::DataTree tree;
+        datatool::BuildAll(tree);
+        if (!tree.WriteTo(path_, &error_)) return;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+        ok_ = true;
+    }
+    ~GameFolder() {
+        if (!previous_.empty()) std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string path_, error_;
+    std::filesystem::path previous_;
+    bool ok_ = false;
+};
+
+// In a child process of its own, as a fresh start of the program: starts the game, waits until the first frame
+// is due (not timed), draws it and waits for it, takes the game down. The start-up and first-frame times in ms,
+// or negative values when the game did not start or draw.
+struct Timing {
+    double startUp = -1.0, firstFrame = -1.0;
+    double startUpCpu = 0.0, firstFrameCpu = 0.0;
+};
+
+Timing StartInChild(const std::string& folder) {
+    int fds[2];
+    Timing timing;
+    if (pipe(fds) != 0) return timing;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        platform::SetRuntimeDirOverride(folder);
+        platform::FakeInputBackend input;
+        platform::SetInputBackend(&input);
+        std::string error;
+        Timing t;
+        if (platform::AcquireVideo(&error)) {
+            auto* game = new palvo::PalvoGame();
+            const auto start = Clock::now();
+            const double startCpu = ThreadCpuMs();
+            if (game->Initialize()) {
+                t.startUp = MsSince(start);
+                t.startUpCpu = ThreadCpuMs() - startCpu;
+                platform::SleepMs(20);  // the first frame is due 17 ms after the start-up
+                const auto frameStart = Clock::now();
+                const double frameCpu = ThreadCpuMs();
+                const bool drawn = game->Tick();
+                if (platform::RenderDevice* d = kovolib::RenderManager::Instance().GetDevice()) d->Finish();
+                if (drawn) t.firstFrame = MsSince(frameStart);
+                t.firstFrameCpu = ThreadCpuMs() - frameCpu;
+            }
+            game->Finalize();
+            delete game;
+            platform::ReleaseVideo();
+        }
+        const ssize_t written = write(fds[1], &t, sizeof t);
+        _exit(written == sizeof t ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child > 0) {
+        if (read(fds[0], &timing, sizeof timing) != sizeof timing) timing = Timing();
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    return timing;
+}
+
+void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    GameFolder folder;
+    if (!folder.ok()) {
+        state.SkipWithError(("no data tree: " + folder.error()).c_str());
+        return;
+    }
+    double startUp = 0.0, firstFrame = 0.0, startUpCpu = 0.0, firstFrameCpu = 0.0;
+    for (auto _ : state) {
+        const Timing t = StartInChild(folder.path());
+        if (t.startUp < 0.0 || t.firstFrame < 0.0) {
+            state.SkipWithError("the game did not start or draw");
+            break;
+        }
+        startUp += t.startUp;
+        firstFrame += t.firstFrame;
+        startUpCpu += t.startUpCpu;
+        firstFrameCpu += t.firstFrameCpu;
+        state.SetIterationTime((t.startUp + t.firstFrame) / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["startup_ms"] = startUp / n;
+    state.counters["first_frame_ms"] = firstFrame / n;
+    state.counters["startup_cpu_ms"] = startUpCpu / n;
+    state.counters["first_frame_cpu_ms"] = firstFrameCpu / n;
+}
+BENCHMARK(BM_StartUpToFirstTitleFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,177 @@
+// A 3D scene drawn the way the game draws one: meshes as objects of the object manager, drawn through the
+// renderer with shadows and bloom on, on an offscreen 800 x 600 device with the effects the data tool writes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/SxFile.h"
+#include "engine/render/RenderManager.h"
+#include "engine/render/SxMesh.h"
+#include "engine/render/passes/BlurPass.h"
+#include "engine/render/passes/BrightnessPass.h"
+#include "engine/render/passes/ShadowMapPass.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/ObjectManager.h"
+#include "platform/RenderDevice.h"
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/stage/Stage.h"
+#include "tools/content/PassShaders.h"
+
+using namespace kovolib;
+
+namespace {
+
+uint32_t Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
+
+// A square of half size h facing the default camera (which looks along +z from z = -500) at (x, y, z) of the file
+// (whose z is mirrored: -z in the world), without normals (fully lit where the light reaches it), in the neutral
+// vertex colour.
+SxPartData Square(float x, float y, float z, float h, const char* texture) {
+    SxPartData part;
+    const Vec3 c[4] = {{x - h, y + h, z}, {x + h, y + h, z}, {x + h, y - h, z}, {x - h, y - h, z}};
+    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        part.positions.push_back(c[k]);
+        part.texCoords.push_back(uv[k]);
+    }
+    part.hasMaterial = part.hasTexture = true;
+    part.textureName = texture;
+    part.matrices = {Matrix::Identity()};
+    return part;
+}
+
+// One mesh instance of the scene: a receiver draws shadowed, a caster only casts, anything else draws plainly.
+class Thing : public Object {
+public:
+    enum Role { kPlain, kReceiver, kCaster };
+    Thing() : Object(0x100, 100, 2000) {}
+    void Init() override {}
+    void Update() override {}
+    void DrawShadow() override {
+        if (role != kCaster) return;
+        RenderManager::Instance().SetWorld3D(Matrix::Identity());
+        RenderManager::Instance().DrawShadowCaster3D(model);
+    }
+    void Draw() override {
+        RenderManager& rm = RenderManager::Instance();
+        rm.SetWorld3D(Matrix::Identity());
+        if (role == kReceiver)
+            rm.DrawModel3DShadowed(model);
+        else if (role == kPlain)
+            rm.DrawModel3D(model);
+    }
+    MDL_ID model = 0;
+    Role role = kPlain;
+};
+
+class PassedScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ArchiveWriter shaders;
+        shaders.Add(stage::kBasicEffectEntry, stage::BasicEffectFile());
+        for (const auto& [name, text] : datatool::PassEffectFiles()) shaders.Add(name, text);
+        ArchiveWriter files;
+        // A dull grey ground (below the bloom's border), a white lamp and a caster standing before the ground.
+        files.Add("scene/grey.bmp", rendertest::SolidBmp(0xFF606060));
+        files.Add("scene/white.bmp", rendertest::SolidBmp(0xFFFFFFFF));
+        files.Add("scene/ground.sx", WriteSx({Square(-130, 0, 0, 120, "grey.bmp")}));
+        files.Add("scene/caster.sx", WriteSx({Square(-130, 0, 100, 30, "grey.bmp")}));
+        files.Add("scene/lamp.sx", WriteSx({Square(150, 0, 0, 40, "white.bmp")}));
+        ASSERT_TRUE(stage_.Mount("data/shader.dat", 1, shaders));
+        ASSERT_TRUE(stage_.Mount("data/stage.dat", 2, files));
+        std::string error;
+        ASSERT_TRUE(stage_.OpenDevice("scene", &error)) << error;
+        ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
+        ASSERT_TRUE(stage_.StartPasses());
+        RenderManager& rm = RenderManager::Instance();
+        ASSERT_TRUE(rm.GetShadowPass() && rm.GetBrightnessPass());
+        stage_.device().SetClearColor(0xFF000000u);
+        // The light looks along the camera's axis, so a caster's shadow lies right behind it.
+        rm.GetShadowPass()->SetLightPosition(0.0f, 0.0f, -1000.0f);
+        rm.GetShadowPass()->SetLightTarget(0.0f, 0.0f, 0.0f);
+
+        ObjectManager& objects = ObjectManager::Instance();
+        objects.Reset();
+        objects.Reserve<Thing>(3);
+        for (const auto& [path, role] : {std::pair{"data/scene/ground.sx", Thing::kReceiver},
+                                         {"data/scene/caster.sx", Thing::kCaster},
+                                         {"data/scene/lamp.sx", Thing::kPlain}}) {
+            meshes_.emplace_back(new SxMesh(path));
+            ASSERT_TRUE(meshes_.back()->IsLoaded()) << path;
+            Thing* thing = objects.Create<Thing>();
+            ASSERT_NE(thing, nullptr);
+            thing->model = rm.CreateModel3D(meshes_.back().get());
+            thing->role = role;
+        }
+        objects.Update();  // new objects are drawn from their first update on
+    }
+    void TearDown() override {
+        ObjectManager::Instance().ClearScene();
+        RenderManager::Instance().Shutdown();  // the models go before their meshes
+        meshes_.clear();
+        stage_.Close();
+    }
+    void Frame(bool shadows, bool bloom) {
+        RenderManager& rm = RenderManager::Instance();
+        rm.SetShadowMapEnabled(shadows);
+        rm.SetBrightnessEnabled(bloom);
+        ASSERT_TRUE(rm.BeginFrame());
+        ObjectManager::Instance().Draw();
+        rm.EndFrame();
+    }
+    uint32_t Pixel(const Vec3& at) {
+        const Vec2 p = RenderManager::Instance().ProjectPerspective(Matrix::Identity(), at);
+        uint32_t pixel = 0;
+        EXPECT_TRUE(stage_.gl()->ReadPixels(stage_.gl()->BackBuffer(), static_cast<int>(p.x), static_cast<int>(p.y),
+                                            1, 1, &pixel));
+        return pixel;
+    }
+
+    stage::Stage stage_;
+    std::vector<std::unique_ptr<SxMesh>> meshes_;
+};
+
+TEST_F(PassedScene, TheCasterDarkensTheGroundAndTheLampBloomsWithBothPassesOn) {
+    const Vec3 behindCaster(-130, 0, 0), openGround(-220, 90, 0), lamp(150, 0, 0), besideLamp(194, 0, 0);
+    Frame(false, false);
+    const uint32_t ground = Pixel(openGround);
+    EXPECT_TRUE(rendertest::Near(ground, 0xFF606060u, 2));
+    EXPECT_EQ(Pixel(behindCaster), ground) << "without shadows the caster is not seen";
+    EXPECT_EQ(Pixel(besideLamp), 0xFF000000u);
+
+    Frame(true, true);
+    // Shadowed ground takes the ambient light (half); lit ground stays as it was.
+    EXPECT_TRUE(rendertest::Near(Pixel(openGround), ground, 2));
+    EXPECT_TRUE(rendertest::Near(Pixel(behindCaster), 0xFF303030u, 2));
+    // The lamp stays white, and its bright parts spill onto the black beside it.
+    EXPECT_EQ(Pixel(lamp) & 0xFFFFFFu, 0xFFFFFFu);
+    EXPECT_GT(Red(Pixel(besideLamp)), 8u);
+    EXPECT_EQ(stage_.gl()->TakeGlError(), 0u);
+}
+
+TEST_F(PassedScene, ThePassTargetsAreMadeAtStartUpAndKeptWithTheirContentThroughSceneResets) {
+    RenderManager& rm = RenderManager::Instance();
+    platform::RenderDevice* d = stage_.gl();
+    BlurPass* blur = rm.GetBlurPass();
+    ASSERT_TRUE(blur && blur->IsReady() && rm.GetBrightnessPass()->GetQuarterTexture(0) &&
+                rm.GetShadowPass()->GetShadowMap());
+    platform::Texture* const chain = blur->GetChainTexture(2);
+    platform::Texture* const quarter = rm.GetBrightnessPass()->GetQuarterTexture(0);
+    platform::Texture* const map = rm.GetShadowPass()->GetShadowMap();
+    // Something of this frame's in a chain target, then a scene start's reset: neither made again nor redrawn.
+    platform::Texture* saved = d->GetRenderTarget(0);
+    d->SetRenderTarget(0, chain);
+    d->Clear(platform::kClearTarget, 0xFF123456u, 1.0f, 0);
+    d->SetRenderTarget(0, saved);
+    ASSERT_TRUE(rm.ResetState());
+    EXPECT_EQ(blur->GetChainTexture(2), chain);
+    EXPECT_EQ(rm.GetBrightnessPass()->GetQuarterTexture(0), quarter);
+    EXPECT_EQ(rm.GetShadowPass()->GetShadowMap(), map);
+    uint32_t pixel = 0;
+    ASSERT_TRUE(d->ReadPixels(chain, 10, 10, 1, 1, &pixel));
+    EXPECT_EQ(pixel & 0xFFFFFFu, 0x123456u);
+}
+
+}  // namespace
