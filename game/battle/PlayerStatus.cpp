@@ -56,7 +56,7 @@ void PlayerStatus::Init() {
     panelPosition_.Clear();
     underlay_ = NewInterfaceModel(Meshes().underlay.get());
     namePlate_ = NewInterfaceModel(Meshes().namePlate.get());
-    namePlateTexture_ = nullptr;
+    namePlateTexture_ = {};
     lives_ = kovolib::FontManager::Instance().Create();
     livesText_.clear();
     hp_ = new NumberFontParts();

@@ -70,7 +70,7 @@ private:
     kovolib::Vec3 panelPosition_;
     std::unique_ptr<kovolib::Model3D> underlay_;
     std::unique_ptr<kovolib::Model3D> namePlate_;
-    kovolib::SharedTexture* namePlateTexture_ = nullptr;  // one reference, given back in OnRemove
+    kovolib::SharedTextureRef namePlateTexture_;  // one reference, given back in OnRemove
     kovolib::FONT_ID lives_ = 0;
     std::string livesText_;
     NumberFontParts* hp_ = nullptr;  // owned, deleted in OnRemove

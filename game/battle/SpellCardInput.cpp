@@ -52,7 +52,7 @@ OverlayMeshes& Meshes() {
 
 // A model of the mesh wearing the picture of the folder (held in *entry).
 std::unique_ptr<kovolib::Model3D> DressedModel(kovolib::SxMesh* mesh, const char* picture,
-                                               kovolib::SharedTexture** entry) {
+                                               kovolib::SharedTextureRef* entry) {
     std::unique_ptr<kovolib::Model3D> model = NewInterfaceModel(mesh);
     if (!model) return nullptr;
     if (kovolib::TextureManager::Instance().LoadShared(std::string(kFolder) + picture, entry, true))
@@ -60,7 +60,7 @@ std::unique_ptr<kovolib::Model3D> DressedModel(kovolib::SxMesh* mesh, const char
     return model;
 }
 
-void GiveBack(kovolib::SharedTexture*& entry) {
+void GiveBack(kovolib::SharedTextureRef& entry) {
     if (entry) kovolib::TextureManager::Instance().ReleaseShared(&entry);
 }
 

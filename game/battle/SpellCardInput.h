@@ -52,9 +52,9 @@ private:
     std::unique_ptr<kovolib::Model3D> figures_[kPartySlots];
     std::unique_ptr<kovolib::Model3D> placeholder_;
     // One reference each, given back in OnRemove.
-    kovolib::SharedTexture* cardTextures_[kPartySlots] = {};
-    kovolib::SharedTexture* figureTextures_[kPartySlots] = {};
-    kovolib::SharedTexture* placeholderTexture_ = nullptr;
+    kovolib::SharedTextureRef cardTextures_[kPartySlots] = {};
+    kovolib::SharedTextureRef figureTextures_[kPartySlots] = {};
+    kovolib::SharedTextureRef placeholderTexture_;
 };
 
 }  // namespace palvo::battle
