@@ -1,0 +1,48 @@
+#pragma once
+// The effect wrapper as the game runs it, without a device: the files mounted as an archive in memory, the
+// manager making an effect of the named file, and a few frames of it updated and drawn into the vertex ring
+// (a moving, scaled, turned effect that is told to stop half way), then destroyed.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "effects/BMEffect.h"
+#include "effects/BMManager.h"
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+
+namespace fuzz {
+
+using ArchiveFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
+
+inline void PlayEffect(ArchiveFiles files, const char16_t* name, int frames) {
+    kovolib::ArchiveWriter writer;
+    for (auto& [path, bytes] : files) writer.Add(path, std::move(bytes));
+    const std::vector<uint8_t> archive = writer.Build();
+    auto& archives = kovolib::ArchiveManager::Instance();
+    if (!archives.LoadFromMemory("data/game.dat", 0, archive.data(), archive.size())) __builtin_trap();
+    {
+        kovolib::BMManager manager(nullptr, kovolib::BMManager::kVertexBytes);
+        kovolib::BMEffect* effect = manager.CreateEffect(name);
+        kovolib::BMEffect* twin = manager.CreateEffect(name);  // a second effect shares the loaded file
+        if (effect) {
+            effect->Scale({2.0f, 2.0f, 2.0f});
+            effect->RotateY(0.5f);
+            for (int f = 0; f < frames && !effect->IsFinished(); ++f) {
+                if (f == frames / 2) effect->Stop();
+                effect->Translate({0.25f, 0.0f, 0.1f});
+                effect->ApplyTransform();
+                effect->Update(1.0f);
+                manager.ResetFrameFlag();
+                manager.BeginDraw();
+                manager.DrawEffect(effect);
+                manager.EndDraw();
+            }
+        }
+        manager.DestroyEffect(effect);
+        manager.DestroyEffect(twin);
+    }
+    archives.Unload(0);
+}
+
+}  // namespace fuzz
