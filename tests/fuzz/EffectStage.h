@@ -1,7 +1,9 @@
 #pragma once
-// The effect wrapper as the game runs it, without a device: the files mounted as an archive in memory, the
-// manager making an effect of the named file, and a few frames of it updated and drawn into the vertex ring
-// (a moving, scaled, turned effect that is told to stop half way), then destroyed.
+// The effect wrapper as the game runs it, without a device: one manager for the whole run (made by
+// StartEffects, from LLVMFuzzerInitialize), and for each input the files mounted as an archive in memory, an
+// effect of the named file made by the manager, a few frames of it updated and drawn into the vertex ring (a
+// moving, scaled, turned effect that is told to stop half way), then destroyed, which unloads every file.
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,18 @@ namespace fuzz {
 
 using ArchiveFiles = std::vector<std::pair<std::string, std::vector<uint8_t>>>;
 
+inline kovolib::BMManager*& EffectManager() {
+    static kovolib::BMManager* manager = nullptr;
+    return manager;
+}
+
+// The manager lives on the object heap, which the leak checker does not search for pointers: it is deleted at
+// the run's end so that its vertex buffers are not taken for leaks.
+inline void StartEffects() {
+    EffectManager() = new kovolib::BMManager(nullptr, kovolib::BMManager::kVertexBytes);
+    std::atexit([] { EffectManager()->Release(); });
+}
+
 inline void PlayEffect(ArchiveFiles files, const char16_t* name, int frames) {
     kovolib::ArchiveWriter writer;
     for (auto& [path, bytes] : files) writer.Add(path, std::move(bytes));
@@ -22,7 +36,7 @@ inline void PlayEffect(ArchiveFiles files, const char16_t* name, int frames) {
     auto& archives = kovolib::ArchiveManager::Instance();
     if (!archives.LoadFromMemory("data/game.dat", 0, archive.data(), archive.size())) __builtin_trap();
     {
-        kovolib::BMManager manager(nullptr, kovolib::BMManager::kVertexBytes);
+        kovolib::BMManager& manager = *EffectManager();
         kovolib::BMEffect* effect = manager.CreateEffect(name);
         kovolib::BMEffect* twin = manager.CreateEffect(name);  // a second effect shares the loaded file
         if (effect) {
@@ -41,6 +55,7 @@ inline void PlayEffect(ArchiveFiles files, const char16_t* name, int frames) {
         }
         manager.DestroyEffect(effect);
         manager.DestroyEffect(twin);
+        if (manager.BinaryCount() || manager.TextureCount() || manager.ModelCount()) __builtin_trap();
     }
     archives.Unload(0);
 }

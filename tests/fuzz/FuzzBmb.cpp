@@ -22,6 +22,7 @@ std::vector<uint8_t> Triangle() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Start();
+    fuzz::StartEffects();
     return 0;
 }
 

@@ -38,6 +38,7 @@ std::vector<uint8_t> ModelEffect() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Start();
+    fuzz::StartEffects();
     return 0;
 }
 
