@@ -6,11 +6,8 @@
 # build-fuzz/findings/<target>/crash-* (or leak-, oom-, timeout-), and the script fails. What each target
 # learnt goes into build-fuzz/findings/<target>/corpus, which the next run starts from; LOG_DIR keeps its log.
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+LV_PACKAGES+=(clang libclang-rt-14-dev)
 lv_install_packages
-if ! command -v clang++ >/dev/null; then
-  echo "fuzz.sh: clang++ is needed" >&2
-  exit 1
-fi
 SECONDS_EACH=${1:-60}
 shift || true
 JOBS=${JOBS:-3}
