@@ -23,7 +23,7 @@ std::vector<uint8_t> archive;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Start();
-    mkdir("savedata", 0755);
+    mkdir((fuzz::ScratchDir() + "savedata").c_str(), 0755);
     std::vector<palvo::ItemBase> items;
     for (int32_t id : {910, 1110, 1310}) items.emplace_back(id, 3);
     kovolib::ArchiveWriter writer;
@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();  // what the writer makes of an accepted save must be accepted
     }
     fuzz::WriteScratchFile("savedata/save000.dat", data, size);
+    fuzz::InScratchDir inScratch;
     auto& archives = kovolib::ArchiveManager::Instance();
     if (!archives.LoadFromMemory("data/game.dat", 0, archive.data(), archive.size())) __builtin_trap();
     palvo::ItemDatabase::Instance().Load();

@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input;
     fuzz::WriteScratchFile(palvo::kSettingsFileName, data, size);
+    fuzz::InScratchDir inScratch;
     static kovolib::InputManager keys;  // one for the run: its end shuts the pad down
     palvo::SystemHub::Instance().SetInputManager(&keys);
     palvo::SystemConfig& config = palvo::SystemConfig::Instance();

@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzSupport.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -40,7 +41,6 @@ void Start() {
     char pattern[] = "/tmp/lumivane-fuzz-XXXXXX";
     if (!mkdtemp(pattern)) Fail("no scratch folder");
     scratch = std::string(pattern) + "/";
-    if (chdir(pattern) != 0) Fail("cannot enter the scratch folder");
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
@@ -55,6 +55,15 @@ const std::string& ScratchDir() { return scratch; }
 void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
     FILE* f = std::fopen((scratch + name).c_str(), "wb");
     if (!f || (size && std::fwrite(data, 1, size, f) != size) || std::fclose(f) != 0) Fail("cannot write " + name);
+}
+
+InScratchDir::InScratchDir() : previous_(open(".", O_RDONLY | O_DIRECTORY)) {
+    if (previous_ < 0 || chdir(scratch.c_str()) != 0) Fail("cannot enter the scratch folder");
+}
+
+InScratchDir::~InScratchDir() {
+    if (fchdir(previous_) != 0) Fail("cannot leave the scratch folder");
+    close(previous_);
 }
 
 Input::Input() {

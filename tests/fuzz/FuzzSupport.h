@@ -1,6 +1,6 @@
 #pragma once
-// What every fuzz target shares. Start (from LLVMFuzzerInitialize) makes the run headless and quiet and moves
-// it into a scratch folder of its own, for the readers that take files by path. An Input lives on the stack of
+// What every fuzz target shares. Start (from LLVMFuzzerInitialize) makes the run headless and quiet and makes
+// it a scratch folder of its own, for the readers that take files by path. An Input lives on the stack of
 // each LLVMFuzzerTestOneInput: while it lives, reports and sound diagnostics are captured instead of printed;
 // when it ends, the log is emptied (so a long run does not grow it) and the engine's four heaps are checked,
 // since the address sanitizer sees nothing inside a heap's own block: every heap must pass its invariant walk
@@ -19,8 +19,22 @@ namespace fuzz {
 
 void Start();
 
-// The scratch folder (the working directory after Start), with a trailing slash.
+// The scratch folder, with a trailing slash.
 const std::string& ScratchDir();
+
+// The scratch folder is the working directory while this lives, for the readers that open files relative to
+// the game folder. Only around the reading: libFuzzer resolves its own paths (corpus, artifacts) against the
+// working directory it was started in.
+class InScratchDir {
+public:
+    InScratchDir();
+    ~InScratchDir();
+    InScratchDir(const InScratchDir&) = delete;
+    InScratchDir& operator=(const InScratchDir&) = delete;
+
+private:
+    int previous_;
+};
 
 // Writes bytes to a file of the scratch folder; aborts when it cannot (the run could not go on meaningfully).
 void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size);
