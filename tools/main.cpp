@@ -5,9 +5,12 @@
 #include "tools/DataTree.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUT_DIR\n", argv[0]);
-        return 2;
+    // An argument that starts with '-' is an option the tool does not have (or a call for help), never a
+    // folder to fill with a data tree.
+    if (argc != 2 || argv[1][0] == '-') {
+        const bool help = argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+        std::fprintf(help ? stdout : stderr, "usage: %s OUT_DIR\n", argv[0]);
+        return help ? 0 : 2;
     }
     datatool::DataTree tree;
     datatool::BuildAll(tree);
