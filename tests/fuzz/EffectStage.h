@@ -1,6 +1,6 @@
 #pragma once
 // The effect wrapper as the game runs it, without a device: one manager for the whole run (made by
-// StartEffects, from LLVMFuzzerInitialize), and for each input the files mounted as an archive in memory, an
+// StartEffects, from the target's StartTarget), and for each input the files mounted as an archive in memory, an
 // effect of the named file made by the manager, a few frames of it updated and drawn into the vertex ring (a
 // moving, scaled, turned effect that is told to stop half way), then destroyed, which unloads every file.
 #include <cstdlib>

@@ -7,11 +7,6 @@
 #include "game/data/BgEnvFile.h"
 #include "tests/fuzz/FuzzSupport.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input;
     palvo::BgEnvRecord record = palvo::DefaultBgEnv();

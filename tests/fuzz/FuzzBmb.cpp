@@ -20,11 +20,7 @@ std::vector<uint8_t> Triangle() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Start();
-    fuzz::StartEffects();
-    return 0;
-}
+void fuzz::StartTarget() { StartEffects(); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input;

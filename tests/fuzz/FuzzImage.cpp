@@ -27,11 +27,6 @@ void Decode(const uint8_t* data, size_t size, const uint8_t* palette, uint8_t* p
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input;
     Decode(data, size, nullptr, nullptr);

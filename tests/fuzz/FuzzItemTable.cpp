@@ -29,11 +29,6 @@ constexpr Table kTable = kTables[FUZZ_ITEM_TABLE];
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input;
     std::vector<std::unique_ptr<palvo::ItemBase>> items;

@@ -20,11 +20,6 @@ std::unique_ptr<Qel::DecodeBase> NewDecoder(int16_t kind) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Start();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Input input;
     if (size < Qel::kStreamRecordSize) return 0;

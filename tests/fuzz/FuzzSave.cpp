@@ -21,15 +21,13 @@ std::vector<uint8_t> archive;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::Start();
+void fuzz::StartTarget() {
     mkdir((fuzz::ScratchDir() + "savedata").c_str(), 0755);
     std::vector<palvo::ItemBase> items;
     for (int32_t id : {910, 1110, 1310}) items.emplace_back(id, 3);
     kovolib::ArchiveWriter writer;
     writer.Add(std::string(palvo::kKeyItemPath).substr(5), palvo::WriteKeyItems(items));
     archive = writer.Build();
-    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

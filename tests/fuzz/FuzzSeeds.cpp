@@ -136,7 +136,8 @@ void SortArchive(const fs::path& path) {
         return;
     }
     std::map<std::string, Bytes> entries;
-    for (const auto& r : records) entries[r.name] = Bytes(archive.begin() + r.offset, archive.begin() + r.offset + r.size);
+    for (const auto& r : records)
+        entries[r.name] = Bytes(archive.begin() + r.offset, archive.begin() + r.offset + r.size);
     // A small archive of the first few entries, so the archive target also starts from a quick one.
     kovolib::ArchiveWriter small;
     for (auto it = entries.begin(); it != entries.end() && small.count() < 3; ++it)

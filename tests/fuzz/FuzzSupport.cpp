@@ -50,6 +50,8 @@ void Start() {
     kovolib::SystemLog::Release();
 }
 
+__attribute__((weak)) void StartTarget() {}
+
 const std::string& ScratchDir() { return scratch; }
 
 void WriteScratchFile(const std::string& name, const uint8_t* data, size_t size) {
@@ -91,3 +93,9 @@ uint32_t Split::U32() {
 }
 
 }  // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::Start();
+    fuzz::StartTarget();
+    return 0;
+}

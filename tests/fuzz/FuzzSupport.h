@@ -1,6 +1,7 @@
 #pragma once
-// What every fuzz target shares. Start (from LLVMFuzzerInitialize) makes the run headless and quiet and makes
-// it a scratch folder of its own, for the readers that take files by path. An Input lives on the stack of
+// What every fuzz target shares. Its LLVMFuzzerInitialize makes the run headless and quiet and makes it a
+// scratch folder of its own, for the readers that take files by path, then runs the target's StartTarget when
+// it has one. An Input lives on the stack of
 // each LLVMFuzzerTestOneInput: while it lives, reports and sound diagnostics are captured instead of printed;
 // when it ends, the log is emptied (so a long run does not grow it) and the engine's four heaps are checked,
 // since the address sanitizer sees nothing inside a heap's own block: every heap must pass its invariant walk
@@ -17,7 +18,8 @@
 
 namespace fuzz {
 
-void Start();
+// A target's own start, after the common one; targets that need none leave it out.
+void StartTarget();
 
 // The scratch folder, with a trailing slash.
 const std::string& ScratchDir();
