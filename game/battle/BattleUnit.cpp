@@ -127,6 +127,16 @@ void BattleUnit::StateFinishMotion() {
     if (StepMotionSimple()) ChangeState(&BattleUnit::StateIdle, kMotionIdle);
 }
 
+void BattleUnit::StepIdleMotion() {
+    UpdatePinch();
+    if (IsPinch()) {
+        SetMotion(kMotionPinch);
+    } else if (GetMotion() == kMotionPinch) {
+        SetMotion(kMotionIdle);
+    }
+    StepMotionSimple();
+}
+
 void BattleUnit::SetHome(const kovolib::Vec3& point) {
     position_ = point;
     Unit::SetHome(point);

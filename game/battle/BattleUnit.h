@@ -143,6 +143,9 @@ public:
     virtual void StateRecover() = 0;
     // When the motion wraps: StateIdle, frame counter 0, motion 0. No battle class replaces it.
     virtual void StateFinishMotion() final;
+    // The idle step of the party and the enemies: the pinch motion while HP is low, the idle one again after
+    // it, the motion run on.
+    void StepIdleMotion();
     virtual void StateDefeat() = 0;
     virtual void StateRevive() = 0;
     virtual void StateSpare2() = 0;  // never entered

@@ -31,15 +31,7 @@ constexpr uint32_t kShimmerKinds = kKindEnemy | kKindPlayerUnit;
 
 }  // namespace
 
-void Enemy::StateIdle() {
-    UpdatePinch();
-    if (IsPinch()) {
-        SetMotion(kMotionPinch);
-    } else if (GetMotion() == kMotionPinch) {
-        SetMotion(kMotionIdle);
-    }
-    StepMotionSimple();
-}
+void Enemy::StateIdle() { StepIdleMotion(); }
 
 void Enemy::StateAttacking() { attackFunction_.Invoke(this); }
 

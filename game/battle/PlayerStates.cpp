@@ -31,15 +31,7 @@ bool NeighbourStandsClose(int32_t slot, float x) {
 
 }  // namespace
 
-void Player::StateIdle() {
-    UpdatePinch();
-    if (IsPinch()) {
-        SetMotion(kMotionPinch);
-    } else if (GetMotion() == kMotionPinch) {
-        SetMotion(kMotionIdle);
-    }
-    StepMotionSimple();
-}
+void Player::StateIdle() { StepIdleMotion(); }
 
 void Player::StateRunIn() {
     const int32_t r = StepMotion(false);
