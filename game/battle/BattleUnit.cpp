@@ -6,12 +6,50 @@
 #include "game/battle/BattleMath.h"
 #include "game/battle/DamageDraw.h"
 #include "game/data/StatusId.h"
+#include "game/object/BulletBase.h"
 
 namespace palvo::battle {
 
 using namespace palvo::status;
 
 BattleUnit::BattleUnit(uint32_t kind, uint32_t updateKey, uint32_t drawKey) : Unit(kind, updateKey, drawKey) {}
+
+void BattleUnit::ResetBattleFields(int32_t gaugeGain) {
+    RestartMotion(kMotionIdle);
+    stateFrames_ = 0;
+    hitPauseFrames_ = 0;
+    hitPauseCounter_ = 0;
+    reach_ = 0.0f;
+    knockback_.Clear();
+    launch_ = 0;
+    wholePartyAttack_ = false;
+    hitSound_ = kDefaultShotHitSound;
+    attacksUsed_ = 0;
+    damageMultiplier_ = 1.0f;
+    gaugeGain_ = gaugeGain;
+    spellFlag_ = false;
+
+    hitRadius_ = 32.0f;
+    position_.Clear();
+    velocity_.Clear();
+    Unit::SetHome(kovolib::Vec3());
+    SetHitCentre(kovolib::Vec2(1000.0f, 1000.0f));
+    SetStatusRecord(StatusRecord());
+    UpdatePinch();
+    ResetTint();
+    attacker_.Reset();
+    target_.Reset();
+    drawScale_.Set(1.0f, 1.0f, 1.0f);
+    bodyFade_ = kFadeSteady;
+    shadowFade_ = kFadeSteady;
+    state_.Set(&BattleUnit::StateIdle);
+}
+
+void BattleUnit::RestartMotion(int32_t motion) {
+    // SetMotion restarts only another motion: passing through an id no motion has starts this one afresh.
+    SetMotion(-1);
+    SetMotion(motion);
+}
 
 void BattleUnit::SetData(const StatusRecord& record, const CharacterData& data) {
     SetStatusRecord(record);

@@ -203,6 +203,14 @@ public:
     virtual void SetCaught() {}
 
 protected:
+    // The fields a unit starts every battle with, for the concrete Init (a pooled object keeps its last use's):
+    // the idle motion from its first frame, frame counter 0, the attack's parameters cleared with the gauge gain
+    // given, no attacks used, no spell flag; at the origin with home there, hit radius 32, the hit centre off the
+    // field until the first draw, an empty record (so no pinch carries over), no tint, no attacker or target,
+    // draw scale 1, both fades steady; state idle. Facing and the draw position are left to the caller.
+    void ResetBattleFields(int32_t gaugeGain);
+    // The motion from its first frame, even when it is the one running.
+    void RestartMotion(int32_t motion);
     // State := entry, frame counter := 0, motion := motion (a motion already running keeps running).
     template <class D>
     void ChangeState(void (D::*entry)(), int32_t motion) {

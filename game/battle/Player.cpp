@@ -47,49 +47,23 @@ const WeaponItem* FindWeapon(int32_t id) {
 Player::Player() : BattleUnit(kKindPlayerUnit, kUpdateKeyPlayerUnit, kDrawKeyPlayerUnit) {}
 
 void Player::Init() {
-    // 1. The attack's parameters and the member's own fields.
-    RestartMotion(kMotionIdle);
-    stateFrames_ = 0;
-    hitPauseFrames_ = 0;
-    hitPauseCounter_ = 0;
-    reach_ = 0.0f;
-    knockback_.Clear();
-    launch_ = 0;
-    wholePartyAttack_ = false;
-    hitSound_ = kDefaultShotHitSound;
-    attacksUsed_ = 0;
-    damageMultiplier_ = 1.0f;
-    gaugeGain_ = 10;
+    // 1. The fields of every battle unit (state idle), the attack's parameters and the member's own.
+    ResetBattleFields(10);
     fullPower_ = false;
     spellAura_.Reset();
     hitEffect_ = 0;
-    spellFlag_ = false;
     moveSpeed_ = 8.0f;
     returnStep_.Clear();
     returnFrames_ = 0;
     hitLanded_ = false;
     currentStep_ = 0;
 
-    // 2. Placement. The record of the pool's last use goes too (SetData follows), so no pinch carries over.
-    hitRadius_ = 32.0f;
-    position_.Clear();
-    velocity_.Clear();
-    Unit::SetHome(kovolib::Vec3());
-    SetHitCentre(kovolib::Vec2(1000.0f, 1000.0f));
+    // 2. Placement, facing the enemies.
     SetFacingLeft(true);
-    SetStatusRecord(StatusRecord());
-    UpdatePinch();
-    ResetTint();
-    attacker_.Reset();
-    target_.Reset();
     optionUnit_.Reset();
-    drawScale_.Set(1.0f, 1.0f, 1.0f);
-    bodyFade_ = kFadeSteady;
-    shadowFade_ = kFadeSteady;
     UpdateDrawPosition();
 
-    // 3. Idle, no steps yet.
-    state_.Set(&BattleUnit::StateIdle);
+    // 3. No steps yet.
     attackSubState_.Set(&Player::AttackUpdateA);
     for (AttackStepOf<Player>& step : steps_) step = AttackStepOf<Player>();
 
@@ -127,12 +101,6 @@ void Player::OnRemove() {
 void Player::Kill() {
     if (OptionUnitBase* option = GetOptionUnit()) option->Kill();
     Unit::Kill();
-}
-
-void Player::RestartMotion(int32_t motion) {
-    // SetMotion restarts only another motion: passing through an id no motion has starts this one afresh.
-    SetMotion(-1);
-    SetMotion(motion);
 }
 
 // ---- the attack table ----

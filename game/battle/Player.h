@@ -138,8 +138,6 @@ public:
     static kovolib::Vec3 StepBackVelocity(int32_t slot);
 
 protected:
-    // The motion from its first frame, even when it is the one running.
-    void RestartMotion(int32_t motion);
     // The fall at 0 HP: the defeat begins, the familiar vanishes, the member bursts (effect 15).
     void BeginDefeat();
     // One frame of the pause after a hit (started at 1 by the hit): once past the hit-pause frames it ends and the
@@ -147,7 +145,6 @@ protected:
     void CountHitPause();
     // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
     static int32_t WithAmbush(int32_t d);
-
 
     bool fullPower_ = false;       // the card spends all POWER
     bool slow_ = false;            // the slow button is held while dodging
