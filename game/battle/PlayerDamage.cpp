@@ -31,7 +31,6 @@ namespace {
 
 constexpr EFFECT_ID kEffectMemberDown = 15;  // "eff_player_exp_00"
 constexpr EFFECT_ID kEffectSpellStart = 26;  // "eff_spell_pre_00"
-constexpr int32_t kEncounterAmbushed = 4;
 constexpr int32_t kSpellCutInPlace = 4;      // the portrait rises beside the caster
 constexpr int32_t kSpellStartWait = -600;    // the cut-in waits this long at most for the camera
 constexpr int32_t kSpellOnFrames = 60;
@@ -121,7 +120,7 @@ int32_t Player::ComputeDamage(int32_t defence, bool magical, float multiplier) {
 }
 
 int32_t Player::WithAmbush(int32_t d) {
-    if (current::GetPhaseCount() == 1 && PlayerState::Instance().GetEncounterType() == kEncounterAmbushed)
+    if (current::GetPhaseCount() == 1 && PlayerState::Instance().GetEncounterType() == kEncounterAmbush)
         return TruncToInt(d * 1.5);
     return d;
 }
