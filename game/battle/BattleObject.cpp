@@ -129,7 +129,6 @@ void BattleObject::Init() {
         }
         if (!unit) return GiveUp("party slot has no placeholder", i);
         units_[i] = unit;
-        attackWindows_[i] = 0;
         unit->SetHome(PartyHome(i));
         if (!unit->IsEmptySlot()) portraits.AddPending(unit->GetStatusRecord().charaId);
         unit->UpdatePinch();
@@ -137,7 +136,6 @@ void BattleObject::Init() {
     }
 
     if (classes.reserveEnemySlotPools) classes.reserveEnemySlotPools();
-    escapeForbidden_ = false;
     for (int32_t j = 0; j < kEnemySlots; ++j) {
         const CHARA_ID id = player.GetEnemyId(j);
         const int32_t level = player.GetEnemyLevel(j);
@@ -163,7 +161,6 @@ void BattleObject::Init() {
     portraits.ReservePool();
     for (int32_t j = 0; j < kEnemySlots; ++j) GetEnemy(j)->SetHome(EnemyHome(j));
 
-    target_ = 0;
     SetCursor();
 
     BattleState& state = BattleState::Instance();
@@ -212,7 +209,6 @@ void BattleObject::Init() {
     objects.Reserve<ShimmerEffect>(1);
 
     EnterState(State::Start);
-    phaseCount_ = 0;
 
     const int32_t encounter = player.GetEncounterType();
     if (encounter == kEncounterSurprise) {
