@@ -1,5 +1,6 @@
 #include "game/battle/BattleUnit.h"
 
+#include "engine/base/Constants.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/SystemHub.h"
 #include "game/battle/BattleKeys.h"
@@ -186,6 +187,25 @@ void BattleUnit::Hide() {
     bodyFade_ = kFadeOutStart;
     shadowFade_ = kFadeOutStart;
     AddCollisionState(kCollisionPaused);
+}
+
+kovolib::Matrix BattleUnit::FigureWorld() const {
+    const kovolib::Vec3& at = GetDrawPosition();
+    kovolib::Matrix m = kovolib::MatrixScaling(drawScale_.x, drawScale_.y, drawScale_.z);
+    if (!IsFacingLeft()) m = kovolib::MatrixMultiply(m, kovolib::MatrixRotationY(kovolib::PI));
+    return kovolib::MatrixMultiply(m, kovolib::MatrixTranslation(at.x, at.y, at.z));
+}
+
+kovolib::Matrix BattleUnit::ShadowWorld() const {
+    kovolib::Matrix m = kovolib::MatrixScaling(drawScale_.x, drawScale_.y, drawScale_.z);
+    if (IsFacingLeft()) {
+        m = kovolib::MatrixMultiply(m, kovolib::MatrixRotationX(-kovolib::HALF_PI));
+    } else {
+        m = kovolib::MatrixMultiply(m, kovolib::MatrixRotationX(kovolib::HALF_PI));
+        m = kovolib::MatrixMultiply(m, kovolib::MatrixRotationY(kovolib::PI));
+    }
+    const kovolib::Vec3& at = GetDrawPosition();
+    return kovolib::MatrixMultiply(m, kovolib::MatrixTranslation(at.x, 0.0f, at.z));
 }
 
 bool BattleUnit::IsNearHome() const { return position_.IsInCube(GetHome(), 3.0f); }

@@ -218,6 +218,10 @@ protected:
         stateFrames_ = 0;
         SetMotion(motion);
     }
+    // The figure's transform: the draw scale, mirrored about y when it faces right, at the draw position.
+    kovolib::Matrix FigureWorld() const;
+    // The shadow's: the figure laid flat on the ground (y 0) under the draw position, turned by its facing.
+    kovolib::Matrix ShadowWorld() const;
     // Every axis within 3 of home, bounds included.
     bool IsNearHome() const;
     // The unit vector toward home times speed; zero at home.

@@ -31,29 +31,12 @@ void SetColorOp(platform::RenderDevice* device, uint32_t op) {
     if (device) device->SetTextureStageState(0, platform::TSS::ColorOp, op);
 }
 
-// The figure's own transform: the draw scale, mirrored about y when it faces right, at the point.
-kovolib::Matrix FigureWorld(const kovolib::Vec3& at, bool facingLeft, const kovolib::Vec3& scale) {
-    kovolib::Matrix m = kovolib::MatrixScaling(scale.x, scale.y, scale.z);
-    if (!facingLeft) m = kovolib::MatrixMultiply(m, kovolib::MatrixRotationY(kovolib::PI));
-    return kovolib::MatrixMultiply(m, kovolib::MatrixTranslation(at.x, at.y, at.z));
-}
-
 }  // namespace
 
 void Player::PreDraw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     platform::RenderDevice* device = renderer.GetDevice();
     kovolib::TextureManager::Instance().SetTex(GetFrameTexId());
-    // Laid flat on the ground under the figure.
-    kovolib::Matrix world = kovolib::MatrixScaling(drawScale_.x, drawScale_.y, drawScale_.z);
-    if (IsFacingLeft()) {
-        world = kovolib::MatrixMultiply(world, kovolib::MatrixRotationX(-kovolib::HALF_PI));
-    } else {
-        world = kovolib::MatrixMultiply(world, kovolib::MatrixRotationX(kovolib::HALF_PI));
-        world = kovolib::MatrixMultiply(world, kovolib::MatrixRotationY(kovolib::PI));
-    }
-    const kovolib::Vec3& at = GetDrawPosition();
-    world = kovolib::MatrixMultiply(world, kovolib::MatrixTranslation(at.x, 0.0f, at.z));
     float alpha = kShadowAlpha;
     if (shadowFade_ <= kFadeOutStart) {
         alpha = kShadowAlpha * shadowFade_;
@@ -66,7 +49,7 @@ void Player::PreDraw() {
     }
     SetZWrite(device, 0);
     SetColorOp(device, platform::TOP::Modulate);
-    renderer.SetWorld3D(world);
+    renderer.SetWorld3D(ShadowWorld());
     renderer.DrawModelAlpha(GetMotionModelId(), alpha);
     SetColorOp(device, platform::TOP::SelectArg1);
     SetZWrite(device, 1);
@@ -110,7 +93,7 @@ void Player::Draw() {
 
     // 2. The figure by its fade.
     textures.SetTex(GetFrameTexId());
-    const kovolib::Matrix world = FigureWorld(GetDrawPosition(), IsFacingLeft(), drawScale_);
+    const kovolib::Matrix world = FigureWorld();
     setWorld(world);
     if (bodyFade_ <= kFadeOutStart) {
         DrawTinted(bodyFade_);
