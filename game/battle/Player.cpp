@@ -72,10 +72,7 @@ void Player::Init() {
     kovolib::CollisionList::Instance().Add(this);
 
     // 5. The marker of the member's body shown while dodging slowly.
-    if (hitPointEffect_) {
-        if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager())
-            manager->DestroyEffect(hitPointEffect_);
-    }
+    ReleaseHitPointEffect();
     hitPointEffect_ = kovolib::EffectPlayer::Instance().CreateUnmanaged(kHitPointEffect);
 
     // 6. The character's own.
@@ -91,7 +88,9 @@ void Player::Init() {
     trailVisible_ = false;
 }
 
-void Player::OnRemove() {
+void Player::OnRemove() { ReleaseHitPointEffect(); }
+
+void Player::ReleaseHitPointEffect() {
     if (!hitPointEffect_) return;
     if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager())
         manager->DestroyEffect(hitPointEffect_);

@@ -161,6 +161,10 @@ protected:
     kovolib::BMEffect* hitPointEffect_ = nullptr;    // unmanaged, owned: destroyed in OnRemove
     kovolib::ObjectHandle<OptionUnitBase> optionUnit_;
     int32_t currentStep_ = 0;                        // the step running: attacks used - 1 when it began
+
+private:
+    // Destroys the hit-point effect, if any, and forgets it.
+    void ReleaseHitPointEffect();
 };
 
 }  // namespace palvo::battle
