@@ -208,6 +208,11 @@ kovolib::Matrix BattleUnit::ShadowWorld() const {
     return kovolib::MatrixMultiply(m, kovolib::MatrixTranslation(at.x, 0.0f, at.z));
 }
 
+void BattleUnit::IdleAtHome() {
+    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
+    position_ = GetHome();
+}
+
 bool BattleUnit::IsNearHome() const { return position_.IsInCube(GetHome(), 3.0f); }
 
 kovolib::Vec3 BattleUnit::VelocityHome(float speed) const {

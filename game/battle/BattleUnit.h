@@ -222,6 +222,8 @@ protected:
     kovolib::Matrix FigureWorld() const;
     // The shadow's: the figure laid flat on the ground (y 0) under the draw position, turned by its facing.
     kovolib::Matrix ShadowWorld() const;
+    // Idle from the idle motion (ChangeState), standing at home.
+    void IdleAtHome();
     // Every axis within 3 of home, bounds included.
     bool IsNearHome() const;
     // The unit vector toward home times speed; zero at home.

@@ -210,8 +210,7 @@ bool Player::CheckAlive() {
     if (GetFrameIndex() != 0 || GetFrameTimer() != 0) {
         SetState(&BattleUnit::StateRecover);
     } else {
-        ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-        position_ = GetHome();
+        IdleAtHome();
     }
     return false;
 }

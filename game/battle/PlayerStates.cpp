@@ -165,8 +165,7 @@ void Player::StateReturnMove() {
 
 void Player::StateReturnLand() {
     if (StepMotion(false) != kStepMotionEnd) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-    position_ = GetHome();
+    IdleAtHome();
     SetFacingLeft(true);
 }
 
@@ -177,10 +176,7 @@ void Player::StateWalkHome() {
     const float left = position_.Distance(GetHome());
     velocity_ = left < moveSpeed_ ? GetHome() - position_ : VelocityHome(moveSpeed_);
     position_ += velocity_;
-    if (IsNearHome()) {
-        ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-        position_ = GetHome();
-    }
+    if (IsNearHome()) IdleAtHome();
 }
 
 void Player::StateBrace() {
@@ -198,8 +194,7 @@ void Player::StateHitStun() {
 void Player::StateRecover() {
     if (!StepMotionSimple()) return;
     if (IsNearHome()) {
-        ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-        position_ = GetHome();
+        IdleAtHome();
     } else {
         ChangeState(&BattleUnit::StateWalkHome, kMotionDash);
     }
@@ -228,8 +223,7 @@ void Player::StateFlyHome() {
     StepMotionSimple();
     position_ += velocity_;
     if (IsNearHome()) {
-        ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-        position_ = GetHome();
+        IdleAtHome();
         slow_ = false;
         RemoveCollisionState(kCollisionPaused);
     }
