@@ -84,6 +84,9 @@ private:
     // The fade kept is done (a missing fade counts as done).
     bool IsFadeDone() const;
     void EscapeRoll();
+    // The party's turn ends from the battle menu (its end-turn choice, a failed escape): every filled slot's
+    // attacks used up, the resolution next, the menu (when there is one) closed.
+    void EndTurnFromMenu(MenuObject* menu);
     // ClearBattleStatuses and the record back to the party store, for every slot or the filled ones.
     void RecordsBack(bool allSlots);
     void StartEnemySpell(int32_t enemy);

@@ -289,10 +289,7 @@ void BattleObject::BattleMenu() {
             }
             break;
         case MenuObject::kEndTurn:
-            EnterState(State::ResolvePartyAction);
-            for (int32_t i = 0; i < kPartySlots; ++i)
-                if (!GetPartyUnit(i)->IsEmptySlot()) GetPartyUnit(i)->UseUpAttacks();
-            menu->Kill();
+            EndTurnFromMenu(menu);
             break;
         default:
             break;
@@ -330,6 +327,10 @@ void BattleObject::EscapeRoll() {
     }
     if (InstantMessage* notice = SystemHub::Instance().SetNotice(platform::Cp932("逃走に失敗")))
         notice->SetDisplayFrames(kNoticeFrames);
+    EndTurnFromMenu(menu);
+}
+
+void BattleObject::EndTurnFromMenu(MenuObject* menu) {
     EnterState(State::ResolvePartyAction);
     for (int32_t i = 0; i < kPartySlots; ++i)
         if (!GetPartyUnit(i)->IsEmptySlot()) GetPartyUnit(i)->UseUpAttacks();
