@@ -165,6 +165,8 @@ protected:
 private:
     // Destroys the hit-point effect, if any, and forgets it.
     void ReleaseHitPointEffect();
+    // A hit: hit stun from the damage motion, facing the enemies; nothing when already stunned.
+    void EnterHitStun();
 };
 
 }  // namespace palvo::battle

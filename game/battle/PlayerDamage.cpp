@@ -125,11 +125,14 @@ int32_t Player::WithAmbush(int32_t d) {
     return d;
 }
 
+void Player::EnterHitStun() {
+    if (IsInState(&BattleUnit::StateHitStun)) return;
+    ChangeState(&BattleUnit::StateHitStun, kMotionDamage);
+    SetFacingLeft(true);
+}
+
 int32_t Player::TakeDamage(BattleUnit* attacker, bool) {
-    if (!IsInState(&BattleUnit::StateHitStun)) {
-        ChangeState(&BattleUnit::StateHitStun, kMotionDamage);
-        SetFacingLeft(true);
-    }
+    EnterHitStun();
     const int32_t d = WithAmbush(attacker ? attacker->ComputeDamage(GetDefence(), true, 1.0f) : 0);
     StatusRecord& r = GetStatusRecord();
     r.hp = SaturatingAdd(r.hp, -d);
@@ -167,10 +170,7 @@ void Player::OnHit(kovolib::Object* other) {
             shot->PlayHitEffect(false);
             return;
         }
-        if (!IsInState(&BattleUnit::StateHitStun)) {
-            ChangeState(&BattleUnit::StateHitStun, kMotionDamage);
-            SetFacingLeft(true);
-        }
+        EnterHitStun();
         const int32_t d = WithAmbush(shot->ComputeDamage(GetDefence()));
         StatusRecord& r = GetStatusRecord();
         r.hp = SaturatingAdd(r.hp, -d);
