@@ -11,6 +11,7 @@
 #include "game/battle/chara/BrollaShot3Laser.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/DummyBrolla.h"
 
@@ -21,8 +22,6 @@ CharaMotionSet gMotions;
 
 constexpr int32_t kMotionLaser = 7;   // SHOT01
 constexpr int32_t kMotionVolley = 8;  // SHOT02
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.295776f;
 constexpr uint32_t kEffectGroup = 5000;
 // The fan aims at the middle of the party's side, not at a member.
 const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);

@@ -9,6 +9,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
 
@@ -16,8 +17,6 @@ namespace palvo::battle {
 namespace {
 
 constexpr float kFadeStep = 0.0333f;
-constexpr float kRadToDeg = 57.295776f;
-constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/KelvaShot1Bullet.h"
 
@@ -16,7 +17,6 @@ namespace {
 CharaMotionSet gMotions;
 
 constexpr int32_t kMotionShot = 7;
-constexpr float kDegToRad = 0.017453292f;
 constexpr uint32_t kStatusCurse = 128;
 
 }  // namespace

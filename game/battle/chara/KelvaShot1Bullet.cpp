@@ -6,13 +6,13 @@
 #include "effects/EffectPlayer.h"
 #include "engine/render/RenderManager.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo::battle {
 namespace {
 
 constexpr const char* kEffect = "eff_zako_shot";
-constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace
 
