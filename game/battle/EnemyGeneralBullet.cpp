@@ -42,6 +42,16 @@ void EnemyGeneralBullet::LoadResources() {
 
 void EnemyGeneralBullet::ReservePool() { kovolib::ObjectManager::Instance().Reserve<EnemyGeneralBullet>(kPoolSize); }
 
+EnemyGeneralBullet* EnemyGeneralBullet::Launch(kovolib::Object* owner, int32_t kind, const kovolib::Vec3& at,
+                                               const kovolib::Vec3& velocity) {
+    auto* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(owner);
+    if (!shot) return nullptr;
+    shot->SetKind(kind);
+    shot->SetPosition(at);
+    shot->SetVelocity(velocity);
+    return shot;
+}
+
 void EnemyGeneralBullet::Init() {
     BulletBase::Init();
     if (kovolib::Object* owner = GetOwner()) position_.y += owner->GetHitRadius();

@@ -59,13 +59,9 @@ Vec3 TargetPosition(const BattleUnit* target) { return target ? target->GetPosit
 // pool leaves the shot out (the volley still counts).
 void Shoot(GeneralEnemy& enemy, int32_t kind, const Vec3& at, const Vec3& velocity, const float* colour,
            EnemyGeneralBullet** made = nullptr) {
-    EnemyGeneralBullet* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(&enemy);
+    EnemyGeneralBullet* shot = EnemyGeneralBullet::Launch(&enemy, kind, at, velocity);
     if (made) *made = shot;
-    if (!shot) return;
-    shot->SetKind(kind);
-    shot->SetPosition(at);
-    shot->SetVelocity(velocity);
-    if (colour) shot->SetColor(colour[0], colour[1], colour[2], colour[3]);
+    if (shot && colour) shot->SetColor(colour[0], colour[1], colour[2], colour[3]);
 }
 
 }  // namespace
