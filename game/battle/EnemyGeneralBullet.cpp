@@ -8,6 +8,7 @@
 #include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/battle/chara/CharaFrames.h"
 
 namespace palvo::battle {
 namespace {
@@ -26,7 +27,6 @@ constexpr KindRow kKindRows[EnemyGeneralBullet::kKinds] = {
     {"eff_shot_kusabi", 1, 21, 1.2f, 5.0f},
 };
 
-constexpr int32_t kLifeFrames = 120;
 // A shot stays out of the hit tests until its first draw has put its hit centre on its screen point.
 constexpr uint32_t kCollisionNotDrawn = 0x10;
 // Fast shots take the speed factor each frame; slow ones are left alone.
@@ -129,9 +129,7 @@ void EnemyGeneralBullet::Fly() {
         velocity_ = (target_ - position_).Normalized() * velocity_.Length();
     }
 
-    if (hitCentre_.x > 800.0f || hitCentre_.x < -100.0f || hitCentre_.y > 600.0f || hitCentre_.y < -100.0f) Kill();
-    if (position_.z > 500.0f || position_.z < -400.0f) Kill();
-    if (age_ >= kLifeFrames) Kill();
+    if (IsShotOffField(hitCentre_, position_, age_)) Kill();
 }
 
 void EnemyGeneralBullet::Draw() {
