@@ -2,12 +2,12 @@
 // off the screen, out of depth or at 120 frames.
 #include "game/battle/EnemyGeneralBullet.h"
 
-#include "effects/BMManager.h"
 #include "effects/EffectPlayer.h"
 #include "engine/base/SystemLog.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/battle/OwnedEffect.h"
 #include "game/battle/chara/CharaFrames.h"
 
 namespace palvo::battle {
@@ -68,9 +68,7 @@ void EnemyGeneralBullet::Init() {
 }
 
 void EnemyGeneralBullet::OnRemove() {
-    if (!effect_) return;
-    if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager()) manager->DestroyEffect(effect_);
-    effect_ = nullptr;
+    DestroyOwnedEffect(effect_);
 }
 
 void EnemyGeneralBullet::SetKind(int32_t kind) {
@@ -103,7 +101,7 @@ void EnemyGeneralBullet::SetAimDelay(int32_t frames) { aimDelay_ = frames; }
 
 void EnemyGeneralBullet::Update() {
     BulletBase::Update();
-    if (effect_ && !effect_->IsBmEffectEmpty()) effect_->Update(1.0f);
+    StepOwnedEffect(effect_);
 }
 
 void EnemyGeneralBullet::Fly() {
@@ -133,13 +131,7 @@ void EnemyGeneralBullet::Fly() {
 }
 
 void EnemyGeneralBullet::Draw() {
-    if (effect_) {
-        if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager()) {
-            manager->BeginDraw();
-            manager->DrawEffect(effect_);
-            manager->EndDraw();
-        }
-    }
+    DrawOwnedEffect(effect_);
     hitCentre_ = kovolib::RenderManager::Instance().ProjectPerspective(GetWorld(), kovolib::Vec3());
     RemoveCollisionState(kCollisionNotDrawn);
 }
