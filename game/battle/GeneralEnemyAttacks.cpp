@@ -11,6 +11,7 @@
 #include "game/battle/BattleKeys.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
+#include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/data/StatusId.h"
 #include "game/object/EffectLauncher.h"
@@ -179,13 +180,10 @@ void Params::UpdateShots(GeneralEnemy& enemy, int32_t family) {
     // The events of the frame showing now: a rule that skips to the closing frames leaves the list as it is.
     const FrameEvent* events = enemy.GetFrameEvents();
     const int32_t count = enemy.GetFrameEventCount();
-    const MotionRecord& motion = enemy.GetMotionRecord();
-    const Vec3& draw = enemy.GetDrawPosition();
     for (int32_t i = 0; i < count; ++i) {
         const FrameEvent& e = events[i];
         if (e.GetType() == kEventFire) {
-            const Vec3 at(draw.x + motion.halfWidth - e.x, draw.y + 2.0f * motion.halfHeight - e.y, draw.z);
-            if (FireRule(enemy, family, at)) enemy.SkipToActiveFrame();
+            if (FireRule(enemy, family, FrameEventPoint(enemy, e, false))) enemy.SkipToActiveFrame();
         } else if (e.GetType() == kEventPreShot && e.words[5] == enemy.GetFrameTimer()) {
             const kovolib::BMEffectHandle flash =
                 kovolib::EffectPlayer::Instance().Create("eff_fairy_pre_shot_00", kLauncherEffectGroup);
