@@ -175,13 +175,17 @@ void Enemy::Hide() {
     BattleUnit::Hide();
 }
 
+void Enemy::Strike(BattleUnit& unit) {
+    kovolib::Vec3 centre;
+    EffectLauncher::Instance().PlayEffect(kEffectShotHit, unit.GetCenter(centre));
+    SystemHub::Instance().PlaySe(hitSound_);
+    unit.TakeDamage(this, false);
+}
+
 bool Enemy::HitTarget(bool) {
     BattleUnit* target = GetTarget();
     if (!target) return false;
-    kovolib::Vec3 centre;
-    EffectLauncher::Instance().PlayEffect(kEffectShotHit, target->GetCenter(centre));
-    SystemHub::Instance().PlaySe(hitSound_);
-    target->TakeDamage(this, false);
+    Strike(*target);
     return true;
 }
 
@@ -189,11 +193,7 @@ void Enemy::HitAllOpponents(bool) {
     // The party side's spell hit kept as it is: it walks the enemy slots.
     for (int32_t i = 0; i < kEnemySlots; ++i) {
         BattleUnit* unit = current::GetEnemy(i);
-        if (!unit || unit->IsEmptySlot()) continue;
-        kovolib::Vec3 centre;
-        EffectLauncher::Instance().PlayEffect(kEffectShotHit, unit->GetCenter(centre));
-        SystemHub::Instance().PlaySe(hitSound_);
-        unit->TakeDamage(this, false);
+        if (unit && !unit->IsEmptySlot()) Strike(*unit);
     }
 }
 

@@ -165,6 +165,8 @@ protected:
     kovolib::StateFunction<Enemy> spellFunction_;   // run by StateSpellAttack
 
 private:
+    // One unit hit in the party side's way: the shot hit effect at its centre, the hit sound, its damage.
+    void Strike(BattleUnit& unit);
     // The statuses of the attacker's roll that take hold, each with its label.
     void TakeStatusesFrom(BattleUnit& attacker);
     // Treasure and pieces for the attacker's hit (only inside the attack window).

@@ -4,33 +4,13 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "game/battle/Enemy.h"
+#include "game/battle/FigureFade.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
 namespace {
 
-// The fades step a thirtieth of the way per frame.
-constexpr float kFadeStep = 0.0333f;
-constexpr float kFadeInEnd = 3.0f;
 constexpr float kShadowAlpha = 0.3f;
-
-// Steps a fade value: down while fading out (held at 0 when held is set), up while fading in (steady once it
-// reaches 3). The alpha to draw with comes back; a steady value gives 1.
-float StepFade(float& fade, bool holdAtZero) {
-    if (fade <= kFadeOutStart) {
-        const float alpha = fade;
-        fade -= kFadeStep;
-        if (holdAtZero && fade <= 0.0f) fade = 0.0f;
-        return alpha;
-    }
-    if (fade >= kFadeInStart) {
-        const float alpha = fade - kFadeInStart;
-        fade += kFadeStep;
-        if (fade >= kFadeInEnd) fade = kFadeSteady;
-        return alpha;
-    }
-    return 1.0f;
-}
 
 }  // namespace
 
@@ -46,7 +26,7 @@ void Enemy::Draw() {
     renderer.SetWorld3D(world);
 
     const bool steady = bodyFade_ > kFadeOutStart && bodyFade_ < kFadeInStart;
-    const float alpha = StepFade(bodyFade_, false);
+    const float alpha = StepFigureFade(bodyFade_, false);
     if (steady && GetMotion() == kMotionFloat) {
         renderer.DrawModelAlpha(GetMotionModelId(), 1.0f);
     } else {
@@ -77,7 +57,7 @@ void Enemy::PreDraw() {
         device->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::Modulate);
     }
     renderer.SetWorld3D(world);
-    renderer.DrawModelAlpha(GetMotionModelId(), kShadowAlpha * StepFade(shadowFade_, true));
+    renderer.DrawModelAlpha(GetMotionModelId(), kShadowAlpha * StepFigureFade(shadowFade_, true));
     if (device) {
         device->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg1);
         device->SetRenderState(platform::RS::ZWriteEnable, 1);

@@ -2,12 +2,13 @@
 // off the screen, out of depth or at 120 frames.
 #include "game/battle/EnemyGeneralBullet.h"
 
-#include "effects/BMManager.h"
 #include "effects/EffectPlayer.h"
 #include "engine/base/SystemLog.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/battle/OwnedEffect.h"
+#include "game/battle/chara/CharaFrames.h"
 
 namespace palvo::battle {
 namespace {
@@ -26,7 +27,6 @@ constexpr KindRow kKindRows[EnemyGeneralBullet::kKinds] = {
     {"eff_shot_kusabi", 1, 21, 1.2f, 5.0f},
 };
 
-constexpr int32_t kLifeFrames = 120;
 // A shot stays out of the hit tests until its first draw has put its hit centre on its screen point.
 constexpr uint32_t kCollisionNotDrawn = 0x10;
 // Fast shots take the speed factor each frame; slow ones are left alone.
@@ -41,6 +41,16 @@ void EnemyGeneralBullet::LoadResources() {
 }
 
 void EnemyGeneralBullet::ReservePool() { kovolib::ObjectManager::Instance().Reserve<EnemyGeneralBullet>(kPoolSize); }
+
+EnemyGeneralBullet* EnemyGeneralBullet::Launch(kovolib::Object* owner, int32_t kind, const kovolib::Vec3& at,
+                                               const kovolib::Vec3& velocity) {
+    auto* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(owner);
+    if (!shot) return nullptr;
+    shot->SetKind(kind);
+    shot->SetPosition(at);
+    shot->SetVelocity(velocity);
+    return shot;
+}
 
 void EnemyGeneralBullet::Init() {
     BulletBase::Init();
@@ -58,9 +68,7 @@ void EnemyGeneralBullet::Init() {
 }
 
 void EnemyGeneralBullet::OnRemove() {
-    if (!effect_) return;
-    if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager()) manager->DestroyEffect(effect_);
-    effect_ = nullptr;
+    DestroyOwnedEffect(effect_);
 }
 
 void EnemyGeneralBullet::SetKind(int32_t kind) {
@@ -93,7 +101,7 @@ void EnemyGeneralBullet::SetAimDelay(int32_t frames) { aimDelay_ = frames; }
 
 void EnemyGeneralBullet::Update() {
     BulletBase::Update();
-    if (effect_ && !effect_->IsBmEffectEmpty()) effect_->Update(1.0f);
+    StepOwnedEffect(effect_);
 }
 
 void EnemyGeneralBullet::Fly() {
@@ -119,19 +127,11 @@ void EnemyGeneralBullet::Fly() {
         velocity_ = (target_ - position_).Normalized() * velocity_.Length();
     }
 
-    if (hitCentre_.x > 800.0f || hitCentre_.x < -100.0f || hitCentre_.y > 600.0f || hitCentre_.y < -100.0f) Kill();
-    if (position_.z > 500.0f || position_.z < -400.0f) Kill();
-    if (age_ >= kLifeFrames) Kill();
+    if (IsShotOffField(hitCentre_, position_, age_)) Kill();
 }
 
 void EnemyGeneralBullet::Draw() {
-    if (effect_) {
-        if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager()) {
-            manager->BeginDraw();
-            manager->DrawEffect(effect_);
-            manager->EndDraw();
-        }
-    }
+    DrawOwnedEffect(effect_);
     hitCentre_ = kovolib::RenderManager::Instance().ProjectPerspective(GetWorld(), kovolib::Vec3());
     RemoveCollisionState(kCollisionNotDrawn);
 }

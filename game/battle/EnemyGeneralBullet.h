@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "effects/BMEffect.h"
+#include "engine/base/Math.h"
 #include "engine/scene/Object.h"
 #include "game/object/BulletBase.h"
 #include "game/object/GameObjectKeys.h"
@@ -26,6 +27,10 @@ public:
     static void ReleaseResources() {}
     // Reserves the pool of kPoolSize.
     static void ReservePool();
+    // A shot of the owner's: made, given its kind (SetKind), placed at the point and sent with the velocity.
+    // Null when the pool is full.
+    static EnemyGeneralBullet* Launch(kovolib::Object* owner, int32_t kind, const kovolib::Vec3& at,
+                                      const kovolib::Vec3& velocity);
 
     // BulletBase Init, then raised by the owner's hit radius; radius 5, speed 1, no aim delay, kind 0, target
     // kind 16, hit effect 4, hit sound 7, hit centre (100, 100) so the first off-screen test keeps it. Out of

@@ -149,26 +149,33 @@ void Enemy::OnHit(kovolib::Object* other) {
     kovolib::Vec3 knock;
     int32_t launch = 0;
     BulletBase* shot = shotHit ? static_cast<BulletBase*>(other) : nullptr;
+    // The member whose hit it is: its statuses, launch and push, the facing toward it, the spell gauge.
+    const auto hitBy = [&](kovolib::Object* source, float facingMargin) {
+        attacker = static_cast<BattleUnit*>(source);
+        TakeStatusesFrom(*attacker);
+        launch = attacker->GetLaunchFlag();
+        knock = attacker->GetKnockback();
+        SetFacingLeft(attacker->GetPosition().x - position_.x < facingMargin);
+        state.AddSpellGauge(attacker->GetGaugeGain());
+    };
+    // The first turn after the party surprised the enemies: half as much damage again, through any guard.
+    const auto surprise = [&] {
+        if (!IsSurpriseTurn()) return;
+        d = TruncToInt(d * 1.5);
+        guarding_ = 0;
+    };
 
     if (shot) {
         kovolib::Object* owner = shot->GetLiveOwner();
         if (owner && owner->GetKind() == kKindPlayerUnit) {
-            attacker = static_cast<BattleUnit*>(owner);
             d = shot->ComputeDamage(GetDefence());
-            TakeStatusesFrom(*attacker);
-            launch = attacker->GetLaunchFlag();
-            knock = attacker->GetKnockback();
-            SetFacingLeft(attacker->GetPosition().x - position_.x < -10.0f);
-            state.AddSpellGauge(attacker->GetGaugeGain());
+            hitBy(owner, -10.0f);
         } else {
             // A familiar's shot: a fifth of its owner's damage, no statuses and no reaction. A shot whose shooter
             // has left the battle does no damage.
             d = TruncToInt(0.2 * shot->ComputeDamage(GetDefence()));
             state.AddSpellGauge(kOptionShotGauge);
-            if (IsSurpriseTurn()) {
-                d = TruncToInt(d * 1.5);
-                guarding_ = 0;
-            }
+            surprise();
             const kovolib::BMEffectHandle effect = EffectLauncher::Instance().PlayEffect(kEffectShotHit, shot->GetPosition());
             effect.Scale(kovolib::Vec3(0.5f, 0.5f, 0.5f));
             effect.Translate(shot->GetPosition());
@@ -180,22 +187,13 @@ void Enemy::OnHit(kovolib::Object* other) {
     } else {
         // A melee box hits for the member who placed it.
         kovolib::Object* source = kind == kKindPlayerAttack ? other->GetOwner() : other;
-        if (source && (source->GetKind() & kKindPlayerUnit) && (source->GetFlags() & kovolib::kFlagDead) == 0)
-            attacker = static_cast<BattleUnit*>(source);
-        if (attacker) {
-            d = attacker->ComputeDamage(GetDefence(), false, 1.0f);
-            TakeStatusesFrom(*attacker);
-            launch = attacker->GetLaunchFlag();
-            knock = attacker->GetKnockback();
-            SetFacingLeft(attacker->GetPosition().x - position_.x < 0.0f);
-            state.AddSpellGauge(attacker->GetGaugeGain());
+        if (source && (source->GetKind() & kKindPlayerUnit) && (source->GetFlags() & kovolib::kFlagDead) == 0) {
+            d = static_cast<BattleUnit*>(source)->ComputeDamage(GetDefence(), false, 1.0f);
+            hitBy(source, 0.0f);
         }
     }
 
-    if (IsSurpriseTurn()) {
-        d = TruncToInt(d * 1.5);
-        guarding_ = 0;
-    }
+    surprise();
     const auto playHit = [&](bool guarded) {
         if (shot) {
             shot->PlayHitEffect(guarded);

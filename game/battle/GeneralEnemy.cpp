@@ -70,9 +70,13 @@ void GeneralEnemy::LoadKindData() {
 }
 
 void GeneralEnemy::BuildAttackTable() {
+    using Step = void (Enemy::*)();
+    static constexpr Step kBegins[kAttackRows] = {&Enemy::AttackBegin1, &Enemy::AttackBegin2, &Enemy::AttackBegin3,
+                                                  &Enemy::AttackBegin4, &Enemy::AttackBegin5};
+    static constexpr Step kUpdates[kAttackRows] = {&Enemy::AttackUpdate1, &Enemy::AttackUpdate2, &Enemy::AttackUpdate3,
+                                                   &Enemy::AttackUpdate4, &Enemy::AttackUpdate5};
     for (int32_t row = 0; row < kAttackRows; ++row) {
-        Row& r = attackTable_[row];
-        r.motion = kShotMotion;
+        attackTable_[row] = {kBegins[row], kUpdates[row], kShotMotion};
         Handler(&handlers)[GeneralEnemyAttackParams::kSlots] = handlers_[row];
         const int32_t code = GetStatusRecord().GetEnemyWord(kEnemyWordAttackKind + row);
         if (!GeneralEnemyAttackParams::HandlersFor(code, handlers)) {
@@ -84,16 +88,6 @@ void GeneralEnemy::BuildAttackTable() {
         if (!handlers[GeneralEnemyAttackParams::kUpdate])
             handlers[GeneralEnemyAttackParams::kUpdate] = &GeneralEnemyAttackParams::EndAtOnce;
     }
-    attackTable_[0].begin.Set(&Enemy::AttackBegin1);
-    attackTable_[0].update.Set(&Enemy::AttackUpdate1);
-    attackTable_[1].begin.Set(&Enemy::AttackBegin2);
-    attackTable_[1].update.Set(&Enemy::AttackUpdate2);
-    attackTable_[2].begin.Set(&Enemy::AttackBegin3);
-    attackTable_[2].update.Set(&Enemy::AttackUpdate3);
-    attackTable_[3].begin.Set(&Enemy::AttackBegin4);
-    attackTable_[3].update.Set(&Enemy::AttackUpdate4);
-    attackTable_[4].begin.Set(&Enemy::AttackBegin5);
-    attackTable_[4].update.Set(&Enemy::AttackUpdate5);
 }
 
 void GeneralEnemy::BeginRow(int32_t row) {

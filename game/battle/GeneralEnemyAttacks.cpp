@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "effects/EffectPlayer.h"
-#include "engine/base/Constants.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/AbnormalStatusMassage.h"
@@ -12,6 +11,8 @@
 #include "game/battle/BattleKeys.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
+#include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/data/StatusId.h"
 #include "game/object/EffectLauncher.h"
 
@@ -27,7 +28,6 @@ constexpr int32_t kFamilies = 12;
 constexpr int32_t kShotTurns = 5;
 constexpr int32_t kSupportTurns = 3;
 constexpr int32_t kSupportHoldFrames = 110;  // a support attack skips to its closing frames from then on
-constexpr float kDegree = kovolib::PI / 180.0f;
 
 // What each family's begin sets: volleys or shots (the attack counter), damage multiplier, whole party.
 struct FamilyRow {
@@ -60,13 +60,9 @@ Vec3 TargetPosition(const BattleUnit* target) { return target ? target->GetPosit
 // pool leaves the shot out (the volley still counts).
 void Shoot(GeneralEnemy& enemy, int32_t kind, const Vec3& at, const Vec3& velocity, const float* colour,
            EnemyGeneralBullet** made = nullptr) {
-    EnemyGeneralBullet* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(&enemy);
+    EnemyGeneralBullet* shot = EnemyGeneralBullet::Launch(&enemy, kind, at, velocity);
     if (made) *made = shot;
-    if (!shot) return;
-    shot->SetKind(kind);
-    shot->SetPosition(at);
-    shot->SetVelocity(velocity);
-    if (colour) shot->SetColor(colour[0], colour[1], colour[2], colour[3]);
+    if (shot && colour) shot->SetColor(colour[0], colour[1], colour[2], colour[3]);
 }
 
 }  // namespace
@@ -184,13 +180,10 @@ void Params::UpdateShots(GeneralEnemy& enemy, int32_t family) {
     // The events of the frame showing now: a rule that skips to the closing frames leaves the list as it is.
     const FrameEvent* events = enemy.GetFrameEvents();
     const int32_t count = enemy.GetFrameEventCount();
-    const MotionRecord& motion = enemy.GetMotionRecord();
-    const Vec3& draw = enemy.GetDrawPosition();
     for (int32_t i = 0; i < count; ++i) {
         const FrameEvent& e = events[i];
         if (e.GetType() == kEventFire) {
-            const Vec3 at(draw.x + motion.halfWidth - e.x, draw.y + 2.0f * motion.halfHeight - e.y, draw.z);
-            if (FireRule(enemy, family, at)) enemy.SkipToActiveFrame();
+            if (FireRule(enemy, family, FrameEventPoint(enemy, e, false))) enemy.SkipToActiveFrame();
         } else if (e.GetType() == kEventPreShot && e.words[5] == enemy.GetFrameTimer()) {
             const kovolib::BMEffectHandle flash =
                 kovolib::EffectPlayer::Instance().Create("eff_fairy_pre_shot_00", kLauncherEffectGroup);
@@ -227,7 +220,7 @@ bool Params::FireRule(GeneralEnemy& enemy, int32_t family, const Vec3& at) {
         return count <= 0;
     case 3: {
         const Vec3 d = TargetPosition(target) - at;
-        const float a = static_cast<float>(count - 3) * 10.0f * kDegree;
+        const float a = static_cast<float>(count - 3) * 10.0f * kDegToRad;
         Shoot(enemy, 0, at, Unit(Vec3(d.x * kovolib::Cos(a), d.x * kovolib::Sin(a), d.z)) * 10.0f, tint);
         return --count <= 0;
     }
@@ -240,23 +233,23 @@ bool Params::FireRule(GeneralEnemy& enemy, int32_t family, const Vec3& at) {
     }
     case 5: {
         if (count == 0) return false;
-        const float base = kovolib::Vec2(aim.x, aim.z).Angle() / kDegree;
+        const float base = kovolib::Vec2(aim.x, aim.z).Angle() / kDegToRad;
         for (int32_t k = 0; k < 7; ++k) {
-            const float b = (base + 5.0f * k - 15.0f) * kDegree;
+            const float b = (base + 5.0f * k - 15.0f) * kDegToRad;
             Shoot(enemy, 0, at, Vec3(8.0f * kovolib::Cos(b), 0.0f, 8.0f * kovolib::Sin(b)), nullptr);
         }
         --count;
         return false;  // the motion plays to its end
     }
     case 6: {
-        const float a = static_cast<float>(count - 6) * 10.0f * kDegree;
+        const float a = static_cast<float>(count - 6) * 10.0f * kDegToRad;
         Shoot(enemy, 0, at, Vec3(10.0f * kovolib::Cos(a), 0.0f, 10.0f * kovolib::Sin(a)), tint);
         return --count <= 0;
     }
     case 7:
         if (t % 5 != 0) return false;
         for (int32_t k = 0; k < 8; ++k) {
-            const float a = (10.0f * count + 45.0f * k) * kDegree;
+            const float a = (10.0f * count + 45.0f * k) * kDegToRad;
             Shoot(enemy, 0, at, Vec3(10.0f * kovolib::Cos(a), 0.0f, 10.0f * kovolib::Sin(a)), tint);
         }
         return --count <= 0;
@@ -264,7 +257,7 @@ bool Params::FireRule(GeneralEnemy& enemy, int32_t family, const Vec3& at) {
         if (t % 10 != 0) return false;
         --count;
         for (int32_t k = 0; k < 12; ++k) {
-            const float b = (10.0f * count + 30.0f * k) * kDegree;
+            const float b = (10.0f * count + 30.0f * k) * kDegToRad;
             const Vec3 v = Unit(aim + Vec3(0.0f, 30.0f * count - 30.0f, 0.0f)) * 8.0f +
                            Unit(Vec3(kovolib::Cos(b), kovolib::Sin(b), 0.0f)) * 1.5f;
             Shoot(enemy, 0, at, v, tint);
@@ -274,7 +267,7 @@ bool Params::FireRule(GeneralEnemy& enemy, int32_t family, const Vec3& at) {
         if (t % 10 != 0) return false;
         --count;
         for (int32_t k = 0; k < 12; ++k) {
-            const float b = (10.0f * count + 30.0f * k) * kDegree;
+            const float b = (10.0f * count + 30.0f * k) * kDegToRad;
             const Vec3 v = Unit(aim + Vec3(0.0f, 0.0f, Rand(240, 120))) * 8.0f +
                            Unit(Vec3(kovolib::Sin(b), 0.0f, kovolib::Cos(b))) * 1.5f;
             Shoot(enemy, 0, at, v, tint);
@@ -282,7 +275,7 @@ bool Params::FireRule(GeneralEnemy& enemy, int32_t family, const Vec3& at) {
         return count <= 0;
     case 10:
         for (int32_t k = 0; k < 9; ++k) {
-            const float a = (10.0f * k - 40.0f) * kDegree;
+            const float a = (10.0f * k - 40.0f) * kDegToRad;
             Shoot(enemy, 0, at, Vec3(8.0f * kovolib::Cos(a), 0.0f, 8.0f * kovolib::Sin(a)), nullptr);
         }
         return --count <= 0;

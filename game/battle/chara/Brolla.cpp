@@ -11,6 +11,7 @@
 #include "game/battle/chara/BrollaShot3Laser.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/DummyBrolla.h"
 
@@ -21,8 +22,6 @@ CharaMotionSet gMotions;
 
 constexpr int32_t kMotionLaser = 7;   // SHOT01
 constexpr int32_t kMotionVolley = 8;  // SHOT02
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.295776f;
 constexpr uint32_t kEffectGroup = 5000;
 // The fan aims at the middle of the party's side, not at a member.
 const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);
@@ -38,15 +37,6 @@ void ForEachFireEvent(const Unit& unit, bool matchTick, Fire fire) {
         if (EventKind(e) != kFrameEventFire || (matchTick && EventTick(e) != unit.GetFrameTimer())) continue;
         if (!fire(FrameEventPoint(unit, e, false))) return;
     }
-}
-
-EnemyGeneralBullet* PlainShot(kovolib::Object* owner, const kovolib::Vec3& at, const kovolib::Vec3& velocity) {
-    auto* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(owner);
-    if (!shot) return nullptr;
-    shot->SetKind(0);
-    shot->SetPosition(at);
-    shot->SetVelocity(velocity);
-    return shot;
 }
 
 }  // namespace
@@ -129,7 +119,7 @@ void Brolla::AttackUpdate1() {
         const float aim = kovolib::Vec2(kPartyCentre.x - o.x, kPartyCentre.z - o.z).Angle() * kRadToDeg;
         for (int32_t i = 0; i < 8; ++i) {
             const float b = (aim + static_cast<float>(10 * i - 40)) * kDegToRad;
-            PlainShot(this, o, {8.0f * std::cos(b), 0.0f, 8.0f * std::sin(b)});
+            EnemyGeneralBullet::Launch(this, 0, o, {8.0f * std::cos(b), 0.0f, 8.0f * std::sin(b)});
         }
         --shotsLeft_;
         return true;
@@ -155,7 +145,7 @@ void Brolla::AttackUpdate2() {
         const float n = static_cast<float>(10 * shotsLeft_);
         for (float base : {90.0f, 270.0f}) {
             const float a = (directionFlag_ == 1 ? base - n : base + n) * kDegToRad;
-            PlainShot(this, o, {10.0f * std::cos(a), 10.0f * std::sin(a), 10.0f * d.z});
+            EnemyGeneralBullet::Launch(this, 0, o, {10.0f * std::cos(a), 10.0f * std::sin(a), 10.0f * d.z});
         }
         --shotsLeft_;
         if (shotsLeft_ < 1 && directionFlag_ == 1) {

@@ -7,13 +7,12 @@
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/DummyBrolla.h"
 
 namespace palvo::battle {
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
-constexpr float kRadToDeg = 57.295776f;
 constexpr int32_t kMotionCardNear = 17;  // SP_04
 constexpr int32_t kMotionCardFar = 18;   // SP_05
 constexpr int32_t kFirstWander = 60;

@@ -5,6 +5,7 @@
 #include "engine/scene/ObjectConstants.h"
 #include "game/battle/Enemy.h"
 #include "game/battle/chara/BossShotClearing.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
 
@@ -53,9 +54,7 @@ void BrollaSpell01Bullet::Draw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     platform::RenderDevice* device = renderer.GetDevice();
     kovolib::TextureManager::Instance().SetTex(image_);
-    const kovolib::Matrix world = kovolib::MatrixMultiply(
-        kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z), kovolib::MatrixRotationZ(rotation_)),
-        kovolib::MatrixTranslation(position_.x, position_.y, position_.z));
+    const kovolib::Matrix world = ScaleTurnMove(scale_, rotation_, position_);
     renderer.SetWorldOrtho(world);
     if (device) device->SetRenderState(platform::RS::ZEnable, 1);
     renderer.DrawModelById(model_);

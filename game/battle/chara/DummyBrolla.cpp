@@ -7,19 +7,14 @@
 #include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/battle/FigureFade.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
-namespace {
-
-constexpr float kFadeStep = 0.0333f;
-constexpr float kRadToDeg = 57.295776f;
-constexpr float kDegToRad = 0.017453292f;
-
-}  // namespace
 
 DummyBrolla::DummyBrolla() : Object(kKindEnemy, kUpdateKeyEnemy, kDrawKeyEnemy) {}
 
@@ -76,16 +71,8 @@ void DummyBrolla::Draw() {
     world = kovolib::MatrixMultiply(world, kovolib::MatrixTranslation(at.x, at.y, at.z));
     renderer.SetWorld3D(world);
     if (device) device->SetRenderState(platform::RS::ZEnable, 1);
-    float alpha = 1.0f;
-    if (fade_ <= 1.0f) {
-        alpha = fade_;
-        fade_ -= kFadeStep;
-        if (fade_ <= 0.0f) Kill();
-    } else if (fade_ >= 2.0f) {
-        alpha = fade_ - 2.0f;
-        fade_ += kFadeStep;
-        if (fade_ >= 3.0f) fade_ = 1.1f;
-    }
+    const float alpha = StepFigureFade(fade_, false);
+    if (fade_ <= 0.0f) Kill();  // faded out
     renderer.DrawModelAlpha(owner->GetMotionModelId(), alpha);
     if (device) device->SetRenderState(platform::RS::ZEnable, 0);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/KelvaShot1Bullet.h"
 
@@ -16,7 +17,6 @@ namespace {
 CharaMotionSet gMotions;
 
 constexpr int32_t kMotionShot = 7;
-constexpr float kDegToRad = 0.017453292f;
 constexpr uint32_t kStatusCurse = 128;
 
 }  // namespace
@@ -110,26 +110,18 @@ void Kelva::FireFan(const kovolib::Vec3& origin) {
     const float a = (static_cast<float>(shotsLeft_ * 15 - 60) + kovolib::RandomFloatRange(-5.0f, 5.0f)) * kDegToRad;
     const kovolib::Vec3 v = kovolib::Vec3(std::cos(a), 0.0f, std::sin(a)).Normalized() * 3.1f;
     for (int32_t j = 0; j < 5; ++j) {
-        auto* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(this);
-        if (!shot) continue;
-        shot->SetKind(0);
-        shot->SetPosition(origin);
-        shot->SetVelocity(v);
-        shot->SetSpeed(1.01f + 0.005f * static_cast<float>(j));
+        if (auto* shot = EnemyGeneralBullet::Launch(this, 0, origin, v))
+            shot->SetSpeed(1.01f + 0.005f * static_cast<float>(j));
     }
 }
 
 void Kelva::FireAimed(const kovolib::Vec3& origin) {
-    auto* shot = kovolib::ObjectManager::Instance().Create<EnemyGeneralBullet>(this);
-    if (!shot) return;
-    shot->SetKind(0);
     kovolib::Vec3 v;
     if (const BattleUnit* target = GetTarget()) target->GetCenter(v);
     v -= origin;
     v.y += static_cast<float>(kovolib::RandomIntRange(-30, 30));
-    shot->SetVelocity(v.Normalized() * 10.0f);
-    shot->SetPosition(origin);
-    shot->SetColor(2.0f, 2.0f, 2.0f, 0.1f);
+    if (auto* shot = EnemyGeneralBullet::Launch(this, 0, origin, v.Normalized() * 10.0f))
+        shot->SetColor(2.0f, 2.0f, 2.0f, 0.1f);
 }
 
 }  // namespace palvo::battle

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "effects/BMManager.h"
 #include "effects/EffectPlayer.h"
 #include "engine/render/RenderManager.h"
+#include "game/battle/OwnedEffect.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo::battle {
 namespace {
 
 constexpr const char* kEffect = "eff_zako_shot";
-constexpr float kDegToRad = 0.017453292f;
 
 }  // namespace
 
@@ -38,14 +38,12 @@ void KelvaShot1Bullet::Init() {
 }
 
 void KelvaShot1Bullet::OnRemove() {
-    if (!effect_) return;
-    if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager()) manager->DestroyEffect(effect_);
-    effect_ = nullptr;
+    DestroyOwnedEffect(effect_);
 }
 
 void KelvaShot1Bullet::Update() {
     BulletBase::Update();
-    if (effect_ && !effect_->IsBmEffectEmpty()) effect_->Update(1.0f);
+    StepOwnedEffect(effect_);
 }
 
 void KelvaShot1Bullet::Fly() {
@@ -64,13 +62,7 @@ void KelvaShot1Bullet::Fly() {
 }
 
 void KelvaShot1Bullet::Draw() {
-    if (effect_) {
-        if (kovolib::BMManager* manager = kovolib::EffectPlayer::Instance().GetManager()) {
-            manager->BeginDraw();
-            manager->DrawEffect(effect_);
-            manager->EndDraw();
-        }
-    }
+    DrawOwnedEffect(effect_);
     const kovolib::Matrix world = kovolib::MatrixMultiply(kovolib::MatrixTranslation(position_.x, position_.y, position_.z),
                                                           kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z));
     hitCentre_ = kovolib::RenderManager::Instance().ProjectPerspective(world, kovolib::Vec3());

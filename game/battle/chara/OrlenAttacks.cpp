@@ -4,6 +4,7 @@
 #include "effects/EffectPlayer.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/chara/CharaFrames.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/Orlen.h"
 #include "game/battle/chara/OrlenShot1Bullet.h"
 #include "game/battle/chara/OrlenShot2Bullet.h"
@@ -14,7 +15,6 @@
 namespace palvo::battle {
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr uint32_t kEffectGroup = 5000;
 constexpr int32_t kMotionRise = 5;      // ATTACK02
 constexpr int32_t kMotionDashThrough = 6;  // ATTACK03

@@ -1,5 +1,7 @@
 #include "game/battle/chara/OrlenShot1Bullet.h"
 
+#include "game/battle/chara/CharaMath.h"
+
 namespace palvo::battle {
 namespace {
 
@@ -29,10 +31,7 @@ void OrlenShot1Bullet::Fly() {
 }
 
 kovolib::Matrix OrlenShot1Bullet::ShotWorld() const {
-    return kovolib::MatrixMultiply(
-        kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z),
-                                kovolib::MatrixRotationZ(rotation_ * 0.017453292f)),
-        kovolib::MatrixTranslation(position_.x, position_.y, position_.z));
+    return ScaleTurnMove(scale_, rotation_ * kDegToRad, position_);
 }
 
 kovolib::Vec3 OrlenShot1Bullet::TrailScale(int32_t i) const {

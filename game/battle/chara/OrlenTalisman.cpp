@@ -1,15 +1,14 @@
 #include "game/battle/chara/OrlenTalisman.h"
 
-#include "engine/base/Constants.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
+#include "game/battle/chara/CharaMath.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
 namespace {
 
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kMaxSpeed = 10.0f;
 constexpr float kSquare = 500.0f;
 constexpr EFFECT_ID kTalismanHitEffect = 1;
@@ -21,12 +20,6 @@ void SetRenderState(platform::RenderDevice* device, platform::RS::Type state, ui
 
 void SetColorOp(platform::RenderDevice* device, uint32_t op) {
     if (device) device->SetTextureStageState(0, platform::TSS::ColorOp, op);
-}
-
-kovolib::Matrix ScaleTurnMove(const kovolib::Vec3& s, float turn, const kovolib::Vec3& at) {
-    return kovolib::MatrixMultiply(
-        kovolib::MatrixMultiply(kovolib::MatrixScaling(s.x, s.y, s.z), kovolib::MatrixRotationZ(turn)),
-        kovolib::MatrixTranslation(at.x, at.y, at.z));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The angle conversions of the battle characters and their shots (single precision, as their patterns are
+// tuned to), and the world transform of a flat shot: scaled, turned about z, then moved to its point.
+#include "engine/base/Math.h"
+
+namespace palvo::battle {
+
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kRadToDeg = 57.295776f;
+
+// Scaling by s, then the turn about z (radians), then the translation to at.
+inline kovolib::Matrix ScaleTurnMove(const kovolib::Vec3& s, float turn, const kovolib::Vec3& at) {
+    return kovolib::MatrixMultiply(
+        kovolib::MatrixMultiply(kovolib::MatrixScaling(s.x, s.y, s.z), kovolib::MatrixRotationZ(turn)),
+        kovolib::MatrixTranslation(at.x, at.y, at.z));
+}
+
+}  // namespace palvo::battle
