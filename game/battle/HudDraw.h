@@ -42,6 +42,20 @@ struct HudPicture {
     void Draw(const kovolib::Vec3& at) const;
 };
 
+// A meter: the ground, the bar and the frame pictures on one quad 250 long with its corner at the left end.
+struct MeterPictures {
+    kovolib::TEX_ID ground = kovolib::kFailedTexture;
+    kovolib::TEX_ID bar = kovolib::kFailedTexture;
+    kovolib::TEX_ID frame = kovolib::kFailedTexture;
+    kovolib::MDL_ID quad = kovolib::kNoModel;
+
+    // The ground and frame every meter shares, the meter's own bar picture and a quad of the height.
+    void Load(const char* barPath, float height);
+    // Under world: the ground at three quarters of the alpha, the bar shortened from the right to percent of
+    // its length, and the frame, both at the alpha.
+    void Draw(const kovolib::Matrix& world, int32_t percent, float alpha) const;
+};
+
 // The screen dimmed behind a menu: the fade picture over the whole 800 x 600 screen at half alpha.
 struct DimmedScreen {
     kovolib::TEX_ID picture = kovolib::kFailedTexture;
