@@ -114,10 +114,7 @@ void BattleItemList::Layout() {
     position_.y -= 30.0f;
 }
 
-void BattleItemList::OnRemove() {
-    delete cursor_;
-    cursor_ = nullptr;
-}
+void BattleItemList::OnRemove() { DeleteOwned(cursor_); }
 
 void BattleItemList::MoveDown(int32_t n) {
     int32_t& c = Position().cursor;

@@ -1,7 +1,8 @@
 #pragma once
 // Drawing steps the battle's interface objects share: their class meshes, the mesh instances they draw in the
 // 2D interface space, pictures on 2D quads at an alpha, pictures on screen rectangles, and the dark silhouette
-// of a picture. Main thread, inside the draw pass (the loads: inside the pool hooks).
+// of a picture; and the deleting of the parts they own by pointer. Main thread, inside the draw pass (the
+// loads: inside the pool hooks).
 #include <memory>
 
 #include "engine/base/Math.h"
@@ -30,6 +31,13 @@ void DrawQuadSilhouette(kovolib::TEX_ID texture, kovolib::MDL_ID quad, const kov
 void DrawScreenRect(kovolib::TEX_ID texture, kovolib::ModelRect* rect, float x, float y);
 // A centred rectangle of the size in screen pixels, the whole picture on it, opaque white; null without room.
 kovolib::ModelRect* NewCentredScreenRect(float width, float height);
+
+// Deletes a part owned by pointer (number, cursor, rectangle) and clears the pointer; null is fine.
+template <class T>
+void DeleteOwned(T*& part) {
+    delete part;
+    part = nullptr;
+}
 
 // A class picture on a centred 2D quad, loaded by a pool hook.
 struct HudPicture {
