@@ -256,7 +256,7 @@ void BattleItemList::ShowRows(int32_t n) {
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
     const Inventory& inventory = Inventory::Instance();
     const int32_t o = Position().page, c = Position().cursor;
-    bool described = false;
+    const ItemBase* described = nullptr;  // the item under the cursor
     for (int32_t i = 0; i < kRows; ++i) {
         ItemBase* item = nullptr;
         const int32_t count = o + i < n ? inventory.GetUsableAt(o + i, item) : 0;
@@ -267,13 +267,10 @@ void BattleItemList::ShowRows(int32_t n) {
             fonts.Printf(r.names[i], "%s", "");
             fonts.Printf(r.counts[i], "%s", "");
         }
-        if (i != c) continue;
-        described = item != nullptr;
-        for (int32_t j = 0; j < kDescriptionLines; ++j)
-            fonts.Printf(r.description[j], "%s", item ? item->GetDescriptionLine(j) : "");
+        if (i == c) described = item;
     }
-    if (!described)
-        for (kovolib::FONT_ID line : r.description) fonts.Printf(line, "%s", "");
+    for (int32_t j = 0; j < kDescriptionLines; ++j)
+        fonts.Printf(r.description[j], "%s", described ? described->GetDescriptionLine(j) : "");
 }
 
 void BattleItemList::Draw() {
