@@ -1,5 +1,7 @@
 #include "game/battle/AbnormalStatusMassage.h"
 
+#include "game/battle/HudDraw.h"
+
 namespace palvo::battle {
 namespace {
 
@@ -23,7 +25,7 @@ void AbnormalStatusMassage::LoadResources() {
     MakeRect(r.rect);
 }
 
-void AbnormalStatusMassage::ReleaseResources() { DeleteRect(Resources().rect); }
+void AbnormalStatusMassage::ReleaseResources() { DeleteOwned(Resources().rect); }
 
 void AbnormalStatusMassage::Init() {
     Begin(0.0f);

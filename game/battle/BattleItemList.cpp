@@ -114,10 +114,7 @@ void BattleItemList::Layout() {
     position_.y -= 30.0f;
 }
 
-void BattleItemList::OnRemove() {
-    delete cursor_;
-    cursor_ = nullptr;
-}
+void BattleItemList::OnRemove() { DeleteOwned(cursor_); }
 
 void BattleItemList::MoveDown(int32_t n) {
     int32_t& c = Position().cursor;
@@ -259,7 +256,7 @@ void BattleItemList::ShowRows(int32_t n) {
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
     const Inventory& inventory = Inventory::Instance();
     const int32_t o = Position().page, c = Position().cursor;
-    bool described = false;
+    const ItemBase* described = nullptr;  // the item under the cursor
     for (int32_t i = 0; i < kRows; ++i) {
         ItemBase* item = nullptr;
         const int32_t count = o + i < n ? inventory.GetUsableAt(o + i, item) : 0;
@@ -270,13 +267,10 @@ void BattleItemList::ShowRows(int32_t n) {
             fonts.Printf(r.names[i], "%s", "");
             fonts.Printf(r.counts[i], "%s", "");
         }
-        if (i != c) continue;
-        described = item != nullptr;
-        for (int32_t j = 0; j < kDescriptionLines; ++j)
-            fonts.Printf(r.description[j], "%s", item ? item->GetDescriptionLine(j) : "");
+        if (i == c) described = item;
     }
-    if (!described)
-        for (kovolib::FONT_ID line : r.description) fonts.Printf(line, "%s", "");
+    for (int32_t j = 0; j < kDescriptionLines; ++j)
+        fonts.Printf(r.description[j], "%s", described ? described->GetDescriptionLine(j) : "");
 }
 
 void BattleItemList::Draw() {

@@ -5,6 +5,7 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/SxMesh.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/battle/HudDraw.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
@@ -61,7 +62,7 @@ kovolib::Matrix WorldOf(StageRow row) {
 
 // The mesh and its model in the renderer's table; no model when the heap had no room for the mesh.
 kovolib::MDL_ID LoadModel(const char* path, std::unique_ptr<kovolib::SxMesh>& mesh) {
-    mesh.reset(new kovolib::SxMesh(path));
+    mesh = LoadClassMesh(path);
     return mesh ? kovolib::RenderManager::Instance().CreateModel3D(mesh.get()) : kovolib::kNoModel;
 }
 

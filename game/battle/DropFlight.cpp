@@ -1,5 +1,6 @@
 #include "game/battle/DropFlight.h"
 
+#include "game/widget/WidgetDraw.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
@@ -16,7 +17,7 @@ void DrawDrop(const DropLook& look, const kovolib::Matrix& world) {
     platform::RenderDevice* device = renderer.GetDevice();
     if (!device) return;
     renderer.SetWorld3D(world);
-    kovolib::TextureManager::Instance().SetTex(look.picture > 0 ? look.picture : kovolib::kEmptyTexture);
+    SetWidgetTexture(look.picture);
     device->SetRenderState(platform::RS::ZEnable, 1);
     renderer.DrawModelById(look.quad);
     device->SetRenderState(platform::RS::ZEnable, 0);

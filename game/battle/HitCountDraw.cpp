@@ -33,10 +33,7 @@ void HitCountDraw::Init() {
     AddFlags(kovolib::kFlagPostPass);
 }
 
-void HitCountDraw::OnRemove() {
-    delete number_;
-    number_ = nullptr;
-}
+void HitCountDraw::OnRemove() { DeleteOwned(number_); }
 
 void HitCountDraw::Update() {
     const int32_t count = BattleState::Instance().GetHitCount();

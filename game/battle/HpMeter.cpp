@@ -17,11 +17,8 @@ constexpr float kAlphaStep = 0.0666f;
 constexpr int32_t kBlinkFrames = 10;  // the OverAttack picture shows each half this long
 
 struct MeterResources {
-    kovolib::TEX_ID ground = kovolib::kFailedTexture;
-    kovolib::TEX_ID bar = kovolib::kFailedTexture;
-    kovolib::TEX_ID frame = kovolib::kFailedTexture;
+    MeterPictures meter;
     kovolib::TEX_ID overAttack = kovolib::kFailedTexture;
-    kovolib::MDL_ID quad = kovolib::kNoModel;
     kovolib::MDL_ID upperHalf = kovolib::kNoModel;
     kovolib::MDL_ID lowerHalf = kovolib::kNoModel;
 };
@@ -35,13 +32,9 @@ MeterResources& Resources() {
 
 void HpMeter::LoadResources() {
     MeterResources& r = Resources();
-    kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
-    r.ground = textures.Load("data/game/interface/meter_ground.bmp");
-    r.bar = textures.Load("data/game/interface/meter_01.bmp");
-    r.frame = textures.Load("data/game/interface/meter_frame.bmp");
-    r.overAttack = textures.Load("data/game/interface/OverAttack.bmp");
+    r.meter.Load("data/game/interface/meter_01.bmp", 20.0f);
+    r.overAttack = kovolib::TextureManager::Instance().Load("data/game/interface/OverAttack.bmp");
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    r.quad = renderer.CreateModel2DTopLeft(250.0f, 20.0f, 1.0f, 0.0f, 0.0f, 1.0f);
     r.upperHalf = renderer.CreateModel2D(128.0f, 32.0f, 0.0f, 0.5f, 0.0f, 1.0f);
     r.lowerHalf = renderer.CreateModel2D(128.0f, 32.0f, 0.5f, 1.0f, 0.0f, 1.0f);
 }
@@ -100,13 +93,7 @@ void HpMeter::Update() {
 void HpMeter::Draw() {
     if (current::IsVictory()) return;
     const MeterResources& r = Resources();
-    const float x = position_.x, y = position_.y + offset_;
-    const kovolib::Matrix at = kovolib::MatrixTranslation(x, y, 0.0f);
-    DrawQuadAlpha(r.ground, r.quad, at, alpha_ * 0.75f);
-    // The bar's quad has its corner at the left end, so scaling it shortens it from the right.
-    const float share = static_cast<float>(shownPercent_) / 100.0f;
-    DrawQuadAlpha(r.bar, r.quad, kovolib::MatrixMultiply(kovolib::MatrixScaling(share, 1.0f, 1.0f), at), alpha_);
-    DrawQuadAlpha(r.frame, r.quad, at, alpha_);
+    r.meter.Draw(kovolib::MatrixTranslation(position_.x, position_.y + offset_, 0.0f), shownPercent_, alpha_);
     const BattleUnit* unit = unit_.Get();
     if (!unit || unit->IsEmptySlot() || unit->GetStatusRecord().hp > 0 || alpha_ < 1.0f) return;
     const bool upper = frameCounter_ % (2 * kBlinkFrames) < kBlinkFrames;

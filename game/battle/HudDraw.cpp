@@ -66,6 +66,22 @@ void HudPicture::Load(const char* path, float halfWidth, float halfHeight) {
 
 void HudPicture::Draw(const kovolib::Vec3& at) const { DrawWidgetQuad(picture, quad, at); }
 
+void MeterPictures::Load(const char* barPath, float height) {
+    kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
+    ground = textures.Load("data/game/interface/meter_ground.bmp");
+    bar = textures.Load(barPath);
+    frame = textures.Load("data/game/interface/meter_frame.bmp");
+    quad = kovolib::RenderManager::Instance().CreateModel2DTopLeft(250.0f, height, 1.0f, 0.0f, 0.0f, 1.0f);
+}
+
+void MeterPictures::Draw(const kovolib::Matrix& world, int32_t percent, float alpha) const {
+    DrawQuadAlpha(ground, quad, world, alpha * 0.75f);
+    // The quad's corner is at the bar's left end, so scaling it shortens it from the right.
+    const float share = static_cast<float>(percent) / 100.0f;
+    DrawQuadAlpha(bar, quad, kovolib::MatrixMultiply(kovolib::MatrixScaling(share, 1.0f, 1.0f), world), alpha);
+    DrawQuadAlpha(frame, quad, world, alpha);
+}
+
 void DimmedScreen::Load() {
     picture = kovolib::TextureManager::Instance().Load("data/system/fade.bmp");
     quad = kovolib::RenderManager::Instance().CreateModel2D(400.0f, 300.0f, 0.0f, 0.75f, 0.0f, 1.0f);

@@ -1,7 +1,8 @@
 #pragma once
 // Drawing steps the battle's interface objects share: their class meshes, the mesh instances they draw in the
 // 2D interface space, pictures on 2D quads at an alpha, pictures on screen rectangles, and the dark silhouette
-// of a picture. Main thread, inside the draw pass (the loads: inside the pool hooks).
+// of a picture; and the deleting of the parts they own by pointer. Main thread, inside the draw pass (the
+// loads: inside the pool hooks).
 #include <memory>
 
 #include "engine/base/Math.h"
@@ -31,6 +32,13 @@ void DrawScreenRect(kovolib::TEX_ID texture, kovolib::ModelRect* rect, float x, 
 // A centred rectangle of the size in screen pixels, the whole picture on it, opaque white; null without room.
 kovolib::ModelRect* NewCentredScreenRect(float width, float height);
 
+// Deletes a part owned by pointer (number, cursor, rectangle) and clears the pointer; null is fine.
+template <class T>
+void DeleteOwned(T*& part) {
+    delete part;
+    part = nullptr;
+}
+
 // A class picture on a centred 2D quad, loaded by a pool hook.
 struct HudPicture {
     kovolib::TEX_ID picture = kovolib::kFailedTexture;
@@ -40,6 +48,20 @@ struct HudPicture {
     void Load(const char* path, float halfWidth, float halfHeight);
     // Opaque, centred on the point of the 2D interface space.
     void Draw(const kovolib::Vec3& at) const;
+};
+
+// A meter: the ground, the bar and the frame pictures on one quad 250 long with its corner at the left end.
+struct MeterPictures {
+    kovolib::TEX_ID ground = kovolib::kFailedTexture;
+    kovolib::TEX_ID bar = kovolib::kFailedTexture;
+    kovolib::TEX_ID frame = kovolib::kFailedTexture;
+    kovolib::MDL_ID quad = kovolib::kNoModel;
+
+    // The ground and frame every meter shares, the meter's own bar picture and a quad of the height.
+    void Load(const char* barPath, float height);
+    // Under world: the ground at three quarters of the alpha, the bar shortened from the right to percent of
+    // its length, and the frame, both at the alpha.
+    void Draw(const kovolib::Matrix& world, int32_t percent, float alpha) const;
 };
 
 // The screen dimmed behind a menu: the fade picture over the whole 800 x 600 screen at half alpha.

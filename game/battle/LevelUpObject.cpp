@@ -1,5 +1,7 @@
 #include "game/battle/LevelUpObject.h"
 
+#include "game/battle/HudDraw.h"
+
 namespace palvo::battle {
 namespace {
 
@@ -21,7 +23,7 @@ void LevelUpObject::LoadResources() {
     MakeRect(r.rect);
 }
 
-void LevelUpObject::ReleaseResources() { DeleteRect(Resources().rect); }
+void LevelUpObject::ReleaseResources() { DeleteOwned(Resources().rect); }
 
 void LevelUpObject::Init() { Begin(GetOwner() ? GetOwner()->GetPosition().z - 0.1f : 0.0f); }
 

@@ -101,8 +101,7 @@ void MenuObject::LoadResources() {
 
 void MenuObject::ReleaseResources() {
     MenuResources& r = Resources();
-    delete r.pointerRect;
-    r.pointerRect = nullptr;
+    DeleteOwned(r.pointerRect);
     CursorParts::ReleaseResources();
 }
 
@@ -128,10 +127,7 @@ void MenuObject::Init() {
     AddFlags(kovolib::kFlagPostPass);
 }
 
-void MenuObject::OnRemove() {
-    delete cursor_;
-    cursor_ = nullptr;
-}
+void MenuObject::OnRemove() { DeleteOwned(cursor_); }
 
 BattleItemList* MenuObject::GetItemList() const { return list_.Get(); }
 

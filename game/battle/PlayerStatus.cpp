@@ -30,11 +30,6 @@ constexpr float kHpScale = 16.0f;
 constexpr float kMaxHpScale = 15.0f;
 constexpr float kPowerScale = 14.0f;
 
-void DeleteNumber(NumberFontParts*& number) {
-    delete number;
-    number = nullptr;
-}
-
 }  // namespace
 
 void PlayerStatus::LoadResources() {
@@ -69,9 +64,9 @@ void PlayerStatus::OnRemove() {
     if (namePlateTexture_) kovolib::TextureManager::Instance().ReleaseShared(&namePlateTexture_);
     underlay_.reset();
     namePlate_.reset();
-    DeleteNumber(hp_);
-    DeleteNumber(maxHp_);
-    DeleteNumber(power_);
+    DeleteOwned(hp_);
+    DeleteOwned(maxHp_);
+    DeleteOwned(power_);
 }
 
 void PlayerStatus::Attach(BattleUnit* unit, const kovolib::Vec3& panelPosition) {

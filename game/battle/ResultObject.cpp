@@ -32,11 +32,6 @@ NumberFontParts* NewNumber(float x, float y, int32_t value) {
     return number;
 }
 
-void DeleteNumber(NumberFontParts*& number) {
-    delete number;
-    number = nullptr;
-}
-
 // counter + n, stopping at the cap (and never below 0 from a negative n).
 int32_t AddCapped(int32_t counter, int64_t n) {
     const int64_t sum = static_cast<int64_t>(counter) + n;
@@ -154,9 +149,9 @@ ResultObject::Settlement ResultObject::Settle(BattleUnit* const* party, BattleUn
 
 void ResultObject::OnRemove() {
     dialog_.reset();
-    DeleteNumber(expNumber_);
-    DeleteNumber(bonusNumber_);
-    DeleteNumber(scoreNumber_);
+    DeleteOwned(expNumber_);
+    DeleteOwned(bonusNumber_);
+    DeleteOwned(scoreNumber_);
 }
 
 void ResultObject::Update() {

@@ -31,9 +31,4 @@ void RisingPicture::MakeRect(kovolib::ModelRect*& rect) {
     if (!rect) rect = NewCentredScreenRect(128.0f, 32.0f);
 }
 
-void RisingPicture::DeleteRect(kovolib::ModelRect*& rect) {
-    delete rect;
-    rect = nullptr;
-}
-
 }  // namespace palvo::battle

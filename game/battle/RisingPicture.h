@@ -30,9 +30,8 @@ protected:
     // picture among the depth-sorted objects: as a screen depth a unit's world depth would lie outside the
     // depth range and the picture would be clipped away.
     void DrawPicture(kovolib::TEX_ID picture, kovolib::ModelRect* rect) const;
-    // The class's rectangle (pool hooks): made once, deleted by the release hook.
+    // The class's rectangle (the load hook): made once; the release hook deletes it (DeleteOwned).
     static void MakeRect(kovolib::ModelRect*& rect);
-    static void DeleteRect(kovolib::ModelRect*& rect);
 
 private:
     int32_t frameCounter_ = 0;

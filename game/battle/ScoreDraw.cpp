@@ -33,10 +33,7 @@ void ScoreDraw::Init() {
     AddFlags(kovolib::kFlagPostPass);
 }
 
-void ScoreDraw::OnRemove() {
-    delete number_;
-    number_ = nullptr;
-}
+void ScoreDraw::OnRemove() { DeleteOwned(number_); }
 
 void ScoreDraw::Update() {
     // In 64 bits: a score near the int32 limit must not overflow the comparisons.

@@ -36,10 +36,7 @@ void TotalDamageDraw::Init() {
     AddFlags(kovolib::kFlagPostPass);
 }
 
-void TotalDamageDraw::OnRemove() {
-    delete number_;
-    number_ = nullptr;
-}
+void TotalDamageDraw::OnRemove() { DeleteOwned(number_); }
 
 void TotalDamageDraw::Update() {
     const int32_t total = BattleState::Instance().GetTotalDamage();

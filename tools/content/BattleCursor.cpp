@@ -2,9 +2,9 @@
 // bright ring, open at the centre so the enemy's name caption and the figure below stay readable.
 #include <vector>
 
-#include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
+#include "tools/content/BattleArt.h"
 
 namespace datatool {
 namespace {
@@ -26,7 +26,7 @@ std::vector<uint8_t> TargetCursor() {
     }
     canvas.Line(25.0f, 8.0f, 32.0f, 22.0f, 1.0f, kEdge);
     canvas.Line(39.0f, 8.0f, 32.0f, 22.0f, 1.0f, kEdge);
-    return kovolib::WriteBmp32(canvas.Rgba().data(), canvas.width(), canvas.height());
+    return Bmp32(canvas);
 }
 
 void Build(DataTree& tree) { tree.Archive("data/game.dat").Add("game/interface/cursor_01.bmp", TargetCursor()); }

@@ -7,19 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
-#include "tools/content/CharacterTable.h"
 #include "tools/DataTree.h"
+#include "tools/content/BattleArt.h"
+#include "tools/content/CharacterTable.h"
 
 namespace datatool {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-
-std::vector<uint8_t> Bmp(const Canvas& canvas) {
-    return kovolib::WriteBmp32(canvas.Rgba().data(), canvas.width(), canvas.height());
-}
 
 // A paper strip with a red seal and a stroke of writing.
 std::vector<uint8_t> StripCharm() {
@@ -28,7 +24,7 @@ std::vector<uint8_t> StripCharm() {
     c.FrameRect(10, 2, 12, 28, 1, 0xFFB03020u);
     c.FillCircle(16, 10, 4, 0xFFD03020u);
     c.Line(16, 16, 16, 27, 2, 0xFF302020u);
-    return Bmp(c);
+    return Bmp32(c);
 }
 
 // A round charm: a paper disc with a star seal.
@@ -41,7 +37,7 @@ std::vector<uint8_t> RoundCharm() {
         c.Line(32 + 16 * std::cos(a0), 32 - 16 * std::sin(a0), 32 + 16 * std::cos(a1), 32 - 16 * std::sin(a1), 2,
                0xFFFFF0C0u);
     }
-    return Bmp(c);
+    return Bmp32(c);
 }
 
 // The familiar's paper doll seen at one of twelve turns: its width follows the turn.
@@ -52,7 +48,7 @@ std::vector<uint8_t> Doll(int turn) {
     c.FillCircle(16, 8, static_cast<float>(half) * 0.5f + 2.0f, 0xFFFFFFFFu);
     c.FillRect(16 - half, 12, 2 * half, 16, 0xFFFFFFFFu);
     c.FillRect(16 - half / 2, 14, half, 2, 0xFFD03020u);
-    return Bmp(c);
+    return Bmp32(c);
 }
 
 // The spell bullet: a bright core in a soft pink glow.
@@ -63,7 +59,7 @@ std::vector<uint8_t> SpellBullet() {
         c.FillCircle(8, 8, static_cast<float>(r), 0xFF000000u | level << 16 | (level / 3) << 8 | (level * 2 / 3));
     }
     c.FillCircle(8, 8, 2.5f, 0xFFFFFFFFu);
-    return Bmp(c);
+    return Bmp32(c);
 }
 
 void Build(DataTree& tree) {

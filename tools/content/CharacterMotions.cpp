@@ -69,6 +69,8 @@ public:
             if (!Has(labels[m])) Add(labels[m], {{Pose::Idle0, 10, 0}});
     }
     std::string Text() const { return palvo::WriteMotionText(sections_); }
+    float Width() const { return w_; }
+    float Height() const { return h_; }
 
 private:
     bool Has(const char* label) const {
@@ -99,12 +101,6 @@ private:
         f.events.insert(f.events.end(), spec.events.begin(), spec.events.end());
         return f;
     }
-
-public:
-    float Width() const { return w_; }
-    float Height() const { return h_; }
-
-private:
 
     const CharaPlan& plan_;
     float w_;
