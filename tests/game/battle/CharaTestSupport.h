@@ -98,30 +98,18 @@ protected:
     // its slot, on the board.
     template <class T>
     T* MakeMember(const palvo::StatusRecord& record, int32_t slot = 0) {
-        kovolib::ObjectManager::Instance().Reserve<T>(1);
-        T* unit = Make<T>();
-        if (!unit) return nullptr;
-        Place(unit, record, true, slot);
-        return unit;
+        return MakeInSlot<T>(record, true, slot);
     }
     template <class T>
     T* MakeFoe(const palvo::StatusRecord& record, int32_t slot = 0) {
-        kovolib::ObjectManager::Instance().Reserve<T>(1);
-        T* unit = Make<T>();
-        if (!unit) return nullptr;
-        Place(unit, record, false, slot);
-        return unit;
+        return MakeInSlot<T>(record, false, slot);
     }
     // A scripted unit in a slot (a target for the characters' attacks, or a filled party slot).
     battletest::TestUnit* MakeStandIn(bool party, int32_t slot, int32_t hp = 100);
     // How many objects of the class are handed out and not killed.
     template <class T>
     static int Alive() {
-        const auto& pool = kovolib::ObjectFactory<T>::Instance();
-        int n = 0;
-        for (uint32_t i = 0; i < pool.capacity(); ++i)
-            if (pool.IsHandedOut(i) && (pool.ObjectAt(i)->GetFlags() & kovolib::kFlagDead) == 0) ++n;
-        return n;
+        return static_cast<int>(AliveList<T>().size());
     }
     // Every live object of the class.
     template <class T>
@@ -149,6 +137,14 @@ protected:
     kovolib::ErrorCapture errors;  // the frame images cannot load without a device
 
 private:
+    template <class T>
+    T* MakeInSlot(const palvo::StatusRecord& record, bool party, int32_t slot) {
+        kovolib::ObjectManager::Instance().Reserve<T>(1);
+        T* unit = Make<T>();
+        if (!unit) return nullptr;
+        Place(unit, record, party, slot);
+        return unit;
+    }
     void Place(BattleUnit* unit, const palvo::StatusRecord& record, bool party, int32_t slot);
 };
 
