@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
-#include "engine/render/SharedTextureRef.h"
 #include "engine/base/MemoryManager.h"
+#include "engine/render/SharedTextureRef.h"
 #include "platform/RenderDevice.h"
 
 namespace kovolib {

@@ -10,11 +10,10 @@
 
 #include "engine/assets/SxFile.h"
 #include "engine/base/Math.h"
-#include "engine/render/SharedTextureRef.h"
 #include "engine/base/MemoryManager.h"
+#include "engine/render/SharedTextureRef.h"
 
 namespace kovolib {
-
 
 // Position, normal, ARGB colour (as a 32-bit word), texture coordinates: 36 bytes.
 struct SxVertex {

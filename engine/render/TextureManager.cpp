@@ -1,8 +1,8 @@
 #include "engine/render/TextureManager.h"
 
 #include <cstdio>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 #include "engine/assets/ImageLoader.h"
 #include "engine/base/ReportError.h"

@@ -32,12 +32,10 @@ constexpr TEX_ID kFailedTexture = -1;
 // A texture shared by file name, held in the manager.
 struct SharedTexture {
     std::unique_ptr<platform::Texture> texture;  // null once released
-    uint8_t sceneOwned = 0;                // kept until ReleaseAll even when no reference is left
+    uint8_t sceneOwned = 0;                      // kept until ReleaseAll even when no reference is left
     int32_t references = 1;
-    uint32_t generation = 0;               // the entry's own number, never given to another entry
+    uint32_t generation = 0;                     // the entry's own number, never given to another entry
 };
-
-
 
 class TextureManager {
 public:

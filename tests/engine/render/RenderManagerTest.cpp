@@ -22,23 +22,9 @@ namespace {
 
 constexpr uint32_t kClear = 0xFF0000FF;  // the device's clear colour
 
-// A square of half size h facing the default camera (which looks along +z from z = -500), at file depth z,
-// without normals or colours (fully lit, neutral tint), with uv 0..1.
+// A centred square of half size h at file depth z.
 SxPartData Square(float h, float z, const char* texture, int frames = 1) {
-    SxPartData part;
-    const Vec3 c[4] = {{-h, h, z}, {h, h, z}, {h, -h, z}, {-h, -h, z}};
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int k : {0, 1, 2, 0, 2, 3}) {
-        part.positions.push_back(c[k]);
-        part.texCoords.push_back(uv[k]);
-    }
-    if (texture) {
-        part.hasMaterial = true;
-        part.hasTexture = true;
-        part.textureName = texture;
-    }
-    part.matrices.assign(static_cast<size_t>(frames), Matrix::Identity());
-    return part;
+    return rendertest::Square(0, 0, z, h, texture, frames);
 }
 
 void Unregistered() {}

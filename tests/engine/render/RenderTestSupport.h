@@ -13,6 +13,8 @@
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/BmpFile.h"
+#include "engine/assets/SxFile.h"
+#include "engine/base/Math.h"
 #include "engine/base/SystemLog.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderManager.h"
@@ -31,6 +33,26 @@ inline Bytes SolidBmp(uint32_t argb, int width = 4, int height = 4) {
     for (int i = 0; i < width * height; ++i)
         rgba.insert(rgba.end(), {uint8_t(argb >> 16), uint8_t(argb >> 8), uint8_t(argb), uint8_t(argb >> 24)});
     return kovolib::WriteBmp32(rgba.data(), width, height);
+}
+
+// A square of half size h around (x, y) at file depth z, facing the default camera (which looks along +z from
+// z = -500; the file's z is mirrored: -z in the world), without normals or colours (fully lit, neutral tint),
+// with uv 0..1, the texture (none when null) and one identity matrix per frame.
+inline kovolib::SxPartData Square(float x, float y, float z, float h, const char* texture, int frames = 1) {
+    kovolib::SxPartData part;
+    const kovolib::Vec3 c[4] = {{x - h, y + h, z}, {x + h, y + h, z}, {x + h, y - h, z}, {x - h, y - h, z}};
+    const kovolib::Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+        part.positions.push_back(c[k]);
+        part.texCoords.push_back(uv[k]);
+    }
+    if (texture) {
+        part.hasMaterial = true;
+        part.hasTexture = true;
+        part.textureName = texture;
+    }
+    part.matrices.assign(static_cast<size_t>(frames), kovolib::Matrix::Identity());
+    return part;
 }
 
 inline std::string Hex(uint32_t v) {

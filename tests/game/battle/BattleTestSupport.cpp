@@ -24,6 +24,16 @@ public:
 
 }  // namespace
 
+palvo::FrameEvent Event(int32_t kind, int32_t sub, int32_t tick, float x, float y) {
+    palvo::FrameEvent e;
+    e.words[0] = kind;
+    e.words[1] = sub;
+    e.words[5] = tick;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
 void BattleTest::SetCurrentScene(int32_t id) {
     kovolib::SceneRegistry& registry = kovolib::SceneRegistry::Instance();
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();

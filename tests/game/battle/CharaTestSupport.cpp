@@ -59,16 +59,6 @@ int LifetimeFactory::Made(const std::string& name) const {
 
 // ---- motions ----
 
-FrameEvent Event(int32_t kind, int32_t sub, int32_t tick, float x, float y) {
-    FrameEvent e;
-    e.words[0] = kind;
-    e.words[1] = sub;
-    e.words[5] = tick;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 std::string MotionText(const MotionPlan& plan, int32_t width, int32_t height) {
     std::vector<palvo::MotionSection> sections;
     for (int32_t m = 0; m < palvo::kBattleMotionCount; ++m) {

@@ -17,7 +17,6 @@
 #include "engine/base/ReportError.h"
 #include "engine/scene/ObjectFactory.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleUnit.h"
@@ -30,14 +29,7 @@ namespace charatest {
 
 using palvo::battle::BattleUnit;
 
-// The controller's queries answered from what the test puts in.
-class SandboxBoard final : public palvo::battle::BattleBoard {
-public:
-    void SetPartyUnit(int32_t slot, BattleUnit* unit) { units_[slot] = unit; }
-    void SetEnemy(int32_t slot, BattleUnit* unit) { units_[palvo::battle::kPartySlots + slot] = unit; }
-    void SetState(State s) { state_ = s; }
-    void SetTargetedMember(int32_t slot) { targetedMember_ = slot; }
-};
+using battletest::Event;
 
 // The fake runtime's instances, each living as many updates as the test gave its effect's name (for ever by
 // default); ended ones run out at once.
@@ -69,7 +61,6 @@ struct FrameSpec {
     std::vector<palvo::FrameEvent> events = {};
     bool strikes = false;  // carries an attack rectangle in front of the body
 };
-palvo::FrameEvent Event(int32_t kind, int32_t sub, int32_t tick, float x = 10.0f, float y = 20.0f);
 // Motion id -> frames; a motion not named gets one standing frame of 10.
 using MotionPlan = std::map<int32_t, std::vector<FrameSpec>>;
 // The motion-file text of the plan (every frame a width x height sprite with a body in its middle), through the
@@ -107,30 +98,18 @@ protected:
     // its slot, on the board.
     template <class T>
     T* MakeMember(const palvo::StatusRecord& record, int32_t slot = 0) {
-        kovolib::ObjectManager::Instance().Reserve<T>(1);
-        T* unit = Make<T>();
-        if (!unit) return nullptr;
-        Place(unit, record, true, slot);
-        return unit;
+        return MakeInSlot<T>(record, true, slot);
     }
     template <class T>
     T* MakeFoe(const palvo::StatusRecord& record, int32_t slot = 0) {
-        kovolib::ObjectManager::Instance().Reserve<T>(1);
-        T* unit = Make<T>();
-        if (!unit) return nullptr;
-        Place(unit, record, false, slot);
-        return unit;
+        return MakeInSlot<T>(record, false, slot);
     }
     // A scripted unit in a slot (a target for the characters' attacks, or a filled party slot).
     battletest::TestUnit* MakeStandIn(bool party, int32_t slot, int32_t hp = 100);
     // How many objects of the class are handed out and not killed.
     template <class T>
     static int Alive() {
-        const auto& pool = kovolib::ObjectFactory<T>::Instance();
-        int n = 0;
-        for (uint32_t i = 0; i < pool.capacity(); ++i)
-            if (pool.IsHandedOut(i) && (pool.ObjectAt(i)->GetFlags() & kovolib::kFlagDead) == 0) ++n;
-        return n;
+        return static_cast<int>(AliveList<T>().size());
     }
     // Every live object of the class.
     template <class T>
@@ -152,12 +131,20 @@ protected:
         return pred() ? limit : -1;
     }
 
-    SandboxBoard board;
+    battletest::TestBoard board;
     LifetimeFactory lives;
     palvo::battle::BattleCamera* camera = nullptr;
     kovolib::ErrorCapture errors;  // the frame images cannot load without a device
 
 private:
+    template <class T>
+    T* MakeInSlot(const palvo::StatusRecord& record, bool party, int32_t slot) {
+        kovolib::ObjectManager::Instance().Reserve<T>(1);
+        T* unit = Make<T>();
+        if (!unit) return nullptr;
+        Place(unit, record, party, slot);
+        return unit;
+    }
     void Place(BattleUnit* unit, const palvo::StatusRecord& record, bool party, int32_t slot);
 };
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "effects/EffectPlayer.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectFactory.h"
 #include "engine/scene/ObjectManager.h"
@@ -21,6 +20,7 @@
 namespace palvo::battle {
 namespace {
 
+using enemytest::CountListedEffects;
 using enemytest::EnemyRecord;
 using enemytest::TestEnemy;
 using enemytest::TestMember;
@@ -61,13 +61,6 @@ uint32_t Live() {
 
 // A bonus whose points (x 100, truncated toward zero) are exactly k.
 float BonusFor(int k) { return (static_cast<float>(k) + (k >= 0 ? 0.5f : -0.5f)) / 100.0f; }
-
-int CountListedEffects(const char* name) {
-    int n = 0;
-    for (const kovolib::BMEffect* e : kovolib::EffectPlayer::Instance().effects())
-        if (e->GetName() == wrappertest::NameFromAscii(name)) ++n;
-    return n;
-}
 
 class EnemyHitTest : public enemytest::EnemyTest {
 protected:

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/EffectPlayer.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectFactory.h"
 #include "game/battle/BulletLaser.h"
@@ -18,6 +17,7 @@
 namespace palvo::battle {
 namespace {
 
+using enemytest::CountListedEffects;
 using enemytest::EnemyRecord;
 using enemytest::TargetEnemy;
 using enemytest::TestEnemy;
@@ -25,13 +25,6 @@ using kovolib::Vec2;
 using kovolib::Vec3;
 
 bool IsDead(const kovolib::Object* o) { return (o->GetFlags() & kovolib::kFlagDead) != 0; }
-
-int CountListedEffects(const char* name) {
-    int n = 0;
-    for (const kovolib::BMEffect* e : kovolib::EffectPlayer::Instance().effects())
-        if (e->GetName() == wrappertest::NameFromAscii(name)) ++n;
-    return n;
-}
 
 // A party beam as the concrete lasers set one up: half size (10, 5), a segment of 20 a frame, against enemies.
 class TestLaser final : public BulletLaser {

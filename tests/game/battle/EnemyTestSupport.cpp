@@ -1,5 +1,6 @@
 #include "tests/game/battle/EnemyTestSupport.h"
 
+#include "effects/EffectPlayer.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/AbnormalStatusMassage.h"
@@ -38,15 +39,6 @@ MotionFrame Frame(int32_t duration, int32_t kind, std::vector<FrameEvent> events
     return f;
 }
 
-FrameEvent Event(int32_t type, int32_t tick, float x, float y) {
-    FrameEvent e;
-    e.words[0] = type;
-    e.words[5] = tick;
-    e.x = x;
-    e.y = y;
-    return e;
-}
-
 MotionSet BuildSet(int32_t fireEvents) {
     MotionSet set;
     for (int32_t m = 0; m < palvo::kBattleMotionCount; ++m) {
@@ -54,8 +46,8 @@ MotionSet BuildSet(int32_t fireEvents) {
         if (m == palvo::battle::kMotionIdle) {
             frames = {Frame(10, 0), Frame(10, 0)};
         } else if (m == kShotMotion) {
-            std::vector<FrameEvent> fire(static_cast<size_t>(fireEvents), Event(3, 0, 10.0f, 20.0f));
-            frames = {Frame(12, 0, {Event(1, 6, 0.0f, 0.0f)}), Frame(130, 4, fire), Frame(10, 6)};
+            std::vector<FrameEvent> fire(static_cast<size_t>(fireEvents), battletest::Event(3, 0, 0, 10.0f, 20.0f));
+            frames = {Frame(12, 0, {battletest::Event(1, 0, 6, 0.0f, 0.0f)}), Frame(130, 4, fire), Frame(10, 6)};
         } else if (m == kSpellOnMotion) {
             frames = {Frame(10, 0), Frame(20, 6)};
         } else if (m == kDamageMotion) {
@@ -116,6 +108,13 @@ bool TargetEnemy::HitTest(kovolib::Object* other) {
 }
 
 void TargetEnemy::OnHit(kovolib::Object*) { hitFrames.push_back(GetFrameCounter()); }
+
+int CountListedEffects(const char* name) {
+    int n = 0;
+    for (const kovolib::BMEffect* e : kovolib::EffectPlayer::Instance().effects())
+        if (e->GetName() == wrappertest::NameFromAscii(name)) ++n;
+    return n;
+}
 
 palvo::StatusRecord EnemyRecord(int32_t charaId, int32_t hp) {
     palvo::StatusRecord r = battletest::FightingRecord(charaId, hp);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/scene/ObjectFactory.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/Enemy.h"
 #include "game/data/CharaId.h"
 #include "game/data/MotionData.h"
@@ -20,14 +19,7 @@ namespace enemytest {
 
 using palvo::battle::BattleUnit;
 
-// The controller's queries answered from fields the test sets (BattleState hands it out while the fixture runs).
-class TestBoard final : public palvo::battle::BattleBoard {
-public:
-    void SetPartyUnit(int32_t slot, BattleUnit* unit) { units_[slot] = unit; }
-    void SetEnemy(int32_t slot, BattleUnit* unit) { units_[palvo::battle::kPartySlots + slot] = unit; }
-    void SetState(State s) { state_ = s; }
-    void SetPhaseCount(int32_t n) { phaseCount_ = n; }
-};
+using battletest::TestBoard;
 
 // Every motion of the set a 64 x 64 sprite (half sizes 32) whose frames carry a body rectangle over the whole
 // box: IDLE two frames of 10; SHOT01 a wind-up of 12 with the pre-shot event at tick 6, a firing frame of 130
@@ -91,6 +83,9 @@ palvo::StatusRecord EnemyRecord(int32_t charaId, int32_t hp = 100);
 // The pools of what an enemy's hits and spell card make: damage numbers with their fonts, status labels, hit-stop
 // watchers, treasure, the haze, and `pieces` power and point pieces each.
 void ReserveHitPools(uint32_t pieces);
+
+// How many effects of the name the effect player lists.
+int CountListedEffects(const char* name);
 
 // The headless fixture: BattleTest with every common effect, the four shot looks and the pre-shot flash
 // mounted, the pools an enemy's hits, drops and shots create reserved, and the test board installed (empty: no

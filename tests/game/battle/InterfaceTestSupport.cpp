@@ -3,31 +3,18 @@
 #include <cstdlib>
 #include <vector>
 
-#include "effects/EffectPlayer.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/text/FontManager.h"
 #include "game/battle/BattleState.h"
 #include "game/data/PartyData.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/GlyphFont.h"
-#include "tests/game/data/DataTestSupport.h"
 
 namespace interfacetest {
 
 void BattleRender::SetUp() {
-    kovolib::SystemLog::Release();
+    ASSERT_NO_FATAL_FAILURE(StartScene("battle interface"));
     ASSERT_TRUE(platform::GlyphFace::Instance().Open()) << "fonts-ipafont-gothic must be installed";
-    kovolib::ObjectManager::Instance().Reset();
-    kovolib::EffectPlayer::Install();
-    int slot = 0;
-    for (const auto& [path, writer] : datatest::GeneratedTree().archives()) {
-        if (writer.count() > 0) {
-            ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
-        }
-    }
-    std::string error;
-    ASSERT_TRUE(stage_.OpenDevice("battle interface", &error)) << error;
-    ASSERT_TRUE(stage_.StartRenderer(&error)) << error;
     ASSERT_TRUE(stage_.StartPasses());
     device_.SetClearColor(kClearColour);
     kovolib::FontManager::Instance().Init(nullptr);
@@ -38,24 +25,12 @@ void BattleRender::SetUp() {
     palvo::battle::BattleState::Instance().ClearObjects();
 }
 
-void BattleRender::TearDown() {
-    kovolib::ObjectManager::Instance().ClearScene();
-    kovolib::ObjectManager::Instance().Reset();
+void BattleRender::ReleaseScene() {
     kovolib::FontManager::Instance().ReleaseAll();
     palvo::battle::BattleState::Instance().ClearObjects();
     palvo::battle::BattleState::Instance().Reset();
     palvo::battle::BattleState::Instance().SetBattleBGEnvFile("");
-    palvo::PartyData::Instance().Release();
     renderer().SetBrightnessEnabled(false);
-    kovolib::EffectPlayer::Instance().Shutdown();
-    kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
-    RenderFixture::TearDown();
-}
-
-void BattleRender::Frame() {
-    kovolib::ObjectManager::Instance().Update();
-    kovolib::CollisionList::Instance().Update();
-    DrawOnly();
 }
 
 void BattleRender::DrawOnly() {

@@ -1,7 +1,8 @@
 #pragma once
 // What the tests of the battle's interface, rewards, menu and stages share besides the battle fixture: an
-// offscreen battle scene on the data tool's whole tree (device, renderer with its passes, texts, the battle's
-// shared record, the test units' pools) with frames drawn through the object manager, and pixel helpers.
+// offscreen battle scene on the data tool's whole tree (the generated scene with the renderer's passes, texts,
+// the battle's shared record, the test units' pools) with frames drawn through the object manager, and pixel
+// helpers.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,26 +10,24 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/ObjectManager.h"
-#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/game/object/SceneTestSupport.h"
 
 namespace interfacetest {
 
 // The battle scene drawn offscreen from the generated data: every archive mounted, the renderer with its six
 // passes, the texts, the character files read (name plates), the object manager with the battle's masks, and
-// the battle's shared record reset. Objects are made with Make and drawn with Frame.
-class BattleRender : public rendertest::RenderFixture {
+// the battle's shared record reset. Objects are made with Make and run with Frame.
+class BattleRender : public scenetest::GeneratedScene {
 protected:
     static constexpr uint32_t kClearColour = 0xFF102030u;
 
     void SetUp() override;
-    void TearDown() override;
+    void ReleaseScene() override;
 
     template <class T>
     static T* Make(kovolib::Object* owner = nullptr) {
         return kovolib::ObjectManager::Instance().Create<T>(owner);
     }
-    // One update of every object, then one frame drawn (pre-draw, bands, post pass).
-    void Frame();
     // A frame drawn without updating.
     void DrawOnly();
 

@@ -25,23 +25,6 @@ namespace {
 
 uint32_t Red(uint32_t argb) { return (argb >> 16) & 0xFF; }
 
-// A square of half size h facing the default camera (which looks along +z from z = -500) at (x, y, z) of the file
-// (whose z is mirrored: -z in the world), without normals (fully lit where the light reaches it), in the neutral
-// vertex colour.
-SxPartData Square(float x, float y, float z, float h, const char* texture) {
-    SxPartData part;
-    const Vec3 c[4] = {{x - h, y + h, z}, {x + h, y + h, z}, {x + h, y - h, z}, {x - h, y - h, z}};
-    const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (int k : {0, 1, 2, 0, 2, 3}) {
-        part.positions.push_back(c[k]);
-        part.texCoords.push_back(uv[k]);
-    }
-    part.hasMaterial = part.hasTexture = true;
-    part.textureName = texture;
-    part.matrices = {Matrix::Identity()};
-    return part;
-}
-
 // One mesh instance of the scene: a receiver draws shadowed, a caster only casts, anything else draws plainly.
 class Thing : public Object {
 public:
@@ -76,9 +59,9 @@ protected:
         // A dull grey ground (below the bloom's border), a white lamp and a caster standing before the ground.
         files.Add("scene/grey.bmp", rendertest::SolidBmp(0xFF606060));
         files.Add("scene/white.bmp", rendertest::SolidBmp(0xFFFFFFFF));
-        files.Add("scene/ground.sx", WriteSx({Square(-130, 0, 0, 120, "grey.bmp")}));
-        files.Add("scene/caster.sx", WriteSx({Square(-130, 0, 100, 30, "grey.bmp")}));
-        files.Add("scene/lamp.sx", WriteSx({Square(150, 0, 0, 40, "white.bmp")}));
+        files.Add("scene/ground.sx", WriteSx({rendertest::Square(-130, 0, 0, 120, "grey.bmp")}));
+        files.Add("scene/caster.sx", WriteSx({rendertest::Square(-130, 0, 100, 30, "grey.bmp")}));
+        files.Add("scene/lamp.sx", WriteSx({rendertest::Square(150, 0, 0, 40, "white.bmp")}));
         ASSERT_TRUE(stage_.Mount("data/shader.dat", 1, shaders));
         ASSERT_TRUE(stage_.Mount("data/stage.dat", 2, files));
         std::string error;
