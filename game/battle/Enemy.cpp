@@ -37,49 +37,17 @@ constexpr int32_t kSpellPortraitPlace = 5;   // the portrait that rises and fade
 Enemy::Enemy() : BattleUnit(kKindEnemy, kUpdateKeyEnemy, kDrawKeyEnemy) {}
 
 void Enemy::Init() {
-    // The current motion, its frame and timer back to 0 whatever a previous use of the object left: SetMotion
-    // restarts only a different motion, so it passes through none first.
-    SetMotion(-1);
-    SetMotion(kMotionIdle);
-    stateFrames_ = 0;
-
-    damageMultiplier_ = 1.0f;
-    gaugeGain_ = 0;
-    hitPauseFrames_ = 0;
-    hitPauseCounter_ = 0;
-    reach_ = 0.0f;
-    knockback_.Clear();
-    launch_ = 0;
-    wholePartyAttack_ = false;
-    hitSound_ = kDefaultShotHitSound;
+    ResetBattleFields(0);
     statusBits_ = 0;
     statusTurns_ = 0;
     guarding_ = 0;
     guardEffect_.Reset();
     guardEffectShown_ = false;
-    attacksUsed_ = 0;
-    spellFlag_ = false;
     caught_ = 0;
-
-    hitRadius_ = 32.0f;
-    position_.Clear();
-    velocity_.Clear();
-    Unit::SetHome(kovolib::Vec3());
     storedKnockback_.Clear();
     UpdateDrawPosition();
-    SetHitCentre(kovolib::Vec2(1000.0f, 1000.0f));  // off the field until the first draw
     SetFacingLeft(false);
-    // No pinch until the unit's own record says so (SetData follows).
-    SetStatusRecord(StatusRecord());
-    UpdatePinch();
-    ResetTint();
-    attacker_.Reset();
-    target_.Reset();
-    drawScale_ = kovolib::Vec3(1.0f, 1.0f, 1.0f);
-    bodyFade_ = kFadeSteady;
-    shadowFade_ = kFadeSteady;
 
-    SetState(&BattleUnit::StateIdle);
     attackFunction_.Set(&Enemy::AttackUpdate1);
     spellFunction_.Set(&Enemy::SpellStep1);
 
