@@ -7,7 +7,9 @@
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Fenna.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Mirel.h"
 #include "game/battle/chara/Orlen.h"
 
 namespace palvo::battle {
@@ -26,6 +28,8 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::MIREL, {&CreateUnitOf<Mirel>, nullptr});
+    table.SetRow(chara::FENNA, {&CreateUnitOf<Fenna>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }

@@ -47,6 +47,16 @@ void BulletLaser::AddSegment() {
     UpdateSegmentRect(s);
 }
 
+void BulletLaser::SetCharacterBeam(uint32_t targetKinds) {
+    halfSize_ = kovolib::Vec2(20.0f, 10.0f);
+    speed_ = 40.0f;
+    hitEffect_ = 6;
+    targetKinds_ = targetKinds;
+    hitSound_ = 7;
+    hitInterval_ = 10;
+    hitsLeft_ = 5;
+}
+
 void BulletLaser::Close() {
     SetState(&BulletBase::ExtraStateB);
     AddCollisionState(kovolib::kCollisionKilled);

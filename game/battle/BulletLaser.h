@@ -54,6 +54,9 @@ public:
     int32_t GetHitsLeft() const { return hitsLeft_; }
 
 protected:
+    // The characters' beam: 40 wide and 20 high, growing 40 a frame (twice the half length: the segments meet end
+    // to end), hit effect 6 and sound 7, five hits ten frames apart, against the kinds given.
+    void SetCharacterBeam(uint32_t targetKinds);
     // The pause after a hit: when it has run out one hit is spent, and the laser may hit again while any are
     // left (else it is tested no more).
     void StepHitPause();

@@ -83,7 +83,11 @@ void OptionUnitBase::Draw() {
     if (images_) kovolib::TextureManager::Instance().SetTex(images_[imageIndex_]);
     renderer.SetWorld3D(kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z),
                                                 kovolib::MatrixTranslation(position_.x, position_.y, position_.z)));
-    renderer.DrawModelById(model_);
+    if (drawAlpha_ < 1.0f) {
+        renderer.DrawModelAlpha(model_, drawAlpha_);
+    } else {
+        renderer.DrawModelById(model_);
+    }
     if (device) device->SetRenderState(platform::RS::ZEnable, 0);
     hitCentre_ = renderer.ProjectOrtho(kovolib::Matrix::Identity(), position_);
 }

@@ -27,7 +27,7 @@ public:
     void Init() override;
     // Follows the owner, bobs, cycles its images and runs its state; vanishes once its owner is dead.
     void Update() override;
-    // Nothing while absent.
+    // The current picture, opaque unless the character set a draw alpha below 1; nothing while absent.
     void Draw() override;
 
     // The character's pictures: images, frames per image and image count (both above 0; 0 is refused at set-up
@@ -74,6 +74,7 @@ protected:
     uint32_t imageIndex_ = 0;
     uint32_t imageCount_ = 1;
     kovolib::MDL_ID model_ = 0;
+    float drawAlpha_ = 1.0f;     // below 1 the picture is drawn see-through
     kovolib::Vec3 scale_;        // x: shown factor (0 hidden .. 1 shown); y and z 1
     kovolib::StateFunction<OptionUnitBase> state_;  // Idle, Appear, Fire, Absent, Vanish
     kovolib::ObjectHandle<Player> ownerHandle_;

@@ -91,7 +91,10 @@ bool HasPortraits(const CharaPlan& plan) {
     return plan.role == CharaRole::Party || plan.role == CharaRole::Boss || plan.role == CharaRole::Field;
 }
 
-bool IsShooter(palvo::CHARA_ID id) { return palvo::IsPartyId(id) && id % 2 == 0; }
+bool IsShooter(palvo::CHARA_ID id) {
+    // Mirel fights only through her dolls, which her shot steps throw.
+    return palvo::IsPartyId(id) && (id % 2 == 0 || id == c::MIREL);
+}
 
 std::string CharaFolder(palvo::CHARA_ID id) {
     const std::string cfg = palvo::GetCharaCfgPath(id);

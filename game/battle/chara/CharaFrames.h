@@ -7,10 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "game/data/MotionData.h"
-
-namespace palvo {
-class Unit;
-}
+#include "game/object/Unit.h"
 
 namespace palvo::battle {
 
@@ -21,6 +18,10 @@ constexpr int32_t kFrameEventFire = 3;
 inline int32_t EventKind(const FrameEvent& e) { return e.words[0]; }
 inline int32_t EventSub(const FrameEvent& e) { return e.words[1]; }
 inline int32_t EventTick(const FrameEvent& e) { return e.words[5]; }
+
+// A StepMotion report of the middle band: a frame of kind 3 to 5 showing, or a frame of kind 3 or 4 just left
+// (the frames in which a rising blow keeps moving).
+inline bool InMiddleBand(int32_t stepReport) { return stepReport == kStepBandMiddle || stepReport == 3 || stepReport == 4; }
 
 // The world point of an event of the unit's current frame, from the draw position and the current motion's half
 // sizes: the artwork's own (left-facing) form x = draw x - half width + event x, or mirrored, draw x + half width

@@ -24,9 +24,6 @@ constexpr int32_t kMotionFall = 14;     // SP_01
 constexpr int32_t kSlashKind = 5;       // the dash's slash sprite
 constexpr float kJumpTop = 200.0f;
 
-// A StepMotion report of the middle band: a frame of kind 3 to 5 showing, or a frame of kind 3 or 4 just left.
-bool RisingFrame(int32_t r) { return r == kStepBandMiddle || r == 3 || r == 4; }
-
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
 template <class Shot>
@@ -78,7 +75,7 @@ void Orlen::AttackUpdateB() {
         const int32_t r = StepMotion(true);
         if (r == 5) {
             ++hopCount_;
-        } else if (RisingFrame(r)) {
+        } else if (InMiddleBand(r)) {
             velocity_.y *= 0.97f;
             velocity_.x *= 0.93f;
             position_ += velocity_;
@@ -175,7 +172,7 @@ void Orlen::ShotUpdateB() {
         return;
     }
     if (GetMotion() == kMotionJump) {
-        if (RisingFrame(StepMotion(true))) {
+        if (InMiddleBand(StepMotion(true))) {
             velocity_.y = std::fmin(velocity_.y + 10.0f, 8.0f);
             position_.y += velocity_.y;
         }

@@ -91,5 +91,58 @@ TEST_F(CharaData, PicturesAndEffectsAreThereAndLastLongEnough) {
     }
 }
 
+TEST_F(CharaData, MirelAndFennaHaveWhatTheirStepsAndDollsNeed) {
+    // Mirel shoots from her shot motions' fire events; Fenna's blow and wave wait for effect events (sub 0 on
+    // the blow; on the wave the sub is the tick), her kick falls in SP_00, which closes on a kind-6 frame.
+    for (const char* shot : {"[SHOT01]", "[SHOT02]", "[SHOT03]"})
+        EXPECT_EQ(FireEvents(chara::MIREL, shot, 0, 3, 5), 1) << shot;
+    int blow = 0, wave = 0;
+    for (const MotionFrameSource& f : Section(chara::FENNA, "[ATTACK01]").frames)
+        for (const FrameEvent& e : f.events) blow += e.GetType() == 1 && e.words[1] == 0 && e.words[5] < f.duration;
+    for (const MotionFrameSource& f : Section(chara::FENNA, "[ATTACK03]").frames)
+        for (const FrameEvent& e : f.events) wave += e.GetType() == 1 && e.words[1] == e.words[5] && e.words[5] < f.duration;
+    EXPECT_EQ(blow, 1);
+    EXPECT_EQ(wave, 1);
+    EXPECT_TRUE(HasKind(Section(chara::FENNA, "[SP_00]"), 6));
+    EXPECT_EQ(PartyData::Instance().LoadStatFile(chara::MIREL, 1), true);
+    EXPECT_EQ(PartyData::Instance().GetStatusRecord(chara::MIREL).attackType, kShooter);
+    EXPECT_EQ(PartyData::Instance().LoadStatFile(chara::FENNA, 1), true);
+    EXPECT_EQ(PartyData::Instance().GetStatusRecord(chara::FENNA).attackType, kAttacker);
+
+    std::vector<std::string> files = {"data/character/mirel/option_unit.bmp", "data/character/mirel/hessel_idle.bmp"};
+    for (const char* doll : {"pinnet", "hessel"}) {
+        char path[96];
+        std::snprintf(path, sizeof(path), "data/character/mirel/%s_dash.bmp", doll);
+        files.push_back(path);
+        for (int i = 0; i < 6; ++i) {
+            std::snprintf(path, sizeof(path), "data/character/mirel/%s_attack_%03d.bmp", doll, i);
+            files.push_back(path);
+            if (i < 3) {
+                std::snprintf(path, sizeof(path), "data/character/mirel/%s_walk_%03d.bmp", doll, i);
+                files.push_back(path);
+            }
+            if (i < 2) {
+                std::snprintf(path, sizeof(path), "data/character/mirel/%s_shot01_%03d.bmp", doll, i);
+                files.push_back(path);
+            }
+        }
+    }
+    for (int i = 0; i < 6; ++i) {
+        char path[64];
+        std::snprintf(path, sizeof(path), "data/character/fenna/option_unit_%03d.bmp", i);
+        files.push_back(path);
+    }
+    for (const char* effect : {"eff_mirel_shot", "eff_mirel_laser", "eff_mirel_spell_00", "eff_fenna_shot",
+                               "eff_fena_a01_00", "eff_fena_a03_00", "eff_fena_spell_00"})
+        files.push_back(std::string("data/game/effect/bmsln/") + effect + ".bmb");
+    for (const std::string& f : files) EXPECT_NE(FileText(f), "") << f;
+    for (const datatool::EffectInfo& e : datatool::EffectCatalogue()) {
+        // Mirel's card strikes until frame 500, Fenna's until 378; a laser doll's beam burns 60 frames after 20.
+        if (e.name == "eff_mirel_spell_00") EXPECT_GT(e.holdFrames, 501);
+        if (e.name == "eff_fena_spell_00") EXPECT_GT(e.holdFrames, 379);
+        if (e.name == "eff_mirel_laser") EXPECT_GT(e.holdFrames, 80);
+    }
+}
+
 }  // namespace
 }  // namespace palvo

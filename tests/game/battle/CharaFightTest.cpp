@@ -1,10 +1,13 @@
-// Orlen against Kelva and against Brolla in a drawn battle scene of the generated data, under the real
-// controller and class list: the party's button attacks in every window (the spell card whenever it is offered),
-// the stick weaves through the enemies' shots and spell cards, until the battle is won.
+// Party members against Kelva in a drawn battle scene of the generated data, under the real controller and class
+// list: the party's button attacks in every window (the spell card whenever it is offered), the stick weaves
+// through the enemies' shots and spell cards, until the battle is won.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "engine/base/Random.h"
 #include "engine/scene/CollisionList.h"
+#include "engine/scene/ObjectFactory.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
 #include "game/battle/BattleClassTable.h"
@@ -12,7 +15,10 @@
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Fenna.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Mirel.h"
+#include "game/battle/chara/MirelDoll.h"
 #include "game/battle/chara/Orlen.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
@@ -36,12 +42,6 @@ protected:
         PartyData& party = PartyData::Instance();
         party.Initialize();
         party.NewGame();
-        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
-        party.SetPartySlot(0, chara::ORLEN);
-        ASSERT_TRUE(party.LoadStatFile(chara::ORLEN, 30));
-        StatusRecord& r = party.GetStatusRecord(chara::ORLEN);
-        r.hp = r.maxHp;
-        r.powerGauge = 5.0f;
         RegisterBattleClasses();
         kovolib::ObjectManager::Instance().Reserve<Fade>(2);
         input = std::make_unique<battletest::BattleInput>();
@@ -54,8 +54,21 @@ protected:
         PlayerState::Instance().Reset();
     }
 
-    // The battle against the enemy, fought to its end; the controller's last state.
-    BattleObject::State Fight(CHARA_ID enemy, int32_t level, int maxFrames) {
+    // The member alone in slot 0 at level 30, with full HP and POWER for a spell card.
+    void Field(CHARA_ID member) {
+        PartyData& party = PartyData::Instance();
+        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
+        party.SetPartySlot(0, member);
+        ASSERT_TRUE(party.LoadStatFile(member, 30));
+        StatusRecord& r = party.GetStatusRecord(member);
+        r.hp = r.maxHp;
+        r.powerGauge = 5.0f;
+    }
+
+    // The battle of the member against the enemy, fought to its end; the controller's last state.
+    template <class Member>
+    BattleObject::State Fight(CHARA_ID member, CHARA_ID enemy, int32_t level, int maxFrames) {
+        Field(member);
         PlayerState& player = PlayerState::Instance();
         player.Reset();
         player.SetEncounterType(kEncounterNormal);
@@ -72,8 +85,9 @@ protected:
             if (s == BattleObject::State::Victory || s == BattleObject::State::GameOver) return s;
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
                 sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e);
-            if (dynamic_cast<Orlen*>(battle->GetPartyUnit(0))) sawOrlen = true;
+            if (dynamic_cast<Member*>(battle->GetPartyUnit(0))) sawMember = true;
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
+            dollsThrown = std::max(dollsThrown, static_cast<int>(kovolib::ObjectFactory<MirelDoll>::Instance().liveCount()));
             if (s == BattleObject::State::Dodge) sawDodge = true;
             // Every other frame a press: Orlen's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
@@ -90,12 +104,26 @@ protected:
     }
 
     std::unique_ptr<battletest::BattleInput> input;
-    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false;
+    bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false;
+    int dollsThrown = 0;
 };
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
-    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen);
+    EXPECT_EQ(Fight<Orlen>(chara::ORLEN, chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+TEST_F(CharaFight, MirelAndHerDollsBeatKelva) {
+    EXPECT_EQ(Fight<Mirel>(chara::MIREL, chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_GT(dollsThrown, 0);
+}
+
+TEST_F(CharaFight, FennaBeatsKelva) {
+    EXPECT_EQ(Fight<Fenna>(chara::FENNA, chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
 }
 

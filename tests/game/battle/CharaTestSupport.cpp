@@ -133,6 +133,31 @@ MotionPlan BrollaMotions() {
     return p;
 }
 
+// Mirel: SHOT01..03 a fire event at tick 2 of a kind-3 frame; SPELLON kinds 0, 6.
+MotionPlan MirelMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
+// Fenna: ATTACK01 a blow frame with an effect event of sub 0 at tick 2 and one of sub 1 (no effect); ATTACK02 the
+// rising kick's kinds 3 and 5; ATTACK03 a kind-3 frame whose effect event has sub 3, the tick the wave starts;
+// SP_00 (the fall) kinds 3, 5 and a closing 6.
+MotionPlan FennaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[2] = {{6, 2}, {8, 4}, {6, 6}};
+    p[3] = {{4, 2}, {30, 4}, {4, 6}};
+    p[4] = {{4, 0}, {6, 3, {Event(1, 0, 2), Event(1, 1, 3)}, true}, {4, 6}};
+    p[5] = {{4, 3, {}, true}, {6, 5, {}, true}, {6, 6}};
+    p[6] = {{4, 0}, {10, 3, {Event(1, 3, 0)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[13] = {{4, 3}, {4, 5}, {6, 6}};
+    return p;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -190,7 +215,9 @@ void CharaTest::SetUp() {
         files.emplace_back(wrappertest::EffectEntry(palvo::GetEffectName(id)), wrappertest::EffectFile());
     for (const char* name : {"eff_zako_shot", "eff_shot_kunai", "eff_shot_oodama", "eff_shot_kusabi",
                              "eff_fairy_pre_shot_00", "eff_orlen_a02_00", "eff_orlen_spell_00",
-                             "eff_orlen_spell_hit_00", "eff_vessa_laser"})
+                             "eff_orlen_spell_hit_00", "eff_vessa_laser", "eff_mirel_shot", "eff_mirel_laser",
+                             "eff_mirel_spell_00", "eff_fenna_shot", "eff_fena_a01_00", "eff_fena_a03_00",
+                             "eff_fena_spell_00"})
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     for (const auto& [entry, bytes] : files) {
         (void)bytes;
@@ -200,6 +227,8 @@ void CharaTest::SetUp() {
         {palvo::chara::ORLEN, OrlenMotions()},
         {palvo::chara::KELVA, KelvaMotions()},
         {palvo::chara::BROLLA, BrollaMotions()},
+        {palvo::chara::MIREL, MirelMotions()},
+        {palvo::chara::FENNA, FennaMotions()},
     };
     for (const auto& [id, plan] : motions) {
         const std::string text = MotionText(plan);
@@ -226,7 +255,8 @@ void CharaTest::TearDown() {
     // Shots and units let their effects go while the effect manager still lives.
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
-    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA})
+    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA, palvo::chara::MIREL,
+                               palvo::chara::FENNA})
         palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
     BattleTest::TearDown();
 }

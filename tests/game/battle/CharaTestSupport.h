@@ -70,6 +70,8 @@ std::string MotionText(const MotionPlan& plan, int32_t width = 64, int32_t heigh
 MotionPlan OrlenMotions();
 MotionPlan KelvaMotions();
 MotionPlan BrollaMotions();
+MotionPlan MirelMotions();
+MotionPlan FennaMotions();
 // Where the sandbox mounts each character's motion file.
 std::string MotionPath(palvo::CHARA_ID id);
 
