@@ -7,8 +7,10 @@
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Skarvel.h"
 
 namespace palvo::battle {
 
@@ -26,6 +28,8 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::SKARVEL, {&CreateUnitOf<Skarvel>, nullptr});
+    table.SetRow(chara::DRUSA, {&CreateUnitOf<Drusa>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }

@@ -91,5 +91,21 @@ TEST_F(CharaData, PicturesAndEffectsAreThereAndLastLongEnough) {
     }
 }
 
+// Drusa: the fans fire once on a middle frame, the bits send a green (sub 0) and a red (sub 1) fairy, and the
+// rings' motion runs past state timer 60. Skarvel: one fire event starts its bursts. Their pictures are there.
+TEST_F(CharaData, DrusaAndSkarvelMotionsAndPictures) {
+    EXPECT_EQ(FireEvents(chara::DRUSA, "[SHOT02]", 0, 3, 5), 1);
+    EXPECT_EQ(FireEvents(chara::DRUSA, "[SHOT03]", 0, 3, 5), 1);
+    EXPECT_EQ(FireEvents(chara::DRUSA, "[SHOT03]", 1, 3, 5), 1);
+    int32_t ringFrames = 0;
+    for (const MotionFrameSource& f : Section(chara::DRUSA, "[SHOT01]").frames) ringFrames += f.duration;
+    EXPECT_GT(ringFrames, 61);
+    EXPECT_EQ(FireEvents(chara::SKARVEL, "[SHOT01]", 0, 3, 5), 1);
+    for (const char* f : {"data/character/drusa/littlefairy_green_000.bmp", "data/character/drusa/littlefairy_red_000.bmp",
+                          "data/character/skarvel/option_blue.bmp", "data/character/skarvel/option_green.bmp",
+                          "data/character/skarvel/option_purple.bmp", "data/character/skarvel/option_red.bmp"})
+        EXPECT_NE(FileText(f), "") << f;
+}
+
 }  // namespace
 }  // namespace palvo

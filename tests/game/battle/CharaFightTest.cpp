@@ -5,15 +5,21 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/CollisionList.h"
+#include "engine/scene/ObjectFactory.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
 #include "game/battle/BattleClassTable.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Drusa.h"
+#include "game/battle/chara/DrusaShot02Bullet.h"
+#include "game/battle/chara/DrusaShot04Bullet.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Skarvel.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/object/Fade.h"
@@ -23,6 +29,32 @@
 
 namespace palvo::battle {
 namespace {
+
+// Adds to push a step away from each live shot of the pool within 90 pixels of the point (the nearer, the
+// stronger).
+template <class Shot>
+void PushAwayFrom(const kovolib::Vec2& at, kovolib::Vec2& push) {
+    const auto& pool = kovolib::ObjectFactory<Shot>::Instance();
+    for (uint32_t i = 0; i < pool.capacity(); ++i) {
+        if (!pool.IsHandedOut(i) || (pool.ObjectAt(i)->GetFlags() & kovolib::kFlagDead) != 0) continue;
+        const kovolib::Vec2 d = at.Minus(pool.ObjectAt(i)->GetHitCentre());
+        const float l2 = d.LengthSquared();
+        if (l2 > 0.0f && l2 < 90.0f * 90.0f) push = push + d * (1.0f / l2);
+    }
+}
+
+// The stick (each -1, 0 or 1, screen axes, y down) of a player dodging a card: away from the shots near the
+// member, else back toward where the dodge began.
+std::pair<int, int> DodgeStick(const BattleUnit& member, const kovolib::Vec2& start) {
+    const kovolib::Vec2 at = member.GetHitCentre();
+    kovolib::Vec2 push;
+    PushAwayFrom<EnemyGeneralBullet>(at, push);
+    PushAwayFrom<DrusaShot02Bullet>(at, push);
+    PushAwayFrom<DrusaShot04Bullet>(at, push);
+    if (push.LengthSquared() < 1e-6f) push = (start - at) * 0.001f;
+    auto sign = [](float v) { return v > 0.0005f ? 1 : v < -0.0005f ? -1 : 0; };
+    return {sign(push.x), sign(push.y)};
+}
 
 class CharaFight : public scenetest::GeneratedScene {
 protected:
@@ -71,14 +103,22 @@ protected:
             const BattleObject::State s = battle->state();
             if (s == BattleObject::State::Victory || s == BattleObject::State::GameOver) return s;
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
-                sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e);
+                sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e) ||
+                                dynamic_cast<Drusa*>(e) || dynamic_cast<Skarvel*>(e);
             if (dynamic_cast<Orlen*>(battle->GetPartyUnit(0))) sawOrlen = true;
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
             if (s == BattleObject::State::Dodge) sawDodge = true;
+            if (s == BattleObject::State::Dodge && !inDodge) ++dodgePhases;
+            inDodge = s == BattleObject::State::Dodge;
             // Every other frame a press: Orlen's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
+            } else if (s == BattleObject::State::Dodge && smartDodge) {
+                const BattleUnit* member = battle->GetPartyUnit(battle->GetTargetedMember());
+                if (!inDodge && member) dodgeStart = member->GetHitCentre();
+                const auto [x, y] = member ? DodgeStick(*member, dodgeStart) : std::pair<int, int>{0, 0};
+                input->Poll({}, x, y);
             } else if (s == BattleObject::State::Dodge) {
                 input->Poll({}, (frame / 40) % 2 == 0 ? -1 : 1, (frame / 25) % 2 == 0 ? -1 : 1);
             } else {
@@ -90,13 +130,31 @@ protected:
     }
 
     std::unique_ptr<battletest::BattleInput> input;
-    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false;
+    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false;
+    int dodgePhases = 0;  // boss spell phases the party dodged
+    bool smartDodge = false;  // the stick steers away from the shots near the dodging member
+    kovolib::Vec2 dodgeStart;
 };
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
     EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
     EXPECT_TRUE(sawOrlen);
     EXPECT_TRUE(sawEnemyClass);
+}
+
+// Drusa's stronger table (bits, rings of six, three fans) and its one card, dodged to its end.
+TEST_F(CharaFight, OrlenBeatsDrusaThroughItsCard) {
+    smartDodge = true;
+    EXPECT_EQ(Fight(chara::DRUSA, 12, 30000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_EQ(dodgePhases, 1);
+}
+
+// Skarvel's bursts; each of its two lost lives opens a spell phase that ends at once.
+TEST_F(CharaFight, OrlenBeatsSkarvelThroughItsSpellPhases) {
+    EXPECT_EQ(Fight(chara::SKARVEL, 12, 30000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_EQ(dodgePhases, 2);
 }
 
 }  // namespace
