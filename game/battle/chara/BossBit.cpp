@@ -7,6 +7,13 @@ namespace palvo::battle {
 
 BossBit::BossBit() : Object(kKindOptionUnit, kUpdateKeyEnemyOption, kDrawKeyEffect) {}
 
+void BossBit::InitBit(kovolib::TEX_ID image, kovolib::MDL_ID quad) {
+    age_ = 0;
+    image_ = image;
+    model_ = quad;
+    hitCentre_ = kovolib::Vec2(1000.0f, 1000.0f);
+}
+
 void BossBit::Draw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     platform::RenderDevice* device = renderer.GetDevice();

@@ -23,6 +23,9 @@ public:
     kovolib::TEX_ID GetImage() const { return image_; }
 
 protected:
+    // Age 0, the image and quad, hit centre off the field (1000, 1000) until the first draw.
+    void InitBit(kovolib::TEX_ID image, kovolib::MDL_ID quad);
+
     int32_t age_ = 0;
     kovolib::TEX_ID image_ = 0;
     kovolib::MDL_ID model_ = 0;

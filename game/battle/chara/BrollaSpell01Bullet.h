@@ -14,10 +14,6 @@ class BrollaSpell01Bullet final : public SpellQuadBullet {
 public:
     static constexpr int32_t kPoolSize = 300;
 
-    // "data/game/effect/spell_bullet.bmp" and the 8 x 8 quad.
-    static void LoadResources();
-    static void ReleaseResources() {}
-
     // Radius 4, no acceleration, party members as targets, hit effect 4, sound 7, hit centre (100, 100) until the
     // first draw, the post pass, not clearing.
     void Init() override;

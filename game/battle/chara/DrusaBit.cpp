@@ -20,14 +20,11 @@ void DrusaBit::LoadResources() {
 }
 
 void DrusaBit::Init() {
+    InitBit(gImages[0], gQuad);
     owner_ = GetOwner();
     target_.Reset();
     index_ = 0;
-    image_ = gImages[0];
-    model_ = gQuad;
-    hitCentre_ = kovolib::Vec2(1000.0f, 1000.0f);
     state_.Set(&DrusaBit::Fly);
-    age_ = 0;
 }
 
 void DrusaBit::SetUp(BattleUnit* target, int32_t index) {

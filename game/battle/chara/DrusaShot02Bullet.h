@@ -11,9 +11,6 @@ class DrusaShot02Bullet final : public SpellQuadBullet {
 public:
     static constexpr int32_t kPoolSize = 300;
 
-    static void LoadResources();
-    static void ReleaseResources() {}
-
     // Radius 4 (SpellQuadBullet's set-up).
     void Init() override;
     void Fly() override;

@@ -7,17 +7,9 @@
 #include "game/battle/chara/CharaMath.h"
 
 namespace palvo::battle {
-namespace {
-
-kovolib::TEX_ID gImage = 0;
-kovolib::MDL_ID gQuad = 0;
-
-}  // namespace
-
-void DrusaShot04Bullet::LoadResources() { LoadQuad(gImage, gQuad); }
 
 void DrusaShot04Bullet::Init() {
-    InitQuad(5.0f, gImage, gQuad);
+    InitQuad(5.0f);
     speed_ = kCruise;
     head_ = true;
     leader_.Reset();
@@ -87,11 +79,7 @@ void DrusaShot04Bullet::Fly() {
         }
     }
     position_ += velocity_;
-    if (IsOffScreen(100.0f)) {
-        Kill();
-        return;
-    }
-    if (StepClearing()) Kill();
+    EndIfGone(100.0f);
 }
 
 }  // namespace palvo::battle

@@ -22,9 +22,6 @@ public:
     static constexpr float kCruise = 4.0f;  // a head's speed while it steers
     static constexpr int32_t kSteerFrames = 60;
 
-    static void LoadResources();
-    static void ReleaseResources() {}
-
     // Radius 5, cruise speed 4, no links, no saved velocity or turn (SpellQuadBullet's set-up).
     void Init() override;
     // The follower first (the rest of the chain), then this segment.

@@ -36,15 +36,12 @@ void SkarvelBit::LoadResources() {
 }
 
 void SkarvelBit::Init() {
+    InitBit(gImages[0], gQuad);
     owner_ = GetOwner();
     target_.Reset();
     index_ = 0;
     angle_ = 0.0f;
-    image_ = gImages[0];
-    model_ = gQuad;
-    hitCentre_ = kovolib::Vec2(1000.0f, 1000.0f);
     state_.Set(&SkarvelBit::Idle);
-    age_ = 0;
 }
 
 void SkarvelBit::SetUp(int32_t index, float angle) {

@@ -8,15 +8,21 @@
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
+namespace {
+
+kovolib::TEX_ID gImage = 0;
+kovolib::MDL_ID gQuad = 0;
+
+}  // namespace
 
 SpellQuadBullet::SpellQuadBullet() : BulletBase(kKindEnemyBullet, kUpdateKeyEnemyBullet, kDrawKeyEnemyBullet) {}
 
-void SpellQuadBullet::LoadQuad(kovolib::TEX_ID& image, kovolib::MDL_ID& quad) {
-    image = kovolib::TextureManager::Instance().Load("data/game/effect/spell_bullet.bmp");
-    quad = kovolib::RenderManager::Instance().CreateModel2D(8.0f, 8.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+void SpellQuadBullet::LoadResources() {
+    gImage = kovolib::TextureManager::Instance().Load("data/game/effect/spell_bullet.bmp");
+    gQuad = kovolib::RenderManager::Instance().CreateModel2D(8.0f, 8.0f, 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
-void SpellQuadBullet::InitQuad(float hitRadius, kovolib::TEX_ID image, kovolib::MDL_ID quad) {
+void SpellQuadBullet::InitQuad(float hitRadius) {
     BulletBase::Init();
     hitRadius_ = hitRadius;
     targetKinds_ = kKindPlayerUnit;
@@ -24,18 +30,19 @@ void SpellQuadBullet::InitQuad(float hitRadius, kovolib::TEX_ID image, kovolib::
     hitSound_ = 7;
     hitCentre_ = kovolib::Vec2(100.0f, 100.0f);
     AddFlags(kovolib::kFlagPostPass);
-    image_ = image;
-    model_ = quad;
+    image_ = gImage;
+    model_ = gQuad;
     clearRadius_ = 0;
 }
 
-bool SpellQuadBullet::IsOffScreen(float margin) const {
-    return hitCentre_.x > 800.0f + margin || hitCentre_.x < -margin || hitCentre_.y > 600.0f + margin ||
-           hitCentre_.y < -margin;
-}
-
-bool SpellQuadBullet::StepClearing() {
-    return StepBossShotClearing(clearRadius_, position_, dynamic_cast<const Enemy*>(GetLiveOwner()));
+bool SpellQuadBullet::EndIfGone(float margin) {
+    const bool off = hitCentre_.x > 800.0f + margin || hitCentre_.x < -margin || hitCentre_.y > 600.0f + margin ||
+                     hitCentre_.y < -margin;
+    if (off || StepBossShotClearing(clearRadius_, position_, dynamic_cast<const Enemy*>(GetLiveOwner()))) {
+        Kill();
+        return true;
+    }
+    return false;
 }
 
 void SpellQuadBullet::Draw() {
