@@ -9,6 +9,8 @@
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Quilla.h"
+#include "game/battle/chara/Vessa.h"
 
 namespace palvo::battle {
 
@@ -26,6 +28,8 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::VESSA, {&CreateUnitOf<Vessa>, nullptr});
+    table.SetRow(chara::QUILLA, {&CreateUnitOf<Quilla>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }
