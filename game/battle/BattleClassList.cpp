@@ -10,7 +10,9 @@
 #include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
+#include "game/battle/chara/Vessa.h"
 
 namespace palvo::battle {
 
@@ -28,6 +30,8 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::VESSA, {&CreateUnitOf<Vessa>, nullptr});
+    table.SetRow(chara::QUILLA, {&CreateUnitOf<Quilla>, nullptr});
     table.SetRow(chara::SKARVEL, {&CreateUnitOf<Skarvel>, nullptr});
     table.SetRow(chara::DRUSA, {&CreateUnitOf<Drusa>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});

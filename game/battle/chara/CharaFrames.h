@@ -33,6 +33,9 @@ void PlayFrameSounds(const Unit& unit);
 
 // The common end of a battle shot: its 2D hit centre outside x -100..800 or y -100..600, its depth outside
 // -400..500, or an age of 120 frames.
+// The square the party's own shots fly in: gone once x or y reaches -500 or 500.
+bool IsOutsideShotSquare(const kovolib::Vec3& position);
+
 bool IsShotOffField(const kovolib::Vec2& hitCentre, const kovolib::Vec3& position, int32_t age);
 
 }  // namespace palvo::battle

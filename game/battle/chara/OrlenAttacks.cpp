@@ -190,10 +190,7 @@ void Orlen::ShotUpdateB() {
         }
         const BattleUnit* target = GetTarget();
         ForEachShotEvent([&](const kovolib::Vec3& at) {
-            // Screen y grows downward: the difference is turned over to aim in the world's plane.
-            kovolib::Vec2 d;
-            if (target) d.Set(target->GetHitCentre().x - hitCentre_.x, -(target->GetHitCentre().y - hitCentre_.y));
-            const float aim = d.Angle();
+            const float aim = target ? ScreenAimAngle(hitCentre_, target->GetHitCentre()) : kovolib::Vec2().Angle();
             for (int32_t j = 0; j < 5; ++j) {
                 const float a = aim + static_cast<float>(5 * j - 10) * kDegToRad;
                 OrlenShot2Bullet* shot =

@@ -3,6 +3,8 @@
 // the stick weaves through the enemies' shots and spell cards, until the battle is won.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/base/Random.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectFactory.h"
@@ -19,7 +21,10 @@
 #include "game/battle/chara/DrusaShot04Bullet.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
+#include "game/battle/chara/Vessa.h"
+#include "game/data/ItemDatabase.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/object/Fade.h"
@@ -68,12 +73,6 @@ protected:
         PartyData& party = PartyData::Instance();
         party.Initialize();
         party.NewGame();
-        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
-        party.SetPartySlot(0, chara::ORLEN);
-        ASSERT_TRUE(party.LoadStatFile(chara::ORLEN, 30));
-        StatusRecord& r = party.GetStatusRecord(chara::ORLEN);
-        r.hp = r.maxHp;
-        r.powerGauge = 5.0f;
         RegisterBattleClasses();
         kovolib::ObjectManager::Instance().Reserve<Fade>(2);
         input = std::make_unique<battletest::BattleInput>();
@@ -81,9 +80,27 @@ protected:
     void ReleaseScene() override {
         input.reset();
         BattleClassTable::Instance().Clear();
+        ItemDatabase::Instance().Release();
         BattleState::Instance().ClearObjects();
         BattleState::Instance().Reset();
         PlayerState::Instance().Reset();
+    }
+
+    // The member alone in the party at level 30, full HP and POWER 5: with its attack type (Attacker or Shooter)
+    // and its weapon of that grade (1..3: the grade picks the spell card).
+    template <class Member>
+    void Join(CHARA_ID id, int32_t attackType, int32_t weaponGrade = 1) {
+        PartyData& party = PartyData::Instance();
+        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
+        party.SetPartySlot(0, id);
+        ASSERT_TRUE(party.LoadStatFile(id, 30));
+        StatusRecord& r = party.GetStatusRecord(id);
+        r.hp = r.maxHp;
+        r.powerGauge = 5.0f;
+        r.attackType = attackType;
+        r.weapon += weaponGrade - 1;  // a member's weapons are numbered by grade from the first
+        ItemDatabase::Instance().Load();  // the weapons hold the spell cards
+        isMember = [](BattleUnit* unit) { return dynamic_cast<Member*>(unit) != nullptr; };
     }
 
     // The battle against the enemy, fought to its end; the controller's last state.
@@ -105,8 +122,11 @@ protected:
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
                 sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e) ||
                                 dynamic_cast<Drusa*>(e) || dynamic_cast<Skarvel*>(e);
-            if (dynamic_cast<Orlen*>(battle->GetPartyUnit(0))) sawOrlen = true;
+            if (isMember && isMember(battle->GetPartyUnit(0))) sawMember = true;
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
+            // A short fight would end before the party's hits fill the spell gauge: it is kept full until the
+            // member's card has run.
+            if (fillSpellGauge && !sawSpell) BattleState::Instance().SetSpellGauge(kSpellGaugeFull);
             if (s == BattleObject::State::Dodge) sawDodge = true;
             if (s == BattleObject::State::Dodge && !inDodge) ++dodgePhases;
             inDodge = s == BattleObject::State::Dodge;
@@ -130,20 +150,24 @@ protected:
     }
 
     std::unique_ptr<battletest::BattleInput> input;
-    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false;
+    std::function<bool(BattleUnit*)> isMember;
+    bool fillSpellGauge = false;
+    bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false;
     int dodgePhases = 0;  // boss spell phases the party dodged
     bool smartDodge = false;  // the stick steers away from the shots near the dodging member
     kovolib::Vec2 dodgeStart;
 };
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
     EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
 }
 
 // Drusa's stronger table (bits, rings of six, three fans) and its one card, dodged to its end.
 TEST_F(CharaFight, OrlenBeatsDrusaThroughItsCard) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
     smartDodge = true;
     EXPECT_EQ(Fight(chara::DRUSA, 12, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawEnemyClass);
@@ -152,9 +176,41 @@ TEST_F(CharaFight, OrlenBeatsDrusaThroughItsCard) {
 
 // Skarvel's bursts; each of its two lost lives opens a spell phase that ends at once.
 TEST_F(CharaFight, OrlenBeatsSkarvelThroughItsSpellPhases) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
     EXPECT_EQ(Fight(chara::SKARVEL, 12, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawEnemyClass);
     EXPECT_EQ(dodgePhases, 2);
+}
+
+// Each attack set once, and each of her two cards (the first weapon's, and the second weapon's for the party).
+TEST_F(CharaFight, VessaShootingWithHerFirstCardBeatsKelva) {
+    Join<Vessa>(chara::VESSA, kShooter, 1);
+    fillSpellGauge = true;
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawSpell);
+}
+
+TEST_F(CharaFight, VessaStrikingWithThePartyCardBeatsKelva) {
+    Join<Vessa>(chara::VESSA, kAttacker, 2);
+    fillSpellGauge = true;
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawSpell);
+}
+
+TEST_F(CharaFight, QuillaShootingWithHerCardBeatsKelva) {
+    Join<Quilla>(chara::QUILLA, kShooter);
+    fillSpellGauge = true;
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawSpell);
+}
+
+TEST_F(CharaFight, QuillaStrikingBeatsKelva) {
+    Join<Quilla>(chara::QUILLA, kAttacker);
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
 }
 
 }  // namespace
