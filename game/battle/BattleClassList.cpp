@@ -8,7 +8,10 @@
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Nivva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Ossia.h"
+#include "game/battle/chara/Pimba.h"
 
 namespace palvo::battle {
 
@@ -26,6 +29,9 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::NIVVA, {&CreateUnitOf<Nivva>, nullptr});
+    table.SetRow(chara::PIMBA, {&CreateUnitOf<Pimba>, nullptr});
+    table.SetRow(chara::OSSIA, {&CreateUnitOf<Ossia>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }

@@ -1,5 +1,5 @@
-// Orlen against Kelva and against Brolla in a drawn battle scene of the generated data, under the real
-// controller and class list: the party's button attacks in every window (the spell card whenever it is offered),
+// Party members against Kelva in a drawn battle scene of the generated data, under the real controller and class
+// list: the party's button attacks in every window (the spell card whenever it is offered),
 // the stick weaves through the enemies' shots and spell cards, until the battle is won.
 #include <gtest/gtest.h>
 
@@ -13,7 +13,10 @@
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Nivva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Ossia.h"
+#include "game/battle/chara/Pimba.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/object/Fade.h"
@@ -36,12 +39,6 @@ protected:
         PartyData& party = PartyData::Instance();
         party.Initialize();
         party.NewGame();
-        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
-        party.SetPartySlot(0, chara::ORLEN);
-        ASSERT_TRUE(party.LoadStatFile(chara::ORLEN, 30));
-        StatusRecord& r = party.GetStatusRecord(chara::ORLEN);
-        r.hp = r.maxHp;
-        r.powerGauge = 5.0f;
         RegisterBattleClasses();
         kovolib::ObjectManager::Instance().Reserve<Fade>(2);
         input = std::make_unique<battletest::BattleInput>();
@@ -54,7 +51,20 @@ protected:
         PlayerState::Instance().Reset();
     }
 
-    // The battle against the enemy, fought to its end; the controller's last state.
+    // The member alone in the party at level 30, with full HP and the POWER a spell card needs.
+    void Enlist(CHARA_ID member) {
+        PartyData& party = PartyData::Instance();
+        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
+        party.SetPartySlot(0, member);
+        ASSERT_TRUE(party.LoadStatFile(member, 30));
+        StatusRecord& r = party.GetStatusRecord(member);
+        r.hp = r.maxHp;
+        r.powerGauge = 5.0f;
+    }
+
+    // The battle of the enlisted member (of class Member) against the enemy, fought to its end; the controller's
+    // last state.
+    template <class Member>
     BattleObject::State Fight(CHARA_ID enemy, int32_t level, int maxFrames) {
         PlayerState& player = PlayerState::Instance();
         player.Reset();
@@ -72,10 +82,10 @@ protected:
             if (s == BattleObject::State::Victory || s == BattleObject::State::GameOver) return s;
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
                 sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e);
-            if (dynamic_cast<Orlen*>(battle->GetPartyUnit(0))) sawOrlen = true;
+            if (dynamic_cast<Member*>(battle->GetPartyUnit(0))) sawMember = true;
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
             if (s == BattleObject::State::Dodge) sawDodge = true;
-            // Every other frame a press: Orlen's button in the party's turn and windows, decide in the choice.
+            // Every other frame a press: the member's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
@@ -90,12 +100,37 @@ protected:
     }
 
     std::unique_ptr<battletest::BattleInput> input;
-    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false;
+    bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false;
 };
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
-    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen);
+    Enlist(chara::ORLEN);
+    EXPECT_EQ(Fight<Orlen>(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+// Pimba's dash and tiger, her jumping volleys and her familiar.
+TEST_F(CharaFight, PimbaBeatsKelva) {
+    Enlist(chara::PIMBA);
+    EXPECT_EQ(Fight<Pimba>(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+// Nivva's three counted steps and her familiar.
+TEST_F(CharaFight, NivvaBeatsKelva) {
+    Enlist(chara::NIVVA);
+    EXPECT_EQ(Fight<Nivva>(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+// Ossia's stream, floating and bouncing shots and her blinking familiar.
+TEST_F(CharaFight, OssiaBeatsKelva) {
+    Enlist(chara::OSSIA);
+    EXPECT_EQ(Fight<Ossia>(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
 }
 

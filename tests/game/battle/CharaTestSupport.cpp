@@ -133,6 +133,27 @@ MotionPlan BrollaMotions() {
     return p;
 }
 
+// Pimba: SHOT01 (the dash) a wind-up closing on a kind-2 frame, then a looping kind-5 frame; SHOT02 and SHOT03 a
+// fire event at tick 2 of a kind-3 frame; SP_00 (the jump) kinds 3, 5; SP_01 (the fall) kinds 3, 5, 6.
+MotionPlan PimbaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{4, 0}, {4, 2}, {8, 5}};
+    for (int32_t m : {8, 9}) p[m] = {{4, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[13] = {{4, 3}, {4, 5}};
+    p[14] = {{4, 3}, {4, 5}, {6, 6}};
+    return p;
+}
+
+MotionPlan CountedShotMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 5, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -190,7 +211,8 @@ void CharaTest::SetUp() {
         files.emplace_back(wrappertest::EffectEntry(palvo::GetEffectName(id)), wrappertest::EffectFile());
     for (const char* name : {"eff_zako_shot", "eff_shot_kunai", "eff_shot_oodama", "eff_shot_kusabi",
                              "eff_fairy_pre_shot_00", "eff_orlen_a02_00", "eff_orlen_spell_00",
-                             "eff_orlen_spell_hit_00", "eff_vessa_laser"})
+                             "eff_orlen_spell_hit_00", "eff_vessa_laser", "eff_shot_pimm_00", "eff_nivva_shot",
+                             "eff_nivva_spell_00", "eff_ossia_shot_00"})
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     for (const auto& [entry, bytes] : files) {
         (void)bytes;
@@ -200,6 +222,9 @@ void CharaTest::SetUp() {
         {palvo::chara::ORLEN, OrlenMotions()},
         {palvo::chara::KELVA, KelvaMotions()},
         {palvo::chara::BROLLA, BrollaMotions()},
+        {palvo::chara::PIMBA, PimbaMotions()},
+        {palvo::chara::NIVVA, CountedShotMotions()},
+        {palvo::chara::OSSIA, CountedShotMotions()},
     };
     for (const auto& [id, plan] : motions) {
         const std::string text = MotionText(plan);
@@ -226,7 +251,8 @@ void CharaTest::TearDown() {
     // Shots and units let their effects go while the effect manager still lives.
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
-    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA})
+    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA, palvo::chara::PIMBA,
+                                palvo::chara::NIVVA, palvo::chara::OSSIA})
         palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
     BattleTest::TearDown();
 }
