@@ -9,7 +9,10 @@
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Nivva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Ossia.h"
+#include "game/battle/chara/Pimba.h"
 #include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
 #include "game/battle/chara/Vessa.h"
@@ -34,6 +37,9 @@ void RegisterBattleClasses() {
     table.SetRow(chara::QUILLA, {&CreateUnitOf<Quilla>, nullptr});
     table.SetRow(chara::SKARVEL, {&CreateUnitOf<Skarvel>, nullptr});
     table.SetRow(chara::DRUSA, {&CreateUnitOf<Drusa>, nullptr});
+    table.SetRow(chara::NIVVA, {&CreateUnitOf<Nivva>, nullptr});
+    table.SetRow(chara::PIMBA, {&CreateUnitOf<Pimba>, nullptr});
+    table.SetRow(chara::OSSIA, {&CreateUnitOf<Ossia>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }

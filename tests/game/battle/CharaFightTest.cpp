@@ -1,5 +1,5 @@
-// Orlen against Kelva and against Brolla in a drawn battle scene of the generated data, under the real
-// controller and class list: the party's button attacks in every window (the spell card whenever it is offered),
+// Party members against Kelva in a drawn battle scene of the generated data, under the real controller and class
+// list: the party's button attacks in every window (the spell card whenever it is offered),
 // the stick weaves through the enemies' shots and spell cards, until the battle is won.
 #include <gtest/gtest.h>
 
@@ -20,7 +20,10 @@
 #include "game/battle/chara/DrusaShot02Bullet.h"
 #include "game/battle/chara/DrusaShot04Bullet.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Nivva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Ossia.h"
+#include "game/battle/chara/Pimba.h"
 #include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
 #include "game/battle/chara/Vessa.h"
@@ -86,10 +89,11 @@ protected:
         PlayerState::Instance().Reset();
     }
 
-    // The member alone in the party at level 30, full HP and POWER 5: with its attack type (Attacker or Shooter)
-    // and its weapon of that grade (1..3: the grade picks the spell card).
+    // The member alone in the party at level 30, full HP and POWER 5: with its attack type (Attacker or Shooter;
+    // kOwnAttackType keeps its stat file's) and its weapon of that grade (1..3: the grade picks the spell card).
+    static constexpr int32_t kOwnAttackType = -1;
     template <class Member>
-    void Join(CHARA_ID id, int32_t attackType, int32_t weaponGrade = 1) {
+    void Join(CHARA_ID id, int32_t attackType = kOwnAttackType, int32_t weaponGrade = 1) {
         PartyData& party = PartyData::Instance();
         for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
         party.SetPartySlot(0, id);
@@ -97,7 +101,7 @@ protected:
         StatusRecord& r = party.GetStatusRecord(id);
         r.hp = r.maxHp;
         r.powerGauge = 5.0f;
-        r.attackType = attackType;
+        if (attackType != kOwnAttackType) r.attackType = attackType;
         r.weapon += weaponGrade - 1;  // a member's weapons are numbered by grade from the first
         ItemDatabase::Instance().Load();  // the weapons hold the spell cards
         isMember = [](BattleUnit* unit) { return dynamic_cast<Member*>(unit) != nullptr; };
@@ -130,7 +134,7 @@ protected:
             if (s == BattleObject::State::Dodge) sawDodge = true;
             if (s == BattleObject::State::Dodge && !inDodge) ++dodgePhases;
             inDodge = s == BattleObject::State::Dodge;
-            // Every other frame a press: Orlen's button in the party's turn and windows, decide in the choice.
+            // Every other frame a press: the member's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
@@ -160,6 +164,30 @@ protected:
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
     Join<Orlen>(chara::ORLEN, kAttacker);
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+// Pimba's dash and tiger, her jumping volleys and her familiar.
+TEST_F(CharaFight, PimbaBeatsKelva) {
+    Join<Pimba>(chara::PIMBA);
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+// Nivva's three counted steps and her familiar.
+TEST_F(CharaFight, NivvaBeatsKelva) {
+    Join<Nivva>(chara::NIVVA);
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+}
+
+// Ossia's stream, floating and bouncing shots and her blinking familiar.
+TEST_F(CharaFight, OssiaBeatsKelva) {
+    Join<Ossia>(chara::OSSIA);
     EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);

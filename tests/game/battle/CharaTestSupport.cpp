@@ -176,6 +176,27 @@ MotionPlan QuillaMotions() {
     return p;
 }
 
+// Pimba: SHOT01 (the dash) a wind-up closing on a kind-2 frame, then a looping kind-5 frame; SHOT02 and SHOT03 a
+// fire event at tick 2 of a kind-3 frame; SP_00 (the jump) kinds 3, 5; SP_01 (the fall) kinds 3, 5, 6.
+MotionPlan PimbaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{4, 0}, {4, 2}, {8, 5}};
+    for (int32_t m : {8, 9}) p[m] = {{4, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[13] = {{4, 3}, {4, 5}};
+    p[14] = {{4, 3}, {4, 5}, {6, 6}};
+    return p;
+}
+
+MotionPlan CountedShotMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 5, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -235,7 +256,8 @@ void CharaTest::SetUp() {
                              "eff_fairy_pre_shot_00", "eff_orlen_a02_00", "eff_orlen_spell_00",
                              "eff_orlen_spell_hit_00", "eff_vessa_laser", "eff_vessa_shot", "eff_vessa_pre_shot",
                              "eff_rvessa_a02_00", "eff_vessa_spell_00", "eff_vessa_msp_00", "eff_vessa_msp_hit_00",
-                             "eff_quilla_a02_00", "eff_quilla_spell_00", "eff_quilla_spell_hit_00"})
+                             "eff_quilla_a02_00", "eff_quilla_spell_00", "eff_quilla_spell_hit_00",
+                             "eff_shot_pimm_00", "eff_nivva_shot", "eff_nivva_spell_00", "eff_ossia_shot_00"})
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     for (const auto& [entry, bytes] : files) {
         (void)bytes;
@@ -247,6 +269,9 @@ void CharaTest::SetUp() {
         {palvo::chara::BROLLA, BrollaMotions()},
         {palvo::chara::VESSA, VessaMotions()},
         {palvo::chara::QUILLA, QuillaMotions()},
+        {palvo::chara::PIMBA, PimbaMotions()},
+        {palvo::chara::NIVVA, CountedShotMotions()},
+        {palvo::chara::OSSIA, CountedShotMotions()},
     };
     for (const auto& [id, plan] : motions) {
         const std::string text = MotionText(plan);
@@ -281,7 +306,7 @@ void CharaTest::TearDown() {
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
     for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA, palvo::chara::VESSA,
-                               palvo::chara::QUILLA})
+                               palvo::chara::QUILLA, palvo::chara::PIMBA, palvo::chara::NIVVA, palvo::chara::OSSIA})
         palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
     palvo::ItemDatabase::Instance().Release();
     BattleTest::TearDown();

@@ -75,6 +75,9 @@ MotionPlan QuillaMotions();
 // The weapons of the mounted table: weapon kWeaponWithCard + n holds spell card n (n = 0..2).
 constexpr int32_t kWeaponWithCard = 100;
 
+MotionPlan PimbaMotions();
+// Nivva and Ossia: SHOT01..03 a wind-up, a looping kind-5 frame of 6 with a fire event at tick 2, a closing frame.
+MotionPlan CountedShotMotions();
 // Where the sandbox mounts each character's motion file.
 std::string MotionPath(palvo::CHARA_ID id);
 
