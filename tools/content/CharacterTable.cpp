@@ -91,9 +91,10 @@ bool HasPortraits(const CharaPlan& plan) {
     return plan.role == CharaRole::Party || plan.role == CharaRole::Boss || plan.role == CharaRole::Field;
 }
 
+// Nivva has only a Shooter's steps, so she shoots whatever her id's parity says; Mirel fights only through her
+// dolls, which her shot steps throw.
 bool IsShooter(palvo::CHARA_ID id) {
-    // Mirel fights only through her dolls, which her shot steps throw.
-    return palvo::IsPartyId(id) && (id % 2 == 0 || id == c::MIREL);
+    return palvo::IsPartyId(id) && (id % 2 == 0 || id == palvo::chara::NIVVA || id == palvo::chara::MIREL);
 }
 
 std::string CharaFolder(palvo::CHARA_ID id) {

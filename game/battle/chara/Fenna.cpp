@@ -118,7 +118,7 @@ void Fenna::AttackUpdateB() {
         const int32_t r = StepMotion(true);
         if (stateFrames_ > kKickRiseFrames) {
             SetMotion(kMotionFall);
-        } else if (InMiddleBand(r)) {
+        } else if (IsMiddleFrame(r)) {
             velocity_.y *= 0.99f;
             velocity_.x *= 0.93f;
             position_ += velocity_;
