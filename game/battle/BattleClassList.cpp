@@ -6,9 +6,15 @@
 #include "game/battle/DummyPlayer.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
+#include "game/battle/chara/Briss.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Lappi.h"
+#include "game/battle/chara/Nocta.h"
+#include "game/battle/chara/Ondra.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Tubba.h"
+#include "game/battle/chara/Zira.h"
 
 namespace palvo::battle {
 
@@ -26,7 +32,13 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::LAPPI, {&CreateUnitOf<Lappi>, nullptr});
+    table.SetRow(chara::ONDRA, {&CreateUnitOf<Ondra>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
+    table.SetRow(chara::TUBBA, {&CreateUnitOf<Tubba>, nullptr});
+    table.SetRow(chara::ZIRA, {&CreateUnitOf<Zira>, nullptr});
+    table.SetRow(chara::NOCTA, {&CreateUnitOf<Nocta>, nullptr});
+    table.SetRow(chara::BRISS, {&CreateUnitOf<Briss>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }
 

@@ -7,10 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "game/data/MotionData.h"
-
-namespace palvo {
-class Unit;
-}
+#include "game/object/Unit.h"
 
 namespace palvo::battle {
 
@@ -27,6 +24,21 @@ inline int32_t EventTick(const FrameEvent& e) { return e.words[5]; }
 // - event x; y = draw y + 2 x half height - event y; z = draw z. Enemies always take the mirrored form (their
 // volley origin). The caller recomputes the draw position first.
 kovolib::Vec3 FrameEventPoint(const Unit& unit, const FrameEvent& e, bool leftFacingForm);
+
+// Runs fire(origin) for each fire event (kind 3) of the unit's current frame, only those whose tick is the frame
+// timer when matchTick, with the event's point as origin (FrameEventPoint in the given form); stops when fire
+// returns false (say, once it has moved the motion to another frame).
+template <class Fire>
+void ForEachFireEvent(const Unit& unit, bool matchTick, Fire fire, bool leftFacingForm = false) {
+    const FrameEvent* events = unit.GetFrameEvents();
+    const int32_t count = unit.GetFrameEventCount();
+    const int32_t timer = unit.GetFrameTimer();
+    for (int32_t i = 0; i < count; ++i) {
+        const FrameEvent& e = events[i];
+        if (EventKind(e) != kFrameEventFire || (matchTick && EventTick(e) != timer)) continue;
+        if (!fire(FrameEventPoint(unit, e, leftFacingForm))) return;
+    }
+}
 
 // Plays the sound of every sound event of the unit's current frame (one call per update while the frame shows).
 void PlayFrameSounds(const Unit& unit);

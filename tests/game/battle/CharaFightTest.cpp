@@ -11,8 +11,7 @@
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
-#include "game/battle/chara/Brolla.h"
-#include "game/battle/chara/Kelva.h"
+#include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Orlen.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
@@ -71,7 +70,7 @@ protected:
             const BattleObject::State s = battle->state();
             if (s == BattleObject::State::Victory || s == BattleObject::State::GameOver) return s;
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
-                sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e);
+                sawEnemyClass = sawEnemyClass || !dynamic_cast<GeneralEnemy*>(e);
             if (dynamic_cast<Orlen*>(battle->GetPartyUnit(0))) sawOrlen = true;
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
             if (s == BattleObject::State::Dodge) sawDodge = true;
@@ -97,6 +96,39 @@ TEST_F(CharaFight, OrlenBeatsKelva) {
     EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
     EXPECT_TRUE(sawOrlen);
     EXPECT_TRUE(sawEnemyClass);
+}
+
+// The named enemies without spell cards, each with its own class.
+TEST_F(CharaFight, OrlenBeatsOndra) {
+    EXPECT_EQ(Fight(chara::ONDRA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+}
+
+TEST_F(CharaFight, OrlenBeatsLappi) {
+    EXPECT_EQ(Fight(chara::LAPPI, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+}
+
+TEST_F(CharaFight, OrlenBeatsTubba) {
+    EXPECT_EQ(Fight(chara::TUBBA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+}
+
+TEST_F(CharaFight, OrlenBeatsBriss) {
+    // Briss fades out of every blow outside a spell card: Orlen fights it with shots.
+    PartyData::Instance().GetStatusRecord(chara::ORLEN).attackType = kShooter;
+    EXPECT_EQ(Fight(chara::BRISS, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+}
+
+TEST_F(CharaFight, OrlenBeatsNocta) {
+    EXPECT_EQ(Fight(chara::NOCTA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+}
+
+TEST_F(CharaFight, OrlenBeatsZira) {
+    EXPECT_EQ(Fight(chara::ZIRA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen && sawEnemyClass);
 }
 
 }  // namespace

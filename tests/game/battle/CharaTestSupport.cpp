@@ -133,6 +133,16 @@ MotionPlan BrollaMotions() {
     return p;
 }
 
+std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> AllTestMotions() {
+    std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> all = {
+        {palvo::chara::ORLEN, OrlenMotions()},
+        {palvo::chara::KELVA, KelvaMotions()},
+        {palvo::chara::BROLLA, BrollaMotions()},
+    };
+    for (auto& named : NamedEnemyMotions()) all.push_back(std::move(named));
+    return all;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -190,18 +200,14 @@ void CharaTest::SetUp() {
         files.emplace_back(wrappertest::EffectEntry(palvo::GetEffectName(id)), wrappertest::EffectFile());
     for (const char* name : {"eff_zako_shot", "eff_shot_kunai", "eff_shot_oodama", "eff_shot_kusabi",
                              "eff_fairy_pre_shot_00", "eff_orlen_a02_00", "eff_orlen_spell_00",
-                             "eff_orlen_spell_hit_00", "eff_vessa_laser"})
+                             "eff_orlen_spell_hit_00", "eff_vessa_laser", "eff_shot_soulbird", "eff_shot_pimm_00",
+                             "eff_oke_00", "eff_vessa_shot"})
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     for (const auto& [entry, bytes] : files) {
         (void)bytes;
         lives.SetLife(entry.substr(18, entry.size() - 22), -1);  // "game/effect/bmsln/<name>.bmb"
     }
-    const std::pair<palvo::CHARA_ID, MotionPlan> motions[] = {
-        {palvo::chara::ORLEN, OrlenMotions()},
-        {palvo::chara::KELVA, KelvaMotions()},
-        {palvo::chara::BROLLA, BrollaMotions()},
-    };
-    for (const auto& [id, plan] : motions) {
+    for (const auto& [id, plan] : AllTestMotions()) {
         const std::string text = MotionText(plan);
         const std::string path = MotionPath(id);
         files.emplace_back(path.substr(5), wrappertest::Bytes(text.begin(), text.end()));  // entries drop "data/"
@@ -226,8 +232,7 @@ void CharaTest::TearDown() {
     // Shots and units let their effects go while the effect manager still lives.
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
-    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA})
-        palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
+    for (const auto& [id, plan] : AllTestMotions()) palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
     BattleTest::TearDown();
 }
 
