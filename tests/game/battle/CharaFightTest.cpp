@@ -74,6 +74,7 @@ protected:
             if (dynamic_cast<Orlen*>(battle->GetPartyUnit(0))) sawOrlen = true;
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
             if (s == BattleObject::State::Dodge) sawDodge = true;
+            if (s == BattleObject::State::WaitEnemyAttack) sawEnemyTurn = true;
             // Every other frame a press: Orlen's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
@@ -89,7 +90,7 @@ protected:
     }
 
     std::unique_ptr<battletest::BattleInput> input;
-    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false;
+    bool sawOrlen = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, sawEnemyTurn = false;
 };
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
@@ -98,37 +99,49 @@ TEST_F(CharaFight, OrlenBeatsKelva) {
     EXPECT_TRUE(sawEnemyClass);
 }
 
-// The named enemies without spell cards, each with its own class.
+// The named enemies without spell cards, each with its own class, attacking at least once before it falls.
 TEST_F(CharaFight, OrlenBeatsOndra) {
-    EXPECT_EQ(Fight(chara::ONDRA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+    EXPECT_EQ(Fight(chara::ONDRA, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 TEST_F(CharaFight, OrlenBeatsLappi) {
-    EXPECT_EQ(Fight(chara::LAPPI, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+    EXPECT_EQ(Fight(chara::LAPPI, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 TEST_F(CharaFight, OrlenBeatsTubba) {
-    EXPECT_EQ(Fight(chara::TUBBA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+    EXPECT_EQ(Fight(chara::TUBBA, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 TEST_F(CharaFight, OrlenBeatsBriss) {
     // Briss fades out of every blow outside a spell card: Orlen fights it with shots.
     PartyData::Instance().GetStatusRecord(chara::ORLEN).attackType = kShooter;
-    EXPECT_EQ(Fight(chara::BRISS, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+    EXPECT_EQ(Fight(chara::BRISS, 12, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 TEST_F(CharaFight, OrlenBeatsNocta) {
-    EXPECT_EQ(Fight(chara::NOCTA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+    EXPECT_EQ(Fight(chara::NOCTA, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 TEST_F(CharaFight, OrlenBeatsZira) {
-    EXPECT_EQ(Fight(chara::ZIRA, 10, 20000), BattleObject::State::Victory);
-    EXPECT_TRUE(sawOrlen && sawEnemyClass);
+    EXPECT_EQ(Fight(chara::ZIRA, 18, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawOrlen);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 }  // namespace
