@@ -89,11 +89,7 @@ bool Briss::CheckAlive() {
 }
 
 void Briss::AttackBegin1() {
-    damageMultiplier_ = 0.3f;
-    wholePartyAttack_ = false;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(0.3f, false);
     attackCounter_ = 0;
     laserFinished_ = false;
     laser_.Reset();
@@ -101,11 +97,7 @@ void Briss::AttackBegin1() {
 }
 
 void Briss::AttackBegin2() {
-    damageMultiplier_ = 0.2f;
-    wholePartyAttack_ = false;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(0.2f, false);
     shotsLeft_ = 4;
 }
 
@@ -127,7 +119,7 @@ void Briss::PlaceWarning(const kovolib::Vec3& direction, const kovolib::Vec3& at
 void Briss::AttackUpdate1() {
     if (laserFinished_) {
         laser_.Reset();
-        if (StepMotion(false) == kStepMotionEnd) ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
+        StepAttackMotion(false);
         return;
     }
     StepMotion(true);
@@ -160,10 +152,7 @@ void Briss::AttackUpdate1() {
 }
 
 void Briss::AttackUpdate2() {
-    if (StepMotion(true) == kStepMotionEnd) {
-        ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-        return;
-    }
+    if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, true, [this](const kovolib::Vec3& o) {
         kovolib::Vec3 d;

@@ -8,12 +8,12 @@
 
 #include "effects/BMEffect.h"
 #include "engine/scene/Object.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 #include "game/battle/chara/BrissShot1Laser.h"
 
 namespace palvo::battle {
 
-class Briss final : public Enemy {
+class Briss final : public NamedEnemy {
 public:
     static constexpr int32_t kRingShots = 37;
     static constexpr int32_t kLaserFrames = 90;

@@ -37,18 +37,9 @@ void Lappi::BuildAttackTable() {
     attackTable_[4] = attackTable_[3];
 }
 
-void Lappi::AttackBegin1() {
-    damageMultiplier_ = 0.25f;
-    wholePartyAttack_ = false;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
-}
+void Lappi::AttackBegin1() { SetAttackNumbers(0.25f, false); }
 
-void Lappi::AttackBegin2() {
-    AttackBegin1();
-    wholePartyAttack_ = true;
-}
+void Lappi::AttackBegin2() { SetAttackNumbers(0.25f, true); }
 
 void Lappi::AttackUpdate1() { RunAttack(true); }
 void Lappi::AttackUpdate2() { RunAttack(false); }

@@ -5,11 +5,11 @@
 // wraps. Pool of one, reserved by the enemy spawner. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
-class Lappi final : public Enemy {
+class Lappi final : public NamedEnemy {
 public:
     static constexpr int32_t kMotionJump = 17;  // SP_04
     static constexpr int32_t kMotionShot = 7;   // SHOT01

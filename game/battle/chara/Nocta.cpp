@@ -57,27 +57,16 @@ bool Nocta::CheckAlive() {
 }
 
 void Nocta::AttackBegin1() {
-    damageMultiplier_ = 0.5f;
-    wholePartyAttack_ = false;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(0.5f, false);
 }
 
 void Nocta::AttackBegin2() {
-    damageMultiplier_ = 0.2f;
-    wholePartyAttack_ = true;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(0.2f, true);
     shotsLeft_ = 18;
 }
 
 void Nocta::AttackUpdate1() {
-    if (StepMotion(false) == kStepMotionEnd) {
-        ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-        return;
-    }
+    if (StepAttackMotion(false)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, true, [this](const kovolib::Vec3& o) {
         FireArms(o);
@@ -86,10 +75,7 @@ void Nocta::AttackUpdate1() {
 }
 
 void Nocta::AttackUpdate2() {
-    if (StepMotion(true) == kStepMotionEnd) {
-        ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-        return;
-    }
+    if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, false, [this](const kovolib::Vec3& o) {
         FireSpray(o);

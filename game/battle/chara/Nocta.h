@@ -5,11 +5,11 @@
 // enemies it hides from the party's attacks. Pool of one, reserved by the enemy spawner. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
-class Nocta final : public Enemy {
+class Nocta final : public NamedEnemy {
 public:
     static constexpr int32_t kArmShots = 35;
     static constexpr int32_t kSprayShots = 5;

@@ -45,11 +45,7 @@ void Ondra::BuildAttackTable() {
 }
 
 void Ondra::SetUpAttack(float multiplier, bool wholeParty, int32_t shots) {
-    damageMultiplier_ = multiplier;
-    wholePartyAttack_ = wholeParty;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(multiplier, wholeParty);
     shotsLeft_ = shots;
 }
 
@@ -57,14 +53,8 @@ void Ondra::AttackBegin1() { SetUpAttack(0.15f, false, 10); }
 void Ondra::AttackBegin2() { SetUpAttack(0.2f, true, 4); }
 void Ondra::AttackBegin3() { SetUpAttack(0.3f, true, 2); }
 
-bool Ondra::FinishedMotion(bool loop) {
-    if (StepMotion(loop) != kStepMotionEnd) return false;
-    ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-    return true;
-}
-
 void Ondra::AttackUpdate1() {
-    if (FinishedMotion(true)) return;
+    if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, true, [this](const kovolib::Vec3& o) {
         kovolib::Vec3 v;
@@ -95,7 +85,7 @@ void Ondra::AttackUpdate2() {
 }
 
 void Ondra::AttackUpdate3() {
-    if (FinishedMotion(true)) return;
+    if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     if (stateFrames_ % 20 != 0) return;
     if (shotsLeft_ <= 0) SkipToActiveFrame();

@@ -5,11 +5,11 @@
 // enemy spawner. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
-class Ondra final : public Enemy {
+class Ondra final : public NamedEnemy {
 public:
     static constexpr int32_t kRingShots = 37;
     static constexpr int32_t kFanFrames = 60;
@@ -40,8 +40,6 @@ public:
 
 private:
     void SetUpAttack(float multiplier, bool wholeParty, int32_t shots);
-    // Ends the attack when the motion has run out; true when it did.
-    bool FinishedMotion(bool loop);
     void FireFan(const kovolib::Vec3& origin);
     void FireRing(const kovolib::Vec3& origin);
 

@@ -47,11 +47,7 @@ int32_t Tubba::ChooseTarget(bool noAttack) {
 }
 
 void Tubba::AttackBegin1() {
-    damageMultiplier_ = 1.0f;
-    wholePartyAttack_ = false;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(1.0f, false);
     shotsLeft_ = 1;
 }
 
@@ -64,10 +60,7 @@ void Tubba::AttackUpdate1() { RunAttack(false); }
 void Tubba::AttackUpdate2() { RunAttack(true); }
 
 void Tubba::RunAttack(bool onEveryone) {
-    if (StepMotion(true) == kStepMotionEnd) {
-        ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-        return;
-    }
+    if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, true, [this, onEveryone](const kovolib::Vec3&) {
         if (onEveryone) {

@@ -4,11 +4,11 @@
 // reserved by the enemy spawner. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
-class Tubba final : public Enemy {
+class Tubba final : public NamedEnemy {
 public:
     static constexpr float kDropHeight = 300.0f;
 

@@ -81,12 +81,8 @@ bool Zira::CheckAlive() {
 }
 
 void Zira::SetUpBuff(STATUS_ID status, EFFECT_ID effect) {
-    damageMultiplier_ = 0.0f;
-    wholePartyAttack_ = false;
-    launch_ = 0;
-    // A pure-status attack: the field holds the STATUS_ID itself.
-    statusBits_ = static_cast<uint32_t>(status);
-    statusTurns_ = kBuffTurns;
+    // A pure-status attack: the status field holds the STATUS_ID itself.
+    SetAttackNumbers(0.0f, false, static_cast<uint32_t>(status), kBuffTurns);
     statusEffect_.Reset();
     statusEffectId_ = effect;
     buffStage_ = BuffStage::Waiting;
@@ -96,18 +92,11 @@ void Zira::AttackBegin1() { SetUpBuff(status::MENTAL_UP, kEffectMindUp); }
 void Zira::AttackBegin2() { SetUpBuff(status::MAGIC_UP, kEffectMagicUp); }
 
 void Zira::AttackBegin3() {
-    damageMultiplier_ = 0.6f;
-    wholePartyAttack_ = true;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(0.6f, true);
 }
 
 void Zira::AttackUpdate1() {
-    if (StepMotion(true) == kStepMotionEnd) {
-        ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-        return;
-    }
+    if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, false, [this](const kovolib::Vec3&) {
         if (buffStage_ != BuffStage::Waiting) return false;
@@ -132,10 +121,7 @@ void Zira::AttackUpdate1() {
 void Zira::AttackUpdate2() { AttackUpdate1(); }
 
 void Zira::AttackUpdate3() {
-    if (StepMotion(false) == kStepMotionEnd) {
-        ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
-        return;
-    }
+    if (StepAttackMotion(false)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, true, [this](const kovolib::Vec3& o) {
         for (int32_t u = 0; u <= 360; u += 10) {

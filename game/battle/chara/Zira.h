@@ -7,13 +7,13 @@
 #include <cstdint>
 
 #include "effects/BMEffect.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 #include "game/data/EffectId.h"
 #include "game/data/StatusId.h"
 
 namespace palvo::battle {
 
-class Zira final : public Enemy {
+class Zira final : public NamedEnemy {
 public:
     static constexpr int32_t kRingShots = 37;
     static constexpr int32_t kBuffFrames = 110;
