@@ -6,18 +6,24 @@
 #include "game/battle/DummyPlayer.h"
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
+#include "game/battle/chara/Briss.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/Fenna.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Lappi.h"
 #include "game/battle/chara/Mirel.h"
 #include "game/battle/chara/Nivva.h"
+#include "game/battle/chara/Nocta.h"
+#include "game/battle/chara/Ondra.h"
 #include "game/battle/chara/Orlen.h"
 #include "game/battle/chara/Ossia.h"
 #include "game/battle/chara/Pimba.h"
 #include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
+#include "game/battle/chara/Tubba.h"
 #include "game/battle/chara/Vessa.h"
+#include "game/battle/chara/Zira.h"
 
 namespace palvo::battle {
 
@@ -44,7 +50,13 @@ void RegisterBattleClasses() {
     table.SetRow(chara::OSSIA, {&CreateUnitOf<Ossia>, nullptr});
     table.SetRow(chara::MIREL, {&CreateUnitOf<Mirel>, nullptr});
     table.SetRow(chara::FENNA, {&CreateUnitOf<Fenna>, nullptr});
+    table.SetRow(chara::LAPPI, {&CreateUnitOf<Lappi>, nullptr});
+    table.SetRow(chara::ONDRA, {&CreateUnitOf<Ondra>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
+    table.SetRow(chara::TUBBA, {&CreateUnitOf<Tubba>, nullptr});
+    table.SetRow(chara::ZIRA, {&CreateUnitOf<Zira>, nullptr});
+    table.SetRow(chara::NOCTA, {&CreateUnitOf<Nocta>, nullptr});
+    table.SetRow(chara::BRISS, {&CreateUnitOf<Briss>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }
 

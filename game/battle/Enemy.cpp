@@ -65,6 +65,12 @@ void Enemy::BuildAttackTable() {
 }
 
 int32_t Enemy::ChooseTarget(bool noAttack) {
+    const int32_t slot = PickPartyTarget(true);
+    if (!noAttack) StartAttackRow(static_cast<int32_t>(kovolib::RandomInt(kAttackRows)));
+    return slot;
+}
+
+int32_t Enemy::PickPartyTarget(bool slotThreeRule) {
     const auto isEmpty = [](int32_t slot) {
         const BattleUnit* unit = current::GetPartyUnit(slot);
         return !unit || unit->IsEmptySlot();
@@ -77,21 +83,21 @@ int32_t Enemy::ChooseTarget(bool noAttack) {
         ++steps;
     }
     if (steps == kPartySlots) {
-        slot = 0;
         SetTarget(nullptr);
-    } else {
-        // Slot 3 gives its share to slot 0 while the heroine's slot is filled.
-        if (slot == kPartySlots - 1 && !isEmpty(0)) slot = 0;
-        SetTarget(current::GetPartyUnit(slot));
+        return 0;
     }
-    if (!noAttack) {
-        const Row& row = attackTable_[kovolib::RandomInt(kAttackRows)];
-        attackFunction_ = row.begin;
-        attackFunction_.Invoke(this);
-        attackFunction_ = row.update;
-        SetMotion(row.motion);
-    }
+    // Slot 3 gives its share to slot 0 while the heroine's slot is filled.
+    if (slotThreeRule && slot == kPartySlots - 1 && !isEmpty(0)) slot = 0;
+    SetTarget(current::GetPartyUnit(slot));
     return slot;
+}
+
+void Enemy::StartAttackRow(int32_t row) {
+    const Row& r = attackTable_[row];
+    attackFunction_ = r.begin;
+    attackFunction_.Invoke(this);
+    attackFunction_ = r.update;
+    SetMotion(r.motion);
 }
 
 int32_t Enemy::ComputeDamage(int32_t defence, bool, float multiplier) {

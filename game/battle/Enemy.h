@@ -146,6 +146,13 @@ public:
     palvo::ShimmerEffect* spellShimmer() const { return spellShimmer_.Get(); }
 
 protected:
+    // The target draw of ChooseTarget: a random filled party slot (stepping on past empty ones), with slot 3
+    // given to slot 0 while slot 0 is filled when slotThreeRule; stored as the target. Slot 0 and no target
+    // when no party slot is filled. One draw of RandomInt(4).
+    int32_t PickPartyTarget(bool slotThreeRule);
+    // Row 0..4 of the attack table: its set-up runs at once, its update becomes the attack function, its motion
+    // is selected.
+    void StartAttackRow(int32_t row);
     // A showing guard effect fades out with the step and is forgotten.
     void LetGoGuardEffect(float step);
 

@@ -108,16 +108,7 @@ void EnemyGeneralBullet::Fly() {
     if (velocity_.Length() > kSpeedFactorFrom) velocity_.Scale(speed_);
     position_ += velocity_;
 
-    if (effect_) {
-        // The effect points along the flight: turned about y by the ground direction, about z by the climb.
-        const kovolib::Vec3 side = kovolib::Vec3(velocity_.x, velocity_.y, 0.0f).Normalized();
-        const kovolib::Vec3 ground = kovolib::Vec3(velocity_.x, 0.0f, velocity_.z).Normalized();
-        effect_->Scale(scale_);
-        effect_->RotateY(kovolib::Vec2(ground.x, -ground.z).Angle());
-        effect_->RotateZ(kovolib::Vec2(side.x, side.y).Angle());
-        effect_->Translate(position_);
-        effect_->ApplyTransform();
-    }
+    AlignOwnedEffect(effect_, scale_, velocity_, position_);
 
     if (aimDelay_ != 0 && --aimDelay_ <= 0) {
         // One turn toward the target point at the same speed; the shot's life starts again. The delay is spent,

@@ -3,6 +3,8 @@
 // player's lists): the owner steps it, draws it and destroys it itself. Each function does nothing for a null
 // effect. Main thread only.
 
+#include "engine/base/Math.h"
+
 namespace kovolib {
 class BMEffect;
 }
@@ -15,5 +17,9 @@ void DestroyOwnedEffect(kovolib::BMEffect*& effect);
 void StepOwnedEffect(kovolib::BMEffect* effect);
 // The effect drawn alone inside the manager's draw bracket (nothing without a manager).
 void DrawOwnedEffect(kovolib::BMEffect* effect);
+// The effect of a shot pointed along its flight: scaled, turned about y by the ground direction of the velocity
+// (the angle of (x, -z)), about z by its climb (the angle of (x, y)), then moved to the position.
+void AlignOwnedEffect(kovolib::BMEffect* effect, const kovolib::Vec3& scale, const kovolib::Vec3& velocity,
+                      const kovolib::Vec3& position);
 
 }  // namespace palvo::battle

@@ -23,21 +23,8 @@ CharaMotionSet gMotions;
 constexpr int32_t kMotionLaser = 7;   // SHOT01
 constexpr int32_t kMotionVolley = 8;  // SHOT02
 constexpr uint32_t kEffectGroup = 5000;
-// The fan aims at the middle of the party's side, not at a member.
-const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);
 // The spiral's status by the draw 0..9 (the same for r and r + 5); 4 and 9 inflict none.
 constexpr uint32_t kSpiralStatus[5] = {1, 16, 32, 128, 0};
-
-template <class Fire>
-void ForEachFireEvent(const Unit& unit, bool matchTick, Fire fire) {
-    const FrameEvent* events = unit.GetFrameEvents();
-    const int32_t count = unit.GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || (matchTick && EventTick(e) != unit.GetFrameTimer())) continue;
-        if (!fire(FrameEventPoint(unit, e, false))) return;
-    }
-}
 
 }  // namespace
 

@@ -25,6 +25,21 @@ inline int32_t EventTick(const FrameEvent& e) { return e.words[5]; }
 // volley origin). The caller recomputes the draw position first.
 kovolib::Vec3 FrameEventPoint(const Unit& unit, const FrameEvent& e, bool leftFacingForm);
 
+// Runs fire(origin) for each fire event (kind 3) of the unit's current frame, only those whose tick is the frame
+// timer when matchTick, with the event's point as origin (FrameEventPoint in the given form); stops when fire
+// returns false (say, once it has moved the motion to another frame).
+template <class Fire>
+void ForEachFireEvent(const Unit& unit, bool matchTick, Fire fire, bool leftFacingForm = false) {
+    const FrameEvent* events = unit.GetFrameEvents();
+    const int32_t count = unit.GetFrameEventCount();
+    const int32_t timer = unit.GetFrameTimer();
+    for (int32_t i = 0; i < count; ++i) {
+        const FrameEvent& e = events[i];
+        if (EventKind(e) != kFrameEventFire || (matchTick && EventTick(e) != timer)) continue;
+        if (!fire(FrameEventPoint(unit, e, leftFacingForm))) return;
+    }
+}
+
 // A StepMotion report of the middle band: a frame of kind 3 to 5 showing, or a frame of kind 3 or 4 just left.
 inline bool IsMiddleFrame(int32_t r) { return r == kStepBandMiddle || r == 3 || r == 4; }
 
@@ -42,22 +57,23 @@ bool StepCountedVolleys(Unit& unit, int32_t& count, int32_t limit, Fire fire);
 // Plays the sound of every sound event of the unit's current frame (one call per update while the frame shows).
 void PlayFrameSounds(const Unit& unit);
 
-// The common end of a battle shot: its 2D hit centre outside x -100..800 or y -100..600, its depth outside
-// -400..500, or an age of 120 frames.
 // The square the party's own shots fly in: gone once x or y reaches -500 or 500.
 bool IsOutsideShotSquare(const kovolib::Vec3& position);
 
+// The common end of a battle shot: its 2D hit centre outside x -100..800 or y -100..600, its depth outside
+// -400..500, or an age of 120 frames.
 bool IsShotOffField(const kovolib::Vec2& hitCentre, const kovolib::Vec3& position, int32_t age);
 
 template <class Fire>
 void ForEachFireEvent(Unit& unit, Fire fire) {
     unit.UpdateDrawPosition();
-    const FrameEvent* events = unit.GetFrameEvents();
-    const int32_t count = unit.GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) == kFrameEventFire && EventTick(e) == unit.GetFrameTimer()) fire(FrameEventPoint(unit, e, true));
-    }
+    ForEachFireEvent(
+        static_cast<const Unit&>(unit), true,
+        [&](const kovolib::Vec3& p) {
+            fire(p);
+            return true;
+        },
+        true);
 }
 
 template <class Fire>

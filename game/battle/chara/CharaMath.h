@@ -8,6 +8,9 @@ namespace palvo::battle {
 constexpr float kDegToRad = 0.017453292f;
 constexpr float kRadToDeg = 57.295776f;
 
+// The middle of the party's side: what the volleys aimed at the whole party fly toward.
+inline const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);
+
 // Scaling by s, then the turn about z (radians), then the translation to at.
 inline kovolib::Matrix ScaleTurnMove(const kovolib::Vec3& s, float turn, const kovolib::Vec3& at) {
     return kovolib::MatrixMultiply(

@@ -16,6 +16,7 @@
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/EnemyGeneralBullet.h"
+#include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/DrusaShot02Bullet.h"
@@ -128,8 +129,7 @@ protected:
             const BattleObject::State s = battle->state();
             if (s == BattleObject::State::Victory || s == BattleObject::State::GameOver) return s;
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
-                sawEnemyClass = sawEnemyClass || dynamic_cast<Kelva*>(e) || dynamic_cast<Brolla*>(e) ||
-                                dynamic_cast<Drusa*>(e) || dynamic_cast<Skarvel*>(e);
+                sawEnemyClass = sawEnemyClass || !dynamic_cast<GeneralEnemy*>(e);
             if (isMember && isMember(battle->GetPartyUnit(0))) sawMember = true;
             dollsThrown = std::max(dollsThrown, static_cast<int>(kovolib::ObjectFactory<MirelDoll>::Instance().liveCount()));
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
@@ -139,6 +139,7 @@ protected:
             if (s == BattleObject::State::Dodge) sawDodge = true;
             if (s == BattleObject::State::Dodge && !inDodge) ++dodgePhases;
             inDodge = s == BattleObject::State::Dodge;
+            if (s == BattleObject::State::WaitEnemyAttack) sawEnemyTurn = true;
             // Every other frame a press: the member's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
@@ -161,7 +162,8 @@ protected:
     std::unique_ptr<battletest::BattleInput> input;
     std::function<bool(BattleUnit*)> isMember;
     bool fillSpellGauge = false;
-    bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false;
+    bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false,
+         sawEnemyTurn = false;
     int dodgePhases = 0;  // boss spell phases the party dodged
     bool smartDodge = false;  // the stick steers away from the shots near the dodging member
     kovolib::Vec2 dodgeStart;
@@ -260,6 +262,56 @@ TEST_F(CharaFight, FennaBeatsKelva) {
     EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
+}
+
+// The named enemies without spell cards, each with its own class, attacking at least once before it falls.
+TEST_F(CharaFight, OrlenBeatsOndra) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    EXPECT_EQ(Fight(chara::ONDRA, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
+}
+
+TEST_F(CharaFight, OrlenBeatsLappi) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    EXPECT_EQ(Fight(chara::LAPPI, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
+}
+
+TEST_F(CharaFight, OrlenBeatsTubba) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    EXPECT_EQ(Fight(chara::TUBBA, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
+}
+
+TEST_F(CharaFight, OrlenBeatsBriss) {
+    // Briss fades out of every blow outside a spell card: Orlen fights it with shots.
+    Join<Orlen>(chara::ORLEN, kShooter);
+    EXPECT_EQ(Fight(chara::BRISS, 12, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
+}
+
+TEST_F(CharaFight, OrlenBeatsNocta) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    EXPECT_EQ(Fight(chara::NOCTA, 25, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
+}
+
+TEST_F(CharaFight, OrlenBeatsZira) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    EXPECT_EQ(Fight(chara::ZIRA, 18, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyTurn);
 }
 
 }  // namespace

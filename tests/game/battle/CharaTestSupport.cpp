@@ -222,6 +222,23 @@ MotionPlan FennaMotions() {
     return p;
 }
 
+std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> AllTestMotions() {
+    std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> all = {
+        {palvo::chara::ORLEN, OrlenMotions()},
+        {palvo::chara::KELVA, KelvaMotions()},
+        {palvo::chara::BROLLA, BrollaMotions()},
+        {palvo::chara::VESSA, VessaMotions()},
+        {palvo::chara::QUILLA, QuillaMotions()},
+        {palvo::chara::PIMBA, PimbaMotions()},
+        {palvo::chara::NIVVA, CountedShotMotions()},
+        {palvo::chara::OSSIA, CountedShotMotions()},
+        {palvo::chara::MIREL, MirelMotions()},
+        {palvo::chara::FENNA, FennaMotions()},
+    };
+    for (auto& named : NamedEnemyMotions()) all.push_back(std::move(named));
+    return all;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -284,25 +301,13 @@ void CharaTest::SetUp() {
                              "eff_quilla_a02_00", "eff_quilla_spell_00", "eff_quilla_spell_hit_00",
                              "eff_shot_pimm_00", "eff_nivva_shot", "eff_nivva_spell_00", "eff_ossia_shot_00",
                              "eff_mirel_shot", "eff_mirel_laser", "eff_mirel_spell_00", "eff_fenna_shot",
-                             "eff_fena_a01_00", "eff_fena_a03_00", "eff_fena_spell_00"})
+                             "eff_fena_a01_00", "eff_fena_a03_00", "eff_fena_spell_00", "eff_shot_soulbird", "eff_oke_00"})
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     for (const auto& [entry, bytes] : files) {
         (void)bytes;
         lives.SetLife(entry.substr(18, entry.size() - 22), -1);  // "game/effect/bmsln/<name>.bmb"
     }
-    const std::pair<palvo::CHARA_ID, MotionPlan> motions[] = {
-        {palvo::chara::ORLEN, OrlenMotions()},
-        {palvo::chara::KELVA, KelvaMotions()},
-        {palvo::chara::BROLLA, BrollaMotions()},
-        {palvo::chara::VESSA, VessaMotions()},
-        {palvo::chara::QUILLA, QuillaMotions()},
-        {palvo::chara::PIMBA, PimbaMotions()},
-        {palvo::chara::NIVVA, CountedShotMotions()},
-        {palvo::chara::OSSIA, CountedShotMotions()},
-        {palvo::chara::MIREL, MirelMotions()},
-        {palvo::chara::FENNA, FennaMotions()},
-    };
-    for (const auto& [id, plan] : motions) {
+    for (const auto& [id, plan] : AllTestMotions()) {
         const std::string text = MotionText(plan);
         const std::string path = MotionPath(id);
         files.emplace_back(path.substr(5), wrappertest::Bytes(text.begin(), text.end()));  // entries drop "data/"
@@ -334,10 +339,7 @@ void CharaTest::TearDown() {
     // Shots and units let their effects go while the effect manager still lives.
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
-    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA, palvo::chara::VESSA,
-                               palvo::chara::QUILLA, palvo::chara::PIMBA, palvo::chara::NIVVA, palvo::chara::OSSIA,
-                               palvo::chara::MIREL, palvo::chara::FENNA})
-        palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
+    for (const auto& [id, plan] : AllTestMotions()) palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
     palvo::ItemDatabase::Instance().Release();
     BattleTest::TearDown();
 }

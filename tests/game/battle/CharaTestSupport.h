@@ -80,6 +80,10 @@ MotionPlan PimbaMotions();
 MotionPlan CountedShotMotions();
 MotionPlan MirelMotions();
 MotionPlan FennaMotions();
+// The test motions of the named enemies Lappi, Ondra, Tubba, Briss, Nocta and Zira (NamedEnemyMotions.cpp).
+std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> NamedEnemyMotions();
+// Every character's test motions, mounted by the sandbox.
+std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> AllTestMotions();
 // Where the sandbox mounts each character's motion file.
 std::string MotionPath(palvo::CHARA_ID id);
 
