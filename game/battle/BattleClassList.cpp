@@ -7,6 +7,8 @@
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Harra.h"
+#include "game/battle/chara/Kalda.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Orlen.h"
 
@@ -26,7 +28,9 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::HARRA, {&CreateUnitOf<Harra>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
+    table.SetRow(chara::KALDA, {&CreateUnitOf<Kalda>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }
 

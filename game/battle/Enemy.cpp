@@ -84,14 +84,16 @@ int32_t Enemy::ChooseTarget(bool noAttack) {
         if (slot == kPartySlots - 1 && !isEmpty(0)) slot = 0;
         SetTarget(current::GetPartyUnit(slot));
     }
-    if (!noAttack) {
-        const Row& row = attackTable_[kovolib::RandomInt(kAttackRows)];
-        attackFunction_ = row.begin;
-        attackFunction_.Invoke(this);
-        attackFunction_ = row.update;
-        SetMotion(row.motion);
-    }
+    if (!noAttack) StartAttackRow(static_cast<int32_t>(kovolib::RandomInt(kAttackRows)));
     return slot;
+}
+
+void Enemy::StartAttackRow(int32_t row) {
+    const Row& r = attackTable_[row];
+    attackFunction_ = r.begin;
+    attackFunction_.Invoke(this);
+    attackFunction_ = r.update;
+    SetMotion(r.motion);
 }
 
 int32_t Enemy::ComputeDamage(int32_t defence, bool, float multiplier) {

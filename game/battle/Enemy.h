@@ -148,6 +148,9 @@ public:
 protected:
     // A showing guard effect fades out with the step and is forgotten.
     void LetGoGuardEffect(float step);
+    // Starts row 0..4 of the attack table: its set-up runs at once, its update becomes the attack function and
+    // its motion is selected.
+    void StartAttackRow(int32_t row);
 
     using Row = AttackStepOf<Enemy>;
 

@@ -133,6 +133,27 @@ MotionPlan BrollaMotions() {
     return p;
 }
 
+// Harra: SHOT01 (the throws) a wind-up of 6, a looping kind-5 frame of 12 with a fire event at tick 2, closing
+// frames; SHOT02 (the buff) the same with its event at tick 0.
+MotionPlan HarraMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {12, 5, {Event(3, 0, 2)}}, {10, 6}};
+    p[8] = {{6, 0}, {12, 5, {Event(3, 0, 0)}}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
+// Kalda: SHOT01 a wind-up of 6, a looping kind-5 frame of 12 and closing frames (its attacks go by their state
+// frames, not by events).
+MotionPlan KaldaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {12, 5}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -200,6 +221,8 @@ void CharaTest::SetUp() {
         {palvo::chara::ORLEN, OrlenMotions()},
         {palvo::chara::KELVA, KelvaMotions()},
         {palvo::chara::BROLLA, BrollaMotions()},
+        {palvo::chara::HARRA, HarraMotions()},
+        {palvo::chara::KALDA, KaldaMotions()},
     };
     for (const auto& [id, plan] : motions) {
         const std::string text = MotionText(plan);
@@ -226,7 +249,8 @@ void CharaTest::TearDown() {
     // Shots and units let their effects go while the effect manager still lives.
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
-    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA})
+    for (palvo::CHARA_ID id :
+         {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA, palvo::chara::HARRA, palvo::chara::KALDA})
         palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
     BattleTest::TearDown();
 }
