@@ -16,7 +16,6 @@ namespace palvo::battle {
 
 class Kalda final : public Enemy {
 public:
-    static constexpr int32_t kSpellFrames = 900;
     static constexpr int32_t kCardEndPause = 1000;
     static constexpr int32_t kLastKnife = 840;  // no knife after this state frame
     static constexpr int32_t kWedges = 20;

@@ -4,11 +4,11 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/Kalda.h"
 #include "game/battle/chara/KaldaShot1Bullet.h"
 #include "game/battle/chara/KaldaShot2Bullet.h"
+#include "game/battle/chara/SpellCardEnd.h"
 
 namespace palvo::battle {
 namespace {
@@ -42,8 +42,7 @@ void Kalda::Knife(const kovolib::Vec3& at, float extraTurns) {
 }
 
 bool Kalda::EndCardIfDone() {
-    const BattleUnit* dodging = current::GetPartyUnit(current::GetTargetedMember());
-    if (stateFrames_ < kSpellFrames && dodging && !dodging->IsEmptySlot()) return false;
+    if (!IsSpellCardOver(stateFrames_)) return false;
     SetState(&BattleUnit::StateIdle);
     spellFunction_.Set(&Enemy::SpellStep2);
     stateFrames_ = 0;

@@ -12,6 +12,7 @@
 #include "game/battle/chara/Kalda.h"
 #include "game/battle/chara/KaldaShot1Bullet.h"
 #include "game/battle/chara/KaldaShot2Bullet.h"
+#include "game/battle/chara/SpellCardEnd.h"
 #include "tests/game/battle/CharaTestSupport.h"
 
 namespace charatest {
@@ -232,7 +233,7 @@ TEST_F(KaldaTest, CardEndsOnTimeOrWithoutTheMemberAndItsShotsClear) {
         int endsAt;
     };
     // Card 1 makes no end test before its frame 90.
-    const Case cases[] = {{"time", -1, Kalda::kSpellFrames}, {"member gone", 10, 90}};
+    const Case cases[] = {{"time", -1, palvo::battle::kSpellCardFrames}, {"member gone", 10, 90}};
     for (const Case& c : cases) {
         party[0]->GetStatusRecord().attacksPerTurn = 1;
         kalda->setSpellStepForTest(&Enemy::SpellStep1);
