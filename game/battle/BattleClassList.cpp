@@ -10,6 +10,8 @@
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/Fenna.h"
+#include "game/battle/chara/Harra.h"
+#include "game/battle/chara/Kalda.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Lappi.h"
 #include "game/battle/chara/Mirel.h"
@@ -57,6 +59,8 @@ void RegisterBattleClasses() {
     table.SetRow(chara::ZIRA, {&CreateUnitOf<Zira>, nullptr});
     table.SetRow(chara::NOCTA, {&CreateUnitOf<Nocta>, nullptr});
     table.SetRow(chara::BRISS, {&CreateUnitOf<Briss>, nullptr});
+    table.SetRow(chara::HARRA, {&CreateUnitOf<Harra>, nullptr});
+    table.SetRow(chara::KALDA, {&CreateUnitOf<Kalda>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }
 

@@ -44,7 +44,7 @@ const std::vector<CharaPlan> kPlans = {
     {c::HIGHFAIRY, R::Enemy, S::Fairy, "HFAIRY", "大妖精", 0x50C080, 0xF0F0A0, 1.6f, 0, {}, {61, 80, 90, 1010, 3}},
     {c::ONDRA, R::Boss, S::Humanoid, "ONDRA", "オンドラ", 0x706050, 0xE0B060, 1.8f, 0,
      {"", "音符「ソニックブーム」"}, {}},
-    {c::HARRA, R::Boss, S::Humanoid, "HARRA", "ハッラ", 0xC04080, 0x202040, 2.4f, 2,
+    {c::HARRA, R::Boss, S::Humanoid, "HARRA", "ハッラ", 0xC04080, 0x202040, 2.4f, 0,
      {"", "花符「ローズストーム」", "花禍「ブルームバースト」"}, {}},
     {c::KELVA, R::Boss, S::Humanoid, "KELVA", "ケルヴァ", 0x2070B0, 0xF0F0F0, 2.0f, 0,
      {"", "雷符「サンダーボルト」"}, {}},

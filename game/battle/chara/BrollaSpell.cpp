@@ -3,12 +3,12 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/DummyBrolla.h"
+#include "game/battle/chara/SpellCardEnd.h"
 
 namespace palvo::battle {
 namespace {
@@ -97,8 +97,7 @@ void Brolla::WanderMove() {
 bool Brolla::CardFrame(void (Enemy::*successor)(), bool& ended) {
     StepMotion(true);
     wanderStep_.Invoke(this);
-    const BattleUnit* dodging = current::GetPartyUnit(current::GetTargetedMember());
-    ended = stateFrames_ >= kSpellFrames || !dodging || dodging->IsEmptySlot();
+    ended = IsSpellCardOver(stateFrames_);
     if (ended) {
         SetState(&BattleUnit::StateIdle);
         caught_ = kCardEndPause;

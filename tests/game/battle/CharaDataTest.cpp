@@ -134,6 +134,24 @@ TEST_F(CharaData, PimbaNivvaAndOssiaHaveTheirMotionsPicturesAndEffects) {
     }
 }
 
+TEST_F(CharaData, HarraAndKaldaHaveTheirMotionsPicturesAndSpellBars) {
+    // Harra's throws and buff each loop a frame that fires; Kalda's shot motion loops and closes.
+    EXPECT_EQ(FireEvents(chara::HARRA, "[SHOT01]", 0, 5, 5), 1);
+    EXPECT_EQ(FireEvents(chara::HARRA, "[SHOT02]", 0, 5, 5), 1);
+    EXPECT_TRUE(HasKind(Section(chara::KALDA, "[SHOT01]"), 5));
+    EXPECT_TRUE(HasKind(Section(chara::KALDA, "[SHOT01]"), 6));
+    for (const char* f : {"data/character/harra/kama_000.bmp", "data/character/harra/kama_001.bmp",
+                          "data/game/effect/sword1.bmp", "data/game/effect/knife2.bmp"})
+        EXPECT_NE(FileText(f), "") << f;
+    // A named enemy without cards has no spell bar (its dodge phase would wait for ever); Kalda's two bars give it
+    // its two cards.
+    PartyData& party = PartyData::Instance();
+    ASSERT_TRUE(party.LoadStatFile(chara::HARRA, 10));
+    EXPECT_EQ(party.GetStatusRecord(chara::HARRA).maxLives, 0);
+    ASSERT_TRUE(party.LoadStatFile(chara::KALDA, 10));
+    EXPECT_EQ(party.GetStatusRecord(chara::KALDA).maxLives, 2);
+}
+
 }  // namespace
 TEST_F(CharaData, MirelAndFennaHaveWhatTheirStepsAndDollsNeed) {
     // Mirel shoots from her shot motions' fire events; Fenna's blow and wave wait for effect events (sub 0 on

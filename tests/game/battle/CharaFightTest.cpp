@@ -1,10 +1,15 @@
-// Party members against Kelva in a drawn battle scene of the generated data, under the real controller and class
-// list: the party's button attacks in every window (the spell card whenever it is offered),
-// the stick weaves through the enemies' shots and spell cards, until the battle is won.
+// Party members against named enemies and bosses in a drawn battle scene of the generated data, under the real
+// controller and class list: the party's button attacks in every window (the spell card whenever it is offered),
+// the stick weaves (or steers the dodging member away from the enemies' shots) through their spell cards, until
+// the battle is won.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Random.h"
 #include "engine/scene/CollisionList.h"
@@ -18,10 +23,17 @@
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/DrusaShot02Bullet.h"
 #include "game/battle/chara/DrusaShot04Bullet.h"
 #include "game/battle/chara/Fenna.h"
+#include "game/battle/chara/Harra.h"
+#include "game/battle/chara/HarraShot1Bullet.h"
+#include "game/battle/chara/HarraShot2Bullet.h"
+#include "game/battle/chara/Kalda.h"
+#include "game/battle/chara/KaldaShot1Bullet.h"
+#include "game/battle/chara/KaldaShot2Bullet.h"
 #include "game/battle/chara/Kelva.h"
 #include "game/battle/chara/Mirel.h"
 #include "game/battle/chara/MirelDoll.h"
@@ -58,7 +70,7 @@ void PushAwayFrom(const kovolib::Vec2& at, kovolib::Vec2& push) {
 
 // The stick (each -1, 0 or 1, screen axes, y down) of a player dodging a card: away from the shots near the
 // member, else back toward where the dodge began.
-std::pair<int, int> DodgeStick(const BattleUnit& member, const kovolib::Vec2& start) {
+std::pair<int, int> PushDodgeStick(const BattleUnit& member, const kovolib::Vec2& start) {
     const kovolib::Vec2 at = member.GetHitCentre();
     kovolib::Vec2 push;
     PushAwayFrom<EnemyGeneralBullet>(at, push);
@@ -67,6 +79,67 @@ std::pair<int, int> DodgeStick(const BattleUnit& member, const kovolib::Vec2& st
     if (push.LengthSquared() < 1e-6f) push = (start - at) * 0.001f;
     auto sign = [](float v) { return v > 0.0005f ? 1 : v < -0.0005f ? -1 : 0; };
     return {sign(push.x), sign(push.y)};
+}
+
+struct ShotTrack {
+    kovolib::Vec3 position, velocity;
+};
+
+template <class T>
+void TrackShots(std::vector<ShotTrack>& out) {
+    const auto& pool = kovolib::ObjectFactory<T>::Instance();
+    for (uint32_t i = 0; i < pool.capacity(); ++i) {
+        if (!pool.IsHandedOut(i)) continue;
+        const T* shot = pool.ObjectAt(i);
+        if ((shot->GetFlags() & kovolib::kFlagDead) == 0) out.push_back({shot->GetPosition(), shot->GetVelocity()});
+    }
+}
+
+// Every enemy shot in flight of the classes the fights meet.
+std::vector<ShotTrack> EnemyShots() {
+    std::vector<ShotTrack> shots;
+    TrackShots<EnemyGeneralBullet>(shots);
+    TrackShots<BrollaSpell01Bullet>(shots);
+    TrackShots<KaldaShot1Bullet>(shots);
+    TrackShots<KaldaShot2Bullet>(shots);
+    TrackShots<HarraShot1Bullet>(shots);
+    TrackShots<HarraShot2Bullet>(shots);
+    return shots;
+}
+
+// The stick (x, y; y down) that keeps the dodging member's centre farthest from the enemies' shots over the next
+// frames, as each flies straight on, and inside the dodge box.
+std::pair<int, int> LookAheadDodgeStick(const BattleUnit& member) {
+    const std::vector<ShotTrack> shots = EnemyShots();
+    kovolib::Vec3 centre;
+    member.GetCenter(centre);
+    const kovolib::Vec3 at = member.GetPosition();
+    std::pair<int, int> best{0, 0};
+    float bestScore = -std::numeric_limits<float>::max();
+    for (int sx = -1; sx <= 1; ++sx) {
+        for (int sy = -1; sy <= 1; ++sy) {
+            const kovolib::Vec3 d =
+                kovolib::Vec3(static_cast<float>(sx), static_cast<float>(-sy), 0.0f).Normalized() * 8.0f;
+            float score = std::numeric_limits<float>::max();
+            for (int k = 1; k <= 8; ++k) {
+                const kovolib::Vec3 step = d * static_cast<float>(k);
+                const kovolib::Vec3 p = at + step;
+                if (p.x < -340.0f || p.x > 340.0f || p.y < -280.0f || p.y > 180.0f) score -= 1e6f;
+                const kovolib::Vec3 c = centre + step;
+                for (const ShotTrack& s : shots) {
+                    const kovolib::Vec3 q = s.position + s.velocity * static_cast<float>(k);
+                    score = std::min(score, (q.x - c.x) * (q.x - c.x) + (q.y - c.y) * (q.y - c.y));
+                }
+            }
+            // Ties (nothing near) keep still, then drift toward the middle of the box.
+            score -= 1e-3f * (std::abs(at.x + d.x) + std::abs(at.y + d.y + 50.0f));
+            if (score > bestScore) {
+                bestScore = score;
+                best = {sx, sy};
+            }
+        }
+    }
+    return best;
 }
 
 class CharaFight : public scenetest::GeneratedScene {
@@ -125,6 +198,7 @@ protected:
         BattleObject* battle = objects.Create<BattleObject>(nullptr);
         EXPECT_NE(battle, nullptr);
         if (!battle) return BattleObject::State::Halt;
+        BattleObject::State last = battle->state();
         for (int frame = 0; frame < maxFrames; ++frame) {
             const BattleObject::State s = battle->state();
             if (s == BattleObject::State::Victory || s == BattleObject::State::GameOver) return s;
@@ -140,14 +214,20 @@ protected:
             if (s == BattleObject::State::Dodge && !inDodge) ++dodgePhases;
             inDodge = s == BattleObject::State::Dodge;
             if (s == BattleObject::State::WaitEnemyAttack) sawEnemyTurn = true;
+            sawEnemyShot = sawEnemyShot || !EnemyShots().empty();
+            if (s == BattleObject::State::EndEnemySpell && last != s) ++enemySpells;
+            last = s;
             // Every other frame a press: the member's button in the party's turn and windows, decide in the choice.
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
-            } else if (s == BattleObject::State::Dodge && smartDodge) {
+            } else if (s == BattleObject::State::Dodge && dodge == Dodge::Push) {
                 const BattleUnit* member = battle->GetPartyUnit(battle->GetTargetedMember());
                 if (!inDodge && member) dodgeStart = member->GetHitCentre();
-                const auto [x, y] = member ? DodgeStick(*member, dodgeStart) : std::pair<int, int>{0, 0};
+                const auto [x, y] = member ? PushDodgeStick(*member, dodgeStart) : std::pair<int, int>{0, 0};
+                input->Poll({}, x, y);
+            } else if (s == BattleObject::State::Dodge && dodge == Dodge::LookAhead) {
+                const auto [x, y] = LookAheadDodgeStick(*battle->GetPartyUnit(battle->GetTargetedMember()));
                 input->Poll({}, x, y);
             } else if (s == BattleObject::State::Dodge) {
                 input->Poll({}, (frame / 40) % 2 == 0 ? -1 : 1, (frame / 25) % 2 == 0 ? -1 : 1);
@@ -165,9 +245,12 @@ protected:
     bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false,
          sawEnemyTurn = false;
     int dodgePhases = 0;  // boss spell phases the party dodged
-    bool smartDodge = false;  // the stick steers away from the shots near the dodging member
+    // How the stick dodges: weaving blind, pushed away from the shots near the dodging member, or looking ahead.
+    enum class Dodge { Weave, Push, LookAhead } dodge = Dodge::Weave;
     kovolib::Vec2 dodgeStart;
     int dollsThrown = 0;
+    bool sawEnemyShot = false;
+    int enemySpells = 0;  // the enemy's spell phases played out
 };
 
 TEST_F(CharaFight, OrlenBeatsKelva) {
@@ -204,7 +287,7 @@ TEST_F(CharaFight, OssiaBeatsKelva) {
 // Drusa's stronger table (bits, rings of six, three fans) and its one card, dodged to its end.
 TEST_F(CharaFight, OrlenBeatsDrusaThroughItsCard) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    smartDodge = true;
+    dodge = Dodge::Push;
     EXPECT_EQ(Fight(chara::DRUSA, 12, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawEnemyClass);
     EXPECT_EQ(dodgePhases, 1);
@@ -312,6 +395,26 @@ TEST_F(CharaFight, OrlenBeatsZira) {
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
     EXPECT_TRUE(sawEnemyTurn);
+}
+
+TEST_F(CharaFight, OrlenBeatsHarra) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    dodge = Dodge::LookAhead;
+    EXPECT_EQ(Fight(chara::HARRA, 18, 30000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawEnemyShot);  // its sickles: the buff shoots nothing
+    EXPECT_EQ(enemySpells, 0);
+}
+
+TEST_F(CharaFight, OrlenBeatsKaldaThroughBothSpellCards) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    dodge = Dodge::LookAhead;
+    EXPECT_EQ(Fight(chara::KALDA, 10, 40000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawEnemyClass);
+    EXPECT_TRUE(sawDodge);
+    EXPECT_EQ(enemySpells, 2);
 }
 
 }  // namespace

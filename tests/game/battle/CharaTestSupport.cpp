@@ -193,6 +193,15 @@ MotionPlan CountedShotMotions() {
     MotionPlan p;
     p[0] = {{10, 0}, {10, 0}};
     for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 5, {Event(3, 0, 2)}}, {6, 6}};
+}
+
+// Harra: SHOT01 (the throws) a wind-up of 6, a looping kind-5 frame of 12 with a fire event at tick 2, closing
+// frames; SHOT02 (the buff) the same with its event at tick 0.
+MotionPlan HarraMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {12, 5, {Event(3, 0, 2)}}, {10, 6}};
+    p[8] = {{6, 0}, {12, 5, {Event(3, 0, 0)}}, {10, 6}};
     p[10] = {{10, 0}, {20, 6}};
     return p;
 }
@@ -202,6 +211,12 @@ MotionPlan MirelMotions() {
     MotionPlan p;
     p[0] = {{10, 0}, {10, 0}};
     for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
+// Kalda: SHOT01 a wind-up of 6, a looping kind-5 frame of 12 and closing frames (its attacks go by their state
+// frames, not by events).
+MotionPlan KaldaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {12, 5}, {10, 6}};
     p[10] = {{10, 0}, {20, 6}};
     return p;
 }
@@ -234,6 +249,8 @@ std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> AllTestMotions() {
         {palvo::chara::OSSIA, CountedShotMotions()},
         {palvo::chara::MIREL, MirelMotions()},
         {palvo::chara::FENNA, FennaMotions()},
+        {palvo::chara::HARRA, HarraMotions()},
+        {palvo::chara::KALDA, KaldaMotions()},
     };
     for (auto& named : NamedEnemyMotions()) all.push_back(std::move(named));
     return all;

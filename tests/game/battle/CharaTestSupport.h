@@ -66,7 +66,7 @@ using MotionPlan = std::map<int32_t, std::vector<FrameSpec>>;
 // The motion-file text of the plan (every frame a width x height sprite with a body in its middle), through the
 // format's own writer.
 std::string MotionText(const MotionPlan& plan, int32_t width = 64, int32_t height = 96);
-// The test motions of the three characters (see the .cpp for their frames and events).
+// The test motions of the characters (see the .cpp for their frames and events).
 MotionPlan OrlenMotions();
 MotionPlan KelvaMotions();
 MotionPlan BrollaMotions();
@@ -84,6 +84,8 @@ MotionPlan FennaMotions();
 std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> NamedEnemyMotions();
 // Every character's test motions, mounted by the sandbox.
 std::vector<std::pair<palvo::CHARA_ID, MotionPlan>> AllTestMotions();
+MotionPlan HarraMotions();
+MotionPlan KaldaMotions();
 // Where the sandbox mounts each character's motion file.
 std::string MotionPath(palvo::CHARA_ID id);
 
