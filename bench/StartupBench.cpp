@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/render/RenderManager.h"
 #include "game/PalvoGame.h"
 #include "platform/Clock.h"
@@ -21,7 +22,6 @@
 #include "platform/Paths.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
-#include "tools/DataTree.h"
 
 namespace {
 
@@ -37,35 +37,6 @@ double ThreadCpuMs() {
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
-
-// A folder holding the data tree, the current folder while it lives.
-class GameFolder {
-public:
-    GameFolder() {
-        char pattern[] = "/tmp/lumivane-startup-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path_ = pattern;
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
-        if (!tree.WriteTo(path_, &error_)) return;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-        ok_ = true;
-    }
-    ~GameFolder() {
-        if (!previous_.empty()) std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
-    const std::string& error() const { return error_; }
-
-private:
-    std::string path_, error_;
-    std::filesystem::path previous_;
-    bool ok_ = false;
-};
 
 // In a child process of its own, as a fresh start of the program: starts the game, waits until the first frame
 // is due (not timed), draws it and waits for it, takes the game down. The start-up and first-frame times in ms,
@@ -121,7 +92,7 @@ Timing StartInChild(const std::string& folder) {
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    GameFolder folder;
+    bench::GameFolder folder;
     if (!folder.ok()) {
         state.SkipWithError(("no data tree: " + folder.error()).c_str());
         return;
