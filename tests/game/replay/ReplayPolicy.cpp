@@ -67,10 +67,11 @@ protected:
         for (int32_t slot = 0; slot < palvo::battle::kPartySlots; ++slot)
             if (Member(battle, slot)) held->buttons.push_back(palvo::kButtonCharacter + slot);
     }
-    // Steers the dodging member (on the screen, by hit centres: the stick's x and y move it right and down there)
-    // away from the enemy shots: each of the nine stick settings is scored by the nearest approach, over the next
-    // frames, of any shot (going on as it moved in the last frame) to the member going that way; the safest wins,
-    // and among equally safe ones the one that keeps nearest where the dodge began.
+    // Steers the dodging member away from the enemy shots, on the screen by hit centres: each of the nine stick
+    // settings is scored by the nearest approach, over the next frames, of any shot (going on as it moved in the
+    // last frame) to the member going that way; the safest wins, and among equally safe ones the one that keeps
+    // nearest where the dodge began. Which way on the screen each stick axis moves the member is learnt from how
+    // the last setting moved it.
     void Dodge(const BattleObject& battle, HeldInput* held) {
         const BattleUnit* member = battle.GetPartyUnit(battle.GetTargetedMember());
         if (!member) return;
@@ -78,8 +79,11 @@ protected:
         if (!anchored_) {
             anchor_ = at;
             anchored_ = true;
-        } else if (const float moved = std::hypot(at.x - last_.x, at.y - last_.y); moved > 1.0f) {
-            speed_ = moved;
+        } else {
+            const float mx = at.x - last_.x, my = at.y - last_.y;
+            if (const float moved = std::hypot(mx, my); moved > 1.0f) speed_ = moved;
+            if (lastX_ != 0 && std::fabs(mx) > 0.5f) signX_ = (mx > 0.0f) == (lastX_ > 0) ? 1 : -1;
+            if (lastY_ != 0 && std::fabs(my) > 0.5f) signY_ = (my > 0.0f) == (lastY_ > 0) ? 1 : -1;
         }
         last_ = at;
         struct Shot {
@@ -116,10 +120,12 @@ protected:
                 const float score = std::min(nearest, kSafeDistance) - 0.05f * std::hypot(ex, ey);
                 if (score > bestScore) {
                     bestScore = score;
-                    held->stickX = dx;
-                    held->stickY = dy;
+                    held->stickX = dx * signX_;
+                    held->stickY = dy * signY_;
                 }
             }
+        lastX_ = held->stickX;
+        lastY_ = held->stickY;
     }
 
     static constexpr float kLookRadius = 200.0f;
@@ -130,6 +136,8 @@ protected:
     kovolib::Vec2 anchor_, last_;
     bool anchored_ = false;
     float speed_ = 6.0f;
+    int signX_ = 1, signY_ = 1;  // screen direction of +1 on each stick axis
+    int lastX_ = 0, lastY_ = 0;  // the stick held last frame
 };
 
 class Escape final : public Fight {
