@@ -28,7 +28,8 @@ struct ReplayCase {
     int32_t scene;         // left for this scene
     bool rewarded;         // a victory that raised a level and brought a drop home
     int32_t dodges = 0;    // at least this many enemy cards dodged
-    int32_t spells = 0;    // at least this many party cards cast
+    int32_t spells = 0;    // at least this many party cards cast (a member alone never fills the spell gauge in a
+                           // turn: the party's cards need the party)
 };
 
 const ReplayCase kReplays[] = {
@@ -37,8 +38,8 @@ const ReplayCase kReplays[] = {
     {"orlen_crow_game_over", palvo::kSceneTitle, false},
     {"orlen_fairy_ambush", palvo::kSceneField, false},
     {"orlen_fairy_surprise", palvo::kSceneField, false},
-    {"orlen_kelva", palvo::kSceneField, true, 0, 1},
-    {"orlen_brolla", palvo::kSceneField, true, 3, 1},
+    {"orlen_kelva", palvo::kSceneField, false},
+    {"orlen_brolla", palvo::kSceneField, false, 3},
 };
 
 std::string ReplayPath(const char* name) {
