@@ -3,6 +3,8 @@
 // SDL_VIDEODRIVER=offscreen where there is no display) with an archive of the basic effect and the given files,
 // the folder of the data tree the whole game starts in, and the pictures the image benchmarks decode.
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -60,6 +62,30 @@ private:
     std::filesystem::path previous_;
     bool ok_ = false;
 };
+
+// What fn returns (a plain value) when run in a child process of its own, a fresh process as far as memory and
+// the GL driver go; T() when the child could not be started or sent nothing back.
+template <class T, class Fn>
+T RunInChild(Fn fn) {
+    T result{};
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const T value = fn();
+        const ssize_t written = write(fds[1], &value, sizeof value);
+        _exit(written == sizeof value ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child > 0) {
+        if (read(fds[0], &result, sizeof result) != sizeof result) result = T{};
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    return result;
+}
 
 // A side x side RGBA picture with smooth areas and busy ones, so no image format's compression has it too
 // easy. Opaque, or with alpha varying across the smooth areas.

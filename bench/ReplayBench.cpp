@@ -10,8 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
@@ -98,12 +96,7 @@ struct WholePlay {
 };
 
 WholePlay PlayInChild() {
-    WholePlay result;
-    int fds[2];
-    if (pipe(fds) != 0) return result;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    return bench::RunInChild<WholePlay>([] {
         WholePlay p;
         {
             ReplayGame game;
@@ -120,17 +113,8 @@ WholePlay PlayInChild() {
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         p.peakRssKb = usage.ru_maxrss;
-        const ssize_t written = write(fds[1], &p, sizeof p);
-        _exit(written == sizeof p ? 0 : 1);
-    }
-    close(fds[1]);
-    if (child > 0) {
-        if (read(fds[0], &result, sizeof result) != sizeof result) result = WholePlay();
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return result;
+        return p;
+    });
 }
 
 // Found once: the heaviest frame of the replay.

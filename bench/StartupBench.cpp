@@ -4,9 +4,6 @@
 // counters: each of them, and the main thread's processor time in each (which a busy machine disturbs less).
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <ctime>
 #include <cstdint>
@@ -47,12 +44,7 @@ struct Timing {
 };
 
 Timing StartInChild(const std::string& folder) {
-    int fds[2];
-    Timing timing;
-    if (pipe(fds) != 0) return timing;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    return bench::RunInChild<Timing>([&] {
         platform::SetRuntimeDirOverride(folder);
         platform::FakeInputBackend input;
         platform::SetInputBackend(&input);
@@ -77,17 +69,8 @@ Timing StartInChild(const std::string& folder) {
             delete game;
             platform::ReleaseVideo();
         }
-        const ssize_t written = write(fds[1], &t, sizeof t);
-        _exit(written == sizeof t ? 0 : 1);
-    }
-    close(fds[1]);
-    if (child > 0) {
-        if (read(fds[0], &timing, sizeof timing) != sizeof timing) timing = Timing();
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return timing;
+        return t;
+    });
 }
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
