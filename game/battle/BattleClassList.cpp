@@ -7,8 +7,15 @@
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Brolla.h"
+#include "game/battle/chara/Drusa.h"
 #include "game/battle/chara/Kelva.h"
+#include "game/battle/chara/Nivva.h"
 #include "game/battle/chara/Orlen.h"
+#include "game/battle/chara/Ossia.h"
+#include "game/battle/chara/Pimba.h"
+#include "game/battle/chara/Quilla.h"
+#include "game/battle/chara/Skarvel.h"
+#include "game/battle/chara/Vessa.h"
 
 namespace palvo::battle {
 
@@ -26,6 +33,13 @@ void RegisterBattleClasses() {
     table.reserveEnemySlotPools = &ReserveEnemySlotPools;
     table.reserveSharedShotPools = &EnemyGeneralBullet::ReservePool;
     table.SetRow(chara::ORLEN, {&CreateUnitOf<Orlen>, nullptr});
+    table.SetRow(chara::VESSA, {&CreateUnitOf<Vessa>, nullptr});
+    table.SetRow(chara::QUILLA, {&CreateUnitOf<Quilla>, nullptr});
+    table.SetRow(chara::SKARVEL, {&CreateUnitOf<Skarvel>, nullptr});
+    table.SetRow(chara::DRUSA, {&CreateUnitOf<Drusa>, nullptr});
+    table.SetRow(chara::NIVVA, {&CreateUnitOf<Nivva>, nullptr});
+    table.SetRow(chara::PIMBA, {&CreateUnitOf<Pimba>, nullptr});
+    table.SetRow(chara::OSSIA, {&CreateUnitOf<Ossia>, nullptr});
     table.SetRow(chara::KELVA, {&CreateUnitOf<Kelva>, nullptr});
     table.SetRow(chara::BROLLA, {&CreateUnitOf<Brolla>, nullptr});
 }

@@ -94,6 +94,12 @@ bool RunArchiveChunk(const std::string& path, const char* errorPrefix) {
         kovolib::ReportError("Error", std::string(errorPrefix) + path + " not found");
         return false;
     }
+    // Lua's loader also takes precompiled chunks (any chunk whose first byte is the binary signature's) and runs
+    // them unchecked, so damaged or planted bytecode could corrupt the state: only source scripts are taken.
+    if (size > 0 && bytes[0] == static_cast<uint8_t>(LUA_SIGNATURE[0])) {
+        kovolib::ReportError("Error", std::string(errorPrefix) + path + ": precompiled chunk refused");
+        return false;
+    }
     const int top = lua_gettop(state);
     const bool loaded =
         luaL_loadbuffer(state, reinterpret_cast<const char*>(bytes), static_cast<size_t>(size), path.c_str()) == 0;

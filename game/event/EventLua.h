@@ -15,8 +15,8 @@ void CloseEventLua();
 
 // Takes the chunk at the archive path and runs it protected, with no arguments, in the SystemHub's state; the
 // stack is back at its height afterwards. A chunk that is missing or does not load is reported as
-// "<errorPrefix><reason>" (caption "Error"); an error raised while it runs is only logged. True when the chunk
-// loaded and so ran.
+// "<errorPrefix><reason>" (caption "Error"), and so is a precompiled chunk, which is never run; an error raised
+// while it runs is only logged. True when the chunk loaded and so ran.
 bool RunArchiveChunk(const std::string& path, const char* errorPrefix);
 
 }  // namespace palvo

@@ -93,7 +93,10 @@ bool HasPortraits(const CharaPlan& plan) {
     return plan.role == CharaRole::Party || plan.role == CharaRole::Boss || plan.role == CharaRole::Field;
 }
 
-bool IsShooter(palvo::CHARA_ID id) { return palvo::IsPartyId(id) && id % 2 == 0; }
+// Nivva has only a Shooter's steps, so she shoots whatever her id's parity says.
+bool IsShooter(palvo::CHARA_ID id) {
+    return palvo::IsPartyId(id) && (id % 2 == 0 || id == palvo::chara::NIVVA);
+}
 
 std::string CharaFolder(palvo::CHARA_ID id) {
     const std::string cfg = palvo::GetCharaCfgPath(id);

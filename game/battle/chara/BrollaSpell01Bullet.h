@@ -6,30 +6,18 @@
 // thread only.
 #include <cstdint>
 
-#include "game/object/BulletBase.h"
+#include "game/battle/chara/SpellQuadBullet.h"
 
 namespace palvo::battle {
 
-class BrollaSpell01Bullet final : public palvo::BulletBase {
+class BrollaSpell01Bullet final : public SpellQuadBullet {
 public:
     static constexpr int32_t kPoolSize = 300;
-
-    BrollaSpell01Bullet();
-    // "data/game/effect/spell_bullet.bmp" and the 8 x 8 quad.
-    static void LoadResources();
-    static void ReleaseResources() {}
 
     // Radius 4, no acceleration, party members as targets, hit effect 4, sound 7, hit centre (100, 100) until the
     // first draw, the post pass, not clearing.
     void Init() override;
-    // The quad with the depth test, and its screen point as the hit centre.
-    void Draw() override;
     void Fly() override;
-
-    int32_t GetClearRadius() const { return clearRadius_; }
-
-private:
-    int32_t clearRadius_ = 0;
 };
 
 }  // namespace palvo::battle

@@ -18,6 +18,11 @@ void PlayFrameSounds(const Unit& unit) {
         if (EventKind(events[i]) == kFrameEventSound) SystemHub::Instance().PlaySe(EventSub(events[i]));
 }
 
+bool IsOutsideShotSquare(const kovolib::Vec3& position) {
+    constexpr float kSquare = 500.0f;
+    return position.x <= -kSquare || position.x >= kSquare || position.y <= -kSquare || position.y >= kSquare;
+}
+
 bool IsShotOffField(const kovolib::Vec2& hitCentre, const kovolib::Vec3& position, int32_t age) {
     constexpr int32_t kShotLifeFrames = 120;
     return hitCentre.x > 800.0f || hitCentre.x < -100.0f || hitCentre.y > 600.0f || hitCentre.y < -100.0f ||

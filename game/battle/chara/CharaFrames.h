@@ -7,10 +7,7 @@
 
 #include "engine/base/Math.h"
 #include "game/data/MotionData.h"
-
-namespace palvo {
-class Unit;
-}
+#include "game/object/Unit.h"
 
 namespace palvo::battle {
 
@@ -28,11 +25,51 @@ inline int32_t EventTick(const FrameEvent& e) { return e.words[5]; }
 // volley origin). The caller recomputes the draw position first.
 kovolib::Vec3 FrameEventPoint(const Unit& unit, const FrameEvent& e, bool leftFacingForm);
 
+// A StepMotion report of the middle band: a frame of kind 3 to 5 showing, or a frame of kind 3 or 4 just left.
+inline bool IsMiddleFrame(int32_t r) { return r == kStepBandMiddle || r == 3 || r == 4; }
+
+// Every fire event of the unit's current frame whose tick is the frame timer: the draw position recomputed, then
+// fire(point) with the event's point in the left-facing form (a shooting member faces the enemy side).
+template <class Fire>
+void ForEachFireEvent(Unit& unit, Fire fire);
+
+// The counted volleys of Nivva's and Ossia's steps: while fewer than `limit` fire events have been handled the
+// motion loops and each fire event of the frame fires (count + 1 each); after that the motion runs out once more
+// without looping. True when it has run out (at once for a motion without frames, which has no events to count).
+template <class Fire>
+bool StepCountedVolleys(Unit& unit, int32_t& count, int32_t limit, Fire fire);
+
 // Plays the sound of every sound event of the unit's current frame (one call per update while the frame shows).
 void PlayFrameSounds(const Unit& unit);
 
 // The common end of a battle shot: its 2D hit centre outside x -100..800 or y -100..600, its depth outside
 // -400..500, or an age of 120 frames.
+// The square the party's own shots fly in: gone once x or y reaches -500 or 500.
+bool IsOutsideShotSquare(const kovolib::Vec3& position);
+
 bool IsShotOffField(const kovolib::Vec2& hitCentre, const kovolib::Vec3& position, int32_t age);
+
+template <class Fire>
+void ForEachFireEvent(Unit& unit, Fire fire) {
+    unit.UpdateDrawPosition();
+    const FrameEvent* events = unit.GetFrameEvents();
+    const int32_t count = unit.GetFrameEventCount();
+    for (int32_t i = 0; i < count; ++i) {
+        const FrameEvent& e = events[i];
+        if (EventKind(e) == kFrameEventFire && EventTick(e) == unit.GetFrameTimer()) fire(FrameEventPoint(unit, e, true));
+    }
+}
+
+template <class Fire>
+bool StepCountedVolleys(Unit& unit, int32_t& count, int32_t limit, Fire fire) {
+    if (count >= limit) return unit.StepMotion(false) == kStepMotionEnd;
+    if (unit.GetMotionRecord().frameCount <= 0) return true;
+    unit.StepMotion(true);
+    ForEachFireEvent(unit, [&](const kovolib::Vec3& p) {
+        fire(p);
+        ++count;
+    });
+    return false;
+}
 
 }  // namespace palvo::battle

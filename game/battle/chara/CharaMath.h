@@ -15,4 +15,10 @@ inline kovolib::Matrix ScaleTurnMove(const kovolib::Vec3& s, float turn, const k
         kovolib::MatrixTranslation(at.x, at.y, at.z));
 }
 
+// The angle (0 to 2 pi) from one 2D hit centre to another in the world's plane: screen y grows downward, so the
+// difference in y is turned over.
+inline float ScreenAimAngle(const kovolib::Vec2& from, const kovolib::Vec2& to) {
+    return kovolib::Vec2(to.x - from.x, -(to.y - from.y)).Angle();
+}
+
 }  // namespace palvo::battle

@@ -79,9 +79,6 @@ private:
     void ApplyStepNumbers(int32_t step);
     // The step ends: attack finished, counter 0, and after a blow the back motion with the facing turned.
     void FinishStep(bool melee);
-    // Every fire event of the current frame whose tick is the frame timer, at its point (left-facing form).
-    template <class Fire>
-    void ForEachShotEvent(Fire fire);
 
     int32_t hopCount_ = 0;
     kovolib::BMEffectHandle hopEffect_;

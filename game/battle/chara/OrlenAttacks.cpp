@@ -5,6 +5,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
+#include "game/battle/chara/JumpShot.h"
 #include "game/battle/chara/Orlen.h"
 #include "game/battle/chara/OrlenShot1Bullet.h"
 #include "game/battle/chara/OrlenShot2Bullet.h"
@@ -18,14 +19,9 @@ namespace {
 constexpr uint32_t kEffectGroup = 5000;
 constexpr int32_t kMotionRise = 5;      // ATTACK02
 constexpr int32_t kMotionDashThrough = 6;  // ATTACK03
-constexpr int32_t kMotionJumpShot = 8;  // SHOT02
-constexpr int32_t kMotionJump = 13;     // SP_00
 constexpr int32_t kMotionFall = 14;     // SP_01
 constexpr int32_t kSlashKind = 5;       // the dash's slash sprite
-constexpr float kJumpTop = 200.0f;
 
-// A StepMotion report of the middle band: a frame of kind 3 to 5 showing, or a frame of kind 3 or 4 just left.
-bool RisingFrame(int32_t r) { return r == kStepBandMiddle || r == 3 || r == 4; }
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
@@ -40,17 +36,6 @@ Shot* MakeShot(kovolib::Object* owner, const kovolib::Vec3& at, float degrees) {
 }
 
 }  // namespace
-
-template <class Fire>
-void Orlen::ForEachShotEvent(Fire fire) {
-    UpdateDrawPosition();
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) == kFrameEventFire && EventTick(e) == GetFrameTimer()) fire(FrameEventPoint(*this, e, true));
-    }
-}
 
 // ---- Attacker ----
 
@@ -78,7 +63,7 @@ void Orlen::AttackUpdateB() {
         const int32_t r = StepMotion(true);
         if (r == 5) {
             ++hopCount_;
-        } else if (RisingFrame(r)) {
+        } else if (IsMiddleFrame(r)) {
             velocity_.y *= 0.97f;
             velocity_.x *= 0.93f;
             position_ += velocity_;
@@ -161,7 +146,7 @@ void Orlen::ShotUpdateA() {
         return;
     }
     const BattleUnit* target = GetTarget();
-    ForEachShotEvent([&](const kovolib::Vec3& at) {
+    ForEachFireEvent(*this, [&](const kovolib::Vec3& at) {
         for (float degrees : {120.0f, 240.0f}) {
             OrlenShot1Bullet* shot = MakeShot<OrlenShot1Bullet>(this, at, degrees);
             if (shot && target) shot->SetTarget(target->GetPosition());
@@ -170,50 +155,24 @@ void Orlen::ShotUpdateA() {
 }
 
 void Orlen::ShotUpdateB() {
-    if (stateFrames_ == 1) {
-        SetMotion(kMotionJump);
+    const JumpShotPhase phase = StepJumpShot(*this, stateFrames_);
+    if (phase == JumpShotPhase::Done) {
+        FinishStep(false);
         return;
     }
-    if (GetMotion() == kMotionJump) {
-        if (RisingFrame(StepMotion(true))) {
-            velocity_.y = std::fmin(velocity_.y + 10.0f, 8.0f);
-            position_.y += velocity_.y;
+    if (phase != JumpShotPhase::Firing) return;
+    const BattleUnit* target = GetTarget();
+    ForEachFireEvent(*this, [&](const kovolib::Vec3& at) {
+        const float aim = target ? ScreenAimAngle(hitCentre_, target->GetHitCentre()) : kovolib::Vec2().Angle();
+        for (int32_t j = 0; j < 5; ++j) {
+            const float a = aim + static_cast<float>(5 * j - 10) * kDegToRad;
+            OrlenShot2Bullet* shot =
+                MakeShot<OrlenShot2Bullet>(this, {at.x, at.y, at.z - 0.1f * static_cast<float>(j)}, a / kDegToRad);
+            if (!shot) continue;
+            shot->SetVelocity(std::cos(a), std::sin(a), 0.0f);
+            shot->SetRotation(a);  // read in radians by this talisman's draw
         }
-        if (position_.y >= kJumpTop) {
-            SetMotion(kMotionJumpShot);
-            velocity_.Clear();
-        }
-    } else if (GetMotion() == kMotionJumpShot) {
-        if (StepMotionSimple()) {
-            SetMotion(kMotionFall);
-            return;
-        }
-        const BattleUnit* target = GetTarget();
-        ForEachShotEvent([&](const kovolib::Vec3& at) {
-            // Screen y grows downward: the difference is turned over to aim in the world's plane.
-            kovolib::Vec2 d;
-            if (target) d.Set(target->GetHitCentre().x - hitCentre_.x, -(target->GetHitCentre().y - hitCentre_.y));
-            const float aim = d.Angle();
-            for (int32_t j = 0; j < 5; ++j) {
-                const float a = aim + static_cast<float>(5 * j - 10) * kDegToRad;
-                OrlenShot2Bullet* shot =
-                    MakeShot<OrlenShot2Bullet>(this, {at.x, at.y, at.z - 0.1f * static_cast<float>(j)}, a / kDegToRad);
-                if (!shot) continue;
-                shot->SetVelocity(std::cos(a), std::sin(a), 0.0f);
-                shot->SetRotation(a);  // read in radians by this talisman's draw
-            }
-        });
-    } else if (position_.y > 0.0f) {
-        StepMotion(true);
-        velocity_.y = std::fmax(velocity_.y - 0.9f, -8.0f);
-        position_.y += velocity_.y;
-        if (position_.y <= 0.0f) {
-            SkipToActiveFrame();
-            position_.y = 0.0f;
-        }
-    } else if (StepMotionSimple()) {
-        FinishStep(false);
-    }
+    });
 }
 
 void Orlen::ShotUpdateC() {
@@ -221,7 +180,7 @@ void Orlen::ShotUpdateC() {
         FinishStep(false);
         return;
     }
-    ForEachShotEvent([&](const kovolib::Vec3& at) {
+    ForEachFireEvent(*this, [&](const kovolib::Vec3& at) {
         for (int32_t j = 0; j < 5; ++j)
             MakeShot<OrlenShot3Bullet>(this, {at.x, at.y, at.z + 0.1f * static_cast<float>(j)},
                                        160.0f + 10.0f * static_cast<float>(j));

@@ -91,5 +91,48 @@ TEST_F(CharaData, PicturesAndEffectsAreThereAndLastLongEnough) {
     }
 }
 
+// Drusa: the fans fire once on a middle frame, the bits send a green (sub 0) and a red (sub 1) fairy, and the
+// rings' motion runs past state timer 60. Skarvel: one fire event starts its bursts. Their pictures are there.
+TEST_F(CharaData, DrusaAndSkarvelMotionsAndPictures) {
+    EXPECT_EQ(FireEvents(chara::DRUSA, "[SHOT02]", 0, 3, 5), 1);
+    EXPECT_EQ(FireEvents(chara::DRUSA, "[SHOT03]", 0, 3, 5), 1);
+    EXPECT_EQ(FireEvents(chara::DRUSA, "[SHOT03]", 1, 3, 5), 1);
+    int32_t ringFrames = 0;
+    for (const MotionFrameSource& f : Section(chara::DRUSA, "[SHOT01]").frames) ringFrames += f.duration;
+    EXPECT_GT(ringFrames, 61);
+    EXPECT_EQ(FireEvents(chara::SKARVEL, "[SHOT01]", 0, 3, 5), 1);
+    for (const char* f : {"data/character/drusa/littlefairy_green_000.bmp", "data/character/drusa/littlefairy_red_000.bmp",
+                          "data/character/skarvel/option_blue.bmp", "data/character/skarvel/option_green.bmp",
+                          "data/character/skarvel/option_purple.bmp", "data/character/skarvel/option_red.bmp"})
+        EXPECT_NE(FileText(f), "") << f;
+}
+
+TEST_F(CharaData, PimbaNivvaAndOssiaHaveTheirMotionsPicturesAndEffects) {
+    // Pimba's dash sets off on leaving a kind-2 frame and runs on a looping kind-5 frame; her jumps fire once from
+    // the top. Nivva's and Ossia's steps loop one kind-5 frame with a fire event.
+    const MotionSection dash = Section(chara::PIMBA, "[SHOT01]");
+    EXPECT_TRUE(HasKind(dash, 2));
+    EXPECT_TRUE(HasKind(dash, 5));
+    for (const char* shot : {"[SHOT02]", "[SHOT03]"}) EXPECT_EQ(FireEvents(chara::PIMBA, shot, 0, 3, 5), 1) << shot;
+    EXPECT_TRUE(HasKind(Section(chara::PIMBA, "[SP_01]"), 6));
+    for (CHARA_ID id : {chara::NIVVA, chara::OSSIA})
+        for (const char* shot : {"[SHOT01]", "[SHOT02]", "[SHOT03]"}) {
+            EXPECT_EQ(FireEvents(id, shot, 0, 5, 5), 1) << id << shot;
+            EXPECT_TRUE(HasKind(Section(id, shot), 6)) << id << shot;
+        }
+    std::vector<std::string> files = {"data/character/pimba/tora_000.bmp", "data/character/pimba/tora_001.bmp",
+                                      "data/character/pimba/option_unit.bmp", "data/character/nivva/option_unit.bmp"};
+    for (int i = 0; i < 4; ++i) files.push_back("data/character/ossia/option_unit_00" + std::to_string(i) + ".bmp");
+    for (const char* effect : {"eff_shot_pimm_00", "eff_nivva_shot", "eff_nivva_spell_00", "eff_ossia_shot_00"})
+        files.push_back(std::string("data/game/effect/bmsln/") + effect + ".bmb");
+    for (const std::string& f : files) EXPECT_NE(FileText(f), "") << f;
+    // Nivva's card strikes at frame 410 of its effect.
+    for (const datatool::EffectInfo& e : datatool::EffectCatalogue()) {
+        if (e.name == "eff_nivva_spell_00") {
+            EXPECT_GT(e.holdFrames, 410);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace palvo

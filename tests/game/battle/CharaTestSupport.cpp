@@ -12,6 +12,8 @@
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/data/CharaFileTable.h"
 #include "game/data/EffectId.h"
+#include "game/data/ItemDatabase.h"
+#include "game/data/WeaponItemFile.h"
 #include "game/data/MotionFile.h"
 #include "game/object/HitEffect.h"
 
@@ -133,6 +135,68 @@ MotionPlan BrollaMotions() {
     return p;
 }
 
+// Vessa: ATTACK02 (the rising strike) kinds 2, 3 (with the effect's event at tick 1), 5 and 6, SP_00 (the fall)
+// kinds 3, 5; ATTACK03 (the step back) kinds 0, 4, 6 and SP_01 (the rush) kinds 3, 5, 6; each shot motion a
+// wind-up with a pre-shot event at tick 2 and a looping kind-5 frame with a fire event: SHOT01 8 frames, tick 2;
+// SHOT02 10 frames, tick 1; SHOT03 6 frames, tick 0.
+MotionPlan VessaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[2] = {{6, 2}, {8, 4}, {6, 6}};
+    p[3] = {{4, 2}, {30, 4}, {4, 6}};
+    p[4] = {{4, 0}, {6, 3, {Event(2, 11, 0)}, true}, {4, 6}};
+    p[5] = {{4, 2}, {4, 3, {Event(1, 0, 1)}, true}, {4, 5, {}, true}, {8, 6}};
+    p[6] = {{6, 0}, {6, 4}, {4, 6}};
+    p[7] = {{8, 0, {Event(1, 0, 2)}}, {8, 5, {Event(3, 0, 2)}}, {10, 6}};
+    p[8] = {{8, 0, {Event(1, 0, 2)}}, {10, 5, {Event(3, 0, 1)}}, {12, 6}};
+    p[9] = {{8, 0, {Event(1, 0, 2)}}, {6, 5, {Event(3, 0, 0)}}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[13] = {{6, 3}, {6, 5}};
+    p[14] = {{4, 3, {}, true}, {4, 5, {}, true}, {8, 6}};
+    return p;
+}
+
+// Quilla: ATTACK01 a blow whose kind-3 frame carries a slash event (kind 1, tick 2) and a sound; ATTACK02 a plain
+// blow; ATTACK03 the flurry: a kind-1 sub-0 event (the flurry's effect) at tick 1 and sub-1 slash events at tick 2
+// of its two striking frames; SHOT01..03 a fire event at tick 2 of a kind-3 frame between a wind-up of 10 (long
+// enough for SHOT02's reappearance) and a closing kind-6 frame; SP_03
+// (the vanish) one looping kind-5 frame; SP_04 (back home) kinds 0, 6.
+MotionPlan QuillaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[2] = {{6, 2}, {8, 4}, {6, 6}};
+    p[3] = {{4, 2}, {30, 4}, {4, 6}};
+    p[4] = {{4, 0}, {6, 3, {Event(1, 0, 2), Event(2, 11, 0)}, true}, {4, 6}};
+    p[5] = {{4, 0}, {6, 3, {}, true}, {4, 6}};
+    p[6] = {{4, 0}, {6, 3, {Event(1, 0, 1), Event(1, 1, 2)}, true}, {6, 3, {Event(1, 1, 2)}, true}, {4, 6}};
+    for (int32_t m : {7, 8, 9}) p[m] = {{10, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[16] = {{8, 5}};
+    p[17] = {{4, 0}, {6, 6}};
+    return p;
+}
+
+// Pimba: SHOT01 (the dash) a wind-up closing on a kind-2 frame, then a looping kind-5 frame; SHOT02 and SHOT03 a
+// fire event at tick 2 of a kind-3 frame; SP_00 (the jump) kinds 3, 5; SP_01 (the fall) kinds 3, 5, 6.
+MotionPlan PimbaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{4, 0}, {4, 2}, {8, 5}};
+    for (int32_t m : {8, 9}) p[m] = {{4, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    p[13] = {{4, 3}, {4, 5}};
+    p[14] = {{4, 3}, {4, 5}, {6, 6}};
+    return p;
+}
+
+MotionPlan CountedShotMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 5, {Event(3, 0, 2)}}, {6, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
 std::string MotionPath(palvo::CHARA_ID id) { return "data/character/test/chara" + std::to_string(id) + ".bdat"; }
 
 uint32_t SeedForDraws(const std::vector<std::pair<uint32_t, uint32_t>>& draws) {
@@ -190,7 +254,10 @@ void CharaTest::SetUp() {
         files.emplace_back(wrappertest::EffectEntry(palvo::GetEffectName(id)), wrappertest::EffectFile());
     for (const char* name : {"eff_zako_shot", "eff_shot_kunai", "eff_shot_oodama", "eff_shot_kusabi",
                              "eff_fairy_pre_shot_00", "eff_orlen_a02_00", "eff_orlen_spell_00",
-                             "eff_orlen_spell_hit_00", "eff_vessa_laser"})
+                             "eff_orlen_spell_hit_00", "eff_vessa_laser", "eff_vessa_shot", "eff_vessa_pre_shot",
+                             "eff_rvessa_a02_00", "eff_vessa_spell_00", "eff_vessa_msp_00", "eff_vessa_msp_hit_00",
+                             "eff_quilla_a02_00", "eff_quilla_spell_00", "eff_quilla_spell_hit_00",
+                             "eff_shot_pimm_00", "eff_nivva_shot", "eff_nivva_spell_00", "eff_ossia_shot_00"})
         files.emplace_back(wrappertest::EffectEntry(name), wrappertest::EffectFile());
     for (const auto& [entry, bytes] : files) {
         (void)bytes;
@@ -200,6 +267,11 @@ void CharaTest::SetUp() {
         {palvo::chara::ORLEN, OrlenMotions()},
         {palvo::chara::KELVA, KelvaMotions()},
         {palvo::chara::BROLLA, BrollaMotions()},
+        {palvo::chara::VESSA, VessaMotions()},
+        {palvo::chara::QUILLA, QuillaMotions()},
+        {palvo::chara::PIMBA, PimbaMotions()},
+        {palvo::chara::NIVVA, CountedShotMotions()},
+        {palvo::chara::OSSIA, CountedShotMotions()},
     };
     for (const auto& [id, plan] : motions) {
         const std::string text = MotionText(plan);
@@ -207,7 +279,14 @@ void CharaTest::SetUp() {
         files.emplace_back(path.substr(5), wrappertest::Bytes(text.begin(), text.end()));  // entries drop "data/"
         palvo::CharaFileTable::Instance().Get(id).battleMotionFile = path;
     }
+    std::vector<palvo::WeaponItem> weapons(3);
+    for (int32_t n = 0; n < 3; ++n) {
+        weapons[n].SetId(kWeaponWithCard + n);
+        weapons[n].SetSpellCard(n);
+    }
+    files.emplace_back("game/item/weapon_item.wep", palvo::WriteWeaponItems(weapons));
     Mount(std::move(files));
+    palvo::ItemDatabase::Instance().LoadWeaponItems();
     effects::kit::Runtime::Instance().SetFactory(&lives);
 
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
@@ -226,8 +305,10 @@ void CharaTest::TearDown() {
     // Shots and units let their effects go while the effect manager still lives.
     kovolib::ObjectManager::Instance().ClearScene();
     palvo::battle::BattleState::Instance().setBoardForTest(nullptr);
-    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA})
+    for (palvo::CHARA_ID id : {palvo::chara::ORLEN, palvo::chara::KELVA, palvo::chara::BROLLA, palvo::chara::VESSA,
+                               palvo::chara::QUILLA, palvo::chara::PIMBA, palvo::chara::NIVVA, palvo::chara::OSSIA})
         palvo::CharaFileTable::Instance().Get(id).battleMotionFile.clear();
+    palvo::ItemDatabase::Instance().Release();
     BattleTest::TearDown();
 }
 

@@ -70,6 +70,14 @@ std::string MotionText(const MotionPlan& plan, int32_t width = 64, int32_t heigh
 MotionPlan OrlenMotions();
 MotionPlan KelvaMotions();
 MotionPlan BrollaMotions();
+MotionPlan VessaMotions();
+MotionPlan QuillaMotions();
+// The weapons of the mounted table: weapon kWeaponWithCard + n holds spell card n (n = 0..2).
+constexpr int32_t kWeaponWithCard = 100;
+
+MotionPlan PimbaMotions();
+// Nivva and Ossia: SHOT01..03 a wind-up, a looping kind-5 frame of 6 with a fire event at tick 2, a closing frame.
+MotionPlan CountedShotMotions();
 // Where the sandbox mounts each character's motion file.
 std::string MotionPath(palvo::CHARA_ID id);
 

@@ -1,0 +1,23 @@
+#pragma once
+// What Ossia's three shots share: the "eff_ossia_shot_00" effect they are seen through, their numbers, and their
+// look along the flight (the effect turned half a turn past the flight's angle, the draw rotation that angle).
+// Main thread only.
+#include "game/battle/chara/EffectShot.h"
+
+namespace palvo::battle {
+
+class OssiaShot : public EffectShot {
+public:
+    // Preloads the effect (each class's load hook).
+    static void LoadResources();
+    static void ReleaseResources() {}
+
+    // Radius 10, speed 2, hit effect 1, sound 7, its effect.
+    void Init() override;
+
+protected:
+    // a := the angle of (velocity x, velocity y); the effect placed turned by a + pi; draw rotation a in degrees.
+    void AlignToFlight();
+};
+
+}  // namespace palvo::battle
