@@ -1,8 +1,13 @@
 #pragma once
 // Shared by the benchmarks: the renderer started on the shared stage (an offscreen window: run with
 // SDL_VIDEODRIVER=offscreen where there is no display) with an archive of the basic effect and the given files,
-// and the pictures the image benchmarks decode.
+// the folder of the data tree the whole game starts in, and the pictures the image benchmarks decode.
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +15,7 @@
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "tests/stage/Stage.h"
+#include "tools/DataTree.h"
 
 namespace bench {
 
@@ -26,6 +32,59 @@ inline bool OpenRenderStage(stage::Stage& stage, const Files& files, std::string
         return false;
     }
     return stage.OpenDevice("bench", error) && stage.StartRenderer(error);
+}
+
+// A folder holding the data tree, the current folder while it lives.
+class GameFolder {
+public:
+    GameFolder() {
+        char pattern[] = "/tmp/lumivane-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        path_ = pattern;
+        datatool::DataTree tree;
+        datatool::BuildAll(tree);
+        if (!tree.WriteTo(path_, &error_)) return;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+        ok_ = true;
+    }
+    ~GameFolder() {
+        if (!previous_.empty()) std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string path_, error_;
+    std::filesystem::path previous_;
+    bool ok_ = false;
+};
+
+// What fn returns (a plain value) when run in a child process of its own, a fresh process as far as memory and
+// the GL driver go; T() when the child could not be started or sent nothing back.
+template <class T, class Fn>
+T RunInChild(Fn fn) {
+    T result{};
+    int fds[2];
+    if (pipe(fds) != 0) return result;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        const T value = fn();
+        const ssize_t written = write(fds[1], &value, sizeof value);
+        _exit(written == sizeof value ? 0 : 1);
+    }
+    close(fds[1]);
+    if (child > 0) {
+        if (read(fds[0], &result, sizeof result) != sizeof result) result = T{};
+        int status = 0;
+        waitpid(child, &status, 0);
+    }
+    close(fds[0]);
+    return result;
 }
 
 // A side x side RGBA picture with smooth areas and busy ones, so no image format's compression has it too

@@ -4,9 +4,6 @@
 // counters: each of them, and the main thread's processor time in each (which a busy machine disturbs less).
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <ctime>
 #include <cstdint>
@@ -14,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "engine/render/RenderManager.h"
 #include "game/PalvoGame.h"
 #include "platform/Clock.h"
@@ -21,7 +19,6 @@
 #include "platform/Paths.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
-#include "tools/DataTree.h"
 
 namespace {
 
@@ -38,35 +35,6 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// A folder holding the data tree, the current folder while it lives.
-class GameFolder {
-public:
-    GameFolder() {
-        char pattern[] = "/tmp/lumivane-startup-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path_ = pattern;
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
-        if (!tree.WriteTo(path_, &error_)) return;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-        ok_ = true;
-    }
-    ~GameFolder() {
-        if (!previous_.empty()) std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
-    const std::string& error() const { return error_; }
-
-private:
-    std::string path_, error_;
-    std::filesystem::path previous_;
-    bool ok_ = false;
-};
-
 // In a child process of its own, as a fresh start of the program: starts the game, waits until the first frame
 // is due (not timed), draws it and waits for it, takes the game down. The start-up and first-frame times in ms,
 // or negative values when the game did not start or draw.
@@ -76,12 +44,7 @@ struct Timing {
 };
 
 Timing StartInChild(const std::string& folder) {
-    int fds[2];
-    Timing timing;
-    if (pipe(fds) != 0) return timing;
-    const pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
+    return bench::RunInChild<Timing>([&] {
         platform::SetRuntimeDirOverride(folder);
         platform::FakeInputBackend input;
         platform::SetInputBackend(&input);
@@ -106,22 +69,13 @@ Timing StartInChild(const std::string& folder) {
             delete game;
             platform::ReleaseVideo();
         }
-        const ssize_t written = write(fds[1], &t, sizeof t);
-        _exit(written == sizeof t ? 0 : 1);
-    }
-    close(fds[1]);
-    if (child > 0) {
-        if (read(fds[0], &timing, sizeof timing) != sizeof timing) timing = Timing();
-        int status = 0;
-        waitpid(child, &status, 0);
-    }
-    close(fds[0]);
-    return timing;
+        return t;
+    });
 }
 
 void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    GameFolder folder;
+    bench::GameFolder folder;
     if (!folder.ok()) {
         state.SkipWithError(("no data tree: " + folder.error()).c_str());
         return;

@@ -37,8 +37,10 @@ const std::vector<CharaPlan> kPlans = {
      {"", "毒符「ヴェノムミスト」"}, {}},
     {c::KALDA, R::Boss, S::Humanoid, "KALDA", "カルダ", 0x305080, 0xA0D0F0, 2.2f, 2,
      {"", "水符「タイダルウェーブ」", "水禍「メイルシュトローム」"}, {}},
-    {c::BROLLA, R::Boss, S::Humanoid, "BROLLA", "ブローラ", 0xB07030, 0xF0D090, 3.0f, 3,
-     {"", "岩符「ロックフォール」", "岩符「アースクエイク」", "大地「ガイアブレイク」"}, {}},
+    // A boss's caption reads row (spell bars - bars left) of its names while the first bar is still whole: Brolla's
+    // three cards show rows 0..2.
+    {c::BROLLA, R::Boss, S::Humanoid, "BROLLA", "ブローラ", 0xB07030, 0xF0D090, 1.5f, 3,
+     {"岩符「ロックフォール」", "岩符「アースクエイク」", "大地「ガイアブレイク」"}, {}},
     {c::LAPPI, R::Boss, S::Humanoid, "LAPPI", "ラッピ", 0xF0A0B0, 0x804020, 1.6f, 0,
      {"", "兎符「ラビットジャンプ」"}, {}},
     {c::HIGHFAIRY, R::Enemy, S::Fairy, "HFAIRY", "大妖精", 0x50C080, 0xF0F0A0, 1.6f, 0, {}, {61, 80, 90, 1010, 3}},

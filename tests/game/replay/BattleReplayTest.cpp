@@ -1,0 +1,129 @@
+// Whole battles of the generated game from recorded input: each replay beside this file is played twice, each
+// time on a freshly started game, from the field's side of the encounter to the change of scene; the two runs
+// must agree frame by frame and reach the end state the recording reached.
+//
+// A new replay: write its header (see Replay.h), add its line to kReplays, and record it from its policy with
+//   LUMIVANE_RECORD_REPLAYS=<name or all> build-test/tests/test_game --gtest_filter='Replays/BattleReplay.*'
+// which writes the inputs and the end state into the file in the source tree. Record again whenever the battle's
+// timing changes on purpose.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/scene/SceneManager.h"
+#include "game/object/GameObjectKeys.h"
+#include "platform/FileIO.h"
+#include "tests/game/GameTestSupport.h"
+#include "tests/game/replay/BattleReplayer.h"
+#include "tests/support/TestSupport.h"
+
+namespace replaytest {
+namespace {
+
+// What a replay must show besides its recorded end state.
+struct ReplayCase {
+    const char* name;      // <name>.replay beside this file
+    int32_t scene;         // left for this scene
+    bool rewarded;         // a victory that raised a level and brought a drop home
+    int32_t dodges = 0;    // at least this many enemy cards dodged
+    int32_t spells = 0;    // at least this many party cards cast (a member alone never fills the spell gauge in a
+                           // turn: the party's cards need the party)
+};
+
+const ReplayCase kReplays[] = {
+    {"orlen_fuzzball_victory", palvo::kSceneField, true},
+    {"orlen_fuzzball_escape", palvo::kSceneField, false},
+    {"orlen_crow_game_over", palvo::kSceneTitle, false},
+    {"orlen_fairy_ambush", palvo::kSceneField, false},
+    {"orlen_fairy_surprise", palvo::kSceneField, false},
+    {"orlen_kelva", palvo::kSceneField, false},
+    {"orlen_brolla", palvo::kSceneField, false, 3},
+};
+
+std::string ReplayPath(const char* name) {
+    return testsupport::SourceDir() + "/tests/game/replay/" + name + ".replay";
+}
+
+bool RecordingAsked(const char* name) {
+    const char* which = std::getenv("LUMIVANE_RECORD_REPLAYS");
+    return which && (std::string(which) == "all" || std::string(which) == name);
+}
+
+class BattleReplay : public gametest::StartedGameTest, public ::testing::WithParamInterface<ReplayCase> {
+protected:
+    // The game starts with the low-spec option (no bloom, no multisampling): what a battle does is the same, and
+    // the software GL driver of the test machines draws it several times faster.
+    void SetUp() override {
+        palvo::SettingsOptions options;
+        options.lowSpec = 1;
+        int32_t codes[palvo::kAssignableKeys];
+        for (int i = 0; i < palvo::kAssignableKeys; ++i) codes[i] = palvo::SystemConfig::kDefaultPadTable[i].code;
+        ASSERT_TRUE(platform::WriteFileAtomic(palvo::kSettingsFileName, palvo::WriteSettingsFile(codes, options)));
+        StartedGameTest::SetUp();
+    }
+    // A freshly started game for the next run.
+    void Restart() {
+        game_->Finalize();
+        delete game_;
+        palvo::SystemHub::Instance().Reset();
+        palvo::SystemConfig::Instance().Reset();
+        game_ = new palvo::PalvoGame();
+        ASSERT_TRUE(game_->Initialize()) << kovolib::SystemLog::Instance().Text();
+    }
+    BattleReplayer Replayer() { return BattleReplayer(*game_, input_, clock_); }
+};
+
+TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
+    const ReplayCase& c = GetParam();
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(testsupport::ReadText(ReplayPath(c.name)), &replay, &error)) << error;
+
+    if (RecordingAsked(c.name)) {
+        std::unique_ptr<ReplayPolicy> policy = MakePolicy(replay.policy);
+        ASSERT_NE(policy, nullptr) << "no policy " << replay.policy;
+        const ReplayRun recorded = Replayer().Record(replay, *policy);
+        ASSERT_TRUE(recorded.left) << "the policy did not end the battle within " << replay.limit << " frames";
+        replay.inputs = recorded.inputs;
+        replay.end = recorded.end;
+        std::ofstream(ReplayPath(c.name), std::ios::binary) << WriteReplay(replay);
+        ASSERT_NO_FATAL_FAILURE(Restart());
+    }
+    ASSERT_FALSE(replay.end.empty()) << c.name << " has never been recorded";
+
+    const ReplayRun first = Replayer().Play(replay);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const ReplayRun second = Replayer().Play(replay);
+
+    ASSERT_TRUE(first.left) << "the battle did not end within " << replay.limit << " frames";
+    ASSERT_EQ(first.frameHashes.size(), second.frameHashes.size());
+    for (size_t f = 0; f < first.frameHashes.size(); ++f)
+        ASSERT_EQ(first.frameHashes[f], second.frameHashes[f]) << "the runs part at frame " << f;
+    EXPECT_EQ(first.end, replay.end);
+    EXPECT_EQ(second.end, replay.end);
+
+    EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), c.scene);
+    // A victory pays; an escape pays nothing (a defeat leaves for the title, which forgets the game). The
+    // victories marked rewarded also raise a level and bring a drop home.
+    if (c.scene == palvo::kSceneField && replay.policy != "escape") {
+        EXPECT_GT(second.finish.money, second.start.money);
+    } else if (c.scene == palvo::kSceneField) {
+        EXPECT_EQ(second.finish.levels, second.start.levels);
+        EXPECT_EQ(second.finish.money, second.start.money);
+    }
+    if (c.rewarded) {
+        EXPECT_GT(second.finish.levels, second.start.levels);
+        EXPECT_GT(second.finish.items, second.start.items);
+    }
+    EXPECT_GE(second.dodges, c.dodges);
+    EXPECT_GE(second.spells, c.spells);
+    EXPECT_TRUE(errors_.reports().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Replays, BattleReplay, ::testing::ValuesIn(kReplays),
+                         [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace replaytest

@@ -1,0 +1,204 @@
+#include "tests/game/replay/BattleReplayer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Random.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/SystemConfig.h"
+#include "game/battle/BattleKeys.h"
+#include "game/battle/BattleObject.h"
+#include "game/battle/BattleState.h"
+#include "game/battle/BattleUnit.h"
+#include "game/data/GameFlags.h"
+#include "game/data/Inventory.h"
+#include "game/data/PartyData.h"
+#include "game/data/PlayerState.h"
+#include "game/object/GameObjectKeys.h"
+
+namespace replaytest {
+namespace {
+
+constexpr uint32_t kFrameMs = 20;
+
+// The keyboard key the game's fixed bindings give the logical button (mode 0), or the stick axis's negative
+// (mode 1) or positive (mode 2) side; 0 for none.
+uint8_t FixedKey(int32_t id, int32_t mode) {
+    for (const kovolib::KeyAssign& k : palvo::SystemConfig::kFixedTable)
+        if (k.id == id && k.mode == mode && k.source == 0) return static_cast<uint8_t>(k.code);
+    return 0;
+}
+
+class Hash {
+public:
+    void Add(const void* data, size_t n) {
+        const auto* p = static_cast<const uint8_t*>(data);
+        for (size_t i = 0; i < n; ++i) value_ = (value_ ^ p[i]) * 0x100000001B3ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Add(&v, sizeof v);
+    }
+    uint64_t value() const { return value_; }
+
+private:
+    uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+std::string Format(const char* format, auto... args) {
+    char line[256];
+    std::snprintf(line, sizeof line, format, args...);
+    return line;
+}
+
+}  // namespace
+
+void BattleReplayer::Begin(const Replay& replay) {
+    palvo::GameFlags::Instance().Reset();
+    palvo::Inventory::Instance().NewGame();
+    palvo::PartyData& party = palvo::PartyData::Instance();
+    party.NewGame();
+    for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot) party.SetPartySlot(slot, palvo::chara::SYSTEM);
+    for (size_t slot = 0; slot < replay.party.size(); ++slot) {
+        const ReplayFighter& m = replay.party[slot];
+        party.SetPartySlot(static_cast<int32_t>(slot), m.id);
+        party.LoadStatFile(m.id, m.level);
+        palvo::StatusRecord& r = party.GetStatusRecord(m.id);
+        r.hp = r.maxHp;
+        r.lives = r.maxLives;
+        r.powerGauge = m.power;
+        r.experience = m.experience;
+    }
+    palvo::PlayerState& player = palvo::PlayerState::Instance();
+    player.Reset();
+    for (int32_t slot = 0; slot < palvo::battle::kEnemySlots; ++slot) {
+        const bool filled = slot < static_cast<int32_t>(replay.enemies.size());
+        player.SetEnemy(filled ? replay.enemies[slot].id : palvo::chara::ENEMY_NONE,
+                        filled ? replay.enemies[slot].level : 0, slot);
+    }
+    player.SetEncounterType(replay.encounter);
+    player.SetMapNo(replay.map);
+    palvo::battle::BattleState::Instance().Reset();
+    kovolib::SeedAllRandom(replay.seed);
+    kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneBattle);
+}
+
+bool BattleReplayer::Step(const HeldInput& held) {
+    input_.ReleaseAllKeys();
+    for (int32_t button : held.buttons)
+        if (const uint8_t key = FixedKey(button, 0)) input_.SetKey(key, true);
+    const int stick[2] = {held.stickX, held.stickY};
+    for (int32_t axis = 0; axis < 2; ++axis)
+        if (stick[axis] != 0)
+            if (const uint8_t key = FixedKey(axis, stick[axis] < 0 ? 1 : 2)) input_.SetKey(key, true);
+    clock_.Advance(kFrameMs);
+    return game_.Tick();
+}
+
+uint64_t BattleReplayer::FrameHash() {
+    Hash h;
+    const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    h.Add(objects.GetObjectCount());
+    for (const kovolib::ObjectEntry* e = objects.Head().updateNext; e && e != &objects.Tail(); e = e->updateNext) {
+        if (!e->object) continue;
+        h.Add(e->object->GetKind());
+        h.Add(e->object->GetPosition());
+    }
+    if (const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle()) {
+        h.Add(battle->state());
+        for (int32_t i = 0; i < palvo::battle::kUnitSlots; ++i)
+            if (const palvo::battle::BattleUnit* unit = battle->GetUnits()[i]) {
+                h.Add(unit->GetPosition());
+                h.Add(unit->GetStatusRecord().hp);
+            }
+    }
+    return h.value();
+}
+
+std::vector<std::string> BattleReplayer::EndState() {
+    std::vector<std::string> lines;
+    lines.push_back(Format("scene %d", kovolib::SceneManager::Instance().GetCurrentScene()));
+    palvo::PartyData& party = palvo::PartyData::Instance();
+    for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot) {
+        const palvo::CHARA_ID id = party.GetPartySlot(slot);
+        if (id == palvo::chara::SYSTEM) continue;
+        const palvo::StatusRecord& r = party.GetStatusRecord(id);
+        lines.push_back(Format("member %s level %d exp %d hp %d/%d lives %d power %.2f", LabelOf(id), r.level,
+                               r.experience, r.hp, r.maxHp, r.lives, static_cast<double>(r.powerGauge)));
+    }
+    const palvo::PlayerState& player = palvo::PlayerState::Instance();
+    lines.push_back(Format("money %d jar %d points %d", player.GetMoney(), player.GetCoinJar(), player.GetPoints()));
+    const palvo::Inventory& items = palvo::Inventory::Instance();
+    std::string owned = "items";
+    for (int32_t i = 0; i < items.GetOwnedListSize(); ++i) {
+        const int32_t id = items.GetOwnedIdAt(i);
+        owned += Format(" %d:%d", id, items.GetCount(id));
+    }
+    lines.push_back(owned);
+    const palvo::GameFlags::Record& flags = palvo::GameFlags::Instance().record();
+    std::string words = Format("flags %x %x", flags.bossClear, flags.mapRelease);
+    for (uint32_t w : flags.eventWords) words += Format(" %x", w);
+    lines.push_back(words);
+    return lines;
+}
+
+Tally BattleReplayer::Count() {
+    Tally t;
+    palvo::PartyData& party = palvo::PartyData::Instance();
+    for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot)
+        if (const palvo::CHARA_ID id = party.GetPartySlot(slot); id != palvo::chara::SYSTEM)
+            t.levels += party.GetStatusRecord(id).level;
+    t.money = palvo::PlayerState::Instance().GetMoney() + palvo::PlayerState::Instance().GetCoinJar();
+    const palvo::Inventory& items = palvo::Inventory::Instance();
+    for (int32_t i = 0; i < items.GetOwnedListSize(); ++i) t.items += items.GetCount(items.GetOwnedIdAt(i));
+    return t;
+}
+
+template <class Source>
+ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& source) {
+    ReplayRun run;
+    Begin(replay);
+    run.start = Count();
+    using State = palvo::battle::BattleObject::State;
+    State before = State::Halt;
+    const int32_t last = stopAt >= 0 && stopAt < replay.limit ? stopAt : replay.limit;
+    bool entered = false;
+    for (int32_t frame = 0; frame < last && run.running; ++frame) {
+        const HeldInput held = source(frame);
+        if (run.inputs.empty() ? !held.buttons.empty() || held.stickX || held.stickY : !(held == run.inputs.back()))
+            run.inputs.push_back(held);
+        run.running = Step(held);
+        run.frameHashes.push_back(FrameHash());
+        if (const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle()) {
+            const State now = battle->state();
+            run.dodges += now == State::Dodge && before != State::Dodge;
+            run.spells += now == State::SpellRunning && before != State::SpellRunning;
+            before = now;
+        }
+        const uint32_t count = kovolib::ObjectManager::Instance().GetObjectCount();
+        if (count > run.heaviestObjects) {
+            run.heaviestObjects = count;
+            run.heaviestFrame = frame;
+        }
+        const bool inBattle = kovolib::SceneManager::Instance().GetCurrentScene() == palvo::kSceneBattle;
+        if (entered && !inBattle) {
+            run.left = true;
+            break;
+        }
+        entered = entered || inBattle;
+    }
+    run.end = EndState();
+    run.finish = Count();
+    return run;
+}
+
+ReplayRun BattleReplayer::Play(const Replay& replay, int32_t stopAt) {
+    return Run(replay, stopAt, [&](int32_t frame) { return replay.HeldAt(frame); });
+}
+
+ReplayRun BattleReplayer::Record(const Replay& replay, ReplayPolicy& policy) {
+    return Run(replay, -1, [&](int32_t frame) { return policy.Next(frame); });
+}
+
+}  // namespace replaytest

@@ -1,0 +1,68 @@
+#pragma once
+// A recorded battle: the state a field encounter leaves (party members and their levels, the enemies and theirs,
+// the encounter type, the map, the generators' seed), the logical buttons and stick held from frame to frame, and
+// the end state the recording reached. Kept as a small text file beside the tests, one statement a line:
+//
+//   # a comment (kept when the file is recorded again)
+//   party ORLEN 12 5 300   member name, level, POWER (0 if left out) and experience towards the next level (0)
+//                          (slots in order; at most 4)
+//   enemy FUZZBALL 3       enemy name and level (slots in order; at most 4)
+//   encounter normal       normal, enemyfirst, surprise or ambush
+//   map 2                  the map the battle's stage is drawn for
+//   seed 1                 both generators' seed at the battle's start
+//   policy fight           the scripted policy a recording plays (see ReplayPolicy.h)
+//   limit 6000             frames after which a battle that has not left its scene fails
+//   at 40 6 10 x-1 y1      from battle frame 40 on: buttons 6 and 10 held, the stick left and down
+//   end scene 4            the end state (written by the recorder; see ReplayEndState)
+//
+// Names are the data tool's character labels. Frames count from the frame that enters the battle scene.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/data/CharaId.h"
+
+namespace replaytest {
+
+// The buttons and stick held from a frame on.
+struct HeldInput {
+    int32_t frame = 0;
+    std::vector<int32_t> buttons;  // logical buttons
+    int stickX = 0, stickY = 0;    // -1, 0 or 1 (y down)
+    bool operator==(const HeldInput& o) const {
+        return buttons == o.buttons && stickX == o.stickX && stickY == o.stickY;
+    }
+};
+
+struct ReplayFighter {
+    palvo::CHARA_ID id = 0;
+    int32_t level = 1;
+    float power = 0.0f;
+    int32_t experience = 0;
+};
+
+struct Replay {
+    std::vector<std::string> header;  // every line but the inputs and the end state, as written
+    std::vector<ReplayFighter> party, enemies;
+    int32_t encounter = 1;
+    int32_t map = 2;
+    uint32_t seed = 1;
+    std::string policy = "fight";
+    int32_t limit = 6000;
+    std::vector<HeldInput> inputs;  // in frame order, each a change from the one before
+    std::vector<std::string> end;   // the end-state lines, without "end "
+
+    // What is held in the frame (nothing before the first change).
+    HeldInput HeldAt(int32_t frame) const;
+};
+
+// The replay in the text; false with the line and the fault in error for a statement it cannot read.
+bool ParseReplay(const std::string& text, Replay* replay, std::string* error);
+// The text of the replay: its header as it stands, then the inputs and the end state.
+std::string WriteReplay(const Replay& replay);
+
+// The character with the data tool's label; -1 for none.
+palvo::CHARA_ID CharaByLabel(const std::string& label);
+const char* LabelOf(palvo::CHARA_ID id);
+
+}  // namespace replaytest

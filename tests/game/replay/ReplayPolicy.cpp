@@ -1,0 +1,165 @@
+#include "tests/game/replay/ReplayPolicy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/scene/ObjectConstants.h"
+#include "engine/scene/ObjectManager.h"
+#include "game/Buttons.h"
+#include "game/battle/BattleKeys.h"
+#include "game/battle/BattleObject.h"
+#include "game/battle/BattleUnit.h"
+#include "game/object/GameObjectKeys.h"
+
+namespace replaytest {
+namespace {
+
+using palvo::battle::BattleObject;
+using palvo::battle::BattleUnit;
+using State = BattleObject::State;
+
+// The member in the slot, when the slot fights (not an empty or fallen slot's placeholder).
+const BattleUnit* Member(const BattleObject& battle, int32_t slot) {
+    const BattleUnit* unit = battle.GetPartyUnit(slot);
+    return unit && !unit->IsEmptySlot() ? unit : nullptr;
+}
+
+class Fight : public ReplayPolicy {
+public:
+    HeldInput Next(int32_t frame) override {
+        HeldInput held{frame, {}, 0, 0};
+        const BattleObject* battle = palvo::battle::CurrentBattle();
+        if (!battle) return held;
+        const State state = battle->state();
+        // A button is pressed when it was not held the frame before: every other frame.
+        const bool press = frame % 2 == 0;
+        if (state == State::Dodge) {
+            Dodge(*battle, &held);
+        } else if (state == State::BattleMenu || state == State::PartyTurn) {
+            Turn(*battle, state, press, &held);
+        } else if (state == State::AttackWindow) {
+            if (press) AllMembers(*battle, &held);
+        } else if (state == State::SpellSelect) {
+            for (int32_t slot = 0; slot < palvo::battle::kPartySlots && press; ++slot)
+                if (const BattleUnit* m = Member(*battle, slot); m && m->IsSpellReady()) {
+                    held.buttons.push_back(palvo::kButtonCharacter + slot);
+                    break;
+                }
+        } else if (state == State::Victory) {
+            if (press) held.buttons.push_back(palvo::kButtonDecide);
+        }
+        if (state != State::BattleMenu) menuFrames_ = 0;
+        if (state != State::Dodge) {
+            shots_.clear();
+            anchored_ = false;
+        }
+        return held;
+    }
+
+protected:
+    virtual void Turn(const BattleObject& battle, State state, bool press, HeldInput* held) {
+        if (state == State::PartyTurn && press) AllMembers(battle, held);
+    }
+    static void AllMembers(const BattleObject& battle, HeldInput* held) {
+        for (int32_t slot = 0; slot < palvo::battle::kPartySlots; ++slot)
+            if (Member(battle, slot)) held->buttons.push_back(palvo::kButtonCharacter + slot);
+    }
+    // Steers the dodging member away from the enemy shots, on the screen by hit centres: each of the nine stick
+    // settings is scored by the nearest approach, over the next frames, of any shot (going on as it moved in the
+    // last frame) to the member going that way; the safest wins, and among equally safe ones the one that keeps
+    // nearest where the dodge began. Which way on the screen each stick axis moves the member is learnt from how
+    // the last setting moved it.
+    void Dodge(const BattleObject& battle, HeldInput* held) {
+        const BattleUnit* member = battle.GetPartyUnit(battle.GetTargetedMember());
+        if (!member) return;
+        const kovolib::Vec2 at = member->GetHitCentre();
+        if (!anchored_) {
+            anchor_ = at;
+            anchored_ = true;
+        } else {
+            const float mx = at.x - last_.x, my = at.y - last_.y;
+            if (const float moved = std::hypot(mx, my); moved > 1.0f) speed_ = moved;
+            if (lastX_ != 0 && std::fabs(mx) > 0.5f) signX_ = (mx > 0.0f) == (lastX_ > 0) ? 1 : -1;
+            if (lastY_ != 0 && std::fabs(my) > 0.5f) signY_ = (my > 0.0f) == (lastY_ > 0) ? 1 : -1;
+        }
+        last_ = at;
+        struct Shot {
+            kovolib::Vec2 at, step;
+            float reach;
+        };
+        std::vector<Shot> shots;
+        std::unordered_map<const kovolib::Object*, kovolib::Vec2> seen;
+        const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+        for (const kovolib::ObjectEntry* e = objects.Head().updateNext; e && e != &objects.Tail(); e = e->updateNext) {
+            const kovolib::Object* o = e->object;
+            if (!o || !(o->GetKind() & palvo::kKindEnemyBullet) || (o->GetFlags() & kovolib::kFlagDead)) continue;
+            const kovolib::Vec2 c = o->GetHitCentre();
+            seen[o] = c;
+            const auto before = shots_.find(o);
+            const kovolib::Vec2 step =
+                before == shots_.end() ? kovolib::Vec2() : kovolib::Vec2(c.x - before->second.x, c.y - before->second.y);
+            if (std::hypot(c.x - at.x, c.y - at.y) < kLookRadius) shots.push_back({c, step, o->GetHitRadius()});
+        }
+        shots_ = std::move(seen);
+        float bestScore = -std::numeric_limits<float>::max();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const float norm = dx && dy ? speed_ / std::sqrt(2.0f) : speed_;
+                float nearest = kLookRadius;
+                for (int t = 1; t <= kLookAhead; ++t) {
+                    const float mx = at.x + dx * norm * t, my = at.y + dy * norm * t;
+                    for (const Shot& s : shots)
+                        nearest = std::min(
+                            nearest, std::hypot(s.at.x + s.step.x * t - mx, s.at.y + s.step.y * t - my) - s.reach);
+                }
+                const float ex = at.x + dx * norm * kLookAhead - anchor_.x;
+                const float ey = at.y + dy * norm * kLookAhead - anchor_.y;
+                const float score = std::min(nearest, kSafeDistance) - 0.05f * std::hypot(ex, ey);
+                if (score > bestScore) {
+                    bestScore = score;
+                    held->stickX = dx * signX_;
+                    held->stickY = dy * signY_;
+                }
+            }
+        lastX_ = held->stickX;
+        lastY_ = held->stickY;
+    }
+
+    static constexpr float kLookRadius = 200.0f;
+    static constexpr float kSafeDistance = 40.0f;
+    static constexpr int kLookAhead = 10;
+    int32_t menuFrames_ = 0;
+    std::unordered_map<const kovolib::Object*, kovolib::Vec2> shots_;  // last frame's hit centres
+    kovolib::Vec2 anchor_, last_;
+    bool anchored_ = false;
+    float speed_ = 6.0f;
+    int signX_ = 1, signY_ = 1;  // screen direction of +1 on each stick axis
+    int lastX_ = 0, lastY_ = 0;  // the stick held last frame
+};
+
+class Escape final : public Fight {
+protected:
+    // The menu opens on the start button; its second entry is the escape.
+    void Turn(const BattleObject&, State state, bool press, HeldInput* held) override {
+        if (state == State::PartyTurn) {
+            if (press) held->buttons.push_back(palvo::kButtonStart);
+            return;
+        }
+        ++menuFrames_;
+        if (menuFrames_ == 4) held->buttons.push_back(palvo::kButtonDown);
+        if (menuFrames_ == 8) held->buttons.push_back(palvo::kButtonDecide);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<ReplayPolicy> MakePolicy(const std::string& name) {
+    if (name == "fight") return std::make_unique<Fight>();
+    if (name == "escape") return std::make_unique<Escape>();
+    return nullptr;
+}
+
+}  // namespace replaytest

@@ -1,0 +1,26 @@
+#pragma once
+// The scripted players a replay is recorded from. Each frame a policy looks at the battle as the last frame left
+// it (through the battle board: the controller's state, the units) and says what to hold in the next one.
+//   fight   every member's button in the party's turn and its attack windows, the caster's button when a spell
+//           card is offered, the stick steering the dodging member clear of the enemies' shots, decide on the
+//           result;
+//   escape  the battle menu's escape in every party turn (dodging and deciding as fight does).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "tests/game/replay/Replay.h"
+
+namespace replaytest {
+
+class ReplayPolicy {
+public:
+    virtual ~ReplayPolicy() = default;
+    // What to hold in battle frame `frame`.
+    virtual HeldInput Next(int32_t frame) = 0;
+};
+
+// The policy of that name; null for a name no policy has.
+std::unique_ptr<ReplayPolicy> MakePolicy(const std::string& name);
+
+}  // namespace replaytest
