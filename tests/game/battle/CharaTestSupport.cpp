@@ -193,15 +193,6 @@ MotionPlan CountedShotMotions() {
     MotionPlan p;
     p[0] = {{10, 0}, {10, 0}};
     for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 5, {Event(3, 0, 2)}}, {6, 6}};
-}
-
-// Harra: SHOT01 (the throws) a wind-up of 6, a looping kind-5 frame of 12 with a fire event at tick 2, closing
-// frames; SHOT02 (the buff) the same with its event at tick 0.
-MotionPlan HarraMotions() {
-    MotionPlan p;
-    p[0] = {{10, 0}, {10, 0}};
-    p[7] = {{6, 0}, {12, 5, {Event(3, 0, 2)}}, {10, 6}};
-    p[8] = {{6, 0}, {12, 5, {Event(3, 0, 0)}}, {10, 6}};
     p[10] = {{10, 0}, {20, 6}};
     return p;
 }
@@ -211,12 +202,6 @@ MotionPlan MirelMotions() {
     MotionPlan p;
     p[0] = {{10, 0}, {10, 0}};
     for (int32_t m : {7, 8, 9}) p[m] = {{4, 0}, {6, 3, {Event(3, 0, 2)}}, {6, 6}};
-// Kalda: SHOT01 a wind-up of 6, a looping kind-5 frame of 12 and closing frames (its attacks go by their state
-// frames, not by events).
-MotionPlan KaldaMotions() {
-    MotionPlan p;
-    p[0] = {{10, 0}, {10, 0}};
-    p[7] = {{6, 0}, {12, 5}, {10, 6}};
     p[10] = {{10, 0}, {20, 6}};
     return p;
 }
@@ -234,6 +219,27 @@ MotionPlan FennaMotions() {
     p[6] = {{4, 0}, {10, 3, {Event(1, 3, 0)}}, {6, 6}};
     p[10] = {{10, 0}, {20, 6}};
     p[13] = {{4, 3}, {4, 5}, {6, 6}};
+    return p;
+}
+
+// Harra: SHOT01 (the throws) a wind-up of 6, a looping kind-5 frame of 12 with a fire event at tick 2, closing
+// frames; SHOT02 (the buff) the same with its event at tick 0.
+MotionPlan HarraMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {12, 5, {Event(3, 0, 2)}}, {10, 6}};
+    p[8] = {{6, 0}, {12, 5, {Event(3, 0, 0)}}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
+    return p;
+}
+
+// Kalda: SHOT01 a wind-up of 6, a looping kind-5 frame of 12 and closing frames (its attacks go by their state
+// frames, not by events).
+MotionPlan KaldaMotions() {
+    MotionPlan p;
+    p[0] = {{10, 0}, {10, 0}};
+    p[7] = {{6, 0}, {12, 5}, {10, 6}};
+    p[10] = {{10, 0}, {20, 6}};
     return p;
 }
 
