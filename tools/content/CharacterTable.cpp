@@ -32,11 +32,11 @@ const std::vector<CharaPlan> kPlans = {
      {"星符「スターダスト」", "星符「メテオフォール」", "天球「プラネタリウム」"}, {}},
     {c::ENEMY_NONE, R::EnemyDummy, S::None, "", "", 0, 0, 1, 0, {}, {}},
     {c::SKARVEL, R::Boss, S::Humanoid, "SKARVEL", "スカーヴェル", 0x903030, 0x202020, 2.5f, 2,
-     {"", "呪符「スカーレットチェイン」", "呪詛「ブラッドムーン」"}, {}},
+     {"呪符「スカーレットチェイン」", "呪詛「ブラッドムーン」"}, {}},
     {c::DRUSA, R::Boss, S::Humanoid, "DRUSA", "ドルーサ", 0x508030, 0xC0C040, 2.0f, 1,
-     {"", "毒符「ヴェノムミスト」"}, {}},
+     {"毒符「ヴェノムミスト」"}, {}},
     {c::KALDA, R::Boss, S::Humanoid, "KALDA", "カルダ", 0x305080, 0xA0D0F0, 2.2f, 2,
-     {"", "水符「タイダルウェーブ」", "水禍「メイルシュトローム」"}, {}},
+     {"水符「タイダルウェーブ」", "水禍「メイルシュトローム」"}, {}},
     // A boss's caption reads row (spell bars - bars left) of its names while the first bar is still whole: Brolla's
     // three cards show rows 0..2.
     {c::BROLLA, R::Boss, S::Humanoid, "BROLLA", "ブローラ", 0xB07030, 0xF0D090, 1.5f, 3,

@@ -10,6 +10,7 @@
 #include "game/data/MotionFile.h"
 #include "game/data/PartyData.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tools/content/CharacterTable.h"
 #include "tools/content/Effects.h"
 
 namespace palvo {
@@ -200,9 +201,23 @@ TEST_F(CharaData, MirelAndFennaHaveWhatTheirStepsAndDollsNeed) {
     for (const std::string& f : files) EXPECT_NE(FileText(f), "") << f;
     for (const datatool::EffectInfo& e : datatool::EffectCatalogue()) {
         // Mirel's card strikes until frame 500, Fenna's until 378; a laser doll's beam burns 60 frames after 20.
-        if (e.name == "eff_mirel_spell_00") EXPECT_GT(e.holdFrames, 501);
-        if (e.name == "eff_fena_spell_00") EXPECT_GT(e.holdFrames, 379);
-        if (e.name == "eff_mirel_laser") EXPECT_GT(e.holdFrames, 80);
+        if (e.name == "eff_mirel_spell_00") {
+            EXPECT_GT(e.holdFrames, 501);
+        } else if (e.name == "eff_fena_spell_00") {
+            EXPECT_GT(e.holdFrames, 379);
+        } else if (e.name == "eff_mirel_laser") {
+            EXPECT_GT(e.holdFrames, 80);
+        }
+    }
+}
+
+// A boss's spell caption reads row (spell bars - bars left) of its card names: row 0 on its first card, so every
+// card it can reach has a name there.
+TEST(CharaPlans, EveryBossCardItCanReachHasItsName) {
+    for (const datatool::CharaPlan& plan : datatool::CharaPlans()) {
+        if (plan.role != datatool::CharaRole::Boss) continue;
+        ASSERT_GE(plan.spellCards.size(), static_cast<size_t>(plan.spellBars)) << plan.label;
+        for (int32_t k = 0; k < plan.spellBars; ++k) EXPECT_STRNE(plan.spellCards[k], "") << plan.label << " card " << k;
     }
 }
 
