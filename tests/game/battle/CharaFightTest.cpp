@@ -260,6 +260,15 @@ TEST_F(CharaFight, OrlenBeatsKelva) {
     EXPECT_TRUE(sawEnemyClass);
 }
 
+// Her spell card in the real scene: the gauge is kept full until it has run (alone she cannot fill it in one turn).
+TEST_F(CharaFight, OrlenWithHerCardBeatsKelva) {
+    Join<Orlen>(chara::ORLEN, kAttacker);
+    fillSpellGauge = true;
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(sawSpell);
+}
+
 // Pimba's dash and tiger, her jumping volleys and her familiar.
 TEST_F(CharaFight, PimbaBeatsKelva) {
     Join<Pimba>(chara::PIMBA);
