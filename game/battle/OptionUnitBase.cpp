@@ -21,6 +21,18 @@ float OwnerPower(const Player& owner) { return owner.GetStatusRecord().powerGaug
 
 }  // namespace
 
+void FamiliarPicture::Load(const char* path, float halfSize) {
+    image = kovolib::TextureManager::Instance().Load(path);
+    quad = kovolib::RenderManager::Instance().CreateModel2D(halfSize, halfSize, 0.0f, 1.0f, 0.0f, 1.0f);
+}
+
+void OptionUnitBase::UseSinglePicture(const FamiliarPicture& picture) {
+    model_ = picture.quad;
+    images_ = &picture.image;
+    imageCount_ = 1;
+    framesPerImage_ = 4;
+}
+
 OptionUnitBase::OptionUnitBase() : Object(kKindOptionUnit, kUpdateKeyOptionUnit, kDrawKeyEffect) {}
 
 void OptionUnitBase::Init() {

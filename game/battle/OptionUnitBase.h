@@ -17,6 +17,14 @@ namespace palvo::battle {
 class BattleUnit;
 class Player;
 
+// The picture of a familiar drawn from one image: the image and its square quad (half size given), loaded by the
+// character's LoadResources once per battle.
+struct FamiliarPicture {
+    kovolib::TEX_ID image = 0;
+    kovolib::MDL_ID quad = 0;
+    void Load(const char* path, float halfSize);
+};
+
 class OptionUnitBase : public kovolib::Object {
 public:
     // Object (128, 101, 5000); vectors cleared; no state.
@@ -61,6 +69,9 @@ public:
     bool IsInState(void (OptionUnitBase::*state)()) const { return state_.Is(state); }
 
 protected:
+    // The SetUp of a familiar of one picture: its quad and image, 4 frames per image.
+    void UseSinglePicture(const FamiliarPicture& picture);
+
     int32_t frameCounter_ = 0;   // the bob's phase, 0..89
     int32_t hidden_ = 0;         // told to vanish
     float power_ = 0.0f;         // the owner's POWER as last seen

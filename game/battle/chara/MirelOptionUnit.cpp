@@ -6,23 +6,17 @@
 namespace palvo::battle {
 namespace {
 
-kovolib::TEX_ID gImage = 0;
-kovolib::MDL_ID gQuad = 0;
-constexpr uint32_t kFramesPerImage = 4;
+FamiliarPicture gPicture;
 constexpr float kShotScale = 0.75f;
 
 }  // namespace
 
 void MirelOptionUnit::LoadResources() {
-    gImage = kovolib::TextureManager::Instance().Load("data/character/mirel/option_unit.bmp");
-    gQuad = kovolib::RenderManager::Instance().CreateModel2D(18.0f, 18.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    gPicture.Load("data/character/mirel/option_unit.bmp", 18.0f);
 }
 
 void MirelOptionUnit::SetUp() {
-    model_ = gQuad;
-    images_ = &gImage;
-    imageCount_ = 1;
-    framesPerImage_ = kFramesPerImage;
+    UseSinglePicture(gPicture);
 }
 
 void MirelOptionUnit::FireShot() {

@@ -6,21 +6,16 @@
 namespace palvo::battle {
 namespace {
 
-kovolib::TEX_ID gImage = 0;
-kovolib::MDL_ID gQuad = 0;
+FamiliarPicture gPicture;
 
 }  // namespace
 
 void NivvaOptionUnit::LoadResources() {
-    gImage = kovolib::TextureManager::Instance().Load("data/character/nivva/option_unit.bmp");
-    gQuad = kovolib::RenderManager::Instance().CreateModel2D(18.0f, 18.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    gPicture.Load("data/character/nivva/option_unit.bmp", 18.0f);
 }
 
 void NivvaOptionUnit::SetUp() {
-    model_ = gQuad;
-    images_ = &gImage;
-    imageCount_ = 1;
-    framesPerImage_ = 4;
+    UseSinglePicture(gPicture);
 }
 
 // A unit direction: the shot starts at speed 2 like every one of hers.

@@ -10,23 +10,17 @@
 namespace palvo::battle {
 namespace {
 
-kovolib::TEX_ID gImage = 0;
-kovolib::MDL_ID gQuad = 0;
-constexpr uint32_t kFramesPerImage = 4;
+FamiliarPicture gPicture;
 constexpr float kShotScale = 0.75f;
 
 }  // namespace
 
 void VessaOptionUnit::LoadResources() {
-    gImage = kovolib::TextureManager::Instance().Load("data/character/vessa/option_unit.bmp");
-    gQuad = kovolib::RenderManager::Instance().CreateModel2D(10.0f, 10.0f, 0.0f, 1.0f, 0.0f, 1.0f);
+    gPicture.Load("data/character/vessa/option_unit.bmp", 10.0f);
 }
 
 void VessaOptionUnit::SetUp() {
-    model_ = gQuad;
-    images_ = &gImage;
-    imageCount_ = 1;
-    framesPerImage_ = kFramesPerImage;
+    UseSinglePicture(gPicture);
 }
 
 void VessaOptionUnit::FireShot() {
