@@ -7,6 +7,6 @@ lv_install_packages
 lv_build "$LV_ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DLUMIVANE_SANITIZE=ON -DLUMIVANE_BENCH=OFF
 (cd "$LV_ROOT/build-test" && ctest --output-on-failure -j "$(nproc)")
 lv_build "$LV_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DLUMIVANE_SANITIZE_THREAD=ON -DLUMIVANE_BENCH=OFF
-# The two whole-battle runs of every general enemy and the battle replays add no thread of their own and take
-# minutes under ThreadSanitizer; the AddressSanitizer run above covers them.
-(cd "$LV_ROOT/build-tsan" && ctest --output-on-failure -j "$(nproc)" -E '^(GeneralEnemyBattle|GeneralEnemyInController|Replays/BattleReplay)\.')
+# The whole-battle runs (every general enemy's, the characters' real-scene fights, the battle replays) add no
+# thread of their own and take minutes under ThreadSanitizer; the AddressSanitizer run above covers them.
+(cd "$LV_ROOT/build-tsan" && ctest --output-on-failure -j "$(nproc)" -E '^(GeneralEnemyBattle|GeneralEnemyInController|CharaFight|Replays/BattleReplay)\.')
