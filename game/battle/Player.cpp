@@ -125,6 +125,17 @@ void Player::BuildAttackTable() {
     for (int32_t i = 0; i < 3; ++i) steps_[i] = abc[kAttackOrders[order][i]];
 }
 
+void Player::ApplyStepNumbers(const StepNumbers& n) {
+    damageMultiplier_ = n.damageMultiplier;
+    gaugeGain_ = n.gaugeGain;
+    launch_ = n.launch;
+    if (n.hitPauseFrames >= 0) hitPauseFrames_ = n.hitPauseFrames;
+    if (n.hitEffect >= 0) hitEffect_ = n.hitEffect;
+    if (n.hitSound >= 0) hitSound_ = n.hitSound;
+    if (n.setsKnockback) knockback_ = n.knockback;
+    if (n.reach >= 0.0f) reach_ = n.reach;
+}
+
 bool Player::StartAttack(bool first, BattleUnit* target, int32_t slot) {
     if (!HasAttacksLeft()) return false;
     // A back-row Attacker cannot reach past a filled front slot.

@@ -47,26 +47,15 @@ void Mirel::StateSpellAttack() { spellRunner_.Invoke(this); }
 // ---- the set-up steps ----
 
 void Mirel::ShotBeginA() {
-    damageMultiplier_ = 0.2f;
-    gaugeGain_ = 2;
-    launch_ = 0;
+    ApplyStepNumbers({0.2f, 2});
     // A doll still listed belongs to a step that never finished: it would hold its pool place for ever.
     for (const auto& handle : dolls_)
         if (MirelDoll* doll = handle.Get()) doll->Kill();
     dolls_.clear();
 }
 
-void Mirel::ShotBeginB() {
-    damageMultiplier_ = 0.18f;
-    gaugeGain_ = 2;
-    launch_ = 0;
-}
-
-void Mirel::ShotBeginC() {
-    damageMultiplier_ = 0.1f;
-    gaugeGain_ = 1;
-    launch_ = 0;
-}
+void Mirel::ShotBeginB() { ApplyStepNumbers({0.18f, 2}); }
+void Mirel::ShotBeginC() { ApplyStepNumbers({0.1f, 1}); }
 
 // ---- the update steps ----
 
