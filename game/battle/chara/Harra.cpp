@@ -97,13 +97,10 @@ bool Harra::StepAttackMotion() {
 template <class Throw>
 void Harra::RunThrow(Throw makeShot) {
     if (!StepAttackMotion()) return;
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || EventTick(e) != GetFrameTimer() || shotOut_) continue;
-        shotOut_ = makeShot(FrameEventPoint(*this, e, false));
-    }
+    ForEachFireEvent(*this, true, [&](const kovolib::Vec3& origin) {
+        if (!shotOut_) shotOut_ = makeShot(origin);
+        return true;
+    });
     HarraShot1Bullet* shot = shotOut_.Get();
     if (!shot || !shot->HasComeBack()) return;
     shot->Kill();

@@ -95,15 +95,9 @@ void Mirel::UpdateShotStep(const Throw (&pair)[2]) {
         ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
         return;
     }
-    UpdateDrawPosition();
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || EventTick(e) != GetFrameTimer()) continue;
-        const kovolib::Vec3 at = FrameEventPoint(*this, e, true);
+    ForEachFireEvent(*this, [&](const kovolib::Vec3& at) {
         for (const Throw& t : pair) ThrowDoll(at, t);
-    }
+    });
 }
 
 void Mirel::ShotUpdateA() {
