@@ -9,6 +9,7 @@
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "game/battle/BattleBoard.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/OptionUnitBase.h"
@@ -297,6 +298,13 @@ uint32_t Player::RollStatusMask() {
 int32_t Player::GetStatusTurns() const {
     const WeaponItem* weapon = FindWeapon(GetStatusRecord().weapon);
     return weapon ? weapon->GetStatusTurns() : 0;
+}
+
+void Player::EndSpellCard() {
+    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
+    knockback_.Clear();
+    if (BattleField* field = current::GetBattleField()) field->EndDarken();
+    spellFlag_ = false;
 }
 
 bool Player::CanCastSpell() const {

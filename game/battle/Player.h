@@ -158,6 +158,9 @@ protected:
     // One frame of the pause after a hit (started at 1 by the hit): once past the hit-pause frames it ends and the
     // member can hit again. Run by the attacking state and by the spell cards that hit with the member's body.
     void CountHitPause();
+    // The end of a spell card: idle from the idle motion, no knockback, the field's darkening lifted, the spell
+    // flag cleared. Where the member stands and its card's own state are the character's.
+    void EndSpellCard();
     // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
     static int32_t WithAmbush(int32_t d);
     // Writes a step's numbers into the attack fields (see StepNumbers).

@@ -4,8 +4,6 @@
 #include "effects/EffectPlayer.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleField.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMotionSet.h"
@@ -155,11 +153,8 @@ void Nivva::SpellStrike() {
     }
     // An effect that could not be made counts as finished: the card ends.
     if (!spellEffect_.IsFinished()) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
+    EndSpellCard();
     position_ = GetHome();
-    knockback_.Clear();
-    if (BattleField* field = current::GetBattleField()) field->EndDarken();
-    spellFlag_ = false;
     spellRunner_.Set(&Nivva::SpellGather);
     spellEffect_.Reset();
 }
