@@ -300,6 +300,17 @@ int32_t Player::GetStatusTurns() const {
     return weapon ? weapon->GetStatusTurns() : 0;
 }
 
+void Player::CarryEffect(kovolib::BMEffectHandle& effect) const {
+    if (!effect) return;
+    if (effect.IsFinished()) {
+        effect.Reset();
+        return;
+    }
+    if (!IsFacingLeft()) effect.Scale({-1.0f, 1.0f, 1.0f});
+    effect.Translate(position_);
+    effect.ApplyTransform();
+}
+
 void Player::EndSpellCard() {
     ChangeState(&BattleUnit::StateIdle, kMotionIdle);
     knockback_.Clear();

@@ -161,6 +161,9 @@ protected:
     // The end of a spell card: idle from the idle motion, no knockback, the field's darkening lifted, the spell
     // flag cleared. Where the member stands and its card's own state are the character's.
     void EndSpellCard();
+    // A managed effect that moves with the member: at its position, mirrored when it faces right; forgotten once it
+    // has finished. Nothing for an empty handle.
+    void CarryEffect(kovolib::BMEffectHandle& effect) const;
     // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
     static int32_t WithAmbush(int32_t d);
     // Writes a step's numbers into the attack fields (see StepNumbers).

@@ -98,15 +98,7 @@ void Vessa::AttackUpdateB() {
             StepMotion(true);
         }
     }
-    if (hopEffect_) {
-        if (hopEffect_.IsFinished()) {
-            hopEffect_.Reset();
-        } else {
-            if (!IsFacingLeft()) hopEffect_.Scale({-1.0f, 1.0f, 1.0f});
-            hopEffect_.Translate(position_);
-            hopEffect_.ApplyTransform();
-        }
-    }
+    CarryEffect(hopEffect_);
 }
 
 void Vessa::AttackUpdateC() {
