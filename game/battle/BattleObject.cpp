@@ -105,6 +105,7 @@ void BattleObject::Init() {
     field_.Reset();
     menu_.Reset();
     result_.Reset();
+    for (auto& fallen : fallenEnemies_) fallen.Reset();
     caster_ = 0;
     target_ = 0;
     spellKind_ = 0;
@@ -332,8 +333,16 @@ bool BattleObject::ReplaceEnemy(int32_t slot) {
         GiveUp("the enemy placeholder was refused", slot);
         return false;
     }
+    fallenEnemies_[slot] = kovolib::ObjectHandle<BattleUnit>(GetEnemy(slot));
     units_[kPartySlots + slot] = placeholder;
     return true;
+}
+
+bool BattleObject::FallenEnemyFading() const {
+    // A real enemy kills itself when its defeat has paid; a unit whose defeat stops at the end of the fade stays.
+    for (const kovolib::ObjectHandle<BattleUnit>& h : fallenEnemies_)
+        if (h.IsAlive() && h.Get()->IsInState(&BattleUnit::StateDefeat) && !h.Get()->IsDefeatFinished()) return true;
+    return false;
 }
 
 bool BattleObject::ReplaceFallenMember(int32_t slot) {

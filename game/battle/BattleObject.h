@@ -91,8 +91,11 @@ private:
     void RecordsBack(bool allSlots);
     void StartEnemySpell(int32_t enemy);
     // The enemy placeholder at the slot's level; the table never holds a null. False when the placeholder was
-    // refused: the battle has been given up, and the caller stops.
+    // refused: the battle has been given up, and the caller stops. The fallen enemy is kept by handle until its
+    // defeat has played out.
     bool ReplaceEnemy(int32_t slot);
+    // A fallen enemy's defeat still plays: it pays its experience, score and money only at the end.
+    bool FallenEnemyFading() const;
     // Kills the fallen unit and its panel; the party placeholder takes its slot. False as ReplaceEnemy.
     bool ReplaceFallenMember(int32_t slot);
     // A status panel for the member of a slot.
@@ -151,6 +154,7 @@ private:
     kovolib::ObjectHandle<PlayerStatus> statusPanels_[kPartySlots];
     kovolib::ObjectHandle<MenuObject> menu_;
     kovolib::ObjectHandle<ResultObject> result_;
+    kovolib::ObjectHandle<BattleUnit> fallenEnemies_[kEnemySlots];
     int32_t caster_ = 0;
     int32_t attackWindows_[kPartySlots] = {};
     int32_t spellKind_ = 0;

@@ -243,8 +243,10 @@ void BattleObject::ResolvePartyAction() {
     SetMeterUnit(nullptr);
     if (!EnemiesIdle() || !PartyIdle() || !CameraIdle() || kovolib::ObjectManager::Instance().AnyLiveOfKind(kKindDrop))
         return;
-    // The target goes to the next filled slot; there is none once every enemy has fallen.
+    // The target goes to the next filled slot; there is none once every enemy has fallen. The victory settles the
+    // rewards, so it waits for the last enemy's defeat to pay its own.
     if (!StepTarget(false)) {
+        if (FallenEnemyFading()) return;
         EnterState(State::Victory);
         result_ = kovolib::ObjectManager::Instance().Create<ResultObject>(nullptr);
         SystemHub::Instance().StopBgm(60);

@@ -431,6 +431,24 @@ TEST_F(BattleObjectTest, AFallenTargetIsReplacedAndTheVictoryWaitsForEveryUnitTh
     ASSERT_TRUE(RunUntil([] { return kovolib::SceneManager::Instance().GetNextScene() == kSceneField; }, 40));
 }
 
+// An enemy pays its experience and money at the end of its defeat, so the last one's defeat must end before the
+// victory settles the rewards, however soon the party and the camera are ready.
+TEST_F(BattleObjectTest, TheVictoryWaitsForTheLastEnemysDefeatToPlayOut) {
+    SetParty({{chara::ORLEN}});
+    SetEnemies({{chara::FAIRY}});
+    StartBattle();
+    OpenWindow(0);
+    TestUnit* fallen = Enemy(0);
+    fallen->GetStatusRecord().hp = 0;
+    fallen->defeatStep = 0.0f;
+    ASSERT_TRUE(RunUntil(State::ResolvePartyAction));
+    Ticks(200);
+    ASSERT_TRUE(BattleState::Instance().GetCamera()->IsIdle());
+    EXPECT_EQ(battle()->state(), State::ResolvePartyAction);
+    fallen->defeatStep = 2.0f;
+    EXPECT_TRUE(RunUntil(State::Victory, 2));
+}
+
 TEST_F(BattleObjectTest, FourEmptyEnemySlotsEndInVictoryWhoeverActsFirst) {
     for (const int32_t encounter : {kEncounterNormal, kEncounterEnemyFirst}) {
         SCOPED_TRACE(encounter);

@@ -61,7 +61,7 @@ void TestUnit::StateSpellAttack() {
 
 void TestUnit::StateDefeat() {
     if (IsDefeatFinished()) return;
-    drawScale_.x -= 0.1f;
+    drawScale_.x -= defeatStep;
     if (drawScale_.x <= -1.0f) drawScale_.x = -1.0f;
 }
 

@@ -26,8 +26,8 @@ public:
     void Init() override;
 
     // Attacking ends (attack finished) after attackFrames, from where an enemy goes straight back to idle; a
-    // spell card ends (idle) after spellFrames; the defeat shrinks the draw scale by 0.1 a frame down to -1 and
-    // stops there; flying home lands at once.
+    // spell card ends (idle) after spellFrames; the defeat shrinks the draw scale by defeatStep a frame down to -1
+    // and stops there; flying home lands at once.
     void StateIdle() override {}
     void StateRunIn() override {}
     void StateApproach() override {}
@@ -91,6 +91,7 @@ public:
     int32_t statusTurns = 0;
     int32_t attackFrames = 10;
     int32_t spellFrames = 10;
+    float defeatStep = 0.1f;
     int32_t spellKind = 1;
     int32_t spellCardIndex = -1;
     int32_t chosenTarget = 0;
