@@ -30,6 +30,8 @@ struct ReplayCase {
     int32_t dodges = 0;    // at least this many enemy cards dodged
     int32_t spells = 0;    // at least this many party cards cast (a member alone never fills the spell gauge in a
                            // turn: the party's cards need the party)
+    int32_t items = 0;     // at least this many items used from the battle menu
+    int32_t casters = 0;   // at least this many different members among the casters
 };
 
 const ReplayCase kReplays[] = {
@@ -40,6 +42,7 @@ const ReplayCase kReplays[] = {
     {"orlen_fairy_surprise", palvo::kSceneField, false},
     {"orlen_kelva", palvo::kSceneField, false},
     {"orlen_brolla", palvo::kSceneField, false, 3},
+    {"orlen_party_drusa", palvo::kSceneField, false, 1, 2, 1, 3},
 };
 
 std::string ReplayPath(const char* name) {
@@ -119,6 +122,8 @@ TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     }
     EXPECT_GE(second.dodges, c.dodges);
     EXPECT_GE(second.spells, c.spells);
+    EXPECT_GE(second.itemsUsed, c.items);
+    EXPECT_GE(second.casters.size(), static_cast<size_t>(c.casters));
     EXPECT_TRUE(errors_.reports().empty());
 }
 
