@@ -42,7 +42,8 @@ const ReplayCase kReplays[] = {
     {"orlen_fairy_surprise", palvo::kSceneField, false},
     {"orlen_kelva", palvo::kSceneField, false},
     {"orlen_brolla", palvo::kSceneField, false, 3},
-    {"orlen_party_drusa", palvo::kSceneField, false, 1, 2, 1, 3},
+    {"orlen_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
+    {"orlen_fenna_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
 };
 
 std::string ReplayPath(const char* name) {
