@@ -24,6 +24,17 @@ constexpr std::pair<const char*, int32_t> kAttackTypes[] = {
     {"multi", palvo::kMulti},
 };
 
+// The value the table gives the word; false for a word it does not hold.
+template <size_t N>
+bool Lookup(const std::pair<const char*, int32_t> (&table)[N], const std::string& word, int32_t* value) {
+    for (const auto& [name, v] : table)
+        if (word == name) {
+            *value = v;
+            return true;
+        }
+    return false;
+}
+
 // The word as a whole number of T; false when it is not one.
 template <class T>
 bool ReadNumber(const std::string& word, T* value) {
@@ -35,11 +46,7 @@ bool ReadNumber(const std::string& word, T* value) {
 // A member's settings after the numbers: "type <attack type>" and "weapon <grade>".
 bool ParseSetting(const std::string& key, const std::string& value, ReplayFighter* f, std::string* why) {
     if (key == "type") {
-        for (const auto& [name, type] : kAttackTypes)
-            if (value == name) {
-                f->attackType = type;
-                return true;
-            }
+        if (Lookup(kAttackTypes, value, &f->attackType)) return true;
         *why = "no attack type " + value;
         return false;
     }
@@ -134,11 +141,7 @@ bool ParseLine(const std::string& line, Replay* r, std::string* why) {
     }
     if (word == "encounter") {
         in >> word;
-        for (const auto& [name, type] : kEncounters)
-            if (word == name) {
-                r->encounter = type;
-                return true;
-            }
+        if (Lookup(kEncounters, word, &r->encounter)) return true;
         *why = "no encounter type " + word;
         return false;
     }
