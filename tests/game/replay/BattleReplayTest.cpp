@@ -30,6 +30,8 @@ struct ReplayCase {
     int32_t dodges = 0;    // at least this many enemy cards dodged
     int32_t spells = 0;    // at least this many party cards cast (a member alone never fills the spell gauge in a
                            // turn: the party's cards need the party)
+    int32_t items = 0;     // at least this many items used from the battle menu
+    int32_t casters = 0;   // at least this many different members among the casters
 };
 
 const ReplayCase kReplays[] = {
@@ -50,6 +52,8 @@ const ReplayCase kReplays[] = {
     {"orlen_kalda", palvo::kSceneField, false, 2},
     {"orlen_drusa", palvo::kSceneField, false, 1},
     {"orlen_skarvel", palvo::kSceneField, false, 2},
+    {"orlen_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
+    {"orlen_fenna_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
 };
 
 std::string ReplayPath(const char* name) {
@@ -129,6 +133,8 @@ TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     }
     EXPECT_GE(second.dodges, c.dodges);
     EXPECT_GE(second.spells, c.spells);
+    EXPECT_GE(second.itemsUsed, c.items);
+    EXPECT_GE(second.casters.size(), static_cast<size_t>(c.casters));
     EXPECT_TRUE(errors_.reports().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/game/replay/BattleReplayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemConfig.h"
+#include "game/battle/BattleItemList.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
@@ -16,6 +18,7 @@
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/object/GameObjectKeys.h"
+#include "tools/content/CharacterTable.h"
 
 namespace replaytest {
 namespace {
@@ -69,6 +72,9 @@ void BattleReplayer::Begin(const Replay& replay) {
         r.lives = r.maxLives;
         r.powerGauge = m.power;
         r.experience = m.experience;
+        if (m.weaponGrade != ReplayFighter::kStatFileWeapon)
+            party.EquipWeapon(m.id, datatool::PartyWeaponId(m.id, m.weaponGrade));
+        if (m.attackType != ReplayFighter::kOwnAttackType) r.attackType = m.attackType;
     }
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     player.Reset();
@@ -80,6 +86,8 @@ void BattleReplayer::Begin(const Replay& replay) {
     player.SetEncounterType(replay.encounter);
     player.SetMapNo(replay.map);
     palvo::battle::BattleState::Instance().Reset();
+    // The item list keeps its place for the program's whole run: a replay starts it where a new run does.
+    palvo::battle::BattleItemList::resetPositionForTest();
     kovolib::SeedAllRandom(replay.seed);
     kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneBattle);
 }
@@ -150,9 +158,15 @@ Tally BattleReplayer::Count() {
         if (const palvo::CHARA_ID id = party.GetPartySlot(slot); id != palvo::chara::SYSTEM)
             t.levels += party.GetStatusRecord(id).level;
     t.money = palvo::PlayerState::Instance().GetMoney() + palvo::PlayerState::Instance().GetCoinJar();
-    const palvo::Inventory& items = palvo::Inventory::Instance();
-    for (int32_t i = 0; i < items.GetOwnedListSize(); ++i) t.items += items.GetCount(items.GetOwnedIdAt(i));
+    t.items = OwnedItems();
     return t;
+}
+
+int32_t BattleReplayer::OwnedItems() {
+    const palvo::Inventory& items = palvo::Inventory::Instance();
+    int32_t n = 0;
+    for (int32_t i = 0; i < items.GetOwnedListSize(); ++i) n += items.GetCount(items.GetOwnedIdAt(i));
+    return n;
 }
 
 template <class Source>
@@ -162,6 +176,7 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
     run.start = Count();
     using State = palvo::battle::BattleObject::State;
     State before = State::Halt;
+    int32_t ownedBefore = run.start.items;
     const int32_t last = stopAt >= 0 && stopAt < replay.limit ? stopAt : replay.limit;
     bool entered = false;
     for (int32_t frame = 0; frame < last && run.running; ++frame) {
@@ -173,9 +188,17 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
         if (const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle()) {
             const State now = battle->state();
             run.dodges += now == State::Dodge && before != State::Dodge;
-            run.spells += now == State::SpellRunning && before != State::SpellRunning;
+            if (now == State::SpellRunning && before != State::SpellRunning) {
+                ++run.spells;
+                const palvo::CHARA_ID id = battle->GetPartyUnit(battle->caster())->GetStatusRecord().charaId;
+                if (std::find(run.casters.begin(), run.casters.end(), id) == run.casters.end())
+                    run.casters.push_back(id);
+            }
             before = now;
         }
+        const int32_t owned = OwnedItems();
+        run.itemsUsed += std::max(0, ownedBefore - owned);
+        ownedBefore = owned;
         const uint32_t count = kovolib::ObjectManager::Instance().GetObjectCount();
         if (count > run.heaviestObjects) {
             run.heaviestObjects = count;

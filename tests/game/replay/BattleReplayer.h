@@ -1,7 +1,7 @@
 #pragma once
 // Plays a replay (or records one from a policy) on a started game: lays out the state a field encounter leaves
 // (party and records at their levels, the enemies and levels in PlayerState, the map, the encounter type, a new
-// game's inventory and flags), seeds both generators, switches to the battle scene and runs the game's own
+// game's inventory and flags, the battle item list's place), seeds both generators, switches to the battle scene and runs the game's own
 // frames (20 ms of the manual clock each) with the held buttons and stick set on the fake keyboard through the
 // game's fixed key table, until the battle scene has been left or the replay's frame limit is reached. After
 // each frame it hashes what a replay must reproduce exactly. No test framework: the benchmarks use it too.
@@ -34,6 +34,8 @@ struct ReplayRun {
     Tally start, finish;
     int32_t dodges = 0;                 // enemy spell cards dodged (entries into the dodge)
     int32_t spells = 0;                 // the party's spell cards (entries into the running card)
+    std::vector<palvo::CHARA_ID> casters;  // the members who cast them, each once, in the order of their first
+    int32_t itemsUsed = 0;              // items taken from the inventory during the battle (the falls of the total)
     int32_t heaviestFrame = -1;         // the frame that ended with the most objects, and their count
     uint32_t heaviestObjects = 0;
 };
@@ -59,6 +61,8 @@ public:
     // points, the owned items, the flags.
     static std::vector<std::string> EndState();
     static Tally Count();
+    // The owned items together.
+    static int32_t OwnedItems();
 
 private:
     template <class Source>

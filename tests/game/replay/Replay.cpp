@@ -1,9 +1,11 @@
 #include "tests/game/replay/Replay.h"
 
 #include <algorithm>
+#include <iterator>
 #include <sstream>
 
 #include "game/battle/BattleKeys.h"
+#include "game/data/StatusRecord.h"
 #include "tools/content/CharacterTable.h"
 
 namespace replaytest {
@@ -16,7 +18,48 @@ constexpr std::pair<const char*, int32_t> kEncounters[] = {
     {"ambush", palvo::battle::kEncounterAmbush},
 };
 
-bool ParseFighter(std::istringstream& in, ReplayFighter* f, std::string* why) {
+constexpr std::pair<const char*, int32_t> kAttackTypes[] = {
+    {"attacker", palvo::kAttacker},
+    {"shooter", palvo::kShooter},
+    {"multi", palvo::kMulti},
+};
+
+// The value the table gives the word; false for a word it does not hold.
+template <size_t N>
+bool Lookup(const std::pair<const char*, int32_t> (&table)[N], const std::string& word, int32_t* value) {
+    for (const auto& [name, v] : table)
+        if (word == name) {
+            *value = v;
+            return true;
+        }
+    return false;
+}
+
+// The word as a whole number of T; false when it is not one.
+template <class T>
+bool ReadNumber(const std::string& word, T* value) {
+    std::istringstream in(word);
+    char rest;
+    return static_cast<bool>(in >> *value) && !(in >> rest);
+}
+
+// A member's settings after the numbers: "type <attack type>" and "weapon <grade>".
+bool ParseSetting(const std::string& key, const std::string& value, ReplayFighter* f, std::string* why) {
+    if (key == "type") {
+        if (Lookup(kAttackTypes, value, &f->attackType)) return true;
+        *why = "no attack type " + value;
+        return false;
+    }
+    if (key == "weapon") {
+        if (ReadNumber(value, &f->weaponGrade) && f->weaponGrade >= 1 && f->weaponGrade <= 3) return true;
+        *why = "weapon expects a grade 1..3";
+        return false;
+    }
+    *why = "unknown setting " + key;
+    return false;
+}
+
+bool ParseFighter(std::istringstream& in, bool member, ReplayFighter* f, std::string* why) {
     std::string label;
     in >> label >> f->level;
     if (!in) {
@@ -28,8 +71,17 @@ bool ParseFighter(std::istringstream& in, ReplayFighter* f, std::string* why) {
         *why = "no character is labelled " + label;
         return false;
     }
-    if (!(in >> f->power)) f->power = 0.0f;
-    if (!(in >> f->experience)) f->experience = 0;
+    const std::vector<std::string> words{std::istream_iterator<std::string>(in), {}};
+    size_t i = 0;
+    if (i < words.size() && ReadNumber(words[i], &f->power)) ++i;
+    if (i < words.size() && ReadNumber(words[i], &f->experience)) ++i;
+    for (; i < words.size(); i += 2) {
+        if (!member || i + 1 == words.size()) {
+            *why = "unexpected " + words[i];
+            return false;
+        }
+        if (!ParseSetting(words[i], words[i + 1], f, why)) return false;
+    }
     return true;
 }
 
@@ -83,17 +135,13 @@ bool ParseLine(const std::string& line, Replay* r, std::string* why) {
             return false;
         }
         ReplayFighter f;
-        if (!ParseFighter(in, &f, why)) return false;
+        if (!ParseFighter(in, word == "party", &f, why)) return false;
         side.push_back(f);
         return true;
     }
     if (word == "encounter") {
         in >> word;
-        for (const auto& [name, type] : kEncounters)
-            if (word == name) {
-                r->encounter = type;
-                return true;
-            }
+        if (Lookup(kEncounters, word, &r->encounter)) return true;
         *why = "no encounter type " + word;
         return false;
     }

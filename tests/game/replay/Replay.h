@@ -5,7 +5,14 @@
 //
 //   # a comment (kept when the file is recorded again)
 //   party ORLEN 12 5 300   member name, level, POWER (0 if left out) and experience towards the next level (0)
-//                          (slots in order; at most 4)
+//                          (slots in order; at most 4); after them, in any order:
+//     weapon 2               the member equips its own weapon of that grade (1..3), as the camp menu does: the
+//                            weapon's attacks a turn, attack type and bonuses on top of the stat file's record;
+//                            the grade picks the member's spell card. Left out, the stat file's record stands as
+//                            it is (the first grade's card, two attacks a turn, no weapon bonuses).
+//     type shooter           the attack type instead of the weapon's or the stat file's (attacker, shooter or
+//                            multi)
+//                          e.g. "party VESSA 20 5 0 weapon 2 type attacker"
 //   enemy FUZZBALL 3       enemy name and level (slots in order; at most 4)
 //   encounter normal       normal, enemyfirst, surprise or ambush
 //   map 2                  the map the battle's stage is drawn for
@@ -35,10 +42,14 @@ struct HeldInput {
 };
 
 struct ReplayFighter {
+    static constexpr int32_t kOwnAttackType = -1;  // the stat file's
     palvo::CHARA_ID id = 0;
     int32_t level = 1;
     float power = 0.0f;
     int32_t experience = 0;
+    static constexpr int32_t kStatFileWeapon = 0;  // no weapon equipped beyond the stat file's record
+    int32_t attackType = kOwnAttackType;  // party members only
+    int32_t weaponGrade = kStatFileWeapon;  // party members only: 1..3
 };
 
 struct Replay {

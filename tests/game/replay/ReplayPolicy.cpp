@@ -12,6 +12,7 @@
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/MenuObject.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace replaytest {
@@ -43,11 +44,8 @@ public:
         } else if (state == State::AttackWindow) {
             if (press) AllMembers(*battle, &held);
         } else if (state == State::SpellSelect) {
-            for (int32_t slot = 0; slot < palvo::battle::kPartySlots && press; ++slot)
-                if (const BattleUnit* m = Member(*battle, slot); m && m->IsSpellReady()) {
-                    held.buttons.push_back(palvo::kButtonCharacter + slot);
-                    break;
-                }
+            if (press)
+                if (const int32_t slot = Caster(*battle); slot >= 0) held.buttons.push_back(palvo::kButtonCharacter + slot);
         } else if (state == State::Victory) {
             if (press) held.buttons.push_back(palvo::kButtonDecide);
         }
@@ -62,6 +60,12 @@ public:
 protected:
     virtual void Turn(const BattleObject& battle, State state, bool press, HeldInput* held) {
         if (state == State::PartyTurn && press) AllMembers(battle, held);
+    }
+    // The slot whose card to cast: the first ready member; -1 for none.
+    virtual int32_t Caster(const BattleObject& battle) {
+        for (int32_t slot = 0; slot < palvo::battle::kPartySlots; ++slot)
+            if (const BattleUnit* m = Member(battle, slot); m && m->IsSpellReady()) return slot;
+        return -1;
     }
     static void AllMembers(const BattleObject& battle, HeldInput* held) {
         for (int32_t slot = 0; slot < palvo::battle::kPartySlots; ++slot)
@@ -154,11 +158,55 @@ protected:
     }
 };
 
+// The battle menu's first entry in the first party turn: the first item of the list, used by the member in the
+// first slot on itself; then the menu closed and the battle fought as Fight fights it, each spell card offered
+// going to a ready member that has not cast one yet (a member that has, when none else is ready).
+class Party final : public Fight {
+protected:
+    void Turn(const BattleObject& battle, State state, bool press, HeldInput* held) override {
+        if (used_ && state == State::PartyTurn) {
+            Fight::Turn(battle, state, press, held);
+            return;
+        }
+        if (!press) return;
+        if (state == State::PartyTurn) {
+            held->buttons.push_back(palvo::kButtonStart);
+            return;
+        }
+        const palvo::battle::MenuObject* menu = battle.menu();
+        if (!menu) return;
+        if (menu->IsShowingUsedItem()) {
+            used_ = true;
+            return;
+        }
+        // The main menu opens on the item entry; once the item is used, cancel closes it.
+        held->buttons.push_back(used_ && menu->IsInMainMenu() ? palvo::kButtonCancel : palvo::kButtonDecide);
+    }
+    int32_t Caster(const BattleObject& battle) override {
+        int32_t ready = -1;
+        for (int32_t slot = 0; slot < palvo::battle::kPartySlots; ++slot) {
+            const BattleUnit* m = Member(battle, slot);
+            if (!m || !m->IsSpellReady()) continue;
+            if (!cast_[slot]) {
+                cast_[slot] = true;
+                return slot;
+            }
+            if (ready < 0) ready = slot;
+        }
+        return ready;
+    }
+
+private:
+    bool used_ = false;
+    bool cast_[palvo::battle::kPartySlots] = {};
+};
+
 }  // namespace
 
 std::unique_ptr<ReplayPolicy> MakePolicy(const std::string& name) {
     if (name == "fight") return std::make_unique<Fight>();
     if (name == "escape") return std::make_unique<Escape>();
+    if (name == "party") return std::make_unique<Party>();
     return nullptr;
 }
 

@@ -4,7 +4,10 @@
 //   fight   every member's button in the party's turn and its attack windows, the caster's button when a spell
 //           card is offered, the stick steering the dodging member clear of the enemies' shots, decide on the
 //           result;
-//   escape  the battle menu's escape in every party turn (dodging and deciding as fight does).
+//   escape  the battle menu's escape in every party turn (dodging and deciding as fight does);
+//   party   the battle menu in the first party turn: the first item of its list used by the first slot's member
+//           on itself (which costs that member an attack and 1 POWER); then as fight, each spell card offered
+//           going to a ready member that has not cast one yet.
 #include <cstdint>
 #include <memory>
 #include <string>
