@@ -11,12 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Random.h"
-#include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectFactory.h"
-#include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
-#include "game/battle/BattleClassTable.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
@@ -44,13 +40,8 @@
 #include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
 #include "game/battle/chara/Vessa.h"
-#include "game/data/ItemDatabase.h"
-#include "game/data/PartyData.h"
-#include "game/data/PlayerState.h"
-#include "game/object/Fade.h"
-#include "game/object/GameObjectKeys.h"
 #include "tests/game/battle/BattleControllerTestSupport.h"
-#include "tests/game/object/SceneTestSupport.h"
+#include "tests/game/battle/RealFightSupport.h"
 
 namespace palvo::battle {
 namespace {
@@ -142,61 +133,20 @@ std::pair<int, int> LookAheadDodgeStick(const BattleUnit& member) {
     return best;
 }
 
-class CharaFight : public scenetest::GeneratedScene {
+class CharaFight : public RealFight {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartScene("battle characters fight"));
-        kovolib::CollisionList::Instance().Reset();
-        kovolib::ObjectManager::Instance().AddUpdateMask(kUpdateMaskBattle);
-        kovolib::SeedAllRandom(1);
-        BattleState::Instance().Reset();
-        BattleState::Instance().ClearObjects();
-        PartyData& party = PartyData::Instance();
-        party.Initialize();
-        party.NewGame();
-        RegisterBattleClasses();
-        kovolib::ObjectManager::Instance().Reserve<Fade>(2);
-        input = std::make_unique<battletest::BattleInput>();
-    }
-    void ReleaseScene() override {
-        input.reset();
-        BattleClassTable::Instance().Clear();
-        ItemDatabase::Instance().Release();
-        BattleState::Instance().ClearObjects();
-        BattleState::Instance().Reset();
-        PlayerState::Instance().Reset();
-    }
-
     // The member alone in the party at level 30, full HP and POWER 5: with its attack type (Attacker or Shooter;
     // kOwnAttackType keeps its stat file's) and its weapon of that grade (1..3: the grade picks the spell card).
-    static constexpr int32_t kOwnAttackType = -1;
     template <class Member>
     void Join(CHARA_ID id, int32_t attackType = kOwnAttackType, int32_t weaponGrade = 1) {
-        PartyData& party = PartyData::Instance();
-        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
-        party.SetPartySlot(0, id);
-        ASSERT_TRUE(party.LoadStatFile(id, 30));
-        StatusRecord& r = party.GetStatusRecord(id);
-        r.hp = r.maxHp;
-        r.powerGauge = 5.0f;
-        if (attackType != kOwnAttackType) r.attackType = attackType;
-        r.weapon += weaponGrade - 1;  // a member's weapons are numbered by grade from the first
-        ItemDatabase::Instance().Load();  // the weapons hold the spell cards
+        const Joiner member{id, attackType, weaponGrade};
+        JoinParty({&member, 1});
         isMember = [](BattleUnit* unit) { return dynamic_cast<Member*>(unit) != nullptr; };
     }
 
     // The battle against the enemy, fought to its end; the controller's last state.
     BattleObject::State Fight(CHARA_ID enemy, int32_t level, int maxFrames) {
-        PlayerState& player = PlayerState::Instance();
-        player.Reset();
-        player.SetEncounterType(kEncounterNormal);
-        player.SetMapNo(2);
-        player.SetEnemy(enemy, level, 0);
-        for (int32_t slot = 1; slot < kEnemySlots; ++slot) player.SetEnemy(chara::ENEMY_NONE, 0, slot);
-        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-        objects.Reserve<BattleObject>(1);
-        BattleObject* battle = objects.Create<BattleObject>(nullptr);
-        EXPECT_NE(battle, nullptr);
+        BattleObject* battle = StartBattle(enemy, level);
         if (!battle) return BattleObject::State::Halt;
         BattleObject::State last = battle->state();
         for (int frame = 0; frame < maxFrames; ++frame) {
@@ -239,7 +189,6 @@ protected:
         return battle->state();
     }
 
-    std::unique_ptr<battletest::BattleInput> input;
     std::function<bool(BattleUnit*)> isMember;
     bool fillSpellGauge = false;
     bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false,
