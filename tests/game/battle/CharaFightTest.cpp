@@ -1,7 +1,7 @@
 // Party members against named enemies and bosses in a drawn battle scene of the generated data, under the real
 // controller and class list: the party's button attacks in every window (the spell card whenever it is offered),
-// the stick weaves (or steers the dodging member away from the enemies' shots) through their spell cards, until
-// the battle is won.
+// the stick steers the dodging member away from where the enemies' shots are flying through their spell cards,
+// until the battle is won.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,32 +46,6 @@
 namespace palvo::battle {
 namespace {
 
-// Adds to push a step away from each live shot of the pool within 90 pixels of the point (the nearer, the
-// stronger).
-template <class Shot>
-void PushAwayFrom(const kovolib::Vec2& at, kovolib::Vec2& push) {
-    const auto& pool = kovolib::ObjectFactory<Shot>::Instance();
-    for (uint32_t i = 0; i < pool.capacity(); ++i) {
-        if (!pool.IsHandedOut(i) || (pool.ObjectAt(i)->GetFlags() & kovolib::kFlagDead) != 0) continue;
-        const kovolib::Vec2 d = at.Minus(pool.ObjectAt(i)->GetHitCentre());
-        const float l2 = d.LengthSquared();
-        if (l2 > 0.0f && l2 < 90.0f * 90.0f) push = push + d * (1.0f / l2);
-    }
-}
-
-// The stick (each -1, 0 or 1, screen axes, y down) of a player dodging a card: away from the shots near the
-// member, else back toward where the dodge began.
-std::pair<int, int> PushDodgeStick(const BattleUnit& member, const kovolib::Vec2& start) {
-    const kovolib::Vec2 at = member.GetHitCentre();
-    kovolib::Vec2 push;
-    PushAwayFrom<EnemyGeneralBullet>(at, push);
-    PushAwayFrom<DrusaShot02Bullet>(at, push);
-    PushAwayFrom<DrusaShot04Bullet>(at, push);
-    if (push.LengthSquared() < 1e-6f) push = (start - at) * 0.001f;
-    auto sign = [](float v) { return v > 0.0005f ? 1 : v < -0.0005f ? -1 : 0; };
-    return {sign(push.x), sign(push.y)};
-}
-
 struct ShotTrack {
     kovolib::Vec3 position, velocity;
 };
@@ -95,6 +69,8 @@ std::vector<ShotTrack> EnemyShots() {
     TrackShots<KaldaShot2Bullet>(shots);
     TrackShots<HarraShot1Bullet>(shots);
     TrackShots<HarraShot2Bullet>(shots);
+    TrackShots<DrusaShot02Bullet>(shots);
+    TrackShots<DrusaShot04Bullet>(shots);
     return shots;
 }
 
@@ -171,16 +147,9 @@ protected:
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
-            } else if (s == BattleObject::State::Dodge && dodge == Dodge::Push) {
-                const BattleUnit* member = battle->GetPartyUnit(battle->GetTargetedMember());
-                if (!inDodge && member) dodgeStart = member->GetHitCentre();
-                const auto [x, y] = member ? PushDodgeStick(*member, dodgeStart) : std::pair<int, int>{0, 0};
-                input->Poll({}, x, y);
-            } else if (s == BattleObject::State::Dodge && dodge == Dodge::LookAhead) {
+            } else if (s == BattleObject::State::Dodge) {
                 const auto [x, y] = LookAheadDodgeStick(*battle->GetPartyUnit(battle->GetTargetedMember()));
                 input->Poll({}, x, y);
-            } else if (s == BattleObject::State::Dodge) {
-                input->Poll({}, (frame / 40) % 2 == 0 ? -1 : 1, (frame / 25) % 2 == 0 ? -1 : 1);
             } else {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
             }
@@ -194,9 +163,6 @@ protected:
     bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false,
          sawEnemyTurn = false;
     int dodgePhases = 0;  // boss spell phases the party dodged
-    // How the stick dodges: weaving blind, pushed away from the shots near the dodging member, or looking ahead.
-    enum class Dodge { Weave, Push, LookAhead } dodge = Dodge::Weave;
-    kovolib::Vec2 dodgeStart;
     int dollsThrown = 0;
     bool sawEnemyShot = false;
     int enemySpells = 0;  // the enemy's spell phases played out
@@ -245,7 +211,6 @@ TEST_F(CharaFight, OssiaBeatsKelva) {
 // Drusa's stronger table (bits, rings of six, three fans) and its one card, dodged to its end.
 TEST_F(CharaFight, OrlenBeatsDrusaThroughItsCard) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    dodge = Dodge::Push;
     EXPECT_EQ(Fight(chara::DRUSA, 12, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawEnemyClass);
     EXPECT_EQ(dodgePhases, 1);
@@ -357,7 +322,6 @@ TEST_F(CharaFight, OrlenBeatsZira) {
 
 TEST_F(CharaFight, OrlenBeatsHarra) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    dodge = Dodge::LookAhead;
     EXPECT_EQ(Fight(chara::HARRA, 18, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
@@ -367,7 +331,6 @@ TEST_F(CharaFight, OrlenBeatsHarra) {
 
 TEST_F(CharaFight, OrlenBeatsKaldaThroughBothSpellCards) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    dodge = Dodge::LookAhead;
     EXPECT_EQ(Fight(chara::KALDA, 10, 40000), BattleObject::State::Victory);
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
