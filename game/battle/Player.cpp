@@ -9,6 +9,7 @@
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "game/battle/BattleBoard.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/OptionUnitBase.h"
@@ -123,6 +124,17 @@ void Player::BuildAttackTable() {
     const int32_t order = GetStatusRecord().attackOrder;
     if (order < 0 || order >= 6) return;  // the steps stay as Init left them
     for (int32_t i = 0; i < 3; ++i) steps_[i] = abc[kAttackOrders[order][i]];
+}
+
+void Player::ApplyStepNumbers(const StepNumbers& n) {
+    damageMultiplier_ = n.damageMultiplier;
+    gaugeGain_ = n.gaugeGain;
+    launch_ = n.launch;
+    if (n.hitPauseFrames >= 0) hitPauseFrames_ = n.hitPauseFrames;
+    if (n.hitEffect >= 0) hitEffect_ = n.hitEffect;
+    if (n.hitSound >= 0) hitSound_ = n.hitSound;
+    if (n.setsKnockback) knockback_ = n.knockback;
+    if (n.reach >= 0.0f) reach_ = n.reach;
 }
 
 bool Player::StartAttack(bool first, BattleUnit* target, int32_t slot) {
@@ -286,6 +298,24 @@ uint32_t Player::RollStatusMask() {
 int32_t Player::GetStatusTurns() const {
     const WeaponItem* weapon = FindWeapon(GetStatusRecord().weapon);
     return weapon ? weapon->GetStatusTurns() : 0;
+}
+
+void Player::CarryEffect(kovolib::BMEffectHandle& effect) const {
+    if (!effect) return;
+    if (effect.IsFinished()) {
+        effect.Reset();
+        return;
+    }
+    if (!IsFacingLeft()) effect.Scale({-1.0f, 1.0f, 1.0f});
+    effect.Translate(position_);
+    effect.ApplyTransform();
+}
+
+void Player::EndSpellCard() {
+    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
+    knockback_.Clear();
+    if (BattleField* field = current::GetBattleField()) field->EndDarken();
+    spellFlag_ = false;
 }
 
 bool Player::CanCastSpell() const {

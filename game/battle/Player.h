@@ -25,6 +25,21 @@ namespace palvo::battle {
 
 class OptionUnitBase;
 
+// What a party member's attack step writes when it begins (Player::ApplyStepNumbers). The damage multiplier, the
+// gauge gain and the launch flag are always written; a negative hit pause, hit effect, hit sound or reach, or
+// setsKnockback false, leaves that field as the previous step left it.
+struct StepNumbers {
+    float damageMultiplier = 1.0f;
+    int32_t gaugeGain = 0;
+    int32_t hitPauseFrames = -1;
+    int32_t launch = 0;
+    int32_t hitEffect = -1;
+    int32_t hitSound = -1;
+    bool setsKnockback = false;
+    kovolib::Vec3 knockback{};
+    float reach = -1.0f;
+};
+
 class Player : public BattleUnit {
 public:
     static constexpr int32_t kTrailLength = 4;
@@ -143,8 +158,16 @@ protected:
     // One frame of the pause after a hit (started at 1 by the hit): once past the hit-pause frames it ends and the
     // member can hit again. Run by the attacking state and by the spell cards that hit with the member's body.
     void CountHitPause();
+    // The end of a spell card: idle from the idle motion, no knockback, the field's darkening lifted, the spell
+    // flag cleared. Where the member stands and its card's own state are the character's.
+    void EndSpellCard();
+    // A managed effect that moves with the member: at its position, mirrored when it faces right; forgotten once it
+    // has finished. Nothing for an empty handle.
+    void CarryEffect(kovolib::BMEffectHandle& effect) const;
     // d x 1.5 (truncated) in the first phase of a battle in which the party was ambushed; d otherwise.
     static int32_t WithAmbush(int32_t d);
+    // Writes a step's numbers into the attack fields (see StepNumbers).
+    void ApplyStepNumbers(const StepNumbers& n);
 
     bool fullPower_ = false;       // the card spends all POWER
     bool slow_ = false;            // the slow button is held while dodging

@@ -124,13 +124,10 @@ void Briss::AttackUpdate1() {
     }
     StepMotion(true);
     UpdateDrawPosition();
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventTick(e) != GetFrameTimer()) continue;
-        const kovolib::Vec3 o = FrameEventPoint(*this, e, false);
-        if (EventKind(e) == kFrameEventFire && !laser_ && attackCounter_ == 0) {
+    ForEachFireEvent(
+        *this, true,
+        [this](const kovolib::Vec3& o) {
+            if (laser_ || attackCounter_ != 0) return true;
             // The timer starts even when the pool had no laser to give, so the attack still ends.
             if (auto* laser = kovolib::ObjectManager::Instance().Create<BrissShot1Laser>(this)) {
                 laser->SetPosition(o);
@@ -140,11 +137,14 @@ void Briss::AttackUpdate1() {
             }
             PlaceWarning(FlatDirection(position_), o);
             attackCounter_ = 1;
-        } else if (EventKind(e) == kFrameEventEffect) {
+            return true;
+        },
+        false,
+        [this](const kovolib::Vec3& o) {
             warningEffect_ = kovolib::EffectPlayer::Instance().Create(kWarningEffect, kWarningGroup);
             PlaceWarning(FlatDirection(position_), o);
-        }
-    }
+            return true;
+        });
     if (attackCounter_ == 0 || ++attackCounter_ <= kLaserFrames) return;
     laserFinished_ = true;
     if (BrissShot1Laser* laser = laser_.Get()) laser->Close();

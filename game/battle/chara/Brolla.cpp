@@ -63,28 +63,20 @@ void Brolla::BuildAttackTable() {
     attackTable_[4] = {&Enemy::AttackBegin3, &Enemy::AttackUpdate3, kMotionLaser};
 }
 
-void Brolla::SetUpAttack(float multiplier, bool wholeParty, uint32_t status, int32_t turns) {
-    damageMultiplier_ = multiplier;
-    wholePartyAttack_ = wholeParty;
-    launch_ = 0;
-    statusBits_ = status;
-    statusTurns_ = turns;
-}
-
 void Brolla::AttackBegin1() {
-    SetUpAttack(0.1f, true, 0, 0);
+    SetAttackNumbers(0.1f, true, 0, 0);
     shotsLeft_ = 6;
 }
 
 void Brolla::AttackBegin2() {
     // A draw of 4 or 9 would leave the mask of whatever attack came before: it inflicts nothing instead.
-    SetUpAttack(0.13f, false, kSpiralStatus[kovolib::RandomInt(10) % 5], 3);
+    SetAttackNumbers(0.13f, false, kSpiralStatus[kovolib::RandomInt(10) % 5], 3);
     shotsLeft_ = 36;
     directionFlag_ = 1;
 }
 
 void Brolla::AttackBegin3() {
-    SetUpAttack(0.4f, false, 0, 0);
+    SetAttackNumbers(0.4f, false, 0, 0);
     attackCounter_ = 0;
     laserDone_ = false;
     laser_.Reset();

@@ -14,14 +14,14 @@
 #include "engine/base/Math.h"
 #include "engine/base/StateFunction.h"
 #include "engine/scene/Object.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
 class BrollaShot3Laser;
 class DummyBrolla;
 
-class Brolla final : public Enemy {
+class Brolla final : public NamedEnemy {
 public:
     static constexpr int32_t kSpellFrames = 900;     // a card's longest run
     static constexpr int32_t kCardEndPause = 1000;   // the pause counter a card's end leaves (its shots clear)
@@ -79,7 +79,6 @@ public:
     void setPauseForTest(int32_t pause) { caught_ = pause; }
 
 private:
-    void SetUpAttack(float multiplier, bool wholeParty, uint32_t status, int32_t turns);
     // The card motion: SP_04 for the first two cards, SP_05 for the others.
     void SelectCardMotion();
     // Runs the motion and the wander; ends the card (idle, pause 1000, the successor, counter 0) after 900 frames

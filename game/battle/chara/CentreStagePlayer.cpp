@@ -1,9 +1,7 @@
 #include "game/battle/chara/CentreStagePlayer.h"
 
 #include "effects/EffectPlayer.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleField.h"
 #include "game/battle/BattleState.h"
 
 namespace palvo::battle {
@@ -38,11 +36,8 @@ kovolib::BMEffectHandle CentreStagePlayer::StageAtCentres(const char* effect) {
 }
 
 void CentreStagePlayer::EndCard() {
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
+    EndSpellCard();
     position_ = GetHome();
-    knockback_.Clear();
-    if (BattleField* field = current::GetBattleField()) field->EndDarken();
-    spellFlag_ = false;
 }
 
 }  // namespace palvo::battle

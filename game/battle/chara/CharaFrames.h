@@ -4,6 +4,7 @@
 // word 1 the sub (the sound id, or which attack a fire event belongs to), word 5 the tick of the frame at which it
 // happens, x and y a pixel of the frame image (origin at its top left, y downward).
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/base/Math.h"
 #include "game/data/MotionData.h"
@@ -25,18 +26,29 @@ inline int32_t EventTick(const FrameEvent& e) { return e.words[5]; }
 // volley origin). The caller recomputes the draw position first.
 kovolib::Vec3 FrameEventPoint(const Unit& unit, const FrameEvent& e, bool leftFacingForm);
 
+// The effect handler of ForEachFireEvent when a caller wants the fire events alone.
+struct IgnoreEffectEvents {
+    bool operator()(const kovolib::Vec3&) const { return true; }
+};
+
 // Runs fire(origin) for each fire event (kind 3) of the unit's current frame, only those whose tick is the frame
-// timer when matchTick, with the event's point as origin (FrameEventPoint in the given form); stops when fire
-// returns false (say, once it has moved the motion to another frame).
-template <class Fire>
-void ForEachFireEvent(const Unit& unit, bool matchTick, Fire fire, bool leftFacingForm = false) {
+// timer when matchTick, with the event's point as origin (FrameEventPoint in the given form); given an effect
+// handler, also effect(origin) for each effect event (kind 1) whose tick is the frame timer, in the events' order.
+// Stops when a handler returns false (say, once it has moved the motion to another frame).
+template <class Fire, class Effect = IgnoreEffectEvents>
+void ForEachFireEvent(const Unit& unit, bool matchTick, Fire fire, bool leftFacingForm = false, Effect effect = {}) {
     const FrameEvent* events = unit.GetFrameEvents();
     const int32_t count = unit.GetFrameEventCount();
     const int32_t timer = unit.GetFrameTimer();
     for (int32_t i = 0; i < count; ++i) {
         const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || (matchTick && EventTick(e) != timer)) continue;
-        if (!fire(FrameEventPoint(unit, e, leftFacingForm))) return;
+        if (EventKind(e) == kFrameEventFire) {
+            if (matchTick && EventTick(e) != timer) continue;
+            if (!fire(FrameEventPoint(unit, e, leftFacingForm))) return;
+        } else if constexpr (!std::is_same_v<Effect, IgnoreEffectEvents>) {
+            if (EventKind(e) != kFrameEventEffect || EventTick(e) != timer) continue;
+            if (!effect(FrameEventPoint(unit, e, leftFacingForm))) return;
+        }
     }
 }
 

@@ -143,11 +143,7 @@ void Drusa::FireRing(int32_t count, bool scatter) {
 }
 
 void Drusa::FireFans(std::initializer_list<float> speeds) {
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t e = 0; e < count; ++e) {
-        if (EventKind(events[e]) != kFrameEventFire || EventTick(events[e]) != GetFrameTimer()) continue;
-        kovolib::Vec3 origin = FrameEventPoint(*this, events[e], false);
+    ForEachFireEvent(*this, true, [&](kovolib::Vec3 origin) {
         origin.x += velocity_.x;
         for (float s : speeds) {
             for (int32_t i = 0; i < 9; ++i) {
@@ -155,7 +151,8 @@ void Drusa::FireFans(std::initializer_list<float> speeds) {
                 EnemyGeneralBullet::Launch(this, 0, origin, {s * std::cos(a), 0.0f, s * std::sin(a)});
             }
         }
-    }
+        return true;
+    });
 }
 
 void Drusa::FireBits() {

@@ -23,21 +23,13 @@ constexpr float kBoxStep = 30.0f;
 constexpr int32_t kBoxDelays[Fenna::kWaveBoxes] = {1, 10, 20, 30};
 constexpr int32_t kBoxLife = 15;
 
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-    int32_t hitPauseFrames;
-    int32_t launch;
-    kovolib::Vec3 knockback;
-    float reach;
-};
-const StepNumbers kSteps[] = {
-    {1.1f, 10, 10, 0, {-2.0f, 0.0f, 0.0f}, 10.0f},
-    {1.1f, 8, 3, 1, {-1.0f, -1.0f, 0.0f}, 30.0f},
-    {0.275f, 3, 5, 0, {-0.5f, 0.0f, 0.0f}, 80.0f},
-};
 constexpr int32_t kHitSound = 6;
 constexpr int32_t kHitEffect = 5;
+const StepNumbers kSteps[] = {
+    {1.1f, 10, 10, 0, kHitEffect, kHitSound, true, {-2.0f, 0.0f, 0.0f}, 10.0f},
+    {1.1f, 8, 3, 1, kHitEffect, kHitSound, true, {-1.0f, -1.0f, 0.0f}, 30.0f},
+    {0.275f, 3, 5, 0, kHitEffect, kHitSound, true, {-0.5f, 0.0f, 0.0f}, 80.0f},
+};
 
 }  // namespace
 
@@ -65,21 +57,9 @@ void Fenna::StateSpellAttack() { spellRunner_.Invoke(this); }
 
 // ---- the set-up steps ----
 
-void Fenna::ApplyStepNumbers(int32_t step) {
-    const StepNumbers& n = kSteps[step];
-    damageMultiplier_ = n.damageMultiplier;
-    gaugeGain_ = n.gaugeGain;
-    hitPauseFrames_ = n.hitPauseFrames;
-    launch_ = n.launch;
-    knockback_ = n.knockback;
-    reach_ = n.reach;
-    hitSound_ = kHitSound;
-    hitEffect_ = kHitEffect;
-}
-
-void Fenna::AttackBeginA() { ApplyStepNumbers(0); }
-void Fenna::AttackBeginB() { ApplyStepNumbers(1); }
-void Fenna::AttackBeginC() { ApplyStepNumbers(2); }
+void Fenna::AttackBeginA() { ApplyStepNumbers(kSteps[0]); }
+void Fenna::AttackBeginB() { ApplyStepNumbers(kSteps[1]); }
+void Fenna::AttackBeginC() { ApplyStepNumbers(kSteps[2]); }
 
 void Fenna::FinishStep() {
     ChangeState(&BattleUnit::StateAttackFinished, kMotionBack);

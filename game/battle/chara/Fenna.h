@@ -54,8 +54,6 @@ public:
     int32_t spellHits() const { return spellHits_; }
 
 private:
-    // Writes the numbers of set-up step 0..2 (A, B, C).
-    void ApplyStepNumbers(int32_t step);
     // The blow is over: attack finished, the back motion, the facing turned.
     void FinishStep();
     // A managed effect at her position, mirrored when she faces right.

@@ -64,11 +64,7 @@ int32_t Harra::ChooseTarget(bool noAttack) {
 }
 
 void Harra::SetUpThrow(float multiplier, bool wholeParty) {
-    damageMultiplier_ = multiplier;
-    wholePartyAttack_ = wholeParty;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
+    SetAttackNumbers(multiplier, wholeParty);
     shotOut_.Reset();
 }
 
@@ -85,7 +81,7 @@ void Harra::AttackBegin3() {
     buff_.Reset();
 }
 
-bool Harra::StepAttackMotion() {
+bool Harra::StepThrowMotion() {
     if (StepMotion(true) == kStepMotionEnd) {
         ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
         return false;
@@ -96,14 +92,11 @@ bool Harra::StepAttackMotion() {
 
 template <class Throw>
 void Harra::RunThrow(Throw makeShot) {
-    if (!StepAttackMotion()) return;
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || EventTick(e) != GetFrameTimer() || shotOut_) continue;
-        shotOut_ = makeShot(FrameEventPoint(*this, e, false));
-    }
+    if (!StepThrowMotion()) return;
+    ForEachFireEvent(*this, true, [&](const kovolib::Vec3& origin) {
+        if (!shotOut_) shotOut_ = makeShot(origin);
+        return true;
+    });
     HarraShot1Bullet* shot = shotOut_.Get();
     if (!shot || !shot->HasComeBack()) return;
     shot->Kill();
@@ -147,7 +140,7 @@ void Harra::AttackUpdate2() {
 }
 
 void Harra::AttackUpdate3() {
-    if (!StepAttackMotion()) return;
+    if (!StepThrowMotion()) return;
     const FrameEvent* events = GetFrameEvents();
     const int32_t count = GetFrameEventCount();
     for (int32_t i = 0; i < count; ++i)

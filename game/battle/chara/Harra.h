@@ -8,14 +8,14 @@
 #include <cstdint>
 
 #include "engine/scene/Object.h"
-#include "game/battle/Enemy.h"
 #include "game/battle/chara/EnemyBuff.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
 class HarraShot1Bullet;
 
-class Harra final : public Enemy {
+class Harra final : public NamedEnemy {
 public:
     // The unit on the class's motions.
     Harra();
@@ -47,7 +47,7 @@ private:
     void SetUpThrow(float multiplier, bool wholeParty);
     // One frame of the looping attack motion: false when it has run out (the attack finished), else true with the
     // draw position recomputed.
-    bool StepAttackMotion();
+    bool StepThrowMotion();
     // The frame of both throws: the motion, its end, a sickle on a fire event at its tick while none is out,
     // and the catch (the sickle killed, the closing frames) once it has come back.
     template <class Throw>

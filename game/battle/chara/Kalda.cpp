@@ -41,18 +41,10 @@ void Kalda::BuildAttackTable() {
     attackTable_[4] = attackTable_[0];
 }
 
-void Kalda::SetUpAttack(float multiplier) {
-    damageMultiplier_ = multiplier;
-    wholePartyAttack_ = true;
-    launch_ = 0;
-    statusBits_ = 0;
-    statusTurns_ = 0;
-}
-
-void Kalda::AttackBegin1() { SetUpAttack(0.1f); }
+void Kalda::AttackBegin1() { SetAttackNumbers(0.1f, true); }
 
 void Kalda::AttackBegin2() {
-    SetUpAttack(0.25f);
+    SetAttackNumbers(0.25f, true);
     volleyCounter_ = 0;
 }
 

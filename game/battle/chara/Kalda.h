@@ -10,11 +10,11 @@
 #include <cstdint>
 
 #include "engine/base/Math.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
-class Kalda final : public Enemy {
+class Kalda final : public NamedEnemy {
 public:
     static constexpr int32_t kCardEndPause = 1000;
     static constexpr int32_t kLastKnife = 840;  // no knife after this state frame
@@ -47,7 +47,6 @@ public:
     void setPauseForTest(int32_t pause) { caught_ = pause; }
 
 private:
-    void SetUpAttack(float multiplier);
     // The frame centre of Kalda, and that of its target (Kalda's own without one).
     kovolib::Vec3 Centre() const;
     kovolib::Vec3 TargetCentre() const;

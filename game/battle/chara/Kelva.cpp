@@ -44,12 +44,8 @@ void Kelva::BuildAttackTable() {
 }
 
 void Kelva::SetUpAttack(float multiplier, bool wholeParty, int32_t shots, uint32_t status, int32_t turns) {
-    damageMultiplier_ = multiplier;
-    wholePartyAttack_ = wholeParty;
-    launch_ = 0;
+    SetAttackNumbers(multiplier, wholeParty, status, turns);
     shotsLeft_ = shots;
-    statusBits_ = status;
-    statusTurns_ = turns;
 }
 
 void Kelva::AttackBegin1() { SetUpAttack(0.3f, false, 3, 0, 0); }

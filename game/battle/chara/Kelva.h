@@ -6,11 +6,11 @@
 // spawner. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Enemy.h"
+#include "game/battle/chara/NamedEnemy.h"
 
 namespace palvo::battle {
 
-class Kelva final : public Enemy {
+class Kelva final : public NamedEnemy {
 public:
     static constexpr int32_t kRingShots = 19;
 

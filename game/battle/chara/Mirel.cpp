@@ -47,26 +47,15 @@ void Mirel::StateSpellAttack() { spellRunner_.Invoke(this); }
 // ---- the set-up steps ----
 
 void Mirel::ShotBeginA() {
-    damageMultiplier_ = 0.2f;
-    gaugeGain_ = 2;
-    launch_ = 0;
+    ApplyStepNumbers({0.2f, 2});
     // A doll still listed belongs to a step that never finished: it would hold its pool place for ever.
     for (const auto& handle : dolls_)
         if (MirelDoll* doll = handle.Get()) doll->Kill();
     dolls_.clear();
 }
 
-void Mirel::ShotBeginB() {
-    damageMultiplier_ = 0.18f;
-    gaugeGain_ = 2;
-    launch_ = 0;
-}
-
-void Mirel::ShotBeginC() {
-    damageMultiplier_ = 0.1f;
-    gaugeGain_ = 1;
-    launch_ = 0;
-}
+void Mirel::ShotBeginB() { ApplyStepNumbers({0.18f, 2}); }
+void Mirel::ShotBeginC() { ApplyStepNumbers({0.1f, 1}); }
 
 // ---- the update steps ----
 
@@ -106,15 +95,9 @@ void Mirel::UpdateShotStep(const Throw (&pair)[2]) {
         ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle);
         return;
     }
-    UpdateDrawPosition();
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t i = 0; i < count; ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || EventTick(e) != GetFrameTimer()) continue;
-        const kovolib::Vec3 at = FrameEventPoint(*this, e, true);
+    ForEachFireEvent(*this, [&](const kovolib::Vec3& at) {
         for (const Throw& t : pair) ThrowDoll(at, t);
-    }
+    });
 }
 
 void Mirel::ShotUpdateA() {

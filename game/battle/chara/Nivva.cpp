@@ -4,8 +4,6 @@
 #include "effects/EffectPlayer.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleField.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMotionSet.h"
@@ -27,10 +25,6 @@ constexpr int32_t kGatherFrames = 30;
 const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);
 const kovolib::Vec3 kEnemyCentre(-140.0f, 0.0f, 0.0f);
 
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-};
 const StepNumbers kSteps[] = {{0.15f, 2}, {0.15f, 2}, {0.25f, 2}};
 
 BattleCamera* Camera() { return BattleState::Instance().GetCamera(); }
@@ -62,20 +56,18 @@ void Nivva::StateSpellAttack() { spellRunner_.Invoke(this); }
 
 // ---- the steps ----
 
-void Nivva::ApplyStepNumbers(int32_t step) {
-    damageMultiplier_ = kSteps[step].damageMultiplier;
-    gaugeGain_ = kSteps[step].gaugeGain;
-    launch_ = 0;
+void Nivva::BeginShotStep(int32_t step) {
+    ApplyStepNumbers(kSteps[step]);
     shotCount_ = 0;
     aim_.Clear();
 }
 
-void Nivva::ShotBeginA() { ApplyStepNumbers(0); }
+void Nivva::ShotBeginA() { BeginShotStep(0); }
 void Nivva::ShotBeginB() {
-    ApplyStepNumbers(1);
+    BeginShotStep(1);
     side_.Clear();
 }
-void Nivva::ShotBeginC() { ApplyStepNumbers(2); }
+void Nivva::ShotBeginC() { BeginShotStep(2); }
 
 void Nivva::FinishStep() { ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle); }
 
@@ -161,11 +153,8 @@ void Nivva::SpellStrike() {
     }
     // An effect that could not be made counts as finished: the card ends.
     if (!spellEffect_.IsFinished()) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
+    EndSpellCard();
     position_ = GetHome();
-    knockback_.Clear();
-    if (BattleField* field = current::GetBattleField()) field->EndDarken();
-    spellFlag_ = false;
     spellRunner_.Set(&Nivva::SpellGather);
     spellEffect_.Reset();
 }

@@ -56,7 +56,7 @@ public:
 
 private:
     // The numbers of step 0..2 (A, B, C); each clears the count and the aim (B the side too).
-    void ApplyStepNumbers(int32_t step);
+    void BeginShotStep(int32_t step);
     // The stream and the pair: one shot per fire event along the aim taken at the step's first.
     void StepSingleShots(int32_t limit);
     void FinishStep();

@@ -17,26 +17,14 @@ CharaMotionSet gMotions;
 constexpr float kReturnDivisions = 40.0f;
 constexpr float kReturnMinStep = 6.0f;
 
-// What each set-up step writes; a negative hit pause, reach or sound, or no knockback, leaves the field as the
-// previous step left it.
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-    int32_t hitPauseFrames;
-    int32_t launch;
-    bool setsKnockback;
-    kovolib::Vec3 knockback;
-    float reach;
-    int32_t hitSound;
-};
 enum Step { kAttackA, kAttackB, kAttackC, kShotA, kShotB, kShotC };
 const StepNumbers kSteps[] = {
-    {0.6f, 7, 10, 0, true, {-1.0f, 0.0f, 0.0f}, 20.0f, 6},
-    {0.7f, 5, 10, 1, true, {-1.0f, 6.0f, 0.0f}, 20.0f, 5},
-    {0.6f, 4, 3, 0, true, {-3.0f, 0.0f, 0.0f}, 80.0f, 8},
-    {0.4f, 3, -1, 0, false, {}, -1.0f, -1},
-    {0.55f, 4, -1, 0, false, {}, -1.0f, -1},
-    {0.15f, 1, -1, 0, false, {}, -1.0f, -1},
+    {0.6f, 7, 10, 0, -1, 6, true, {-1.0f, 0.0f, 0.0f}, 20.0f},
+    {0.7f, 5, 10, 1, -1, 5, true, {-1.0f, 6.0f, 0.0f}, 20.0f},
+    {0.6f, 4, 3, 0, -1, 8, true, {-3.0f, 0.0f, 0.0f}, 80.0f},
+    {0.4f, 3},
+    {0.55f, 4},
+    {0.15f, 1},
 };
 
 }  // namespace
@@ -73,27 +61,16 @@ void Orlen::StateSpellAttack() {
 
 // ---- the set-up steps ----
 
-void Orlen::ApplyStepNumbers(int32_t step) {
-    const StepNumbers& n = kSteps[step];
-    damageMultiplier_ = n.damageMultiplier;
-    gaugeGain_ = n.gaugeGain;
-    if (n.hitPauseFrames >= 0) hitPauseFrames_ = n.hitPauseFrames;
-    launch_ = n.launch;
-    if (n.setsKnockback) knockback_ = n.knockback;
-    if (n.reach >= 0.0f) reach_ = n.reach;
-    if (n.hitSound >= 0) hitSound_ = n.hitSound;
-}
-
-void Orlen::AttackBeginA() { ApplyStepNumbers(kAttackA); }
+void Orlen::AttackBeginA() { ApplyStepNumbers(kSteps[kAttackA]); }
 void Orlen::AttackBeginB() {
-    ApplyStepNumbers(kAttackB);
+    ApplyStepNumbers(kSteps[kAttackB]);
     hopCount_ = 0;
     hopEffect_.Reset();
 }
-void Orlen::AttackBeginC() { ApplyStepNumbers(kAttackC); }
-void Orlen::ShotBeginA() { ApplyStepNumbers(kShotA); }
-void Orlen::ShotBeginB() { ApplyStepNumbers(kShotB); }
-void Orlen::ShotBeginC() { ApplyStepNumbers(kShotC); }
+void Orlen::AttackBeginC() { ApplyStepNumbers(kSteps[kAttackC]); }
+void Orlen::ShotBeginA() { ApplyStepNumbers(kSteps[kShotA]); }
+void Orlen::ShotBeginB() { ApplyStepNumbers(kSteps[kShotB]); }
+void Orlen::ShotBeginC() { ApplyStepNumbers(kSteps[kShotC]); }
 
 void Orlen::FinishStep(bool melee) {
     ChangeState(&BattleUnit::StateAttackFinished, melee ? kMotionBack : kMotionIdle);

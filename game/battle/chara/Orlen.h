@@ -74,9 +74,6 @@ public:
     const kovolib::Vec2& returnStep() const { return returnStep_; }
 
 private:
-    // Writes the numbers of set-up step 0..5 (Attacker A, B, C, Shooter A, B, C); fields a step leaves alone keep
-    // the previous step's values.
-    void ApplyStepNumbers(int32_t step);
     // The step ends: attack finished, counter 0, and after a blow the back motion with the facing turned.
     void FinishStep(bool melee);
 

@@ -50,15 +50,7 @@ void Orlen::AttackUpdateB() {
         if (!IsFacingLeft()) velocity_.x = -velocity_.x;
         hopEffect_ = kovolib::EffectPlayer::Instance().Create("eff_orlen_a02_00", kEffectGroup);
     }
-    if (hopEffect_) {
-        if (hopEffect_.IsFinished()) {
-            hopEffect_.Reset();
-        } else {
-            if (!IsFacingLeft()) hopEffect_.Scale({-1.0f, 1.0f, 1.0f});
-            hopEffect_.Translate(position_);
-            hopEffect_.ApplyTransform();
-        }
-    }
+    CarryEffect(hopEffect_);
     if (GetMotion() == kMotionRise && hopCount_ == 0) {
         const int32_t r = StepMotion(true);
         if (r == 5) {

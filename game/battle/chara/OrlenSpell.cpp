@@ -3,9 +3,7 @@
 #include <cmath>
 
 #include "effects/EffectPlayer.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleField.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/Orlen.h"
 
@@ -106,11 +104,8 @@ void Orlen::SpellHits() {
         ++spellHits_;
     }
     if (!spellEffect_.IsFinished()) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-    knockback_.Clear();
+    EndSpellCard();
     Reveal();
-    if (BattleField* field = current::GetBattleField()) field->EndDarken();
-    spellFlag_ = false;
     spellRunner_.Set(&Orlen::SpellBegin);
     spellEffect_.Reset();
 }

@@ -16,10 +16,6 @@ namespace {
 
 CharaMotionSet gMotions;
 
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-};
 const StepNumbers kSteps[] = {{0.25f, 2}, {0.25f, 2}, {0.26f, 2}};
 
 template <class Shot>
@@ -55,16 +51,14 @@ void Ossia::StateSpellAttack() {
     spellFlag_ = false;
 }
 
-void Ossia::ApplyStepNumbers(int32_t step) {
-    damageMultiplier_ = kSteps[step].damageMultiplier;
-    gaugeGain_ = kSteps[step].gaugeGain;
-    launch_ = 0;
+void Ossia::BeginShotStep(int32_t step) {
+    ApplyStepNumbers(kSteps[step]);
     shotCount_ = 0;
 }
 
-void Ossia::ShotBeginA() { ApplyStepNumbers(0); }
-void Ossia::ShotBeginB() { ApplyStepNumbers(1); }
-void Ossia::ShotBeginC() { ApplyStepNumbers(2); }
+void Ossia::ShotBeginA() { BeginShotStep(0); }
+void Ossia::ShotBeginB() { BeginShotStep(1); }
+void Ossia::ShotBeginC() { BeginShotStep(2); }
 
 void Ossia::FinishStep() { ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle); }
 

@@ -41,7 +41,8 @@ public:
     int32_t shotCount() const { return shotCount_; }
 
 private:
-    void ApplyStepNumbers(int32_t step);
+    // The numbers of step 0..2 (A, B, C), the count cleared.
+    void BeginShotStep(int32_t step);
     void FinishStep();
 
     int32_t shotCount_ = 0;  // fire events handled in the current step

@@ -26,10 +26,6 @@ constexpr float kEnemyCentreX = -140.0f;
 constexpr float kReleaseWindow = 10.0f;
 constexpr float kHomeWindow = 10.0f;
 
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-};
 const StepNumbers kSteps[] = {{0.2f, 2}, {0.4f, 2}, {0.25f, 1}};
 
 }  // namespace
@@ -59,18 +55,16 @@ void Pimba::StateSpellAttack() {
     spellFlag_ = false;
 }
 
-void Pimba::ApplyStepNumbers(int32_t step) {
-    damageMultiplier_ = kSteps[step].damageMultiplier;
-    gaugeGain_ = kSteps[step].gaugeGain;
-    launch_ = 0;
+void Pimba::BeginShotStep(int32_t step) {
+    ApplyStepNumbers(kSteps[step]);
     wrapped_ = false;
     released_ = false;
     tiger_.Reset();
 }
 
-void Pimba::ShotBeginA() { ApplyStepNumbers(0); }
-void Pimba::ShotBeginB() { ApplyStepNumbers(1); }
-void Pimba::ShotBeginC() { ApplyStepNumbers(2); }
+void Pimba::ShotBeginA() { BeginShotStep(0); }
+void Pimba::ShotBeginB() { BeginShotStep(1); }
+void Pimba::ShotBeginC() { BeginShotStep(2); }
 
 void Pimba::FinishStep() { ChangeState(&BattleUnit::StateAttackFinished, kMotionIdle); }
 

@@ -49,7 +49,7 @@ public:
 
 private:
     // The numbers of step 0..2 (A, B, C); each also clears the dash's state.
-    void ApplyStepNumbers(int32_t step);
+    void BeginShotStep(int32_t step);
     void ReleaseTiger();
     // The jump, the volley from the top (spray or fan) and the fall.
     void JumpAndFire(bool spray);

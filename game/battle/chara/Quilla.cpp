@@ -23,27 +23,14 @@ constexpr EFFECT_ID kSlashEffect = 2;  // "eff_slash_n_damege_00"
 constexpr int32_t kNoHitEffect = 27;
 constexpr int32_t kSlashSub = 1;     // the flurry's slash events; sub 0 is its effect
 
-// What each set-up step writes; a negative hit pause, hit effect, reach or sound, or no knockback, leaves the
-// field as the previous step left it.
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-    int32_t hitPauseFrames;
-    int32_t launch;
-    int32_t hitEffect;
-    int32_t hitSound;
-    bool setsKnockback;
-    kovolib::Vec3 knockback;
-    float reach;
-};
 enum Step { kAttackA, kAttackB, kAttackC, kShotA, kShotB, kShotC };
 const StepNumbers kSteps[] = {
     {1.2f, 10, 10, 0, kNoHitEffect, 11, true, {-2.0f, 0.0f, 0.0f}, 30.0f},
     {0.6f, 4, 5, 1, 0, 8, true, {-1.0f, 6.0f, 0.0f}, 15.0f},
     {0.2f, 3, 5, 0, kNoHitEffect, 12, true, {-0.5f, 0.0f, 0.0f}, 0.0f},
-    {0.4f, 4, -1, 0, -1, -1, false, {}, -1.0f},
-    {0.4f, 3, -1, 0, -1, -1, false, {}, -1.0f},
-    {0.5f, 3, -1, 0, -1, -1, false, {}, -1.0f},
+    {0.4f, 4},
+    {0.4f, 3},
+    {0.5f, 3},
 };
 
 }  // namespace
@@ -77,25 +64,17 @@ void Quilla::StateSpellAttack() {
 
 // ---- the set-up steps ----
 
-void Quilla::ApplyStepNumbers(int32_t step) {
-    const StepNumbers& n = kSteps[step];
-    damageMultiplier_ = n.damageMultiplier;
-    gaugeGain_ = n.gaugeGain;
-    if (n.hitPauseFrames >= 0) hitPauseFrames_ = n.hitPauseFrames;
-    launch_ = n.launch;
-    if (n.hitEffect >= 0) hitEffect_ = n.hitEffect;
-    if (n.hitSound >= 0) hitSound_ = n.hitSound;
-    if (n.setsKnockback) knockback_ = n.knockback;
-    if (n.reach >= 0.0f) reach_ = n.reach;
-    if (step <= kAttackC) hitLanded_ = false;
+void Quilla::BeginBlow(int32_t step) {
+    ApplyStepNumbers(kSteps[step]);
+    hitLanded_ = false;
 }
 
-void Quilla::AttackBeginA() { ApplyStepNumbers(kAttackA); }
-void Quilla::AttackBeginB() { ApplyStepNumbers(kAttackB); }
-void Quilla::AttackBeginC() { ApplyStepNumbers(kAttackC); }
-void Quilla::ShotBeginA() { ApplyStepNumbers(kShotA); }
-void Quilla::ShotBeginB() { ApplyStepNumbers(kShotB); }
-void Quilla::ShotBeginC() { ApplyStepNumbers(kShotC); }
+void Quilla::AttackBeginA() { BeginBlow(kAttackA); }
+void Quilla::AttackBeginB() { BeginBlow(kAttackB); }
+void Quilla::AttackBeginC() { BeginBlow(kAttackC); }
+void Quilla::ShotBeginA() { ApplyStepNumbers(kSteps[kShotA]); }
+void Quilla::ShotBeginB() { ApplyStepNumbers(kSteps[kShotB]); }
+void Quilla::ShotBeginC() { ApplyStepNumbers(kSteps[kShotC]); }
 
 void Quilla::FinishStep(bool melee) {
     ChangeState(&BattleUnit::StateAttackFinished, melee ? kMotionBack : kMotionIdle);

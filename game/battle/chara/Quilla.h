@@ -58,8 +58,8 @@ public:
     int32_t spellHits() const { return spellHits_; }
 
 private:
-    // Writes the numbers of set-up step 0..5 (Attacker A, B, C, Shooter A, B, C).
-    void ApplyStepNumbers(int32_t step);
+    // A blow's numbers (step 0..2: Attacker A, B, C), with no hit landed yet.
+    void BeginBlow(int32_t step);
     void FinishStep(bool melee);
     // The slash at a kind-1 event of the current frame, turned about z, when a hit has landed; clears the flag.
     void SlashMark(const FrameEvent& e, float turn);

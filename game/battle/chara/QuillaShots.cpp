@@ -34,12 +34,7 @@ float Quilla::AimAngle() const {
 }
 
 void Quilla::ThrowFans(int32_t count, float first, float step) {
-    UpdateDrawPosition();
-    const FrameEvent* events = GetFrameEvents();
-    for (int32_t i = 0; i < GetFrameEventCount(); ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || EventTick(e) != GetFrameTimer()) continue;
-        const kovolib::Vec3 at = FrameEventPoint(*this, e, true);
+    ForEachFireEvent(*this, [&](const kovolib::Vec3& at) {
         const float aim = AimAngle();
         for (int32_t j = 0; j < count; ++j) {
             auto* knife = kovolib::ObjectManager::Instance().Create<QuillaShot1Bullet>(this);
@@ -49,7 +44,7 @@ void Quilla::ThrowFans(int32_t count, float first, float step) {
             knife->SetVelocity(std::cos(a), std::sin(a), 0.0f);
             knife->SetRotation(a);  // read in radians by the knife's draw
         }
-    }
+    });
 }
 
 void Quilla::ShotUpdateA() {
@@ -132,16 +127,11 @@ void Quilla::ShotUpdateC() {
         FinishStep(false);
         return;
     }
-    UpdateDrawPosition();
-    const FrameEvent* events = GetFrameEvents();
-    for (int32_t i = 0; i < GetFrameEventCount(); ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) != kFrameEventFire || EventTick(e) != GetFrameTimer()) continue;
+    ForEachFireEvent(*this, [this](const kovolib::Vec3& at) {
         BattleUnit* target = GetTarget();
         kovolib::Vec3 v;
         if (target) v = target->GetPosition() - position_;
         v.y = 0.0f;
-        const kovolib::Vec3 at = FrameEventPoint(*this, e, true);
         for (int32_t n = 0; n < 3; ++n) {
             auto* knife = kovolib::ObjectManager::Instance().Create<QuillaShot3Bullet>(this);
             if (!knife) continue;  // the pool is full: this knife is skipped
@@ -150,7 +140,7 @@ void Quilla::ShotUpdateC() {
             knife->SetRotation(kovolib::PI);
             knife->SetTargetUnit(target);
         }
-    }
+    });
 }
 
 }  // namespace palvo::battle

@@ -1,9 +1,7 @@
 // Quilla's spell card: she and her target vanish, a great effect gathers at the target, and while its hit effect
 // plays the target, pinned and drifting up and back, takes twelve quick strikes, two more, and a launching one.
 #include "effects/EffectPlayer.h"
-#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleField.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/Quilla.h"
 
@@ -93,11 +91,8 @@ void Quilla::SpellHits() {
         HitTarget(true);
     }
     if (!spellEffect_.IsFinished()) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-    knockback_.Clear();
+    EndSpellCard();
     Reveal();
-    if (BattleField* field = current::GetBattleField()) field->EndDarken();
-    spellFlag_ = false;
     spellRunner_.Set(&Quilla::SpellBegin);
     spellEffect_.Reset();
 }

@@ -78,11 +78,7 @@ void Skarvel::RunAttack(bool radial) {
         return;
     }
     if (StepMotion(true) == 2) stateFrames_ = 0;
-    const FrameEvent* events = GetFrameEvents();
-    const int32_t count = GetFrameEventCount();
-    for (int32_t e = 0; e < count; ++e) {
-        if (EventKind(events[e]) != kFrameEventFire) continue;
-        if (radial && EventTick(events[e]) != GetFrameTimer()) continue;
+    ForEachFireEvent(*this, radial, [&](const kovolib::Vec3&) {
         for (auto& handle : bits_) {
             SkarvelBit* bit = handle.Get();
             if (!bit) continue;
@@ -92,7 +88,8 @@ void Skarvel::RunAttack(bool radial) {
                 bit->StartPartyBurst(GetTarget());
             }
         }
-    }
+        return true;
+    });
 }
 
 void Skarvel::EndEmptyCard() {

@@ -4,8 +4,8 @@
 #include "game/battle/Enemy.h"
 #include "game/battle/chara/BossShotClearing.h"
 #include "game/battle/chara/CharaMath.h"
+#include "game/battle/chara/FlatShotDraw.h"
 #include "game/object/GameObjectKeys.h"
-#include "platform/RenderDevice.h"
 
 namespace palvo::battle {
 namespace {
@@ -45,16 +45,6 @@ bool SpellQuadBullet::EndIfGone(float margin) {
     return false;
 }
 
-void SpellQuadBullet::Draw() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    platform::RenderDevice* device = renderer.GetDevice();
-    kovolib::TextureManager::Instance().SetTex(image_);
-    const kovolib::Matrix world = ScaleTurnMove(scale_, rotation_, position_);
-    renderer.SetWorldOrtho(world);
-    if (device) device->SetRenderState(platform::RS::ZEnable, 1);
-    renderer.DrawModelById(model_);
-    if (device) device->SetRenderState(platform::RS::ZEnable, 0);
-    hitCentre_ = renderer.ProjectOrtho(world, kovolib::Vec3());
-}
+void SpellQuadBullet::Draw() { hitCentre_ = DrawFlatShot(image_, model_, ScaleTurnMove(scale_, rotation_, position_)); }
 
 }  // namespace palvo::battle

@@ -16,27 +16,14 @@ CharaMotionSet gMotions;
 constexpr EFFECT_ID kShotHitEffect = 7;  // "eff_vessa_shot_hit"
 constexpr int32_t kCardOfTheParty = 1;  // the weapon's spell-card index that gives the second card
 
-// What each set-up step writes; a negative hit pause, hit effect, reach or sound, or no knockback, leaves the
-// field as the previous step left it.
-struct StepNumbers {
-    float damageMultiplier;
-    int32_t gaugeGain;
-    int32_t hitPauseFrames;
-    int32_t launch;
-    int32_t hitEffect;
-    int32_t hitSound;
-    bool setsKnockback;
-    kovolib::Vec3 knockback;
-    float reach;
-};
 enum Step { kAttackA, kAttackB, kAttackC, kShotA, kShotB, kShotC };
 const StepNumbers kSteps[] = {
     {0.6f, 6, 4, 0, kShotHitEffect, 8, true, {-1.0f, 0.0f, 0.0f}, 10.0f},
     {0.5f, 3, 10, 1, kShotHitEffect, 9, true, {-1.5f, 6.0f, 0.0f}, 0.0f},
     {0.6f, 4, 3, 0, kShotHitEffect, 8, true, {-1.0f, 0.0f, 0.0f}, 50.0f},
-    {0.3f, 3, -1, 0, -1, -1, false, {}, -1.0f},
-    {0.3f, 3, -1, 0, -1, -1, false, {}, -1.0f},
-    {0.23f, 2, -1, 0, -1, -1, false, {}, -1.0f},
+    {0.3f, 3},
+    {0.3f, 3},
+    {0.23f, 2},
 };
 
 }  // namespace
@@ -85,38 +72,26 @@ void Vessa::StateSpellAttack() { spellRunner_.Invoke(this); }
 
 // ---- the set-up steps ----
 
-void Vessa::ApplyStepNumbers(int32_t step) {
-    const StepNumbers& n = kSteps[step];
-    damageMultiplier_ = n.damageMultiplier;
-    gaugeGain_ = n.gaugeGain;
-    if (n.hitPauseFrames >= 0) hitPauseFrames_ = n.hitPauseFrames;
-    launch_ = n.launch;
-    if (n.hitEffect >= 0) hitEffect_ = n.hitEffect;
-    if (n.hitSound >= 0) hitSound_ = n.hitSound;
-    if (n.setsKnockback) knockback_ = n.knockback;
-    if (n.reach >= 0.0f) reach_ = n.reach;
-}
-
-void Vessa::AttackBeginA() { ApplyStepNumbers(kAttackA); }
+void Vessa::AttackBeginA() { ApplyStepNumbers(kSteps[kAttackA]); }
 void Vessa::AttackBeginB() {
-    ApplyStepNumbers(kAttackB);
+    ApplyStepNumbers(kSteps[kAttackB]);
     hopCount_ = 0;
     hopEffect_.Reset();
 }
-void Vessa::AttackBeginC() { ApplyStepNumbers(kAttackC); }
+void Vessa::AttackBeginC() { ApplyStepNumbers(kSteps[kAttackC]); }
 void Vessa::ShotBeginA() {
-    ApplyStepNumbers(kShotA);
+    ApplyStepNumbers(kSteps[kShotA]);
     counter_ = 0;
 }
 void Vessa::ShotBeginB() {
-    ApplyStepNumbers(kShotB);
+    ApplyStepNumbers(kSteps[kShotB]);
     counter_ = 0;
     laserDone_ = false;
     laser_.Reset();
     laserEffect_.Reset();
 }
 void Vessa::ShotBeginC() {
-    ApplyStepNumbers(kShotC);
+    ApplyStepNumbers(kSteps[kShotC]);
     counter_ = 0;
 }
 

@@ -78,8 +78,6 @@ public:
     const kovolib::Vec3& savedPosition() const { return savedPosition_; }
 
 private:
-    // Writes the numbers of set-up step 0..5 (Attacker A, B, C, Shooter A, B, C).
-    void ApplyStepNumbers(int32_t step);
     // The step ends: after a blow the back motion with the facing turned, after shots the idle motion.
     void FinishStep(bool melee);
     // The pre-shot flash at her feet.

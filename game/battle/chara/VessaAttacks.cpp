@@ -98,15 +98,7 @@ void Vessa::AttackUpdateB() {
             StepMotion(true);
         }
     }
-    if (hopEffect_) {
-        if (hopEffect_.IsFinished()) {
-            hopEffect_.Reset();
-        } else {
-            if (!IsFacingLeft()) hopEffect_.Scale({-1.0f, 1.0f, 1.0f});
-            hopEffect_.Translate(position_);
-            hopEffect_.ApplyTransform();
-        }
-    }
+    CarryEffect(hopEffect_);
 }
 
 void Vessa::AttackUpdateC() {
@@ -150,23 +142,23 @@ void Vessa::ShotUpdateA() {
         return;
     }
     StepMotion(true);
-    const FrameEvent* events = GetFrameEvents();
-    for (int32_t i = 0; i < GetFrameEventCount(); ++i) {
-        const FrameEvent& e = events[i];
-        if (EventTick(e) != GetFrameTimer()) continue;
-        if (EventKind(e) == kFrameEventFire) {
-            UpdateDrawPosition();
-            const kovolib::Vec3 o = FrameEventPoint(*this, e, true);
+    UpdateDrawPosition();
+    ForEachFireEvent(
+        *this, true,
+        [this](const kovolib::Vec3& o) {
             const kovolib::Vec3 c = CentreOf(GetTarget());
             const kovolib::Vec3 d = (c - o).Normalized();
             const float a = kovolib::Vec2(c.x - o.x, c.y - o.y).Angle();
             const float b = a + static_cast<float>(5 * counter_ - 10) * kDegToRad;
             Shoot(this, o, {std::cos(b), std::sin(b), d.z});
             ++counter_;
-        } else if (EventKind(e) == kFrameEventEffect) {
+            return true;
+        },
+        true,
+        [this](const kovolib::Vec3&) {
             PreShotFlash();
-        }
-    }
+            return true;
+        });
 }
 
 void Vessa::ShotUpdateB() {
@@ -176,20 +168,13 @@ void Vessa::ShotUpdateB() {
         return;
     }
     StepMotion(true);
-    const FrameEvent* events = GetFrameEvents();
-    for (int32_t i = 0; i < GetFrameEventCount(); ++i) {
-        const FrameEvent& e = events[i];
-        if (EventTick(e) != GetFrameTimer()) continue;
-        if (EventKind(e) == kFrameEventEffect) {
-            UpdateDrawPosition();
-            laserEffect_ = kovolib::EffectPlayer::Instance().Create("eff_vessa_laser", kEffectGroup);
-            laserEffect_.Translate(FrameEventPoint(*this, e, true));
-            laserEffect_.ApplyTransform();
-        } else if (EventKind(e) == kFrameEventFire && counter_ == 0) {
+    UpdateDrawPosition();
+    ForEachFireEvent(
+        *this, true,
+        [this](const kovolib::Vec3& o) {
+            if (counter_ != 0) return true;
             // Once per step: a laser the full pool refused still runs the window, so the step always ends.
-            if (stateFrames_ <= kLaserEarliest) break;
-            UpdateDrawPosition();
-            const kovolib::Vec3 o = FrameEventPoint(*this, e, true);
+            if (stateFrames_ <= kLaserEarliest) return false;
             kovolib::Vec3 h;
             if (const BattleUnit* target = GetTarget()) h = target->GetPosition() - position_;
             h.y = 0.0f;
@@ -205,8 +190,15 @@ void Vessa::ShotUpdateB() {
             laserEffect_.Translate(o);
             laserEffect_.ApplyTransform();
             counter_ = 1;
-        }
-    }
+            return true;
+        },
+        true,
+        [this](const kovolib::Vec3& o) {
+            laserEffect_ = kovolib::EffectPlayer::Instance().Create("eff_vessa_laser", kEffectGroup);
+            laserEffect_.Translate(o);
+            laserEffect_.ApplyTransform();
+            return true;
+        });
     if (counter_ == 0) return;
     if (++counter_ <= kLaserFrames) return;
     laserDone_ = true;
@@ -220,12 +212,12 @@ void Vessa::ShotUpdateC() {
         return;
     }
     StepMotion(true);
-    const FrameEvent* events = GetFrameEvents();
-    for (int32_t i = 0; i < GetFrameEventCount(); ++i) {
-        const FrameEvent& e = events[i];
-        if (EventKind(e) == kFrameEventFire && GetFrameTimer() % 3 == 0) {
-            UpdateDrawPosition();
-            const kovolib::Vec3 o = FrameEventPoint(*this, e, true);
+    UpdateDrawPosition();
+    const bool volleyFrame = GetFrameTimer() % 3 == 0;  // fire events count every third frame, whatever their tick
+    ForEachFireEvent(
+        *this, false,
+        [this, volleyFrame](const kovolib::Vec3& o) {
+            if (!volleyFrame) return true;
             const kovolib::Vec3 c = CentreOf(GetTarget());
             for (int32_t n = 0; n < kScatterShotsPerVolley; ++n) {
                 kovolib::Vec3 p = c;
@@ -233,10 +225,13 @@ void Vessa::ShotUpdateC() {
                 Shoot(this, o, (p - o).Normalized());
             }
             ++counter_;
-        } else if (EventKind(e) == kFrameEventEffect && EventTick(e) == GetFrameTimer()) {
+            return true;
+        },
+        true,
+        [this](const kovolib::Vec3&) {
             PreShotFlash();
-        }
-    }
+            return true;
+        });
 }
 
 }  // namespace palvo::battle

@@ -4,7 +4,6 @@
 #include "effects/EffectPlayer.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
-#include "game/battle/BattleField.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/chara/Vessa.h"
 
@@ -34,10 +33,7 @@ kovolib::BMEffectHandle EffectAt(const char* name, const kovolib::Vec3& at) {
 }  // namespace
 
 void Vessa::EndSpell(void (Vessa::*first)()) {
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-    knockback_.Clear();
-    if (BattleField* field = current::GetBattleField()) field->EndDarken();
-    spellFlag_ = false;
+    EndSpellCard();
     spellRunner_.Set(first);
     spellEffect_.Reset();
 }
