@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 
 #include "engine/scene/ObjectFactory.h"
 #include "game/Buttons.h"
@@ -41,6 +42,9 @@ const PartyCase kParties[] = {
      {{{chara::QUILLA, kAttacker, 2}, {chara::VESSA, kAttacker, 2}, {chara::PIMBA, kShooter, 3},
        {chara::ORLEN, kShooter, 3}}}},
 };
+
+// The case's name in test listings, in place of its bytes.
+void PrintTo(const PartyCase& c, std::ostream* os) { *os << c.name; }
 
 // Pimba's and Ossia's cards only stand for a while: they strike nothing.
 bool CardStrikes(CHARA_ID id) { return id != chara::PIMBA && id != chara::OSSIA; }
