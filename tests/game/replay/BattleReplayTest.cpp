@@ -40,6 +40,16 @@ const ReplayCase kReplays[] = {
     {"orlen_fairy_surprise", palvo::kSceneField, false},
     {"orlen_kelva", palvo::kSceneField, false},
     {"orlen_brolla", palvo::kSceneField, false, 3},
+    {"orlen_ondra", palvo::kSceneField, false},
+    {"orlen_lappi", palvo::kSceneField, false},
+    {"orlen_tubba", palvo::kSceneField, false},
+    {"orlen_vessa_briss", palvo::kSceneField, false},
+    {"orlen_nocta", palvo::kSceneField, false},
+    {"orlen_zira", palvo::kSceneField, false},
+    {"orlen_harra", palvo::kSceneField, false},
+    {"orlen_kalda", palvo::kSceneField, false, 2},
+    {"orlen_drusa", palvo::kSceneField, false, 1},
+    {"orlen_skarvel", palvo::kSceneField, false, 2},
 };
 
 std::string ReplayPath(const char* name) {
