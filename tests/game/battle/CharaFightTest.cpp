@@ -1,7 +1,7 @@
 // Party members against named enemies and bosses in a drawn battle scene of the generated data, under the real
 // controller and class list: the party's button attacks in every window (the spell card whenever it is offered),
-// the stick weaves (or steers the dodging member away from the enemies' shots) through their spell cards, until
-// the battle is won.
+// the stick steers the dodging member away from where the enemies' shots are flying through their spell cards,
+// until the battle is won.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Random.h"
-#include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectFactory.h"
-#include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
-#include "game/battle/BattleClassTable.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleState.h"
@@ -44,42 +40,11 @@
 #include "game/battle/chara/Quilla.h"
 #include "game/battle/chara/Skarvel.h"
 #include "game/battle/chara/Vessa.h"
-#include "game/data/ItemDatabase.h"
-#include "game/data/PartyData.h"
-#include "game/data/PlayerState.h"
-#include "game/object/Fade.h"
-#include "game/object/GameObjectKeys.h"
 #include "tests/game/battle/BattleControllerTestSupport.h"
-#include "tests/game/object/SceneTestSupport.h"
+#include "tests/game/battle/RealFightSupport.h"
 
 namespace palvo::battle {
 namespace {
-
-// Adds to push a step away from each live shot of the pool within 90 pixels of the point (the nearer, the
-// stronger).
-template <class Shot>
-void PushAwayFrom(const kovolib::Vec2& at, kovolib::Vec2& push) {
-    const auto& pool = kovolib::ObjectFactory<Shot>::Instance();
-    for (uint32_t i = 0; i < pool.capacity(); ++i) {
-        if (!pool.IsHandedOut(i) || (pool.ObjectAt(i)->GetFlags() & kovolib::kFlagDead) != 0) continue;
-        const kovolib::Vec2 d = at.Minus(pool.ObjectAt(i)->GetHitCentre());
-        const float l2 = d.LengthSquared();
-        if (l2 > 0.0f && l2 < 90.0f * 90.0f) push = push + d * (1.0f / l2);
-    }
-}
-
-// The stick (each -1, 0 or 1, screen axes, y down) of a player dodging a card: away from the shots near the
-// member, else back toward where the dodge began.
-std::pair<int, int> PushDodgeStick(const BattleUnit& member, const kovolib::Vec2& start) {
-    const kovolib::Vec2 at = member.GetHitCentre();
-    kovolib::Vec2 push;
-    PushAwayFrom<EnemyGeneralBullet>(at, push);
-    PushAwayFrom<DrusaShot02Bullet>(at, push);
-    PushAwayFrom<DrusaShot04Bullet>(at, push);
-    if (push.LengthSquared() < 1e-6f) push = (start - at) * 0.001f;
-    auto sign = [](float v) { return v > 0.0005f ? 1 : v < -0.0005f ? -1 : 0; };
-    return {sign(push.x), sign(push.y)};
-}
 
 struct ShotTrack {
     kovolib::Vec3 position, velocity;
@@ -104,6 +69,8 @@ std::vector<ShotTrack> EnemyShots() {
     TrackShots<KaldaShot2Bullet>(shots);
     TrackShots<HarraShot1Bullet>(shots);
     TrackShots<HarraShot2Bullet>(shots);
+    TrackShots<DrusaShot02Bullet>(shots);
+    TrackShots<DrusaShot04Bullet>(shots);
     return shots;
 }
 
@@ -142,61 +109,20 @@ std::pair<int, int> LookAheadDodgeStick(const BattleUnit& member) {
     return best;
 }
 
-class CharaFight : public scenetest::GeneratedScene {
+class CharaFight : public RealFight {
 protected:
-    void SetUp() override {
-        ASSERT_NO_FATAL_FAILURE(StartScene("battle characters fight"));
-        kovolib::CollisionList::Instance().Reset();
-        kovolib::ObjectManager::Instance().AddUpdateMask(kUpdateMaskBattle);
-        kovolib::SeedAllRandom(1);
-        BattleState::Instance().Reset();
-        BattleState::Instance().ClearObjects();
-        PartyData& party = PartyData::Instance();
-        party.Initialize();
-        party.NewGame();
-        RegisterBattleClasses();
-        kovolib::ObjectManager::Instance().Reserve<Fade>(2);
-        input = std::make_unique<battletest::BattleInput>();
-    }
-    void ReleaseScene() override {
-        input.reset();
-        BattleClassTable::Instance().Clear();
-        ItemDatabase::Instance().Release();
-        BattleState::Instance().ClearObjects();
-        BattleState::Instance().Reset();
-        PlayerState::Instance().Reset();
-    }
-
     // The member alone in the party at level 30, full HP and POWER 5: with its attack type (Attacker or Shooter;
     // kOwnAttackType keeps its stat file's) and its weapon of that grade (1..3: the grade picks the spell card).
-    static constexpr int32_t kOwnAttackType = -1;
     template <class Member>
     void Join(CHARA_ID id, int32_t attackType = kOwnAttackType, int32_t weaponGrade = 1) {
-        PartyData& party = PartyData::Instance();
-        for (int32_t slot = 1; slot < kPartySlots; ++slot) party.SetPartySlot(slot, 0);
-        party.SetPartySlot(0, id);
-        ASSERT_TRUE(party.LoadStatFile(id, 30));
-        StatusRecord& r = party.GetStatusRecord(id);
-        r.hp = r.maxHp;
-        r.powerGauge = 5.0f;
-        if (attackType != kOwnAttackType) r.attackType = attackType;
-        r.weapon += weaponGrade - 1;  // a member's weapons are numbered by grade from the first
-        ItemDatabase::Instance().Load();  // the weapons hold the spell cards
+        const Joiner member{id, attackType, weaponGrade};
+        JoinParty({&member, 1});
         isMember = [](BattleUnit* unit) { return dynamic_cast<Member*>(unit) != nullptr; };
     }
 
     // The battle against the enemy, fought to its end; the controller's last state.
     BattleObject::State Fight(CHARA_ID enemy, int32_t level, int maxFrames) {
-        PlayerState& player = PlayerState::Instance();
-        player.Reset();
-        player.SetEncounterType(kEncounterNormal);
-        player.SetMapNo(2);
-        player.SetEnemy(enemy, level, 0);
-        for (int32_t slot = 1; slot < kEnemySlots; ++slot) player.SetEnemy(chara::ENEMY_NONE, 0, slot);
-        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-        objects.Reserve<BattleObject>(1);
-        BattleObject* battle = objects.Create<BattleObject>(nullptr);
-        EXPECT_NE(battle, nullptr);
+        BattleObject* battle = StartBattle(enemy, level);
         if (!battle) return BattleObject::State::Halt;
         BattleObject::State last = battle->state();
         for (int frame = 0; frame < maxFrames; ++frame) {
@@ -221,16 +147,9 @@ protected:
             const bool press = frame % 2 == 0;
             if (s == BattleObject::State::SpellSelect) {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
-            } else if (s == BattleObject::State::Dodge && dodge == Dodge::Push) {
-                const BattleUnit* member = battle->GetPartyUnit(battle->GetTargetedMember());
-                if (!inDodge && member) dodgeStart = member->GetHitCentre();
-                const auto [x, y] = member ? PushDodgeStick(*member, dodgeStart) : std::pair<int, int>{0, 0};
-                input->Poll({}, x, y);
-            } else if (s == BattleObject::State::Dodge && dodge == Dodge::LookAhead) {
+            } else if (s == BattleObject::State::Dodge) {
                 const auto [x, y] = LookAheadDodgeStick(*battle->GetPartyUnit(battle->GetTargetedMember()));
                 input->Poll({}, x, y);
-            } else if (s == BattleObject::State::Dodge) {
-                input->Poll({}, (frame / 40) % 2 == 0 ? -1 : 1, (frame / 25) % 2 == 0 ? -1 : 1);
             } else {
                 input->Poll(press ? std::initializer_list<int32_t>{kButtonCharacter} : std::initializer_list<int32_t>{});
             }
@@ -239,15 +158,11 @@ protected:
         return battle->state();
     }
 
-    std::unique_ptr<battletest::BattleInput> input;
     std::function<bool(BattleUnit*)> isMember;
     bool fillSpellGauge = false;
     bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false,
          sawEnemyTurn = false;
     int dodgePhases = 0;  // boss spell phases the party dodged
-    // How the stick dodges: weaving blind, pushed away from the shots near the dodging member, or looking ahead.
-    enum class Dodge { Weave, Push, LookAhead } dodge = Dodge::Weave;
-    kovolib::Vec2 dodgeStart;
     int dollsThrown = 0;
     bool sawEnemyShot = false;
     int enemySpells = 0;  // the enemy's spell phases played out
@@ -296,7 +211,6 @@ TEST_F(CharaFight, OssiaBeatsKelva) {
 // Drusa's stronger table (bits, rings of six, three fans) and its one card, dodged to its end.
 TEST_F(CharaFight, OrlenBeatsDrusaThroughItsCard) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    dodge = Dodge::Push;
     EXPECT_EQ(Fight(chara::DRUSA, 12, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawEnemyClass);
     EXPECT_EQ(dodgePhases, 1);
@@ -408,7 +322,6 @@ TEST_F(CharaFight, OrlenBeatsZira) {
 
 TEST_F(CharaFight, OrlenBeatsHarra) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    dodge = Dodge::LookAhead;
     EXPECT_EQ(Fight(chara::HARRA, 18, 30000), BattleObject::State::Victory);
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
@@ -418,7 +331,6 @@ TEST_F(CharaFight, OrlenBeatsHarra) {
 
 TEST_F(CharaFight, OrlenBeatsKaldaThroughBothSpellCards) {
     Join<Orlen>(chara::ORLEN, kAttacker);
-    dodge = Dodge::LookAhead;
     EXPECT_EQ(Fight(chara::KALDA, 10, 40000), BattleObject::State::Victory);
     EXPECT_TRUE(sawMember);
     EXPECT_TRUE(sawEnemyClass);
