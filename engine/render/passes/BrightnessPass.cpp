@@ -102,6 +102,7 @@ void BrightnessPass::OnResetDevice() {
 }
 
 void BrightnessPass::OnLostDevice() {
+    sceneTarget_ = nullptr;
     scene_.reset();
     bright_.reset();
     finishing_ = false;
@@ -131,7 +132,12 @@ void BrightnessPass::Begin() {
     }
     platform::RenderDevice* d = device_->GetDevice();
     savedTarget_ = d->GetRenderTarget(0);
-    d->SetRenderTarget(0, scene_.get());
+    // A frame target of the scene's size takes the scene itself, and the compose only adds the glow to it; a
+    // smaller one (the mosaic's capture) gets the scene from the scene target, scaled, when the frame is
+    // composed.
+    const bool fits = savedTarget_->width() == scene_->width() && savedTarget_->height() == scene_->height();
+    sceneTarget_ = fits ? savedTarget_ : scene_.get();
+    d->SetRenderTarget(0, sceneTarget_);
     d->SetRenderTarget(1, bright_.get());
     brightness_->SetFloat(parameters_[kBrightnessBorder], border_);
     const Vec4& light = host_->GetLightDirection();
@@ -240,13 +246,16 @@ void BrightnessPass::Compose() {
     finishing_ = false;
     if (!due || !IsReady() || !lastBlurResult_) return;
     platform::RenderDevice* d = device_->GetDevice();
-    d->SetRenderState(platform::RS::AlphaBlendEnable, 0);
     // The frame may be going into a smaller target than the back buffer (the mosaic's capture).
     const platform::Texture* target = d->GetRenderTarget(0);
     const float w = static_cast<float>(target->width()), h = static_cast<float>(target->height());
     fullRect_->SetRect(0.0f, h, 0.0f, w, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
-    d->SetTexture(0, scene_.get());
-    host_->DrawModel(fullRect_.get());
+    if (sceneTarget_ != target) {
+        d->SetRenderState(platform::RS::AlphaBlendEnable, 0);
+        d->SetTexture(0, scene_.get());
+        host_->DrawModel(fullRect_.get());
+    }
+    // The glow's alpha is 1, so the frame ends opaque either way.
     d->SetRenderState(platform::RS::AlphaBlendEnable, 1);
     d->SetRenderState(platform::RS::BlendOp, platform::BlendOp::Add);
     d->SetRenderState(platform::RS::SrcBlend, platform::Blend::One);

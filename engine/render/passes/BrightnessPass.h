@@ -2,7 +2,8 @@
 // The bloom pass. While it is active the frame's 3D models draw into two full-size targets at once: the lit
 // scene and, beside it, the scene's bright parts. Finishing the pass tone-maps the bright image into a quarter-
 // size target, blurs it a number of times between two quarter targets and adds it over the scene in the target
-// the frame was drawn into before.
+// the frame was drawn into before. The scene goes straight into that target when it has the scene's size (no
+// copy); only a smaller target (the mosaic's capture) takes it from a scene target of its own, scaled.
 #include <cstdint>
 #include <memory>
 
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<platform::Texture> bright_;
     std::unique_ptr<platform::Texture> quarter_[2];
     platform::Texture* savedTarget_ = nullptr;
+    platform::Texture* sceneTarget_ = nullptr;  // what the scene of this frame was drawn into
     platform::Texture* lastBlurResult_ = nullptr;
     std::unique_ptr<ModelRect> fullRect_;
     std::unique_ptr<ModelRect> quarterRect_;

@@ -595,6 +595,7 @@ protected:
     std::vector<uint32_t> Frame(std::vector<Model*> models) {
         bloom_.Begin();
         EXPECT_TRUE(bloom_.IsActive());
+        sceneTarget_ = device_->GetRenderTarget(0);
         host_.SetWorldOrtho(Matrix::Identity());
         device_->SetTexture(0, nullptr);  // as a draw slot sets its texture first: these are untextured
         for (Model* m : models) bloom_.DrawModel(m);
@@ -606,6 +607,7 @@ protected:
         return ReadBack();
     }
     BrightnessPass bloom_;
+    platform::Texture* sceneTarget_ = nullptr;  // where the last frame's scene was drawn
 };
 
 TEST_F(BloomTest, StartsWithItsSettingsAndQuarterTargets) {
@@ -646,6 +648,16 @@ TEST_F(BloomTest, BrightensAroundABrightQuadAndLeavesADarkFrameDark) {
     EXPECT_EQ(At(plain, 400, 300) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
+TEST_F(BloomTest, TheSceneGoesStraightIntoAFrameTargetOfItsSizeAndEndsOpaque) {
+    graphics_.SetClearColor(0x00000000u);  // a transparent clear: the glow's compose still leaves alpha 1
+    FlatMesh quad(device_, -50, 50, 50, -50);
+    const std::vector<uint32_t> frame = Frame({&quad});
+    EXPECT_EQ(sceneTarget_, device_->BackBuffer());
+    EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
+    EXPECT_EQ(At(frame, 400, 300), 0xFFFFFFFFu);
+    EXPECT_EQ(At(frame, 100, 100), 0xFF000000u);
+}
+
 TEST_F(BloomTest, BlurPassesAlternateAndTheLastWrittenIsAdded) {
     FlatMesh quad(device_, -50, 50, 50, -50);
     for (auto [count, last] : {std::pair{3, 1}, {2, 0}, {1, 1}, {0, 1}}) {
@@ -677,6 +689,7 @@ TEST_F(BloomTest, ComposeFitsTheSmallerTargetOfTheMosaic) {
     bloom_.SetBorder(1.0f);
     Frame({&quad});
     // The whole scene lands in the 400 x 300 capture, at half size.
+    EXPECT_NE(sceneTarget_, small);
     EXPECT_EQ(device_->GetRenderTarget(0), small);
     std::vector<uint32_t> pixels(400 * 300);
     ASSERT_TRUE(device_->ReadPixels(small, 0, 0, 400, 300, pixels.data()));
