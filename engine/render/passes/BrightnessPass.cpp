@@ -102,7 +102,6 @@ void BrightnessPass::OnResetDevice() {
 }
 
 void BrightnessPass::OnLostDevice() {
-    sceneTarget_ = nullptr;
     scene_.reset();
     bright_.reset();
     finishing_ = false;
@@ -135,9 +134,7 @@ void BrightnessPass::Begin() {
     // A frame target of the scene's size takes the scene itself, and the compose only adds the glow to it; a
     // smaller one (the mosaic's capture) gets the scene from the scene target, scaled, when the frame is
     // composed.
-    const bool fits = savedTarget_->width() == scene_->width() && savedTarget_->height() == scene_->height();
-    sceneTarget_ = fits ? savedTarget_ : scene_.get();
-    d->SetRenderTarget(0, sceneTarget_);
+    d->SetRenderTarget(0, FitsScene(savedTarget_) ? savedTarget_ : scene_.get());
     d->SetRenderTarget(1, bright_.get());
     brightness_->SetFloat(parameters_[kBrightnessBorder], border_);
     const Vec4& light = host_->GetLightDirection();
@@ -151,6 +148,10 @@ void BrightnessPass::Begin() {
     brightness_->SetFloatArray(parameters_[kFogNearFar], range, 2);
     device_->BeginFrame();
     active_ = true;
+}
+
+bool BrightnessPass::FitsScene(const platform::Texture* target) const {
+    return target->width() == scene_->width() && target->height() == scene_->height();
 }
 
 void BrightnessPass::DrawThrough(Model* model, int technique, const ShadowMapPass* shadow) {
@@ -250,7 +251,7 @@ void BrightnessPass::Compose() {
     const platform::Texture* target = d->GetRenderTarget(0);
     const float w = static_cast<float>(target->width()), h = static_cast<float>(target->height());
     fullRect_->SetRect(0.0f, h, 0.0f, w, 0.0f, 1.0f, 0.0f, 1.0f, 0xFFFFFFFFu);
-    if (sceneTarget_ != target) {
+    if (!FitsScene(target)) {
         d->SetRenderState(platform::RS::AlphaBlendEnable, 0);
         d->SetTexture(0, scene_.get());
         host_->DrawModel(fullRect_.get());

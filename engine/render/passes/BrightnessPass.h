@@ -68,6 +68,8 @@ public:
 private:
     int LoadEffects();
     void DrawThrough(Model* model, int technique, const ShadowMapPass* shadow);
+    // The frame target has the scene's size: the scene is drawn straight into it, not copied.
+    bool FitsScene(const platform::Texture* target) const;
 
     std::unique_ptr<Effect> brightness_;
     std::unique_ptr<Effect> toneMapping_;
@@ -81,7 +83,6 @@ private:
     std::unique_ptr<platform::Texture> bright_;
     std::unique_ptr<platform::Texture> quarter_[2];
     platform::Texture* savedTarget_ = nullptr;
-    platform::Texture* sceneTarget_ = nullptr;  // what the scene of this frame was drawn into
     platform::Texture* lastBlurResult_ = nullptr;
     std::unique_ptr<ModelRect> fullRect_;
     std::unique_ptr<ModelRect> quarterRect_;
