@@ -8,7 +8,6 @@ extern "C" {
 
 #include "engine/base/SystemLog.h"
 #include "game/data/CharaId.h"
-#include "game/data/MapRecords.h"
 
 namespace palvo {
 
@@ -35,12 +34,6 @@ std::string String(lua_State* L, int index) {
 bool CheckCharaId(const char* function, int32_t id) {
     if (IsCharaId(id)) return true;
     kovolib::SystemLog::Instance().Printf("%s Error::CHARA_ID %d", function, id);
-    return false;
-}
-
-bool CheckArea(const char* function, int32_t area) {
-    if (IsArea(area)) return true;
-    kovolib::SystemLog::Instance().Printf("%s Error::area %d", function, area);
     return false;
 }
 

@@ -26,8 +26,6 @@ std::string String(lua_State* L, int index);
 
 // True for a CHARA_ID 0..40; otherwise logs "<function> Error::CHARA_ID <id>" and is false.
 bool CheckCharaId(const char* function, int32_t id);
-// True for an area 0..63; otherwise logs "<function> Error::area <area>" and is false.
-bool CheckArea(const char* function, int32_t area);
 
 // The function's part of the stack emptied, then its result pushed; the count of results.
 int NoResult(lua_State* L);
