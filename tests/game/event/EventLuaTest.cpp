@@ -434,3 +434,21 @@ TEST_F(ScriptBindingsTest, OutOfRangeArgumentsAreLoggedAndHarmless) {
 }
 
 }  // namespace
+
+namespace {
+
+// The nine map scripts the data tool writes load and run against the registered functions without an error.
+TEST_F(ScriptBindingsTest, TheDataToolsMapScriptsRunCleanly) {
+    datatest::MountTree(datatest::GeneratedTree());
+    for (int32_t place = 0; place < kPlaceCount; ++place) {
+        SCOPED_TRACE(place);
+        kovolib::SystemLog::Release();
+        Run("EventCheck = nil");
+        EXPECT_TRUE(RunArchiveChunk(GetMapScriptPath(place), "MapData Lua Error::"));
+        EXPECT_EQ(Log().find("Lua Error"), std::string::npos) << Log();
+        EXPECT_EQ(Run("return type(EventCheck)"), "function");
+    }
+    EXPECT_TRUE(errors_.reports().empty());
+}
+
+}  // namespace
