@@ -11,15 +11,21 @@ namespace {
 
 constexpr size_t kAreaNameMax = 63;  // the name's 64-byte field with its terminator
 
-// Calls fn(slot, record) for the area's records in list order, the slot counting them from 0. Add keeps at
-// most 8 per area, so every slot is in 0..7.
+// Calls fn(slot, record, flag) for the current area's records in list order, the slot counting them from 0 and
+// flag that slot's entry of the place table. Nothing when the current place or area is outside the tables. Add
+// keeps at most 8 per area, so every slot is in 0..7.
 template <class Record, class Fn>
-void ForAreaSlots(const std::vector<Record>& records, int32_t area, Fn fn) {
+void ForCurrentSlots(const std::vector<Record>& records, const PlaceFlags& flags, Fn fn) {
+    const PlayerState& player = PlayerState::Instance();
+    const int32_t area = player.GetArea();
+    if (!IsPlace(player.GetMapNo()) || !IsArea(area)) return;
+    const size_t base = PlaceTableIndex(player.GetMapNo(), area, 0);
     int32_t slot = 0;
     for (const Record& r : records) {
         if (r.area != area) continue;
         if (slot >= kAreaSlotCount) return;
-        fn(slot++, r);
+        fn(slot, r, flags[base + static_cast<size_t>(slot)] != 0);
+        ++slot;
     }
 }
 
@@ -176,21 +182,14 @@ void MapData::GetFrontWalls(std::vector<WallRecord>* walls) const {
 }
 
 void MapData::SpawnTreasures(MapObjectSpawner& spawner) const {
-    const int32_t area = CurrentArea();
-    if (area < 0) return;
-    const size_t base = PlaceTableIndex(PlayerState::Instance().GetMapNo(), area, 0);
-    ForAreaSlots(treasures_, area, [&](int32_t slot, const TreasureRecord& r) {
-        if (!treasureOpened_[base + static_cast<size_t>(slot)]) spawner.SpawnTreasureBox(slot, r);
+    ForCurrentSlots(treasures_, treasureOpened_, [&](int32_t slot, const TreasureRecord& r, bool opened) {
+        if (!opened) spawner.SpawnTreasureBox(slot, r);
     });
 }
 
 void MapData::SpawnGimmicks(MapObjectSpawner& spawner, bool newVisit) {
-    const int32_t area = CurrentArea();
-    if (area < 0) return;
-    const size_t base = PlaceTableIndex(PlayerState::Instance().GetMapNo(), area, 0);
-    ForAreaSlots(gimmicks_, area, [&](int32_t slot, const GimmickRecord& r) {
+    ForCurrentSlots(gimmicks_, gimmickBroken_, [&](int32_t slot, const GimmickRecord& r, bool broken) {
         if (gimmickBrokenThisVisit_[slot] && !newVisit) return;
-        const bool broken = gimmickBroken_[base + static_cast<size_t>(slot)] != 0;
         if (broken && r.mode == kGimmickAmbush) return;
         GimmickRecord box = r;
         if (broken && r.mode != kGimmickExploding) box.mode = kGimmickEmpty;
@@ -200,11 +199,8 @@ void MapData::SpawnGimmicks(MapObjectSpawner& spawner, bool newVisit) {
 }
 
 void MapData::SpawnObstacles(MapObjectSpawner& spawner) const {
-    const int32_t area = CurrentArea();
-    if (area < 0) return;
-    const size_t base = PlaceTableIndex(PlayerState::Instance().GetMapNo(), area, 0);
-    ForAreaSlots(obstacles_, area, [&](int32_t slot, const ObstacleRecord& r) {
-        if (!obstacleRemoved_[base + static_cast<size_t>(slot)]) spawner.SpawnObstacle(slot, r);
+    ForCurrentSlots(obstacles_, obstacleRemoved_, [&](int32_t slot, const ObstacleRecord& r, bool removed) {
+        if (!removed) spawner.SpawnObstacle(slot, r);
     });
 }
 
