@@ -33,7 +33,8 @@ public:
     // Reserves the visible characters' pool for n, the talk targets' for dummies and the barriers' for barriers.
     virtual void ReservePools(int32_t n, int32_t dummies, int32_t barriers) = 0;
     // Makes the record's character (a talk target for kind 34, a barrier for kind 9, else a visible one) at
-    // (x, y, 0), set up from the party's record of its CHARA_ID; null when it cannot be made (a full pool).
+    // (x, y, 0), set up from the party's record of its CHARA_ID (its field graphics loaded the first time);
+    // null when it cannot be made (a full pool, no graphics).
     // The list hides one that starts hidden.
     virtual kovolib::Object* Spawn(const NpcRecord& record) = 0;
     // At once out of sight and out of collisions (HideNow).
