@@ -240,6 +240,18 @@ TEST_F(ScriptBindingsTest, AMapScriptDeclaresItsPlaceAreaByArea) {
     EXPECT_EQ(o.kind, 1);
     EXPECT_EQ(o.parameter, 7);
     EXPECT_EQ(o.position.x, 8.0f);
+    PlayerState::Instance().SetArea(2);
+    walls.clear();
+    zones.clear();
+    front.clear();
+    map.GetWallsAndZones(&walls, &zones);
+    map.GetFrontWalls(&front);
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_EQ(walls[0].id, 13);
+    EXPECT_TRUE(zones.empty());
+    EXPECT_TRUE(front.empty());
+    EXPECT_FALSE(map.GetCameraLimit(&limit));
+    EXPECT_EQ(map.GetAreaName(), "");
 
     ASSERT_EQ(NpcList::Instance().GetCount(), 1u);
     const NpcRecord& npc = NpcList::Instance().GetRecords()[0];
