@@ -21,6 +21,7 @@
 #include "engine/assets/SxFile.h"
 #include "game/SystemConfig.h"
 #include "game/data/SaveRecord.h"
+#include "tests/fuzz/FuzzGame.h"
 #include "platform/ByteIO.h"
 #include "sound/StreamList.h"
 
@@ -173,6 +174,22 @@ void WriterSeeds() {
     save.area = 5;
     save.position = kovolib::Vec3(10.0f, 0.0f, -4.0f);
     save.items = {{910, 1, 1}, {1110, 5, 5}, {1310, 1, 1}};
+    Seed("save", palvo::WriteSaveFile(save));
+    // The hero of the targets' small game with his starting equipment on, so that a load goes on to move it.
+    palvo::StatusRecord& hero = save.statuses[palvo::chara::ORLEN];
+    hero.charaId = palvo::chara::ORLEN;
+    hero.level = 1;
+    hero.hp = hero.maxHp = 120;
+    hero.lives = hero.maxLives = 2;
+    hero.attacksPerTurn = 2;
+    hero.attack = 15;
+    hero.defence = 10;
+    hero.experienceToNext = 20;
+    hero.weapon = fuzz::kHeroWeapon;
+    hero.accessories[0] = fuzz::kHeroCharm;
+    hero.accessories[1] = hero.accessories[2] = hero.accessories[3] = -1;
+    save.items.push_back({fuzz::kHeroWeapon, 1, 0});
+    save.items.push_back({fuzz::kHeroCharm, 1, 0});
     Seed("save", palvo::WriteSaveFile(save));
     save.area = 0;  // saved on the world map
     save.items.clear();
