@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzGame.h"
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -28,13 +29,7 @@ using palvo::chara::ORLEN;
 
 std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
 
-GameFiles MakeSmallGame() {
-    GameFiles files;
-    palvo::CharaFileEntry cfg;
-    cfg.scriptName = "orlen";
-    cfg.statFile = kHeroStatPath;
-    files[palvo::GetCharaCfgPath(ORLEN)] = Bytes(palvo::WriteCfgText(cfg));
-
+palvo::PstContent Hero() {
     palvo::PstContent hero;
     hero.name = "orlen";
     hero.weapon = kHeroWeapon;
@@ -45,8 +40,10 @@ GameFiles MakeSmallGame() {
     for (int32_t level = 1; level <= 5; ++level)
         hero.rows.push_back(palvo::PstRow{level, level < 5 ? 20 * level : 0, 100 + 20 * level, 2, 6 + level,
                                           8 + 2 * level, 7 + 2 * level, 10 + 2 * level});
-    files[kHeroStatPath] = palvo::WritePstFile(hero);
+    return hero;
+}
 
+palvo::WeaponItem Sword() {
     palvo::WeaponItem sword;
     sword.SetId(kHeroWeapon);
     sword.SetWielder(ORLEN);
@@ -55,8 +52,10 @@ GameFiles MakeSmallGame() {
     sword.SetDefence(1);
     sword.SetSpellCard(0);
     sword.SetPrice(100);
-    files[palvo::kWeaponItemPath] = palvo::WriteWeaponItems({sword});
+    return sword;
+}
 
+palvo::EquipmentItem Charm() {
     palvo::EquipmentItem charm;
     charm.SetId(kHeroCharm);
     charm.SetDefenceBonus(2);
@@ -64,17 +63,20 @@ GameFiles MakeSmallGame() {
     charm.SetBonusMask(1u << palvo::kBonusMoney);
     charm.SetBonusValue(0.25f);
     charm.SetPrice(80);
-    files[palvo::kEquipmentItemPath] = palvo::WriteEquipmentItems({charm});
+    return charm;
+}
 
+// One use item of each kind; recovery rate and lives given.
+std::vector<uint8_t> UseItems(float rate, int32_t lives) {
     std::vector<std::unique_ptr<palvo::UseItemBase>> uses;
     auto herb = std::make_unique<palvo::RecoveryItem>();
     herb->SetId(1110);
-    herb->SetRate(0.3f);
+    herb->SetRate(rate);
     herb->SetPrice(30);
     uses.push_back(std::move(herb));
     auto extend = std::make_unique<palvo::ExtendItem>();
     extend->SetId(1210);
-    extend->SetLives(1);
+    extend->SetLives(lives);
     uses.push_back(std::move(extend));
     auto medicine = std::make_unique<palvo::MedicalItem>();
     medicine->SetId(1310);
@@ -85,8 +87,19 @@ GameFiles MakeSmallGame() {
     give->SetStatusMask(1u << palvo::status::POWER_UP);
     give->SetTurns(3);
     uses.push_back(std::move(give));
-    files[palvo::kUseItemPath] = palvo::WriteUseItems(uses);
+    return palvo::WriteUseItems(uses);
+}
 
+GameFiles MakeSmallGame() {
+    GameFiles files;
+    palvo::CharaFileEntry cfg;
+    cfg.scriptName = "orlen";
+    cfg.statFile = kHeroStatPath;
+    files[palvo::GetCharaCfgPath(ORLEN)] = Bytes(palvo::WriteCfgText(cfg));
+    files[kHeroStatPath] = palvo::WritePstFile(Hero());
+    files[palvo::kWeaponItemPath] = palvo::WriteWeaponItems({Sword()});
+    files[palvo::kEquipmentItemPath] = palvo::WriteEquipmentItems({Charm()});
+    files[palvo::kUseItemPath] = UseItems(0.3f, 1);
     files[palvo::kKeyItemPath] = palvo::WriteKeyItems({palvo::ItemBase(910, 3)});
     return files;
 }
@@ -222,6 +235,78 @@ void Unmount() {
     palvo::ItemDatabase::Instance().Release();
     palvo::CharaFileTable::Instance().Reset();
     kovolib::ArchiveManager::Instance().ReleaseAll();
+}
+
+std::vector<ShapeSeed> RecordShapeSeeds() {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<ShapeSeed> seeds;
+
+    // The stat target's input: kind 0 (party) and the level to join at, then the file.
+    auto stat = [&](int32_t level, auto change) {
+        palvo::PstContent hero = Hero();
+        change(hero);
+        std::vector<uint8_t> bytes = {0, static_cast<uint8_t>(level), 0, 0, 0};
+        const std::vector<uint8_t> file = palvo::WritePstFile(hero);
+        bytes.insert(bytes.end(), file.begin(), file.end());
+        seeds.push_back({"stat", bytes});
+    };
+    stat(1, [&](palvo::PstContent& h) { h.rows[0].attack = kMax - 1; });  // plus the sword on joining
+    stat(1, [&](palvo::PstContent& h) { h.rows[1].defence = kMax; });     // plus the charm on levelling
+    stat(5, [&](palvo::PstContent& h) { h.rows[4].level = kMax; });       // the level refresh asks for level + 1
+    stat(1, [&](palvo::PstContent& h) { h.bonuses[palvo::kBonusMoney] = nan; });
+
+    auto weapon = [&](auto change) {
+        palvo::WeaponItem sword = Sword();
+        change(sword);
+        seeds.push_back({"weapon_items", palvo::WriteWeaponItems({sword})});
+    };
+    weapon([&](palvo::WeaponItem& w) { w.SetAttack(kMax); });
+    weapon([&](palvo::WeaponItem& w) { w.SetDefence(kMin); });
+    weapon([&](palvo::WeaponItem& w) { w.SetPrice(kMin); });
+
+    auto accessory = [&](auto change) {
+        palvo::EquipmentItem charm = Charm();
+        change(charm);
+        seeds.push_back({"equipment_items", palvo::WriteEquipmentItems({charm})});
+    };
+    accessory([&](palvo::EquipmentItem& a) { a.SetPowerBonus(kMax); });
+    accessory([&](palvo::EquipmentItem& a) { a.SetDefenceBonus(kMin); });
+    accessory([&](palvo::EquipmentItem& a) { a.SetBonusValue(std::numeric_limits<float>::infinity()); });
+
+    seeds.push_back({"use_items", UseItems(1e30f, 1)});
+    seeds.push_back({"use_items", UseItems(nan, 1)});
+    seeds.push_back({"use_items", UseItems(0.3f, kMax)});
+
+    // A save of the hero with his starting equipment on: its bag count, a stat and the money at the limits.
+    auto save = [&](auto change) {
+        palvo::SaveRecord record;
+        record.members = {ORLEN};
+        record.partySlots[0] = ORLEN;
+        record.mapNo = 2;
+        palvo::StatusRecord& hero = record.statuses[ORLEN];
+        hero.charaId = ORLEN;
+        hero.level = 1;
+        hero.hp = hero.maxHp = 120;
+        hero.lives = hero.maxLives = 2;
+        hero.attacksPerTurn = 2;
+        hero.attack = 15;
+        hero.defence = 10;
+        hero.experienceToNext = 20;
+        hero.weapon = kHeroWeapon;
+        hero.accessories[0] = kHeroCharm;
+        hero.accessories[1] = hero.accessories[2] = hero.accessories[3] = -1;
+        record.items = {{910, 1, 1}, {1110, 5, 5}, {kHeroWeapon, 1, 0}, {kHeroCharm, 1, 0}};
+        change(record);
+        seeds.push_back({"save", palvo::WriteSaveFile(record)});
+    };
+    save([](palvo::SaveRecord&) {});
+    save([&](palvo::SaveRecord& r) { r.items[2].bag = kMax; });  // taking the sword off returns it to the bag
+    save([&](palvo::SaveRecord& r) { r.statuses[ORLEN].attack = kMax; });
+    save([&](palvo::SaveRecord& r) { r.statuses[ORLEN].level = kMax; });
+    save([&](palvo::SaveRecord& r) { r.money = kMax; });
+    return seeds;
 }
 
 }  // namespace fuzz

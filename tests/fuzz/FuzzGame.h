@@ -35,4 +35,13 @@ void SaveAndLoad();
 // Releases the item tables, the records and the archives.
 void Unmount();
 
+// Inputs of the record targets with one number at the edge of what its field can hold (a stat, level or bonus
+// near the 32-bit limits, a rate that is not a number, a bag count at the limit), so that every short run plays
+// these shapes first. target is the target's name (stat, weapon_items, use_items, equipment_items, save).
+struct ShapeSeed {
+    std::string target;
+    std::vector<uint8_t> bytes;
+};
+std::vector<ShapeSeed> RecordShapeSeeds();
+
 }  // namespace fuzz

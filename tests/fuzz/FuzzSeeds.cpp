@@ -3,7 +3,8 @@
 // the targets whose input carries leading parameters get them put in front (the music list record of a piece,
 // the frame count of a companion's mesh, the set of a motion file, the kind and level of a stat file). The
 // formats the data tool has no files of get seeds made from its files by the formats' own writers: PIC and
-// PNG pictures from its BMP pictures, a save of a new game, the settings of a first start.
+// PNG pictures from its BMP pictures, a save of a new game, the settings of a first start; the record targets
+// also get the inputs of their small game with numbers at the edges of their fields.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -21,9 +22,9 @@
 #include "engine/assets/SxFile.h"
 #include "game/SystemConfig.h"
 #include "game/data/SaveRecord.h"
-#include "tests/fuzz/FuzzGame.h"
 #include "platform/ByteIO.h"
 #include "sound/StreamList.h"
+#include "tests/fuzz/FuzzGame.h"
 
 namespace fs = std::filesystem;
 
@@ -175,25 +176,10 @@ void WriterSeeds() {
     save.position = kovolib::Vec3(10.0f, 0.0f, -4.0f);
     save.items = {{910, 1, 1}, {1110, 5, 5}, {1310, 1, 1}};
     Seed("save", palvo::WriteSaveFile(save));
-    // The hero of the targets' small game with his starting equipment on, so that a load goes on to move it.
-    palvo::StatusRecord& hero = save.statuses[palvo::chara::ORLEN];
-    hero.charaId = palvo::chara::ORLEN;
-    hero.level = 1;
-    hero.hp = hero.maxHp = 120;
-    hero.lives = hero.maxLives = 2;
-    hero.attacksPerTurn = 2;
-    hero.attack = 15;
-    hero.defence = 10;
-    hero.experienceToNext = 20;
-    hero.weapon = fuzz::kHeroWeapon;
-    hero.accessories[0] = fuzz::kHeroCharm;
-    hero.accessories[1] = hero.accessories[2] = hero.accessories[3] = -1;
-    save.items.push_back({fuzz::kHeroWeapon, 1, 0});
-    save.items.push_back({fuzz::kHeroCharm, 1, 0});
-    Seed("save", palvo::WriteSaveFile(save));
     save.area = 0;  // saved on the world map
     save.items.clear();
     Seed("save", palvo::WriteSaveFile(save));
+    for (const fuzz::ShapeSeed& shape : fuzz::RecordShapeSeeds()) Seed(shape.target, shape.bytes);
 
     int32_t codes[palvo::kAssignableKeys];
     for (int i = 0; i < palvo::kAssignableKeys; ++i) codes[i] = palvo::SystemConfig::kDefaultPadTable[i].code;
