@@ -10,9 +10,8 @@ namespace palvo {
 int32_t FieldLimiter::Int(const std::string& field, int32_t value, int32_t lo, int32_t hi) {
     if (value >= lo && value <= hi) return value;
     const int32_t held = value < lo ? lo : hi;
-    kovolib::SystemLog::Instance().Printf("%s Warning::%s %d is outside %d..%d; %d is used", file_.c_str(), field.c_str(),
-                                          value, lo, hi, held);
-    clamped_ = true;
+    kovolib::SystemLog::Instance().Printf("%s Warning::%s %d is outside %d..%d; %d is used", file_.c_str(),
+                                          field.c_str(), value, lo, hi, held);
     return held;
 }
 
@@ -20,10 +19,9 @@ float FieldLimiter::Float(const std::string& field, float value, float lo, float
     if (value >= lo && value <= hi) return value;
     // NaN compares false both ways: it has no nearer end and becomes 0, the value of no effect.
     const float held = std::isnan(value) ? 0.0f : value < lo ? lo : hi;
-    kovolib::SystemLog::Instance().Printf("%s Warning::%s %g is outside %g..%g; %g is used", file_.c_str(), field.c_str(),
-                                          static_cast<double>(value), static_cast<double>(lo),
+    kovolib::SystemLog::Instance().Printf("%s Warning::%s %g is outside %g..%g; %g is used", file_.c_str(),
+                                          field.c_str(), static_cast<double>(value), static_cast<double>(lo),
                                           static_cast<double>(hi), static_cast<double>(held));
-    clamped_ = true;
     return held;
 }
 
@@ -42,7 +40,8 @@ void LimitPartyRecord(FieldLimiter& limiter, int32_t n, StatusRecord& r) {
     r.intelligence = limiter.Int(at + "int", r.intelligence, -kMaxRecordStat, kMaxRecordStat);
     r.power = limiter.Int(at + "power", r.power, -kMaxRecordStat, kMaxRecordStat);
     for (int32_t s = 0; s < kStatusCount; ++s)
-        r.status[s] = limiter.Int(at + "status counter " + std::to_string(s), r.status[s], kStatusPermanent, kMaxStatusTurns);
+        r.status[s] =
+            limiter.Int(at + "status counter " + std::to_string(s), r.status[s], kStatusPermanent, kMaxStatusTurns);
     for (int32_t slot = 0; slot < kBonusSlotCount; ++slot)
         r.SetBonus(slot, limiter.Float(at + "bonus " + std::to_string(slot), r.GetBonus(slot), -kMaxRecordBonusRate,
                                        kMaxRecordBonusRate));

@@ -7,6 +7,7 @@
 // themselves saturate as well (Saturating.h).
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace palvo {
 
@@ -40,12 +41,8 @@ public:
     int32_t Int(const std::string& field, int32_t value, int32_t lo, int32_t hi);
     float Float(const std::string& field, float value, float lo, float hi);
 
-    // Whether anything was clamped so far.
-    bool clamped() const { return clamped_; }
-
 private:
     std::string file_;
-    bool clamped_ = false;
 };
 
 // A party record as a save keeps it (level, experience, HP and lives, stats with equipment, counters, bonus

@@ -113,6 +113,16 @@ struct Shape {
 
 TEST_F(RecordLimits, EveryShapeIsClampedWithALogLineAndPlaysOnWithoutOverflow) {
     auto joined = [](RecordLimits& t) { return t.Join(); };
+    // The item used on the joined hero with the field at a value; the field afterwards.
+    auto use = [&](int32_t item, int32_t StatusRecord::*field, int32_t value) {
+        return [=](RecordLimits& t) {
+            if (!joined(t)) return int64_t{-1};
+            t.Hero().*field = value;
+            t.inventory.UseOnRecord(item, t.Hero(), kovolib::Vec3());
+            return int64_t{t.Hero().*field};
+        };
+    };
+    const auto herbOnOneHp = use(kHerb, &StatusRecord::hp, 1);
     const Shape shapes[] = {
         {"a stat row's attack near the limit, then joining adds the sword",
          [](Game& g) { g.hero.rows[0].attack = kMax - 1; },
@@ -176,33 +186,19 @@ TEST_F(RecordLimits, EveryShapeIsClampedWithALogLineAndPlaysOnWithoutOverflow) {
              g.charm.SetBonusValue(std::numeric_limits<float>::infinity());
          },
          [&](RecordLimits& t) { return joined(t) ? static_cast<int64_t>(t.Hero().GetBonus(kBonusScore)) : -1; },
-         100, "data/game/item/equipment_item.eqp Warning::item 200101 bonus value inf is outside -100..100; 100 is used"},
+         100,
+         "data/game/item/equipment_item.eqp Warning::item 200101 bonus value inf is outside -100..100; 100 is used"},
         {"a recovery rate far too large, used on 1 HP of 100",
          [](Game& g) { g.herbRate = 1e30f; },
-         [&](RecordLimits& t) {
-             if (!joined(t)) return int64_t{-1};
-             t.Hero().hp = 1;
-             t.inventory.UseOnRecord(kHerb, t.Hero(), kovolib::Vec3());
-             return int64_t{t.Hero().hp};
-         },
+         herbOnOneHp,
          100, "data/game/item/use_item.use Warning::item 1110 rate 1e+30 is outside 0..100; 100 is used"},
         {"a recovery rate that is not a number heals nothing",
          [](Game& g) { g.herbRate = std::numeric_limits<float>::quiet_NaN(); },
-         [&](RecordLimits& t) {
-             if (!joined(t)) return int64_t{-1};
-             t.Hero().hp = 1;
-             t.inventory.UseOnRecord(kHerb, t.Hero(), kovolib::Vec3());
-             return int64_t{t.Hero().hp};
-         },
+         herbOnOneHp,
          1, "data/game/item/use_item.use Warning::item 1110 rate nan is outside 0..100; 0 is used"},
         {"an extend item's lives at the limit, used with no life left",
          [](Game& g) { g.extendLives = kMax; },
-         [&](RecordLimits& t) {
-             if (!joined(t)) return int64_t{-1};
-             t.Hero().lives = 0;
-             t.inventory.UseOnRecord(kExtend, t.Hero(), kovolib::Vec3());
-             return int64_t{t.Hero().lives};
-         },
+         use(kExtend, &StatusRecord::lives, 0),
          2, "data/game/item/use_item.use Warning::item 1210 lives 2147483647 is outside 0..99; 99 is used"},
     };
     for (const Shape& shape : shapes) {
