@@ -80,11 +80,11 @@ void SaveData::ScanFiles() {
 void SaveData::RemoveLeftovers() {
     // A save or thumbnail killed before its rename leaves its temporary file; nothing writes while the title
     // scans, so any such file is stale.
-    const int removed = platform::RemoveAtomicWriteLeftovers(kSaveFolder, [](const std::string& name) {
+    const std::string folder = std::string(kSaveFolder) + "/";
+    const int removed = platform::RemoveAtomicWriteLeftovers(kSaveFolder, [&folder](const std::string& name) {
+        const std::string path = folder + name;
         for (int32_t slot = 0; slot < kFileSlotCount; ++slot)
-            if (SaveFilePath(slot) == std::string(kSaveFolder) + "/" + name ||
-                ThumbnailPath(slot) == std::string(kSaveFolder) + "/" + name)
-                return true;
+            if (path == SaveFilePath(slot) || path == ThumbnailPath(slot)) return true;
         return false;
     });
     if (removed > 0) Log().Printf("SaveData::ScanFiles: %d temporary files of unfinished saves removed", removed);
