@@ -1,5 +1,6 @@
 #include "platform/FileIO.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,5 +85,24 @@ bool CreateFolder(const std::string& path) {
 }
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+int RemoveAtomicWriteLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isTarget) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(dir)) {
+        // The name WriteFileAtomic gives its temporary file: the target's, ".tmp" and a process id.
+        const std::string name = entry->d_name;
+        const size_t tmp = name.rfind(".tmp");
+        if (tmp == std::string::npos || tmp == 0 || tmp + 4 == name.size()) continue;
+        if (name.find_first_not_of("0123456789", tmp + 4) != std::string::npos) continue;
+        if (isTarget(name.substr(0, tmp))) leftovers.push_back(folder + "/" + name);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : leftovers)
+        if (::unlink(path.c_str()) == 0) ++removed;
+    return removed;
+}
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +42,9 @@ std::optional<FileInfo> GetFileInfo(const std::string& path);
 bool CreateFolder(const std::string& path);
 // Removes a file; true when no file is left at the path (none there included).
 bool RemoveFile(const std::string& path);
+// Removes the temporary files that a WriteFileAtomic killed before its rename left in a folder: for each file
+// named <target>.tmp<digits> whose <target> (a name without the folder) is accepted by isTarget. Returns how
+// many were removed.
+int RemoveAtomicWriteLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isTarget);
 
 }  // namespace platform

@@ -1,25 +1,29 @@
 #include "game/data/EquipmentItemFile.h"
 
+#include "game/data/ItemDatabase.h"
 #include "game/data/ItemRecord.h"
+#include "game/data/RecordLimits.h"
 
 namespace palvo {
 
 bool ReadEquipmentItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr<ItemBase>>* out,
                         std::string* error) {
+    FieldLimiter limiter(kEquipmentItemPath);
     return ReadFixedRecords(
         bytes, size, kEquipmentRecordSize,
-        [out](platform::ByteReader& r) {
+        [out, &limiter](platform::ByteReader& r) {
             auto item = std::make_unique<EquipmentItem>();
             ReadItemHead(r, item.get());
-            item->SetDefenceBonus(r.S32());
-            item->SetAttackBonus(r.S32());
-            item->SetIntBonus(r.S32());
-            item->SetPowerBonus(r.S32());
+            const EquipmentItem& a = *item;
+            item->SetDefenceBonus(limiter.Int(ItemField(a, "defence bonus"), r.S32(), -kMaxStat, kMaxStat));
+            item->SetAttackBonus(limiter.Int(ItemField(a, "attack bonus"), r.S32(), -kMaxStat, kMaxStat));
+            item->SetIntBonus(limiter.Int(ItemField(a, "int bonus"), r.S32(), -kMaxStat, kMaxStat));
+            item->SetPowerBonus(limiter.Int(ItemField(a, "power bonus"), r.S32(), -kMaxStat, kMaxStat));
             item->SetGuardBits(r.U32());
             r.Skip(4);
             item->SetBonusMask(r.U32());
-            item->SetBonusValue(r.F32());
-            item->SetPrice(r.S32());
+            item->SetBonusValue(limiter.Float(ItemField(a, "bonus value"), r.F32(), -kMaxBonusRate, kMaxBonusRate));
+            item->SetPrice(limiter.Int(ItemField(a, "price"), r.S32(), 0, kMaxPrice));
             ReadItemDescription(r, item.get());
             out->push_back(std::move(item));
         },

@@ -15,6 +15,8 @@ constexpr size_t kEquipmentRecordSize = 264;
 
 // Appends every whole record to out. False, with the reason, when the file ends inside a record (the records
 // before it are kept).
+// The four bonuses, bonus value (NaN 0) and price are held to the game's ranges (RecordLimits.h), each clamp logged
+// with the table's path, the item id and the field.
 bool ReadEquipmentItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr<ItemBase>>* out,
                         std::string* error);
 // The reserved word is written as 0.

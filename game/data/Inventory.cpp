@@ -8,6 +8,7 @@
 #include "engine/base/SystemLog.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/ItemOrder.h"
+#include "game/data/Saturating.h"
 #include "game/data/ShopListFile.h"
 #include "game/data/UseItem.h"
 
@@ -15,15 +16,6 @@ namespace palvo {
 
 const char* const kShopListPaths[kShopCount] = {"data/game/shop/tesmar1.shp", "data/game/shop/tesmar2.shp",
                                                 "data/game/shop/ravell1.shp"};
-
-namespace {
-
-// In 64 bits, held to the 32-bit range: counts that came from outside (a save's bag count) cannot overflow.
-int32_t AddHeld(int32_t value, int64_t delta) {
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{value} + delta, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
 
 Inventory& Inventory::Instance() {
     static Inventory inventory;
@@ -68,15 +60,15 @@ bool Inventory::Add(int32_t id, int32_t n, int32_t bagN) {
         if (n < 1) return false;
     }
     c.owned += n;
-    c.bag = AddHeld(c.bag, n);
+    c.bag = SaturatingAdd(c.bag, n);
     return true;
 }
 
 int32_t Inventory::Remove(int32_t id, int32_t n) {
     const auto it = counts_.find(id);
     if (it == counts_.end()) return 0;
-    it->second.owned = AddHeld(it->second.owned, -int64_t{n});
-    it->second.bag = AddHeld(it->second.bag, -int64_t{n});
+    it->second.owned = SaturatingAdd(it->second.owned, -int64_t{n});
+    it->second.bag = SaturatingAdd(it->second.bag, -int64_t{n});
     const int32_t left = it->second.owned;
     if (left > 0) return left;
     counts_.erase(it);
@@ -95,12 +87,13 @@ int32_t Inventory::GetFreeCount(int32_t id) const {
     return it == counts_.end() ? 0 : it->second.bag;
 }
 
+// Saturating: a count that came from outside (a save's bag count) cannot wrap.
 void Inventory::TakeForEquip(int32_t id) {
-    if (const auto it = counts_.find(id); it != counts_.end()) --it->second.bag;
+    if (const auto it = counts_.find(id); it != counts_.end()) it->second.bag = SaturatingAdd(it->second.bag, -1);
 }
 
 void Inventory::ReturnFromEquip(int32_t id) {
-    if (const auto it = counts_.find(id); it != counts_.end()) ++it->second.bag;
+    if (const auto it = counts_.find(id); it != counts_.end()) it->second.bag = SaturatingAdd(it->second.bag, 1);
 }
 
 int32_t Inventory::GetOwnedIdAt(int32_t i) const {

@@ -21,6 +21,10 @@ void ReadItemHead(platform::ByteReader& r, ItemBase* item) {
     item->SetName(FieldText(r.Bytes(kItemNameSize), kItemNameSize));
 }
 
+std::string ItemField(const ItemBase& item, const char* field) {
+    return "item " + std::to_string(item.GetId()) + " " + field;
+}
+
 void ReadItemDescription(platform::ByteReader& r, ItemBase* item) {
     for (int32_t line = 0; line < kItemDescriptionLines; ++line)
         item->SetDescriptionLine(line, FieldText(r.Bytes(kItemDescriptionSize), kItemDescriptionSize));

@@ -12,6 +12,8 @@ namespace palvo {
 constexpr size_t kItemDescriptionBytes = kItemDescriptionLines * kItemDescriptionSize;
 
 void ReadItemHead(platform::ByteReader& r, ItemBase* item);
+// "item <id> <field>": the name under which a clamp of an item's field is logged (RecordLimits.h).
+std::string ItemField(const ItemBase& item, const char* field);
 void ReadItemDescription(platform::ByteReader& r, ItemBase* item);
 void WriteItemHead(platform::ByteWriter& w, const ItemBase& item);
 void WriteItemDescription(platform::ByteWriter& w, const ItemBase& item);

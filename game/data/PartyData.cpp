@@ -95,14 +95,16 @@ bool LogRefusal(const char* method, CHARA_ID id, int32_t level, bool ok, const s
 
 bool PartyData::LoadPstFile(CHARA_ID id, int32_t level, const uint8_t* bytes, size_t size) {
     std::string error;
-    return LogRefusal("LoadPstFile", id, level, ReadPstFile(bytes, size, level, &records_[id], &data_[id], &error),
-                      error);
+    const std::string& file = CharaFileTable::Instance().Get(id).statFile;
+    return LogRefusal("LoadPstFile", id, level,
+                      ReadPstFile(bytes, size, level, &records_[id], &data_[id], file, &error), error);
 }
 
 bool PartyData::LoadEstFile(CHARA_ID id, int32_t level, const uint8_t* bytes, size_t size) {
     std::string error;
-    return LogRefusal("LoadEstFile", id, level, ReadEstFile(bytes, size, level, &records_[id], &data_[id], &error),
-                      error);
+    const std::string& file = CharaFileTable::Instance().Get(id).statFile;
+    return LogRefusal("LoadEstFile", id, level,
+                      ReadEstFile(bytes, size, level, &records_[id], &data_[id], file, &error), error);
 }
 
 bool PartyData::LoadNstFile(CHARA_ID id, int32_t level, const uint8_t* bytes, size_t size) {

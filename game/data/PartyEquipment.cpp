@@ -5,6 +5,7 @@
 #include "game/data/EquipmentItem.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
+#include "game/data/Saturating.h"
 #include "game/data/WeaponItem.h"
 
 namespace palvo {
@@ -21,13 +22,15 @@ bool Refuse(const char* method, CHARA_ID id, const char* what, int32_t value) {
     return false;
 }
 
-// Adds (sign 1) or takes off (sign -1) the attack, int, power and defence bonuses of a piece of equipment.
-void AddStatBonuses(StatusRecord& r, int32_t sign, int32_t attack, int32_t intelligence, int32_t power,
+// Adds (sign 1) or takes off (sign -1) the attack, int, power and defence bonuses of a piece of equipment,
+// saturating: the tables hold the bonuses to their range, but a record restored from a save may carry anything
+// up to its own.
+void AddStatBonuses(StatusRecord& r, int64_t sign, int32_t attack, int32_t intelligence, int32_t power,
                     int32_t defence) {
-    r.attack += sign * attack;
-    r.intelligence += sign * intelligence;
-    r.power += sign * power;
-    r.defence += sign * defence;
+    r.attack = SaturatingAdd(r.attack, sign * attack);
+    r.intelligence = SaturatingAdd(r.intelligence, sign * intelligence);
+    r.power = SaturatingAdd(r.power, sign * power);
+    r.defence = SaturatingAdd(r.defence, sign * defence);
 }
 
 void AddWeaponBonuses(StatusRecord& r, int32_t sign, const WeaponItem& w) {
@@ -140,7 +143,7 @@ const StatusRecord& PartyData::RefreshLevel(CHARA_ID id, const StatusRecord& cur
         return refused_;
     }
     StatusRecord& r = records_[id];
-    const bool levelled = LoadStatFile(id, r.level + 1);
+    const bool levelled = LoadStatFile(id, SaturatingAdd(r.level, 1));
     r.experience = current.experience;
     r.lives = current.lives;
     r.hp = current.hp;

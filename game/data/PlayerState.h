@@ -1,10 +1,12 @@
 #pragma once
 // PlayerState: where the player is, what the next battle is, and the points, money and coin jar. Lives for the
 // whole run; the title resets it for a new game and a save load restores it. Accessors are plain field accesses
-// that clamp nothing (the callers clamp); only the enemy slot, which scripts reach, is checked. Main thread.
+// that clamp nothing (the callers clamp), except that the three Add operations stop at the int32 limits instead
+// of wrapping; only the enemy slot, which scripts reach, is checked. Main thread.
 #include <cstdint>
 
 #include "engine/base/Math.h"
+#include "game/data/Saturating.h"
 
 namespace palvo {
 
@@ -39,13 +41,13 @@ public:
 
     int32_t GetPoints() const { return points_; }
     void SetPoints(int32_t points) { points_ = points; }
-    void AddPoints(int32_t n) { points_ += n; }
+    void AddPoints(int32_t n) { points_ = SaturatingAdd(points_, n); }
     int32_t GetMoney() const { return money_; }
     void SetMoney(int32_t money) { money_ = money; }
-    void AddMoney(int32_t n) { money_ += n; }
+    void AddMoney(int32_t n) { money_ = SaturatingAdd(money_, n); }
     int32_t GetCoinJar() const { return coinJar_; }
     void SetCoinJar(int32_t n) { coinJar_ = n; }
-    void AddCoinJar(int32_t n) { coinJar_ += n; }
+    void AddCoinJar(int32_t n) { coinJar_ = SaturatingAdd(coinJar_, n); }
 
 private:
     PlayerState() = default;

@@ -73,7 +73,21 @@ void SaveData::ReportDamaged(int32_t slot) {
 void SaveData::ScanFiles() {
     FreeAll();
     loadFlag_ = 0;
+    RemoveLeftovers();
     for (int32_t slot = 0; slot < kFileSlotCount; ++slot) ReadFile(slot);
+}
+
+void SaveData::RemoveLeftovers() {
+    // A save or thumbnail killed before its rename leaves its temporary file; nothing writes while the title
+    // scans, so any such file is stale.
+    const std::string folder = std::string(kSaveFolder) + "/";
+    const int removed = platform::RemoveAtomicWriteLeftovers(kSaveFolder, [&folder](const std::string& name) {
+        const std::string path = folder + name;
+        for (int32_t slot = 0; slot < kFileSlotCount; ++slot)
+            if (path == SaveFilePath(slot) || path == ThumbnailPath(slot)) return true;
+        return false;
+    });
+    if (removed > 0) Log().Printf("SaveData::ScanFiles: %d temporary files of unfinished saves removed", removed);
 }
 
 void SaveData::ReadFile(int32_t slot) {
@@ -92,7 +106,7 @@ void SaveData::ReadFile(int32_t slot) {
     SaveRecord& record = records_[slot];
     record.fileTime = info->modified;
     std::string reason;
-    switch (ReadSaveFile(bytes->data(), bytes->size(), &record, &reason)) {
+    switch (ReadSaveFile(bytes->data(), bytes->size(), path, &record, &reason)) {
         case SaveFileCheck::kOk:
             record.valid = 1;
             ++validCount_;

@@ -46,9 +46,10 @@ public:
 
     // Empties every record, the working record included (before a scan and at program end).
     void FreeAll();
-    // Every record empty and the load flag clear, then each file of slots 0..98 read into its slot: a file
-    // that cannot be opened leaves the slot empty without a message; a wrong version tag or a damaged file
-    // leaves it empty with a message box naming the slot counted from 1.
+    // Every record empty and the load flag clear, the temporary files that saves killed half-way left in the
+    // folder removed, then each file of slots 0..98 read into its slot: a file that cannot be opened leaves
+    // the slot empty without a message; a wrong version tag or a damaged file (an empty one included) leaves
+    // it empty with a message box naming the slot counted from 1.
     void ScanFiles();
     int32_t GetValidCount() const { return validCount_; }
     // The record of slot 0..99 (an empty record for any other number) and the working record.
@@ -84,6 +85,7 @@ private:
     SaveData& operator=(const SaveData&) = delete;
 
     void ReadFile(int32_t slot);
+    void RemoveLeftovers();
     bool Restore(const char* method, int32_t slot, bool everything);
     // The message box of a file or record that is not a save this game wrote.
     static void ReportDamaged(int32_t slot);

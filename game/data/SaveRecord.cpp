@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/assets/Vec3Field.h"
+#include "game/data/RecordLimits.h"
 #include "platform/ByteIO.h"
 
 namespace palvo {
@@ -68,8 +69,11 @@ std::vector<uint8_t> WriteSaveFile(const SaveRecord& record) {
     return std::move(w.bytes());
 }
 
-SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, SaveRecord* out, std::string* reason) {
-    if (size < kSaveTagSize || !TagMatches(bytes)) {
+SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, const std::string& file, SaveRecord* out,
+                           std::string* reason) {
+    // A file too short to hold the tag (an empty one above all) is a save cut short, not one of another version.
+    if (size < kSaveTagSize) return Refuse(reason, "size " + std::to_string(size));
+    if (!TagMatches(bytes)) {
         if (reason) *reason = "version tag";
         return SaveFileCheck::kWrongTag;
     }
@@ -133,6 +137,15 @@ SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, SaveRecord* out, s
         item.bag = r.S32();
     }
     if (!r.ok() || r.remaining() != 0) return Refuse(reason, "layout");
+
+    // The numbers the game goes on to add to, held to its ranges. An owned count is Inventory::Add's to cap.
+    FieldLimiter limiter(file);
+    for (int32_t id = 0; id < kSavedStatusCount; ++id) LimitPartyRecord(limiter, id, record->statuses[id]);
+    record->points = limiter.Int("points", record->points, 0, kMaxWallet);
+    record->money = limiter.Int("money", record->money, 0, kMaxWallet);
+    record->coinJar = limiter.Int("coin jar", record->coinJar, 0, kMaxWallet);
+    for (SavedItem& item : record->items)
+        item.bag = limiter.Int("item " + std::to_string(item.id) + " bag count", item.bag, 0, kMaxBagCount);
     record->valid = out->valid;
     record->fileTime = out->fileTime;
     *out = std::move(*record);

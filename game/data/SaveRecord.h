@@ -84,7 +84,11 @@ enum class SaveFileCheck {
 // tag, its size is exactly that of the N and M it states, N is at most 8 and M at most kMaxSavedItems, the
 // members are distinct party ids 1..8, the party slots hold 0..8, the map number is a place 0..8, the area
 // 0..63 and every used marker's colour 0..3. Otherwise out is untouched and reason (when given) says what
-// was wrong. Item ids are checked against the item tables when the record is loaded into the game.
-SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, SaveRecord* out, std::string* reason);
+// was wrong; a file shorter than the tag is damaged, not of another version. Item ids are checked against the
+// item tables when the record is loaded into the game. In an accepted file the status records, points, money,
+// coin jar and bag counts are held to the game's ranges (RecordLimits.h), each clamp logged with file (the
+// name the log gives the file) and the field.
+SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, const std::string& file, SaveRecord* out,
+                           std::string* reason);
 
 }  // namespace palvo

@@ -5,6 +5,7 @@
 
 #include "engine/base/SystemLog.h"
 #include "game/data/FixedText.h"
+#include "game/data/RecordLimits.h"
 
 namespace palvo {
 namespace {
@@ -47,44 +48,46 @@ void WriteSpellNames(platform::ByteWriter& w, const std::vector<std::string>& na
 }  // namespace
 
 bool ReadPstFile(const uint8_t* bytes, size_t size, int32_t level, StatusRecord* record, CharacterData* data,
-                 std::string* error) {
+                 const std::string& file, std::string* error) {
     int32_t n = 0;
     size_t rowAt = 0;
     if (!CheckHeader(bytes, size, 60, kPstSpellNamesAt, 4 + 64, kPstRowSize, level, &n, &rowAt, error)) return false;
     platform::ByteReader r(bytes, size);
+    FieldLimiter limiter(file);
     if (level == 1) {
         CopyNames(bytes, kPstSpellNamesAt, n, data);
         r.Seek(32);
         record->weapon = r.S32();
         for (int32_t& accessory : record->accessories) accessory = r.S32();
-        record->attacksPerTurn = r.S32();
-        record->attackType = r.S32();
+        record->attacksPerTurn = limiter.Int("attacks per turn", r.S32(), 0, kMaxAttacksPerTurn);
+        record->attackType = limiter.Int("attack type", r.S32(), kAttacker, kMulti);
         r.Seek(kPstSpellNamesAt + kSpellCardNameSize * static_cast<size_t>(n));
         data->baseGuardMask = record->guardMask = r.U32();
         record->ApplyPermanentStatuses();
         for (int32_t k = 0; k < kBonusSlotCount; ++k) {
-            data->baseBonuses[k] = r.F32();
+            data->baseBonuses[k] = limiter.Float("bonus " + std::to_string(k), r.F32(), -kMaxBonusRate, kMaxBonusRate);
             record->SetBonus(k, data->baseBonuses[k]);
         }
     }
     r.Seek(rowAt);
-    record->level = r.S32();
-    record->experienceToNext = r.S32();
-    record->hp = record->maxHp = r.S32();
-    record->lives = record->maxLives = r.S32();
-    record->defence = r.S32();
-    record->attack = r.S32();
-    record->intelligence = r.S32();
-    record->power = r.S32();
+    record->level = limiter.Int("level", r.S32(), 1, kMaxLevel);
+    record->experienceToNext = limiter.Int("experience to next", r.S32(), 0, kMaxExperience);
+    record->hp = record->maxHp = limiter.Int("MaxHP", r.S32(), 0, kMaxStat);
+    record->lives = record->maxLives = limiter.Int("max lives", r.S32(), 0, kMaxLives);
+    record->defence = limiter.Int("defence", r.S32(), -kMaxStat, kMaxStat);
+    record->attack = limiter.Int("attack", r.S32(), -kMaxStat, kMaxStat);
+    record->intelligence = limiter.Int("int", r.S32(), -kMaxStat, kMaxStat);
+    record->power = limiter.Int("power", r.S32(), -kMaxStat, kMaxStat);
     return true;
 }
 
 bool ReadEstFile(const uint8_t* bytes, size_t size, int32_t level, StatusRecord* record, CharacterData* data,
-                 std::string* error) {
+                 const std::string& file, std::string* error) {
     int32_t n = 0;
     size_t rowAt = 0;
     if (!CheckHeader(bytes, size, 36, kEstSpellNamesAt, 4, kEstRowSize, level, &n, &rowAt, error)) return false;
     platform::ByteReader r(bytes, size);
+    FieldLimiter limiter(file);
     CopyNames(bytes, kEstSpellNamesAt, n, data);
     r.Seek(32);
     record->SetEnemyWord(kEnemyWordGuardBreak, r.S32());
@@ -92,14 +95,16 @@ bool ReadEstFile(const uint8_t* bytes, size_t size, int32_t level, StatusRecord*
     data->baseGuardMask = record->guardMask = r.U32();
     record->ApplyPermanentStatuses();
     r.Seek(rowAt);
-    record->level = r.S32();
-    record->hp = record->maxHp = r.S32();
-    record->lives = record->maxLives = r.S32();
-    record->defence = r.S32();
-    record->attack = r.S32();
-    record->attacksPerTurn = r.S32();
-    record->experience = r.S32();
-    for (int32_t word = kEnemyWordMoney; word <= 38; ++word) record->SetEnemyWord(word, r.S32());
+    record->level = limiter.Int("level", r.S32(), 1, kMaxLevel);
+    record->hp = record->maxHp = limiter.Int("MaxHP", r.S32(), 0, kMaxStat);
+    record->lives = record->maxLives = limiter.Int("max lives", r.S32(), 0, kMaxLives);
+    record->defence = limiter.Int("defence", r.S32(), -kMaxStat, kMaxStat);
+    record->attack = limiter.Int("attack", r.S32(), -kMaxStat, kMaxStat);
+    record->attacksPerTurn = limiter.Int("attacks per turn", r.S32(), 0, kMaxAttacksPerTurn);
+    record->experience = limiter.Int("experience", r.S32(), 0, kMaxExperience);
+    record->SetEnemyWord(kEnemyWordMoney, limiter.Int("money", r.S32(), 0, kMaxEnemyMoney));
+    // The treasure ids and the words the enemy classes read are taken as they stand.
+    for (int32_t word = kEnemyWordMoney + 1; word <= 38; ++word) record->SetEnemyWord(word, r.S32());
     return true;
 }
 

@@ -9,7 +9,9 @@
 //   .nst (non-player character): name[32].
 // The readers apply a level to a StatusRecord and CharacterData; they refuse (with a reason, changing nothing)
 // a file whose n is above 8, whose row for the level lies past its end, whose texts are unterminated, or a
-// level below 1.
+// level below 1. The numbers they apply are held to the game's ranges (RecordLimits.h: level 1..kMaxLevel,
+// stats, lives, attacks, attack type, experience, bonus values, an enemy's money), each clamp logged with the
+// file name given and the field.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -57,10 +59,10 @@ struct EstContent {
 // permanent statuses, bonuses) and row 0; any other level only replaces the row's values (HP and lives go to
 // their new maxima).
 bool ReadPstFile(const uint8_t* bytes, size_t size, int32_t level, StatusRecord* record, CharacterData* data,
-                 std::string* error);
+                 const std::string& file, std::string* error);
 // Always the whole header, then row level - 1.
 bool ReadEstFile(const uint8_t* bytes, size_t size, int32_t level, StatusRecord* record, CharacterData* data,
-                 std::string* error);
+                 const std::string& file, std::string* error);
 // The name only.
 bool ReadNstFile(const uint8_t* bytes, size_t size, CharacterData* data, std::string* error);
 

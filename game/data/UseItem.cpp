@@ -1,6 +1,7 @@
 #include "game/data/UseItem.h"
 
 #include "game/data/EffectId.h"
+#include "game/data/Saturating.h"
 
 namespace palvo {
 namespace {
@@ -16,18 +17,20 @@ void ShowNumber(int32_t value, UseItemTarget& unit) {
     if (g_display) g_display->ShowUnitNumber(value, unit);
 }
 
-// The HP healed: MaxHP x rate as a float product, truncated toward zero, held to what is missing.
+// The HP healed: MaxHP x rate as a float product, truncated toward zero, held to what is missing. The sums are
+// formed saturating: the tables hold the rate to its range, but the record may come from a save.
 int32_t Heal(StatusRecord& record, float rate) {
-    int32_t heal = static_cast<int32_t>(static_cast<float>(record.maxHp) * rate);
-    if (record.hp + heal > record.maxHp) heal = record.maxHp - record.hp;
-    record.hp += heal;
+    int32_t heal = TruncToInt(static_cast<float>(record.maxHp) * rate);
+    if (SaturatingAdd(record.hp, heal) > record.maxHp) heal = SaturatingAdd(record.maxHp, -int64_t{record.hp});
+    record.hp = SaturatingAdd(record.hp, heal);
     return heal;
 }
 
 // The lives given back, held to the maximum.
 int32_t AddLives(StatusRecord& record, int32_t lives) {
-    if (record.lives + lives > record.maxLives) lives = record.maxLives - record.lives;
-    record.lives += lives;
+    if (SaturatingAdd(record.lives, lives) > record.maxLives)
+        lives = SaturatingAdd(record.maxLives, -int64_t{record.lives});
+    record.lives = SaturatingAdd(record.lives, lives);
     return lives;
 }
 

@@ -1,7 +1,9 @@
 #include "game/data/UseItemFile.h"
 
 #include "engine/base/SystemLog.h"
+#include "game/data/ItemDatabase.h"
 #include "game/data/ItemRecord.h"
+#include "game/data/RecordLimits.h"
 
 namespace palvo {
 namespace {
@@ -9,16 +11,18 @@ namespace {
 constexpr size_t kUseKindAt = 36;
 constexpr size_t kUseValueAt = 48;
 
-std::unique_ptr<UseItemBase> MakeUseItem(int32_t kind, platform::ByteReader& r) {
+// The id is read for the log lines of the clamps.
+std::unique_ptr<UseItemBase> MakeUseItem(int32_t kind, int32_t id, platform::ByteReader& r, FieldLimiter& limiter) {
+    const std::string at = "item " + std::to_string(id) + " ";
     switch (kind) {
     case kUseRecovery: {
         auto item = std::make_unique<RecoveryItem>();
-        item->SetRate(r.F32());
+        item->SetRate(limiter.Float(at + "rate", r.F32(), 0.0f, kMaxRecoveryRate));
         return item;
     }
     case kUseExtend: {
         auto item = std::make_unique<ExtendItem>();
-        item->SetLives(r.S32());
+        item->SetLives(limiter.Int(at + "lives", r.S32(), 0, kMaxLives));
         return item;
     }
     case kUseMedical: {
@@ -29,7 +33,7 @@ std::unique_ptr<UseItemBase> MakeUseItem(int32_t kind, platform::ByteReader& r) 
     default: {
         auto item = std::make_unique<GiveItem>();
         item->SetStatusMask(r.U32());
-        item->SetTurns(r.S32());
+        item->SetTurns(limiter.Int(at + "turns", r.S32(), kStatusPermanent, kMaxStatusTurns));
         return item;
     }
     }
@@ -39,6 +43,7 @@ std::unique_ptr<UseItemBase> MakeUseItem(int32_t kind, platform::ByteReader& r) 
 
 bool ReadUseItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr<ItemBase>>* out,
                   std::string* error) {
+    FieldLimiter limiter(kUseItemPath);
     size_t at = 0;
     for (int record = 0; at < size; ++record) {
         if (size - at < kUseKindAt + 4)
@@ -51,7 +56,7 @@ bool ReadUseItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr
             return kovolib::FailWithReason(error, "the last %zu bytes are not a whole record", size - at);
         platform::ByteReader r(bytes + at, recordSize);
         r.Seek(kUseValueAt);
-        std::unique_ptr<UseItemBase> item = MakeUseItem(kind, r);
+        std::unique_ptr<UseItemBase> item = MakeUseItem(kind, platform::LoadS32(bytes + at), r, limiter);
         const size_t tailAt = r.pos();
         r.Seek(0);
         ReadItemHead(r, item.get());
@@ -59,7 +64,7 @@ bool ReadUseItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr
         item->SetWholeParty(r.S32());
         item->SetUseScene(r.S32());
         r.Seek(tailAt);
-        item->SetPrice(r.S32());
+        item->SetPrice(limiter.Int(ItemField(*item, "price"), r.S32(), 0, kMaxPrice));
         ReadItemDescription(r, item.get());
         out->push_back(std::move(item));
         at += recordSize;

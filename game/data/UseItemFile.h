@@ -17,6 +17,8 @@ constexpr size_t kGiveRecordSize = 252;
 
 // Appends every whole record to out. Reading stops, false with the reason, at a record that the file ends
 // inside or whose use kind is unknown (its size is then unknown too); the records before it are kept.
+// The rate (0..kMaxRecoveryRate, NaN 0), lives, turns and price are held to the game's ranges (RecordLimits.h),
+// each clamp logged with the table's path, the item id and the field.
 bool ReadUseItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr<ItemBase>>* out,
                   std::string* error);
 std::vector<uint8_t> WriteUseItems(const std::vector<std::unique_ptr<UseItemBase>>& items);

@@ -15,6 +15,8 @@ constexpr size_t kWeaponRecordSize = 272;
 
 // Appends every whole record to out. False, with the reason, when the file ends inside a record (the records
 // before it are kept).
+// The attack type, attacks per turn, spell-card row -1..7, the four bonuses, status turns and price are held to the
+// game's ranges (RecordLimits.h), each clamp logged with the table's path, the item id and the field.
 bool ReadWeaponItems(const uint8_t* bytes, size_t size, std::vector<std::unique_ptr<ItemBase>>* out,
                      std::string* error);
 std::vector<uint8_t> WriteWeaponItems(const std::vector<WeaponItem>& items);

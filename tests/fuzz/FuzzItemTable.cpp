@@ -1,17 +1,18 @@
 // The item tables: one target per table, chosen by FUZZ_ITEM_TABLE when the target is built (0 weapons,
-// 1 use items, 2 equipment, 3 key items). The table is read by its reader, then mounted at its place in the
-// archives and loaded by the item database, which keeps the first item of an id, and every item looked up.
+// 1 use items, 2 equipment, 3 key items). The table is read by its reader, then takes the place of its table in
+// a small game, whose item database must find every item read (it keeps the first item of an id); the game
+// then plays with the items: the hero joins, every weapon and accessory is put on and taken off, every use item
+// used, the prices paid and taken, a save written and loaded.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/assets/ArchiveFile.h"
-#include "engine/assets/ArchiveManager.h"
 #include "game/data/EquipmentItemFile.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/KeyItemFile.h"
 #include "game/data/UseItemFile.h"
 #include "game/data/WeaponItemFile.h"
+#include "tests/fuzz/FuzzGame.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace {
@@ -35,16 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     kTable.read(data, size, &items, &error);
 
-    kovolib::ArchiveWriter writer;
-    writer.Add(std::string(kTable.path).substr(5), std::vector<uint8_t>(data, data + size));  // under "data/"
-    const std::vector<uint8_t> archive = writer.Build();
-    auto& archives = kovolib::ArchiveManager::Instance();
-    if (!archives.LoadFromMemory("data/game.dat", 0, archive.data(), archive.size())) __builtin_trap();
-    palvo::ItemDatabase& database = palvo::ItemDatabase::Instance();
-    database.Load();
+    fuzz::GameFiles files = fuzz::SmallGame();
+    files[kTable.path].assign(data, data + size);
+    fuzz::MountGame(files);
     for (const auto& item : items)
-        if (!database.Find(item->GetId())) __builtin_trap();  // every item read is found by its id
-    database.Release();
-    archives.Unload(0);
+        if (!palvo::ItemDatabase::Instance().Find(item->GetId())) __builtin_trap();  // every item read is found
+    fuzz::JoinAndLevelUp(1);
+    fuzz::PlayWithRecords();
+    fuzz::SaveAndLoad();
+    fuzz::Unmount();
     return 0;
 }

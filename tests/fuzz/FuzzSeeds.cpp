@@ -3,7 +3,8 @@
 // the targets whose input carries leading parameters get them put in front (the music list record of a piece,
 // the frame count of a companion's mesh, the set of a motion file, the kind and level of a stat file). The
 // formats the data tool has no files of get seeds made from its files by the formats' own writers: PIC and
-// PNG pictures from its BMP pictures, a save of a new game, the settings of a first start.
+// PNG pictures from its BMP pictures, a save of a new game, the settings of a first start; the record targets
+// also get the inputs of their small game with numbers at the edges of their fields.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "game/data/SaveRecord.h"
 #include "platform/ByteIO.h"
 #include "sound/StreamList.h"
+#include "tests/fuzz/FuzzGame.h"
 
 namespace fs = std::filesystem;
 
@@ -177,6 +179,7 @@ void WriterSeeds() {
     save.area = 0;  // saved on the world map
     save.items.clear();
     Seed("save", palvo::WriteSaveFile(save));
+    for (const fuzz::ShapeSeed& shape : fuzz::RecordShapeSeeds()) Seed(shape.target, shape.bytes);
 
     int32_t codes[palvo::kAssignableKeys];
     for (int i = 0; i < palvo::kAssignableKeys; ++i) codes[i] = palvo::SystemConfig::kDefaultPadTable[i].code;

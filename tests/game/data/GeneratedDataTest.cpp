@@ -116,6 +116,7 @@ TEST_F(GeneratedData, EveryStatFileHoldsTheLevelsItsCallersAskFor) {
             }
         }
     }
+    EXPECT_EQ(Log().find("Warning::"), std::string::npos) << "no number of the data lies outside its range";
 }
 
 TEST_F(GeneratedData, EveryMotionFileHoldsEveryLabelOfItsSet) {
@@ -154,6 +155,7 @@ TEST_F(GeneratedData, EveryMotionFileHoldsEveryLabelOfItsSet) {
 TEST_F(GeneratedData, TheItemTablesAreWholeAndHoldEveryKind) {
     ItemDatabase::Instance().Load();
     EXPECT_EQ(Log().find("Error::"), std::string::npos) << Log();
+    EXPECT_EQ(Log().find("Warning::"), std::string::npos) << Log();
     int kinds[4] = {}, useKinds[4] = {};
     for (const auto& [id, item] : ItemDatabase::Instance().items()) {
         ++kinds[item->GetKind()];

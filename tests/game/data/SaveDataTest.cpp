@@ -233,6 +233,7 @@ TEST_F(SaveDataTest, AFieldSaveLoadsBackIntoThatPlaceAndLoadingTwiceChangesNothi
     ASSERT_EQ(saves.GetValidCount(), 1);
     ASSERT_TRUE(saves.GetRecord(4).valid);
     link_.calls.clear();
+    PlayerState::Instance().SetEntryPosition(3);  // pending from the play that went on
     ASSERT_TRUE(saves.LoadSlot(4));
     EXPECT_EQ(link_.calls, (std::vector<std::string>{"FreezeScene", "RequestScene field", "RegisterPortraits",
                                                      "ClearPlaceLists",
@@ -260,8 +261,10 @@ TEST_F(SaveDataTest, AFieldSaveLoadsBackIntoThatPlaceAndLoadingTwiceChangesNothi
 
 TEST_F(SaveDataTest, AWorldMapSaveKeepsNoPlaceAndLoadsWithoutAScript) {
     PlayInTheForest();
-    link_.scene = SaveLink::Scene::kWorldMap;
     SaveData& saves = SaveData::Instance();
+    ASSERT_TRUE(saves.Snapshot(SaveData::kSkateSlot));  // in the field, facing left
+    ASSERT_EQ(saves.GetWorkingRecord().entryByte, 1);
+    link_.scene = SaveLink::Scene::kWorldMap;
     ASSERT_TRUE(saves.WriteSlot(0));
     const SaveRecord& record = saves.GetRecord(0);
     EXPECT_EQ(record.area, 0);
@@ -299,12 +302,30 @@ TEST_F(SaveDataTest, ABadTagIsReportedWithTheSlotCountedFromOne) {
     file[9] = '1';  // "lmv01_1_01"
     PutFile(7, file);
     PutFile(2, NewGameFile());
+    PutFile(4, Bytes());  // a save that never got its bytes
     SaveData& saves = SaveData::Instance();
     saves.ScanFiles();
     EXPECT_TRUE(Reported("8番目のセーブデータのバージョンが一致しません。読み込みに失敗しました。"));
+    EXPECT_TRUE(Reported("5番目のセーブデータが壊れています。読み込みに失敗しました。"));
+    EXPECT_FALSE(Reported("5番目のセーブデータのバージョンが一致しません。読み込みに失敗しました。"));
     EXPECT_FALSE(saves.GetRecord(7).valid);
+    EXPECT_FALSE(saves.GetRecord(4).valid);
     EXPECT_TRUE(saves.GetRecord(2).valid);
     EXPECT_EQ(saves.GetValidCount(), 1);
+}
+
+TEST_F(SaveDataTest, AScanRemovesWhatKilledSavesLeftAndNothingElse) {
+    PutFile(2, NewGameFile());
+    const std::vector<std::string> leftovers = {"savedata/save002.dat.tmp4242", "savedata/save098.bmp.tmp7"};
+    const std::vector<std::string> kept = {"savedata/save099.dat.tmp1", "savedata/notes.tmp5",
+                                           "savedata/save002.dat.tmpx", "savedata/save002.dat"};
+    for (const std::string& path : leftovers) ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{1, 2, 3}));
+    for (const std::string& path : kept)
+        if (!std::filesystem::exists(path)) ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{1}));
+    SaveData::Instance().ScanFiles();
+    for (const std::string& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(SaveData::Instance().GetRecord(2).valid);
 }
 
 TEST_F(SaveDataTest, WhatIsNotASaveIsRefusedAndLeavesTheGameAsItWas) {

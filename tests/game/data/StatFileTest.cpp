@@ -66,8 +66,8 @@ TEST(StatFiles, HeaderFieldsAndRowsStandAtTheirOffsets) {
         StatusRecord r;
         CharacterData d;
         std::string error;
-        const bool ok = c.party ? ReadPstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, &error)
-                                : ReadEstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, &error);
+        const bool ok = c.party ? ReadPstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, "stat", &error)
+                                : ReadEstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, "stat", &error);
         ASSERT_TRUE(ok) << c.what << ": " << error;
         EXPECT_EQ(r.level, c.level) << c.what;
         EXPECT_EQ(r.maxHp, c.party ? 1000 + c.level : 100 * c.level) << c.what;
@@ -84,7 +84,7 @@ TEST(StatFiles, OnlyALevelOneLoadSetsThePartyHeader) {
     const std::vector<uint8_t> bytes = WritePstFile(Pst(2, 5));
     StatusRecord r;
     CharacterData d;
-    ASSERT_TRUE(ReadPstFile(bytes.data(), bytes.size(), 1, &r, &d, nullptr));
+    ASSERT_TRUE(ReadPstFile(bytes.data(), bytes.size(), 1, &r, &d, "stat", nullptr));
     EXPECT_STREQ(d.name, "hero");
     EXPECT_STREQ(d.spellCardNames[1], "card1");
     EXPECT_EQ(r.weapon, 1000101);
@@ -105,7 +105,7 @@ TEST(StatFiles, OnlyALevelOneLoadSetsThePartyHeader) {
     r.SetBonus(1, 0.75f);
     r.experience = 12;
     r.attacksPerTurn = 3;
-    ASSERT_TRUE(ReadPstFile(bytes.data(), bytes.size(), 5, &r, &d, nullptr));
+    ASSERT_TRUE(ReadPstFile(bytes.data(), bytes.size(), 5, &r, &d, "stat", nullptr));
     EXPECT_EQ(r.level, 5);
     EXPECT_EQ(r.defence, 15);
     EXPECT_EQ(r.weapon, 55);
@@ -121,7 +121,7 @@ TEST(StatFiles, EnemyLoadsReadTheWholeHeaderEveryTime) {
     CharacterData d;
     for (int32_t level : {4, 2}) {
         r.status[status::BLESS] = 0;
-        ASSERT_TRUE(ReadEstFile(bytes.data(), bytes.size(), level, &r, &d, nullptr));
+        ASSERT_TRUE(ReadEstFile(bytes.data(), bytes.size(), level, &r, &d, "stat", nullptr));
         EXPECT_EQ(r.status[status::BLESS], -1) << level;  // guard bit 6 at every spawn
         EXPECT_EQ(r.GetEnemyWord(kEnemyWordGuardBreak), 1);
         EXPECT_EQ(r.attack, 7 + level);
@@ -165,8 +165,8 @@ TEST(StatFiles, DamagedFilesAreRefusedAndTheRecordKept) {
         CharacterData d;
         std::strcpy(d.name, "before");
         std::string error;
-        const bool ok = c.party ? ReadPstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, &error)
-                                : ReadEstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, &error);
+        const bool ok = c.party ? ReadPstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, "stat", &error)
+                                : ReadEstFile(c.bytes.data(), c.bytes.size(), c.level, &r, &d, "stat", &error);
         EXPECT_FALSE(ok) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
         EXPECT_EQ(r.hp, 77) << c.what;
