@@ -2,10 +2,16 @@
 // continuation rules, and texts it cannot go on with.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include "engine/base/ReportError.h"
+#include "engine/base/SystemLog.h"
 #include "game/Buttons.h"
+#include "game/data/GameFlags.h"
+#include "game/data/PartyData.h"
+#include "game/widget/SelectMessage.h"
 #include "game/SystemHub.h"
 #include "game/event/EventState.h"
 #include "game/event/EventText.h"
@@ -109,4 +115,218 @@ TEST_F(Interpreter, CommandsContinueFiveThreeOrSixBytesOn) {
     EXPECT_TRUE(Events().IsFinished());
     EXPECT_EQ(Events().text(), "END ;\r\n") << "END reads nothing of the text";
     EXPECT_EQ(palvo::MessageWindow::GetTextBox()->Speed(), 40) << "the end of the event resets the window";
+}
+
+TEST_F(Interpreter, ACheckWhileRunningChangesNothingAndFalseKeepsTheState) {
+    MountEvents({{"data/event/test/a.txt", Text({"WAIT 5;", "", "END ;"})},
+                 {"data/event/test/b.txt", Text({"END ;"})}});
+    // The script sees who is talked to while it runs, and 0 afterwards.
+    ASSERT_EQ(Lua("function EventCheck() seen = TestGetNPCId() TestSetEventText('data/event/test/a.txt') "
+                  "return true end"),
+              "");
+    ASSERT_TRUE(Events().CheckTalk(35));
+    EXPECT_EQ(Lua("assert(seen == 35)"), "");
+    EXPECT_EQ(Events().GetTalkId(), 0);
+    const std::string running = Events().text();
+    ASSERT_EQ(Lua("function EventCheck() seen = TestGetNPCId() TestSetEventText('data/event/test/b.txt') "
+                  "return true end"),
+              "");
+    EXPECT_FALSE(Events().CheckTalk(20));
+    EXPECT_FALSE(Events().CheckOnEnter());
+    EXPECT_EQ(Lua("assert(seen == 35)"), "") << "EventCheck ran while an event runs";
+    EXPECT_EQ(Events().text(), running);
+    EXPECT_TRUE(Events().IsRunning());
+    EXPECT_EQ(RunToEnd(), 7);  // WAIT 5, its five frames, END
+    EXPECT_TRUE(Events().IsFinished());
+
+    // nil or false: the state stays Finished; the text is what the script left.
+    ASSERT_EQ(Lua("function EventCheck() TestSetEventText('data/event/test/b.txt') return nil end"), "");
+    EXPECT_FALSE(Events().CheckOnEnter());
+    EXPECT_TRUE(Events().IsFinished());
+    EXPECT_EQ(Events().text(), Text({"END ;"}));
+    ASSERT_EQ(Lua("function EventCheck() return false end"), "");
+    EXPECT_FALSE(Events().CheckOnEnter());
+    EXPECT_EQ(Events().text(), "");
+
+    // An error in EventCheck (or none defined) is reported and the check is false.
+    kovolib::ErrorCapture errors;
+    ASSERT_EQ(Lua("EventCheck = nil"), "");
+    EXPECT_FALSE(Events().CheckTalk(2));
+    ASSERT_EQ(errors.reports().size(), 1u);
+    EXPECT_EQ(errors.reports()[0].text.rfind("EventCheck Lua Error::", 0), 0u);
+    EXPECT_EQ(errors.reports()[0].caption, "Error");
+    EXPECT_EQ(Events().GetTalkId(), 0);
+    EXPECT_TRUE(Events().IsFinished());
+}
+
+TEST_F(Interpreter, WaitHoldsItsFramesAndTheMenuButtonEndsIt) {
+    struct Case {
+        const char* wait;
+        bool menu;      // menu held from the frame after WAIT
+        int endFrame;  // the frame END runs in (the event is finished after it)
+    } cases[] = {
+        {"WAIT 0;", false, 2},   // no pause
+        {"WAIT 1;", false, 3},   // one frame
+        {"WAIT 13;", false, 15},
+        {"WAIT 13;", true, 3},   // menu ends it in the next frame
+        {"WAIT -4;", false, 2},  // a negative pause waits nothing
+    };
+    for (const Case& c : cases) {
+        MountEvents({{"data/event/test/w.txt", Text({c.wait, "", "END ;"})}});
+        Events().Reset();
+        ASSERT_TRUE(Start("data/event/test/w.txt"));
+        int frame = 0;
+        while (Events().IsRunning() && frame < 50) {
+            ++frame;
+            if (c.menu && frame > 1) {
+                Frame({palvo::kButtonMenu});
+            } else {
+                Frame();
+            }
+        }
+        EXPECT_EQ(frame, c.endFrame) << c.wait << (c.menu ? " with menu" : "");
+    }
+}
+
+TEST_F(Interpreter, TalkShowsTheSpeechAndTheNextCommandWaitsForTheReader) {
+    MountEvents({{"data/event/test/t.txt", Text({"TALK オルレン;", "こんにちは。", "元気？$e", "", "TALK 妖精;",
+                                                 "やあ$e", "", "END ;"})}});
+    std::snprintf(palvo::PartyData::Instance().GetCharacterData(1).name, palvo::kCharaNameSize, "%s",
+                  Sjis("オルレン").c_str());
+    ASSERT_TRUE(Start("data/event/test/t.txt"));
+    Frame();
+    EXPECT_FALSE(window->IsIdle());
+    EXPECT_EQ(std::string(palvo::MessageWindow::GetTextBox()->Text()), Sjis("こんにちは。\r\n元気？"));
+    const std::string second = Events().text();
+    EXPECT_EQ(second.rfind(Sjis("TALK 妖精;"), 0), 0u);
+    for (int i = 0; i < 30; ++i) Frame();
+    EXPECT_EQ(Events().text(), second) << "the second TALK ran before the first was confirmed";
+    int frames = 0;
+    while (Events().text() == second && frames++ < 10) Frame({palvo::kButtonMenu});
+    EXPECT_EQ(std::string(palvo::MessageWindow::GetTextBox()->Text()), Sjis("やあ"));
+    EXPECT_EQ(Events().text(), Text({"END ;"}));
+}
+
+TEST_F(Interpreter, AFadeOutStaysAfterTheEventUntilAFadeInReplacesIt) {
+    MountEvents({{"data/event/test/out.txt", Text({"FADE OUT 30;", "", "END ;"})},
+                 {"data/event/test/in.txt", Text({"FADE IN 10;", "", "END ;"})},
+                 {"data/event/test/white.txt", Text({"FADE WHITE_OUT 5;", "", "FADE DARK 1;", "", "END ;"})}});
+    ASSERT_TRUE(Start("data/event/test/out.txt"));
+    Frame();
+    palvo::Fade* cover = Events().pendingFade();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->GetMode(), palvo::Fade::kCover);
+    EXPECT_EQ(cover->GetFrames(), 30);
+    EXPECT_FALSE(cover->KillsWhenDone());
+    kovolib::ObjectHandle<palvo::Fade> coverHandle(cover);
+    EXPECT_EQ(RunToEnd(), 30) << "the interpreter waits for the fade";
+    EXPECT_TRUE(Events().IsFinished());
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(coverHandle.IsAlive()) << "the black cover stays after the event";
+    EXPECT_EQ(coverHandle.Get()->GetAlpha(), 1.0f);
+
+    ASSERT_TRUE(Start("data/event/test/in.txt"));
+    Frame();
+    EXPECT_FALSE(coverHandle.IsAlive()) << "FADE IN replaces the cover";
+    kovolib::ObjectHandle<palvo::Fade> uncover(Events().pendingFade());
+    ASSERT_TRUE(uncover.IsAlive());
+    EXPECT_EQ(uncover.Get()->GetMode(), palvo::Fade::kUncover);
+    RunToEnd();
+    EXPECT_FALSE(uncover.IsAlive()) << "a finished uncover is removed";
+    EXPECT_EQ(Events().pendingFade(), nullptr);
+
+    // White covers stay as black ones do; an unknown mode uncovers from black over 60 frames.
+    ASSERT_TRUE(Start("data/event/test/white.txt"));
+    Frame();
+    EXPECT_EQ(Events().pendingFade()->GetMode(), palvo::Fade::kCoverWhite);
+    for (int i = 0; i < 6; ++i) Frame();
+    ASSERT_NE(Events().pendingFade(), nullptr);
+    EXPECT_EQ(Events().pendingFade()->GetMode(), palvo::Fade::kUncover);
+    EXPECT_EQ(Events().pendingFade()->GetFrames(), 60);
+
+    // Clear drops the fade: the next scene never reads it.
+    Events().Clear();
+    EXPECT_EQ(Events().pendingFade(), nullptr);
+    EXPECT_EQ(Events().state(), EventState::kIdle);
+}
+
+TEST_F(Interpreter, DivContinuesWithTheChosenBranch) {
+    const std::map<std::string, std::string> files = {
+        {"data/event/test/div.txt", Text({"DIV はい yes.txt いいえ no.txt;", "", "END ;"})},
+        {"data/event/test/yes.txt", Text({"FLAG 1;", "", "END ;"})},
+        {"data/event/test/no.txt", Text({"FLAG 2;", "", "END ;"})}};
+    for (int choice = 0; choice < 2; ++choice) {
+        MountEvents(files);
+        Events().Reset();
+        palvo::GameFlags::Instance().Reset();
+        ASSERT_TRUE(Start("data/event/test/div.txt"));
+        Frame();
+        palvo::SelectMessage* box = palvo::SystemHub::Instance().GetChoiceWindow();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(Events().branchFile(0), "data/event/test/yes.txt");
+        EXPECT_EQ(Events().branchFile(1), "data/event/test/no.txt");
+        for (int i = 0; i < 40; ++i) Frame();
+        EXPECT_TRUE(Events().IsRunning()) << "the choice is waited for without limit";
+        if (choice == 1) Frame({palvo::kButtonDown});
+        Frame();
+        Frame({palvo::kButtonDecide});  // decided in the objects' update; the step takes the branch
+        EXPECT_EQ(palvo::SystemHub::Instance().GetChoiceWindow(), nullptr);
+        EXPECT_EQ(Events().text(), Text({choice == 0 ? "FLAG 1;" : "FLAG 2;", "", "END ;"}));
+        EXPECT_TRUE(Events().IsRunning());
+        RunToEnd();
+        uint32_t word = 0;
+        palvo::GameFlags::Instance().GetEventWord(0, &word);
+        EXPECT_EQ(word, choice == 0 ? 2u : 4u);
+    }
+}
+
+// Texts the interpreter cannot go on with: one report, a log line, and the event ends cleanly.
+TEST_F(Interpreter, ABadTextEndsItsEventWithOneReport) {
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* report;
+    } cases[] = {
+        {"unknown word", Text({"JUMP 3;", "", "END ;"}), "event text command error!!"},
+        {"empty text", "", "event text command error!!"},
+        {"no ending command", Text({"WAIT 1;"}), "event text command error!!"},
+        {"empty line after STAND_ON", Text({"STAND_ON オルレン LEFT 0;", "", "END ;"}), "event text command error!!"},
+        {"missing ';'", Sjis("SPEED 10\r\n\r\nEND "), "event text error"},
+        {"missing $e", Text({"TALK オルレン;", "終わらない話"}), "event text error"},
+        {"STAGE", Text({"STAGE ;"}), "command error :STAGE"},
+        {"lower-case word", Text({"end ;"}), "event text command error!!"},
+    };
+    for (const Case& c : cases) {
+        MountEvents({{"data/event/test/bad.txt", c.text}});
+        Events().Reset();
+        kovolib::SystemLog::Release();
+        kovolib::ErrorCapture errors;
+        ASSERT_TRUE(Start("data/event/test/bad.txt")) << c.what;
+        for (int i = 0; i < 60; ++i) {
+            if (window->IsIdle()) {
+                Frame();
+            } else {
+                Frame({palvo::kButtonMenu});
+            }
+        }
+        EXPECT_TRUE(Events().IsFinished()) << c.what;
+        EXPECT_EQ(errors.Count(c.report), 1u) << c.what;
+        EXPECT_NE(Log().find("###Error::EventState::"), std::string::npos) << c.what;
+        EXPECT_TRUE(window->IsIdle()) << c.what;
+        EXPECT_FALSE(window->IsVisible()) << c.what;
+    }
+    // EventCheck true without a text: the same.
+    Events().Reset();
+    kovolib::ErrorCapture errors;
+    ASSERT_EQ(Lua("function EventCheck() return true end"), "");
+    ASSERT_TRUE(Events().CheckOnEnter());
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(Events().IsFinished());
+    EXPECT_EQ(errors.Count("event text command error!!"), 1u);
+    // A path not in the archives leaves an empty text (logged).
+    Events().Reset();
+    Events().LoadText("data/event/test/none.txt");
+    EXPECT_EQ(Events().text(), "");
+    EXPECT_EQ(Events().eventFolder(), "data/event/test/");
+    EXPECT_NE(Log().find("LoadText no entry data/event/test/none.txt"), std::string::npos);
 }
