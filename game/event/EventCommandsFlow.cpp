@@ -25,8 +25,6 @@ namespace {
 
 // The place's field archive.
 constexpr int kFieldArchiveSlot = 10;
-// The save record the mini-game returns to.
-constexpr int32_t kMiniGameSaveSlot = 99;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFFu;
 
 }  // namespace
@@ -120,7 +118,7 @@ void EventState::MiniGame(size_t blank) {
     if (args.Faulty()) ReportTextError("MiniGame");
     if (kovolib::SceneManager::Instance().GetCurrentScene() != kSceneTitle) {
         if (EventField* field = RequireEventField("MiniGame")) PlayerState::Instance().SetPosition(field->GetPlayerPosition());
-        SaveData::Instance().Snapshot(kMiniGameSaveSlot);
+        SaveData::Instance().Snapshot(SaveData::kSkateSlot);
     }
     kovolib::SceneManager::Instance().SetNextScene(kSceneSkateTitle);
     state_ = kEnding;

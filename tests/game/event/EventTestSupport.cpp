@@ -131,11 +131,16 @@ void EventTest::MountEvents(const std::map<std::string, std::string>& files) {
     datatool::DataTree tree = datatest::GeneratedTree();
     for (const auto& [path, text] : files) datatool::AddDataFile(tree, path, datatest::ToBytes(text));
     datatest::MountTree(tree);
+    if (prepared_) return;
+    prepared_ = true;
+    // A new game: Orlen, Vessa and Mirel in slots 0..2, slot 3 empty.
     palvo::Inventory::Instance().NewGame();
     palvo::PartyData::Instance().Initialize();
+    palvo::PartyData::Instance().NewGame();
     // The names the texts use, whatever the generated characters are called.
-    const std::pair<palvo::CHARA_ID, const char*> names[] = {
-        {1, "オルレン"}, {2, "ヴェッサ"}, {8, "オッシア"}, {18, "ケルヴァ"}, {20, "妖精"}, {35, "ロルメ"}};
+    const std::pair<palvo::CHARA_ID, const char*> names[] = {{1, "オルレン"}, {2, "ヴェッサ"}, {4, "クイラ"},
+                                                              {8, "オッシア"}, {18, "ケルヴァ"}, {20, "妖精"},
+                                                              {35, "ロルメ"}};
     for (const auto& [id, name] : names) palvo::CharaFileTable::Instance().Get(id).scriptName = Sjis(name);
 }
 

@@ -52,7 +52,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Mounts the generated archives with the event files ("data/event/test/a.txt" -> text) beside them.
+    // Mounts the generated archives with the event files ("data/event/test/a.txt" -> text) beside them; the
+    // first call also starts a new game's items and party and names the characters the texts use.
     void MountEvents(const std::map<std::string, std::string>& files);
     // Defines EventCheck to load the path and answer true, and runs an area-entry check; true when it started.
     bool Start(const std::string& path);
@@ -69,6 +70,9 @@ protected:
     palvo::MessageWindow* window = nullptr;
     widgettest::ScriptedInput input;
     fonttest::RecordingFontDevice fonts;
+
+private:
+    bool prepared_ = false;
 };
 
 }  // namespace eventtest
