@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/data/CharaId.h"
 
@@ -49,6 +50,15 @@ private:
 void CutEventText(std::string* text, size_t at);
 // at + skip, saturating at npos.
 inline size_t EventSkip(size_t at, size_t skip) { return at >= std::string::npos - skip ? std::string::npos : at + skip; }
+
+// The writer's side: the lines (cp932), each ended with CR LF, as event texts are stored. A command line is
+// "WORD args;" followed by an empty line (STAND_ON and STAND_ACTIVE by none), a speech follows its TALK line
+// and ends with "$e" and an empty line, and BATTLE's enemy lines follow it directly.
+inline std::string JoinEventLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
 
 // The CHARA_ID whose script name (first line of its .cfg) equals name byte for byte, first of 0..40; noMatch
 // when none does.

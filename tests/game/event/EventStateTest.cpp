@@ -11,6 +11,7 @@
 #include "game/Buttons.h"
 #include "game/data/GameFlags.h"
 #include "game/data/PartyData.h"
+#include "game/widget/GraphicsRegistry.h"
 #include "game/widget/SelectMessage.h"
 #include "game/SystemHub.h"
 #include "game/event/EventState.h"
@@ -329,4 +330,29 @@ TEST_F(Interpreter, ABadTextEndsItsEventWithOneReport) {
     EXPECT_EQ(Events().text(), "");
     EXPECT_EQ(Events().eventFolder(), "data/event/test/");
     EXPECT_NE(Log().find("LoadText no entry data/event/test/none.txt"), std::string::npos);
+}
+
+// The data tool's event texts run to their ends without a report.
+TEST_F(Interpreter, GeneratedEventTextsRunToTheirEnds) {
+    MountEvents({});
+    palvo::GraphicsRegistry::Instance().Register(1);
+    palvo::GraphicsRegistry::Instance().CreateAll();
+    for (const char* path : {"data/event/ostwen/opening.txt", "data/event/common/inn.txt", "data/event/common/shop.txt",
+                             "data/event/common/offertory.txt", "data/event/common/offertory_take.txt"}) {
+        kovolib::ErrorCapture errors;
+        Events().Reset();
+        field.calls.clear();
+        ASSERT_TRUE(Start(path)) << path;
+        for (int frame = 0; frame < 400 && Events().IsRunning(); ++frame) {
+            if (palvo::SystemHub::Instance().GetChoiceWindow()) {
+                Frame(frame % 2 ? std::initializer_list<int32_t>{palvo::kButtonDecide} : std::initializer_list<int32_t>{});
+            } else if (window->IsIdle()) {
+                Frame();
+            } else {
+                Frame({palvo::kButtonMenu});
+            }
+        }
+        EXPECT_TRUE(Events().IsFinished()) << path;
+        EXPECT_TRUE(errors.reports().empty()) << path << ": " << errors.reports()[0].text;
+    }
 }

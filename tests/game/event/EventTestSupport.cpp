@@ -16,6 +16,7 @@ extern "C" {
 #include "game/data/PartyData.h"
 #include "game/event/EventLua.h"
 #include "game/event/EventState.h"
+#include "game/event/EventText.h"
 #include "game/object/Fade.h"
 #include "game/widget/CaptionObjects.h"
 #include "game/widget/GraphicsRegistry.h"
@@ -53,9 +54,9 @@ int TestGetNpcId(lua_State* L) {
 std::string Sjis(const char* utf8) { return platform::Utf8ToCp932(utf8); }
 
 std::string Text(std::initializer_list<const char*> utf8Lines) {
-    std::string text;
-    for (const char* line : utf8Lines) text += Sjis(line) + "\r\n";
-    return text;
+    std::vector<std::string> lines;
+    for (const char* line : utf8Lines) lines.push_back(Sjis(line));
+    return palvo::JoinEventLines(lines);
 }
 
 void RecordingField::ShowNpc(int32_t id, int32_t area) { calls.push_back("ShowNpc " + std::to_string(id) + " " + std::to_string(area)); }
