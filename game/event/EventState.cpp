@@ -85,11 +85,13 @@ void EventState::Reset() {
     cameraHome_.Clear();
 }
 
-// The pending fade belongs to the scene that made it; dropping it here keeps the next scene from reading it.
+// The pending fade and the field belong to the scene that is ending; forgetting them here keeps the next
+// scene (or a title event) from reaching them.
 void EventState::Clear() {
     state_ = kIdle;
     cameraHome_.Clear();
     pendingFade_.Reset();
+    field_ = nullptr;
 }
 
 bool EventState::CheckOnEnter() { return Check(0); }

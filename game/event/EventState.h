@@ -29,7 +29,8 @@ public:
 
     // Everything back to the start: a new or loaded game.
     void Reset();
-    // Idle, the camera home forgotten and the pending fade dropped: the field releases its objects, program end.
+    // Idle, the camera home forgotten, the pending fade dropped and the field forgotten: the field releases its
+    // objects, program end.
     void Clear();
 
     // Ask the map script's EventCheck whether an event starts on an area entry (talk id 0) or a talk with the
@@ -49,7 +50,8 @@ public:
     // The character being talked to while EventCheck runs for a talk; 0 otherwise (GetNPCId).
     int32_t GetTalkId() const { return talkId_; }
 
-    // The running field's objects; null (the default) when no field runs. Not owned.
+    // The running field's objects; null (the default) when no field runs. Not owned. The field scene sets it
+    // when it starts and clears it (or Clear does) when it releases its objects.
     void SetField(EventField* field) { field_ = field; }
     EventField* GetField() const { return field_; }
 

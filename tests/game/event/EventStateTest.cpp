@@ -245,9 +245,10 @@ TEST_F(Interpreter, AFadeOutStaysAfterTheEventUntilAFadeInReplacesIt) {
     EXPECT_EQ(Events().pendingFade()->GetMode(), palvo::Fade::kUncover);
     EXPECT_EQ(Events().pendingFade()->GetFrames(), 60);
 
-    // Clear drops the fade: the next scene never reads it.
+    // Clear drops the fade and the field: the next scene never reads them.
     Events().Clear();
     EXPECT_EQ(Events().pendingFade(), nullptr);
+    EXPECT_EQ(Events().GetField(), nullptr);
     EXPECT_EQ(Events().state(), EventState::kIdle);
 }
 
