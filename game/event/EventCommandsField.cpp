@@ -36,16 +36,14 @@ int32_t NpcMotion(std::string_view word) {
 void EventState::Show(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Last());
-    if (args.Faulty()) ReportTextError("Show");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Show", kNextCommand);
     if (EventField* field = RequireEventField("Show")) field->ShowNpc(id, CurrentArea());
 }
 
 void EventState::Hide(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Last());
-    if (args.Faulty()) ReportTextError("Hide");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Hide", kNextCommand);
     if (EventField* field = RequireEventField("Hide")) field->HideNpc(id, CurrentArea());
 }
 
@@ -53,8 +51,7 @@ void EventState::Dir(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Next());
     const bool left = args.Last() == "LEFT";
-    if (args.Faulty()) ReportTextError("Dir");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Dir", kNextCommand);
     EventField* field = RequireEventField("Dir");
     if (!field) return;
     if (id == kFieldPlayerId) {
@@ -68,8 +65,7 @@ void EventState::Anim(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Next());
     const std::string word(args.Last());
-    if (args.Faulty()) ReportTextError("Anim");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Anim", kNextCommand);
     EventField* field = RequireEventField("Anim");
     if (!field) return;
     if (id == kFieldPlayerId) {
@@ -85,8 +81,7 @@ void EventState::Camera(size_t blank) {
     const float dx = args.NextFloat();
     const float dy = args.NextFloat();
     int32_t frames = args.LastInt();
-    if (args.Faulty()) ReportTextError("Camera");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Camera", kNextCommand);
     EventField* field = RequireEventField("Camera");
     if (!field) return;
     // The camera's move needs at least one frame.
@@ -116,8 +111,7 @@ void EventState::Camera(size_t blank) {
 void EventState::Shake(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t frames = std::max(args.LastInt(), 0);
-    if (args.Faulty()) ReportTextError("Shake");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Shake", kNextCommand);
     if (EventField* field = RequireEventField("Shake")) field->ShakeCamera(frames);
 }
 
@@ -125,16 +119,14 @@ void EventState::Shop(size_t blank) {
     EventArgs args(text_, blank);
     FindEventCharaId(args.Next());  // the keeper is named but plays no part
     const int32_t list = args.LastInt();
-    if (args.Faulty()) ReportTextError("Shop");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Shop", kNextCommand);
     if (EventField* field = RequireEventField("Shop")) field->OpenShop(list);
 }
 
 void EventState::AreaBg(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t type = args.LastInt();
-    if (args.Faulty()) ReportTextError("AreaBg");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "AreaBg", kNextCommand);
     MapData::Instance().SetAreaBGType(CurrentArea(), type);
 }
 

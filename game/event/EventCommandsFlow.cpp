@@ -33,8 +33,7 @@ void EventState::Wait(size_t blank) {
     EventArgs args(text_, blank);
     // A negative length would count through the remainder's sign; it waits nothing.
     const int32_t frames = std::max(args.LastInt(), 0);
-    if (args.Faulty()) ReportTextError("Wait");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Wait", kNextCommand);
     waitFrames_ = frames;
     waitCount_ = 0;
 }
@@ -43,8 +42,7 @@ void EventState::FadeCommand(size_t blank) {
     EventArgs args(text_, blank);
     const std::string mode(args.Next());
     const int32_t frames = args.LastInt();
-    if (args.Faulty()) ReportTextError("Fade");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Fade", kNextCommand);
     if (Fade* old = pendingFade_.Get()) old->Kill();
     pendingFade_.Reset();
     Fade* fade = kovolib::ObjectManager::Instance().Create<Fade>(nullptr);

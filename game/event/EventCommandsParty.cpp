@@ -35,8 +35,7 @@ void EventState::Add(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Next());
     const int32_t level = args.LastInt();
-    if (args.Faulty()) ReportTextError("Add");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Add", kNextCommand);
     // A name matching no character gives 0 (SYSTEM), which is no party member.
     if (!IsPartyId(id)) {
         kovolib::SystemLog::Instance().Printf("###Error::EventState::Add %d is no party member; skipped", id);
@@ -56,8 +55,7 @@ void EventState::Get(size_t blank) {
     const int32_t id = args.NextInt();
     const int32_t count = args.NextInt();
     const bool notice = args.Last() == "true";
-    if (args.Faulty()) ReportTextError("Get");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Get", kNextCommand);
     const ItemBase* item = RequireItem("Get", id);
     if (!item) return;
     const bool added = Inventory::Instance().Add(id, count, count);
@@ -69,8 +67,7 @@ void EventState::Lost(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t id = args.NextInt();
     const int32_t count = args.LastInt();
-    if (args.Faulty()) ReportTextError("Lost");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Lost", kNextCommand);
     if (RequireItem("Lost", id)) Inventory::Instance().Remove(id, count);
 }
 
@@ -78,8 +75,7 @@ void EventState::Money(size_t blank) {
     EventArgs args(text_, blank);
     int32_t amount = args.NextInt();
     const bool notice = args.Last() == "true";
-    if (args.Faulty()) ReportTextError("Money");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Money", kNextCommand);
     PlayerState& player = PlayerState::Instance();
     if (amount == 0) {
         // 0 empties the offertory box into the money.
@@ -96,8 +92,7 @@ void EventState::Money(size_t blank) {
 void EventState::Recover(size_t blank) {
     EventArgs args(text_, blank);
     args.Last();
-    if (args.Faulty()) ReportTextError("Recover");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Recover", kNextCommand);
     PartyData& party = PartyData::Instance();
     for (CHARA_ID id : party.MemberIds()) {
         StatusRecord& record = party.GetStatusRecord(id);
@@ -113,8 +108,7 @@ void EventState::Recover(size_t blank) {
 void EventState::Flag(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t n = args.LastInt();
-    if (args.Faulty()) ReportTextError("Flag");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Flag", kNextCommand);
     // n & 31 is n mod 32 for every n, negative ones included.
     GameFlags::Instance().SetEventFlags(PlayerState::Instance().GetMapNo(), 1u << (static_cast<uint32_t>(n) & 31u));
 }

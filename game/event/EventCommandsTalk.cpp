@@ -62,8 +62,7 @@ void EventState::Talk(size_t blank) {
 void EventState::Speed(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t speed = args.LastInt();
-    if (args.Faulty()) ReportTextError("Speed");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Speed", kNextCommand);
     if (MessageWindow* window = SystemHub::Instance().GetFieldMessageWindow())
         window->SetSpeed(speed > 0 ? speed : MessageWindow::kDefaultSpeed);
 }
@@ -73,16 +72,14 @@ void EventState::StandOn(size_t blank) {
     const CHARA_ID id = FindEventCharaId(args.Next());
     const bool right = args.Next() == "RIGHT";
     const int32_t face = args.LastInt();
-    if (args.Faulty()) ReportTextError("StandOn");
-    Continue(args.Semicolon(), kNextLine);
+    EndCommand(args, "StandOn", kNextLine);
     GraphicsRegistry::Instance().Show(id, right ? 1 : 2, face);
 }
 
 void EventState::StandOff(size_t blank) {
     EventArgs args(text_, blank);
     const std::string name(args.Last());
-    if (args.Faulty()) ReportTextError("StandOff");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "StandOff", kNextCommand);
     if (name == "ALL") {
         GraphicsRegistry::Instance().HideAll();
     } else {
@@ -94,32 +91,28 @@ void EventState::StandActive(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Next());
     const int32_t face = args.LastInt();
-    if (args.Faulty()) ReportTextError("StandActive");
-    Continue(args.Semicolon(), kNextLine);
+    EndCommand(args, "StandActive", kNextLine);
     GraphicsRegistry::Instance().Activate(id, face);
 }
 
 void EventState::StandNoActive(size_t blank) {
     EventArgs args(text_, blank);
     const CHARA_ID id = FindEventCharaId(args.Last());
-    if (args.Faulty()) ReportTextError("StandNoActive");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "StandNoActive", kNextCommand);
     GraphicsRegistry::Instance().Deactivate(id);
 }
 
 void EventState::PlaySe(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t id = args.LastInt();
-    if (args.Faulty()) ReportTextError("PlaySe");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "PlaySe", kNextCommand);
     SystemHub::Instance().PlaySe(id);
 }
 
 void EventState::PlayBgm(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t id = args.LastInt();
-    if (args.Faulty()) ReportTextError("PlayBgm");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "PlayBgm", kNextCommand);
     SystemHub& hub = SystemHub::Instance();
     constexpr int32_t kFade = 60;
     if (id == -1) {
@@ -137,8 +130,7 @@ void EventState::PlayBgm(size_t blank) {
 void EventState::Mess(size_t blank) {
     EventArgs args(text_, blank);
     const std::string text(args.Last());
-    if (args.Faulty()) ReportTextError("Mess");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Mess", kNextCommand);
     // An empty text would only end the notice line: it is skipped.
     if (text.empty()) {
         kovolib::SystemLog::Instance().Printf("###Error::EventState::Mess empty text; skipped");
@@ -150,8 +142,7 @@ void EventState::Mess(size_t blank) {
 void EventState::Telop(size_t blank) {
     EventArgs args(text_, blank);
     args.Last();
-    if (args.Faulty()) ReportTextError("Telop");
-    Continue(args.Semicolon(), kNextCommand);
+    EndCommand(args, "Telop", kNextCommand);
     EventField* field = RequireEventField("Telop");
     if (!field) return;
     ActionFieldState& fieldState = ActionFieldState::Instance();

@@ -229,6 +229,11 @@ void EventState::ReportTextError(const char* command) {
 
 void EventState::Continue(size_t semicolon, size_t skip) { CutEventText(&text_, EventSkip(semicolon, skip)); }
 
+void EventState::EndCommand(const EventArgs& args, const char* command, size_t skip) {
+    if (args.Faulty()) ReportTextError(command);
+    Continue(args.Semicolon(), skip);
+}
+
 int32_t EventState::CurrentArea() { return PlayerState::Instance().GetArea(); }
 
 }  // namespace palvo

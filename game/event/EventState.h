@@ -20,6 +20,7 @@
 
 namespace palvo {
 
+class EventArgs;
 class EventField;
 class Fade;
 
@@ -94,6 +95,8 @@ private:
     static void ReportTextError(const char* command);
     // Cuts the text `skip` bytes after the command's ';' (the whole text when it has none).
     void Continue(size_t semicolon, size_t skip);
+    // A command's arguments are read: reports a missing blank or ';' and cuts the text `skip` after the ';'.
+    void EndCommand(const EventArgs& args, const char* command, size_t skip);
     // The current area and place of the PlayerState.
     static int32_t CurrentArea();
 
