@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,7 +27,15 @@
 #include "game/skate/SkateState.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/StandGraphic.h"
+#include "platform/FileIO.h"
+#include "sound/AudioOutput.h"
+#include "sound/DirectXDriver.h"
+#include "sound/SoundDriver.h"
+#include "sound/Stream.h"
+#include "sound/StreamList.h"
 #include "tests/game/event/EventTestSupport.h"
+#include "tests/sound/SoundTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 using eventtest::Sjis;
 using eventtest::Text;
@@ -63,7 +72,7 @@ TEST_F(Commands, EveryCommandActsOnItsObject) {
                         "MESS 扉が 開いた;", "", "TELOP 地名;", "", "GET 1110 2 false;", "", "LOST 1110 1;", "",
                         "MONEY 100 false;", "", "RECOVER ;", "", "SHOP ロルメ 1;", "", "FLAG 3;", "",
                         "CAMERA なし 10 20 30;", "", "CAMERA ロルメ 5 -5 0;", "", "SHAKE 20;", "", "AREABG 2;", "",
-                        "EVENT next.txt;", "", "WAIT 1;"})},
+                        "FADE IN 2;", "", "WAIT 1;", "", "EVENT next.txt;", "", "WAIT 1;"})},
                  {"data/event/test/next.txt", Text({"MAP ;"})}});
     player.SetMapNo(3);
     player.SetArea(2);
@@ -171,34 +180,53 @@ TEST_F(Commands, BattleSetsTheEncounterTheMusicAndOneSlotPerLine) {
     for (int32_t slot = 0; slot < 4; ++slot) EXPECT_EQ(player.GetEnemyLevel(slot), slot + 1) << "a fifth line is ignored";
 }
 
-TEST_F(Commands, PlayBgmStopsRestartsOrPlaysOverTheAreaMusic) {
-    palvo::SystemHub& hub = palvo::SystemHub::Instance();
-    struct Case {
-        int32_t current;  // the area music before
-        const char* command;
-        int32_t after;
-    } cases[] = {
-        {4, "PLAY_BGM -1;", -1},  // stopped and forgotten
-        {-1, "PLAY_BGM 4;", -1},  // another id: played over the area music, which stays unset
-        {4, "PLAY_BGM 6;", 4},
-        {-1, "PLAY_BGM -1;", -1},
-    };
-    for (const Case& c : cases) {
-        hub.ResetBgm();
-        if (c.current >= 0) hub.PlayBgm(c.current, 60, 60);
-        Events().Reset();
-        Run(Text({c.command, "", "END ;"}));
-        EXPECT_EQ(hub.GetCurrentBgm(), c.after) << c.command << " over " << c.current;
+// The music on a driver with a manual output and eight pieces of music.
+TEST_F(Commands, PlayBgmPlaysOverTheAreaMusicBringsItBackAndStopsIt) {
+    Qel::Audio::ManualAudioOutput output;
+    Qel::Audio::SetAudioOutput(&output);
+    testsupport::TempDir dir;
+    const auto pcm = soundtest::Bytes(soundtest::Sine(3 * 1024, 2, 22050));
+    std::filesystem::create_directories(dir.path() + "/stream_data");
+    std::vector<Qel::StreamRecord> records;
+    for (int i = 0; i < 8; ++i) {
+        records.push_back(soundtest::PcmRecord("m" + std::to_string(i) + ".pcm", static_cast<uint32_t>(pcm.size())));
+        ASSERT_TRUE(platform::WriteFileAtomic(dir.path() + "/stream_data/" + records.back().fileName, pcm));
     }
-    // The area music again: stopped and played as area music (its number kept).
+    ASSERT_TRUE(platform::WriteFileAtomic(dir.path() + "/stream_data/stream.dat", Qel::WriteStreamList(records)));
+    Qel::Core::CSoundDriver driver;
+    ASSERT_TRUE(driver.Initialize());
+    driver.SetStreamDirectory(dir.path() + "/stream_data/");
+    palvo::SystemHub& hub = palvo::SystemHub::Instance();
+    hub.SetSoundDriver(&driver);
     hub.ResetBgm();
-    Events().Reset();
-    Run(Text({"PLAY_BGM 4;", "", "END ;"}));
-    EXPECT_EQ(hub.GetCurrentBgm(), -1);
-    hub.PlayBgm(4, 60, 60);
-    Events().Reset();
-    Run(Text({"PLAY_BGM 4;", "", "END ;"}));
-    EXPECT_EQ(hub.GetCurrentBgm(), 4);
+    hub.PlayBgm(5, 60, 60);  // the area's music
+    for (int i = 0; i < 65; ++i) driver.Update();
+    MountEvents({{"data/event/test/7.txt", Text({"PLAY_BGM 7;", "", "END ;"})},
+                 {"data/event/test/5.txt", Text({"PLAY_BGM 5;", "", "END ;"})},
+                 {"data/event/test/off.txt", Text({"PLAY_BGM -1;", "", "END ;"})}});
+
+    ASSERT_TRUE(Start("data/event/test/7.txt"));
+    RunToEnd();
+    EXPECT_EQ(driver.current().id, 7) << "another id plays over the area music";
+    EXPECT_EQ(driver.paused().id, 5) << "which is paused";
+    EXPECT_EQ(hub.GetCurrentBgm(), 5);
+    for (int i = 0; i < 65; ++i) driver.Update();
+
+    ASSERT_TRUE(Start("data/event/test/5.txt"));
+    RunToEnd();
+    EXPECT_EQ(driver.current().id, 5) << "the area's own id stops the other and resumes it";
+    EXPECT_EQ(driver.paused().id, -1);
+    EXPECT_EQ(hub.GetCurrentBgm(), 5);
+
+    ASSERT_TRUE(Start("data/event/test/off.txt"));
+    RunToEnd();
+    EXPECT_EQ(hub.GetCurrentBgm(), -1) << "stopped and forgotten";
+    for (int i = 0; i < 65; ++i) driver.Update();
+    EXPECT_NE(driver.GetBackEnd()->GetSlotState(driver.current().slot), Qel::Core::CStream::kPlaying);
+
+    hub.SetSoundDriver(nullptr);
+    driver.Finalize();
+    Qel::Audio::SetAudioOutput(nullptr);
 }
 
 TEST_F(Commands, MoneyZeroEmptiesTheOffertoryBox) {
