@@ -357,3 +357,28 @@ TEST_F(Interpreter, GeneratedEventTextsRunToTheirEnds) {
         EXPECT_TRUE(errors.reports().empty()) << path << ": " << errors.reports()[0].text;
     }
 }
+
+TEST_F(Interpreter, LoadTextWaitsForTheRunningEventAndRunLuaFileFinishes) {
+    MountEvents({{"data/event/test/a.txt", Text({"WAIT 2;", "", "END ;"})},
+                 {"data/event/test/b.txt", Text({"MAP ;"})},
+                 {"data/event/test/chunk.lua", "chunkRan = GetNPCId and 1 or 2"},
+                 {"data/event/test/broken.lua", "this is not lua"}});
+    ASSERT_TRUE(Start("data/event/test/a.txt"));
+    Events().LoadText("data/event/other/b.txt");
+    EXPECT_EQ(Events().text(), Text({"WAIT 2;", "", "END ;"})) << "a running event keeps its text";
+    EXPECT_EQ(Events().eventFolder(), "data/event/test/");
+    RunToEnd();
+    Events().LoadText("data/event/test/b.txt");
+    EXPECT_EQ(Events().text(), Text({"MAP ;"}));
+    EXPECT_TRUE(Events().IsFinished()) << "loading does not start the event";
+
+    kovolib::ErrorCapture errors;
+    Events().Reset();
+    Events().RunLuaFile("data/event/test/chunk.lua");
+    EXPECT_EQ(Lua("assert(chunkRan ~= nil)"), "");
+    EXPECT_TRUE(Events().IsFinished());
+    Events().RunLuaFile("data/event/test/broken.lua");
+    ASSERT_EQ(errors.reports().size(), 1u);
+    EXPECT_EQ(errors.reports()[0].text.rfind("Event Lua Error::", 0), 0u);
+    EXPECT_TRUE(Events().IsFinished());
+}
