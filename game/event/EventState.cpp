@@ -166,14 +166,15 @@ void EventState::Step() {
 }
 
 bool EventState::WaitForFade() {
-    if (!pendingFade_) return false;
-    Fade* fade = pendingFade_.Get();
-    if (fade && !fade->IsFinished()) return true;
-    // A finished cover (to black or to white) stays on screen until the next FADE replaces it; a fade that has
-    // left the scene counts as finished.
+    // A fade that has left the scene or was killed counts as finished.
+    Fade* fade = pendingFade_.IsAlive() ? pendingFade_.Get() : nullptr;
     if (!fade) {
         pendingFade_.Reset();
-    } else if (fade->GetMode() != Fade::kCover && fade->GetMode() != Fade::kCoverWhite) {
+        return false;
+    }
+    if (!fade->IsFinished()) return true;
+    // A finished cover (to black or to white) stays on screen until the next FADE replaces it.
+    if (fade->GetMode() != Fade::kCover && fade->GetMode() != Fade::kCoverWhite) {
         fade->Kill();
         pendingFade_.Reset();
     }

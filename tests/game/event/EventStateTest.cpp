@@ -382,3 +382,16 @@ TEST_F(Interpreter, LoadTextWaitsForTheRunningEventAndRunLuaFileFinishes) {
     EXPECT_EQ(errors.reports()[0].text.rfind("Event Lua Error::", 0), 0u);
     EXPECT_TRUE(Events().IsFinished());
 }
+
+TEST_F(Interpreter, AFadeKilledByOthersDoesNotHoldTheEvent) {
+    MountEvents({{"data/event/test/f.txt", Text({"FADE IN 100;", "", "END ;"})}});
+    ASSERT_TRUE(Start("data/event/test/f.txt"));
+    Frame();
+    ASSERT_NE(Events().pendingFade(), nullptr);
+    Frame();
+    EXPECT_TRUE(Events().IsRunning());
+    Events().pendingFade()->Kill();
+    Frame();
+    EXPECT_TRUE(Events().IsFinished());
+    EXPECT_EQ(Events().pendingFade(), nullptr);
+}
