@@ -9,6 +9,7 @@
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
 #include "game/Buttons.h"
+#include "game/data/CharaFileTable.h"
 #include "game/data/GameFlags.h"
 #include "game/data/PartyData.h"
 #include "game/widget/GraphicsRegistry.h"
@@ -394,4 +395,29 @@ TEST_F(Interpreter, AFadeKilledByOthersDoesNotHoldTheEvent) {
     Frame();
     EXPECT_TRUE(Events().IsFinished());
     EXPECT_EQ(Events().pendingFade(), nullptr);
+}
+
+TEST(EventText, NamesMatchWholeAndByteForByteFirstEntryFirst) {
+    palvo::CharaFileTable& table = palvo::CharaFileTable::Instance();
+    table.Reset();
+    table.Get(3).scriptName = Sjis("ニヴァ");
+    table.Get(20).scriptName = Sjis("妖精");
+    table.Get(21).scriptName = Sjis("妖精");
+    EXPECT_EQ(palvo::FindEventCharaId(Sjis("ニヴァ")), 3);
+    EXPECT_EQ(palvo::FindEventCharaId(Sjis("妖精")), 20) << "the first equal entry";
+    EXPECT_EQ(palvo::FindEventCharaId(Sjis("ニヴ")), 0) << "a prefix is no match";
+    EXPECT_EQ(palvo::FindEventCharaId(Sjis("ニヴァ ")), 0);
+    EXPECT_EQ(palvo::FindEventCharaId("x", 9), 9);
+    table.Reset();
+}
+
+TEST_F(Interpreter, NoticesShowForTwoSeconds) {
+    MountEvents({{"data/event/test/n.txt", Text({"MESS 扉が開いた;", "", "END ;"})}});
+    ASSERT_TRUE(Start("data/event/test/n.txt"));
+    Frame();
+    EXPECT_EQ(palvo::SystemHub::Instance().GetNoticeText(), Sjis("扉が開いた"));
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_EQ(palvo::SystemHub::Instance().GetNoticeText(), Sjis("扉が開いた"));
+    Frame();
+    EXPECT_EQ(palvo::SystemHub::Instance().GetNoticeText(), "");
 }
