@@ -5,6 +5,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/text/FontManager.h"
@@ -129,9 +130,23 @@ void EventTest::TearDown() {
 }
 
 void EventTest::MountEvents(const std::map<std::string, std::string>& files) {
-    datatool::DataTree tree = datatest::GeneratedTree();
-    for (const auto& [path, text] : files) datatool::AddDataFile(tree, path, datatest::ToBytes(text));
-    datatest::MountTree(tree);
+    // The generated archives are built once; only the event archive is built again with the test's files.
+    static const char* const kEventArchive = "data/event.dat";
+    static const std::vector<std::pair<std::string, std::vector<uint8_t>>> generated = [] {
+        std::vector<std::pair<std::string, std::vector<uint8_t>>> built;
+        for (const auto& [path, writer] : datatest::GeneratedTree().archives())
+            if (writer.count() > 0 && path != kEventArchive) built.emplace_back(path, writer.Build());
+        return built;
+    }();
+    kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
+    archives.ReleaseAll();
+    int slot = 0;
+    for (const auto& [path, bytes] : generated)
+        ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes.data(), bytes.size())) << path;
+    kovolib::ArchiveWriter events = datatest::GeneratedTree().archives().at(kEventArchive);
+    for (const auto& [path, text] : files) events.Add(path.substr(std::string("data/").size()), text);
+    const std::vector<uint8_t> bytes = events.Build();
+    ASSERT_TRUE(archives.LoadFromMemory(kEventArchive, slot, bytes.data(), bytes.size()));
     if (prepared_) return;
     prepared_ = true;
     // A new game: Orlen, Vessa and Mirel in slots 0..2, slot 3 empty.
