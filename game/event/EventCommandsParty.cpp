@@ -68,7 +68,13 @@ void EventState::Lost(size_t blank) {
     const int32_t id = args.NextInt();
     const int32_t count = args.LastInt();
     EndCommand(args, "Lost", kNextCommand);
-    if (RequireItem("Lost", id)) Inventory::Instance().Remove(id, count);
+    if (!RequireItem("Lost", id)) return;
+    // A count below 1 would give items back past the cap of 99.
+    if (count < 1) {
+        kovolib::SystemLog::Instance().Printf("###Error::EventState::Lost count %d; skipped", count);
+        return;
+    }
+    Inventory::Instance().Remove(id, count);
 }
 
 void EventState::Money(size_t blank) {

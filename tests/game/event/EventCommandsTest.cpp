@@ -289,6 +289,11 @@ TEST_F(Commands, GetAnnouncesOnlyWithTrueAndSaysWhenTheBagIsFull) {
     EXPECT_NE(Log().find("EventState::Get unknown item 424242"), std::string::npos);
     EXPECT_NE(Log().find("EventState::Lost unknown item 424242"), std::string::npos);
     EXPECT_EQ(inventory.GetCount(424242), 0);
+    // LOST takes items away and never gives any back.
+    Events().Reset();
+    Run(Text({"LOST 1110 -5;", "", "LOST 1110 2;", "", "END ;"}));
+    EXPECT_EQ(inventory.GetCount(1110), 97);
+    EXPECT_NE(Log().find("EventState::Lost count -5"), std::string::npos);
 }
 
 TEST_F(Commands, CameraMovesRelativeToTheHomeItRemembersUntilTheEventEnds) {
