@@ -121,6 +121,8 @@ void SortEntry(const std::string& name, const Bytes& bytes, const std::map<std::
         Seed("equipment_items", bytes);
     } else if (ext == "key") {
         Seed("key_items", bytes);
+    } else if (ext == "txt" && name.rfind("event/", 0) == 0) {
+        Seed("event_text", bytes);
     } else if (ext == "shp") {
         Seed("shop_list", bytes);
     } else if (name.size() >= 8 && name.compare(name.size() - 8, 8, "_env.dat") == 0) {
