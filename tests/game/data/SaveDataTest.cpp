@@ -320,8 +320,11 @@ TEST_F(SaveDataTest, AScanRemovesWhatKilledSavesLeftAndNothingElse) {
     const std::vector<std::string> kept = {"savedata/save099.dat.tmp1", "savedata/notes.tmp5",
                                            "savedata/save002.dat.tmpx", "savedata/save002.dat"};
     for (const std::string& path : leftovers) ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{1, 2, 3}));
-    for (const std::string& path : kept)
-        if (!std::filesystem::exists(path)) ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{1}));
+    for (const std::string& path : kept) {
+        if (!std::filesystem::exists(path)) {
+            ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{1}));
+        }
+    }
     SaveData::Instance().ScanFiles();
     for (const std::string& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
