@@ -10,6 +10,8 @@ class FormationUnit final : public MenuFigure {
 public:
     FormationUnit() : MenuFigure(kKindPlayerUnit, kUpdateKeyPlayerUnit, kDrawKeyPlayerUnit) {}
 
+    // Motion 3, still and untinted until SetMember.
+    void Init() override { SetMotion(3); }
     // The record, the data and the member's field motions; motion 3 from frame 0.
     void SetMember(const StatusRecord& record, const CharacterData& data);
     void Update() override { StepPlain(); }
