@@ -110,7 +110,6 @@ void EquipmentObject::LoadResources() {
         r.description[j] = NewMenuText(-290.0f, -180.0f - 20.0f * static_cast<float>(j), 18);
     CursorParts::LoadResources();
     NumberFontParts::LoadResources();
-    kovolib::ObjectManager::Instance().Reserve<FormationUnit>(1);
 }
 
 void EquipmentObject::ReleaseResources() {

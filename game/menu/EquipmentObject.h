@@ -38,7 +38,7 @@ public:
     EquipmentObject() : Object(kKindSceneRoot, kUpdateKeyEquipment, kDrawKeyMenu) {}
 
     // The backdrop, dimming, label, pip and arrow pictures, the screen's texts, the cursor and number
-    // resources and the figure's pool.
+    // resources. The figure's pool is the formation screen's (both are reserved by the camp menu).
     static void LoadResources();
     static void ReleaseResources();
 
