@@ -44,8 +44,8 @@ Canvas MenuTop() {
     Box(c, Px(-262), Py(278, 0, 600), 404, 140, kPaperDark);
     // the money, VP and play-time box: numbers end at x 277, the time starts at x 230
     Box(c, Px(140), Py(250, 0, 600), 250, 90);
-    c.Text(Px(285), Py(233, 0, 600), "G", kInk, 2);
-    c.Text(Px(285), Py(213, 0, 600), "VP", kInk, 2);
+    c.Text(Px(296), Py(233, 0, 600), "G", kInk, 2);
+    c.Text(Px(296), Py(213, 0, 600), "VP", kInk, 2);
     c.Text(Px(150), Py(229, 0, 600), "MONEY", kInk, 1);
     c.Text(Px(150), Py(209, 0, 600), "VP", kInk, 1);
     return c;
@@ -56,8 +56,8 @@ Canvas MenuStatus() {
     Canvas c(1024, 1024, kClear);
     const auto ey = [](float y) { return Py(y, -50.0f, 512); };
     Box(c, 4, 4, 792, 504);
-    Box(c, Px(-300), ey(120), 280, ey(-40) - ey(120), kPaperDark);  // spell card, weapon, accessories
-    c.Text(Px(-240), ey(117), "SPELL CARD / WEAPON / ACCESSORIES", kInk, 1);
+    Box(c, Px(-300), ey(132), 280, ey(-40) - ey(132), kPaperDark);  // spell card, weapon, accessories
+    c.Text(Px(-240), ey(126), "SPELL CARD / WEAPON / ACCESSORIES", kInk, 1);
     Box(c, Px(-300), ey(-50), 280, 55, kPaperDark);  // attack, int, power, defence
     c.Text(Px(-295), ey(-58), "ATK", kInk, 1);
     c.Text(Px(-180), ey(-58), "INT", kInk, 1);
@@ -71,9 +71,9 @@ Canvas MenuStatus() {
     const auto sy = [top](float y) { return top + Py(y, 0.0f, 512); };
     Box(c, 4, top + 4, 792, 504);
     Box(c, Px(-160), sy(150), 240, sy(20) - sy(150), kPaperDark);  // name, level, HP, lives
-    c.Text(Px(-155), sy(75), "LV", kInk, 1);
-    c.Text(Px(-155), sy(50), "HP", kInk, 1);
-    c.Text(Px(-58), sy(50), "/", kInk, 1);
+    c.Text(Px(-155), sy(92), "LV", kInk, 1);
+    c.Text(Px(-155), sy(67), "HP", kInk, 1);
+    c.Text(Px(-62), sy(72), "/", kInk, 2);
     Box(c, Px(-230), sy(15), 220, sy(-110) - sy(15), kPaperDark);  // weapon and accessories
     Box(c, Px(0), sy(10), 80, sy(-80) - sy(10), kPaperDark);        // attack, int, power, defence
     c.Text(Px(4), sy(-4), "ATK", kInk, 1);
@@ -107,15 +107,16 @@ Canvas MenuList() {
     return c;
 }
 
-// Rows of 32 of a 256-wide sheet: 0..2 the status tabs, 4 and 5 the formation's actions.
+// Rows of 32 of a 256-wide sheet: 0..2 the status tabs, 4 and 5 the formation's actions. The labels stand at
+// the sheet's left, 120 wide: the screens place them 130 or 150 apart, each just right of its cursor.
 Canvas StatusList() {
-    static const char* const kRows[] = {"NEXT MEMBER", "EQUIPMENT", "ATTACK ORDER", "", "SWAP", "REMOVE"};
+    static const char* const kRows[] = {"NEXT", "EQUIP", "ORDER", "", "SWAP", "REMOVE"};
     Canvas c(256, 256, kClear);
     for (int i = 0; i < 6; ++i) {
         if (!*kRows[i]) continue;
-        c.FillRect(8, 32 * i + 3, 240, 26, kBand);
-        c.FrameRect(8, 32 * i + 3, 240, 26, 2, kFrame);
-        c.TextCentered(128, 32 * i + 9, kRows[i], kInk, 2);
+        c.FillRect(4, 32 * i + 3, 120, 26, kBand);
+        c.FrameRect(4, 32 * i + 3, 120, 26, 2, kFrame);
+        c.TextCentered(64, 32 * i + 9, kRows[i], kInk, 2);
     }
     return c;
 }
@@ -123,14 +124,14 @@ Canvas StatusList() {
 // The member panel: 512 x 256 centred on the anchor; it paints 360 x 200 so that neighbours do not overlap.
 Canvas MenuTopStatus() {
     Canvas c(512, 256, kClear);
-    Box(c, 2, 28, 360, 200);
+    Box(c, 2, 10, 360, 205);
     const auto px = [](float dx) { return static_cast<int>(256.0f + dx); };
     const auto py = [](float dy) { return static_cast<int>(128.0f - dy); };
-    c.Text(px(-150), py(86), "LV", kInk, 2);
-    c.Text(px(-150), py(51), "HP", kInk, 2);
-    c.Text(px(-52), py(51), "/", kInk, 2);
-    c.Text(px(-160), py(-7), "POW", kInk, 2);
-    c.Text(px(-90), py(-39), "NEXT", kInk, 2);
+    c.Text(px(-150), py(100), "LV", kInk, 2);
+    c.Text(px(-150), py(65), "HP", kInk, 2);
+    c.Text(px(-52), py(65), "/", kInk, 2);
+    c.Text(px(-160), py(7), "POW", kInk, 2);
+    c.Text(px(-90), py(-25), "NEXT", kInk, 2);
     return c;
 }
 
@@ -171,7 +172,7 @@ Canvas AttackType() {
 
 // Six 128 x 32 labels stacked in eighths: the order of the attacks A, B and C.
 Canvas AttackPattern() {
-    static const char* const kOrders[] = {"A > B > C", "A > C > B", "B > A > C", "B > C > A", "C > A > B", "C > B > A"};
+    static const char* const kOrders[] = {"A-B-C", "A-C-B", "B-A-C", "B-C-A", "C-A-B", "C-B-A"};
     Canvas c(128, 256, kClear);
     for (int i = 0; i < 6; ++i) {
         c.FillRect(2, 32 * i + 3, 124, 26, kBand);

@@ -51,12 +51,12 @@ Canvas MenuPicture() {
 }
 
 // The list window: ten rows from y 190 to -62 (names at x -100, prices from x 170), the description below.
-const Window kList = {-120.0f, -255.0f, 390.0f, 215.0f};
+const Window kList = {-145.0f, -255.0f, 390.0f, 215.0f};
 Canvas ListPicture() {
     Canvas c = Paper(kList);
     for (int row = 1; row < 10; row += 2)
-        c.FillRect(8, Py(kList, 190.0f - 28.0f * row + 14.0f), 494, 26, 0x40A0B0C0u);
-    c.FillRect(8, Py(kList, -168.0f), 494, 80, kBand);
+        c.FillRect(8, Py(kList, 190.0f - 28.0f * row + 14.0f), 519, 26, 0xF0E4E0D0u);
+    c.FillRect(8, Py(kList, -168.0f), 519, 80, kBand);
     return c;
 }
 
@@ -66,9 +66,9 @@ const Window kQuantity = {-170.0f, -115.0f, 270.0f, 55.0f};
 Canvas QuantityPicture() {
     Canvas c = Paper(kQuantity);
     c.Text(Px(kQuantity, -155.0f), Py(kQuantity, 22.0f), "MONEY", kInk, 2);
-    c.Text(Px(kQuantity, -155.0f), Py(kQuantity, -60.0f), "PRICE", kInk, 1);
     c.Text(Px(kQuantity, -80.0f), Py(kQuantity, -22.0f), "X", kInk, 2);
-    c.Text(Px(kQuantity, 25.0f), Py(kQuantity, -22.0f), "=", kInk, 2);
+    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -28.0f), 14, 3, kInk);  // "="
+    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -35.0f), 14, 3, kInk);
     c.FillRect(8, Py(kQuantity, -55.0f), 424, 3, kFrame);
     c.Text(Px(kQuantity, -155.0f), Py(kQuantity, -72.0f), "AFTER", kInk, 2);
     return c;
