@@ -30,6 +30,7 @@ void CampScene::SetUp() {
     palvo::PartyData::Instance().Initialize();
     palvo::Inventory::Instance().NewGame();
     palvo::PartyData::Instance().NewGame();
+    palvo::PartyData::Instance().LoadMemberGraphics();  // as the camp menu does when it opens
     palvo::PlayerState::Instance().Reset();
     palvo::PlayerState::Instance().SetMoney(1000);
     palvo::SystemHub::Instance().SetPlayTime(3723.0);
