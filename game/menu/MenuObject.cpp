@@ -32,7 +32,6 @@ namespace {
 
 constexpr int32_t kCloseFrames = 10;
 constexpr int32_t kPortraitPlace = 3;
-constexpr int32_t kMenuSound = 29;
 
 const kovolib::Vec2 kEntryPoints[MenuObject::kEntries] = {{-240.0f, 220.0f}, {-180.0f, 220.0f}, {-120.0f, 220.0f},
                                                           {-60.0f, 240.0f},  {0.0f, 240.0f},    {60.0f, 240.0f},

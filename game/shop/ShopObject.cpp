@@ -260,23 +260,44 @@ void ShopObject::FillDescription() {
     }
 }
 
-void ShopObject::BuyList() {
+bool ShopObject::ListMovedOrClosed() {
     listCursor_->Update();
-    SystemHub& hub = SystemHub::Instance();
-    const int32_t size = static_cast<int32_t>(goods_.size());
+    const int32_t size = static_cast<int32_t>(CurrentList().size());
     if (listCursor_->MoveVerticalPaged(kShopRows, size, &place_.row, &place_.top)) {
         FillRows();
         FillDescription();
-        return;
+        return true;
     }
     if (ButtonPressed(kButtonCancel)) {
-        hub.PlaySe(kSeCancel);
+        SystemHub::Instance().PlaySe(kSeCancel);
         phase_.Set(&ShopObject::TopMenu);
         listCursor_->SetInactive();
         ShowListModel(false);
-        return;
+        return true;
     }
-    if (!ButtonPressed(kButtonDecide)) return;
+    return false;
+}
+
+bool ShopObject::QuantityClosed(int32_t* step) {
+    *step = 0;
+    if (ButtonPressed(kButtonCancel)) {
+        SystemHub::Instance().PlaySe(kSeCancel);
+        phase_.Set(buying_ ? &ShopObject::BuyList : &ShopObject::SellList);
+        ShowQuantityModel(false);
+        return true;
+    }
+    if (ButtonPressedOrRepeating(kButtonLeft)) {
+        *step = -1;
+    } else if (ButtonPressedOrRepeating(kButtonRight)) {
+        *step = 1;
+    }
+    if (*step != 0) SystemHub::Instance().PlaySe(kSeCursor);
+    return false;
+}
+
+void ShopObject::BuyList() {
+    if (ListMovedOrClosed() || !ButtonPressed(kButtonDecide)) return;
+    SystemHub& hub = SystemHub::Instance();
     const int32_t id = CurrentItem();
     const ItemBase* item = Item(id);
     const int32_t money = PlayerState::Instance().GetMoney();
@@ -316,17 +337,9 @@ void ShopObject::BuyQuantity() {
     Inventory& inventory = Inventory::Instance();
     const int32_t id = CurrentItem();
     const int32_t price = PriceOf(id);
-    if (ButtonPressed(kButtonCancel)) {
-        hub.PlaySe(kSeCancel);
-        phase_.Set(&ShopObject::BuyList);
-        ShowQuantityModel(false);
-        return;
-    }
     int32_t step = 0;
-    if (ButtonPressedOrRepeating(kButtonLeft)) step = -1;
-    else if (ButtonPressedOrRepeating(kButtonRight)) step = 1;
+    if (QuantityClosed(&step)) return;
     if (step != 0) {
-        hub.PlaySe(kSeCursor);
         quantity_ = StepBuyQuantity(quantity_, step, inventory.GetCount(id));
         ShowQuantity(price);
         return;
@@ -347,22 +360,8 @@ void ShopObject::BuyQuantity() {
 }
 
 void ShopObject::SellList() {
-    listCursor_->Update();
+    if (ListMovedOrClosed() || !ButtonPressed(kButtonDecide)) return;
     SystemHub& hub = SystemHub::Instance();
-    const int32_t size = static_cast<int32_t>(sellable_.size());
-    if (listCursor_->MoveVerticalPaged(kShopRows, size, &place_.row, &place_.top)) {
-        FillRows();
-        FillDescription();
-        return;
-    }
-    if (ButtonPressed(kButtonCancel)) {
-        hub.PlaySe(kSeCancel);
-        phase_.Set(&ShopObject::TopMenu);
-        listCursor_->SetInactive();
-        ShowListModel(false);
-        return;
-    }
-    if (!ButtonPressed(kButtonDecide)) return;
     const int32_t id = CurrentItem();
     const ItemBase* item = Item(id);
     if (!item || !CanSell(Inventory::Instance().GetFreeCount(id))) {
@@ -381,17 +380,9 @@ void ShopObject::SellQuantity() {
     Inventory& inventory = Inventory::Instance();
     const int32_t id = CurrentItem();
     const int32_t unit = SellPrice(PriceOf(id));
-    if (ButtonPressed(kButtonCancel)) {
-        hub.PlaySe(kSeCancel);
-        phase_.Set(&ShopObject::SellList);
-        ShowQuantityModel(false);
-        return;
-    }
     int32_t step = 0;
-    if (ButtonPressedOrRepeating(kButtonLeft)) step = -1;
-    else if (ButtonPressedOrRepeating(kButtonRight)) step = 1;
+    if (QuantityClosed(&step)) return;
     if (step != 0) {
-        hub.PlaySe(kSeCursor);
         quantity_ = StepSellQuantity(quantity_, step, inventory.GetFreeCount(id));
         ShowQuantity(unit);
         return;

@@ -75,6 +75,10 @@ private:
     void SellQuantity();
 
     void Leave();
+    // The list phases' scrolling and cancel: true when the frame's keys were used.
+    bool ListMovedOrClosed();
+    // The quantity phases' cancel (true: back to the list); else step := -1 left, +1 right, 0 neither.
+    bool QuantityClosed(int32_t* step);
     void OpenList(bool buying);
     const std::vector<int32_t>& CurrentList() const { return buying_ ? goods_ : sellable_; }
     // The item under the cursor, or 0 when the list has none there.
