@@ -9,6 +9,7 @@
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/PartyData.h"
+#include "game/menu/CampMenuScreens.h"
 #include "game/menu/EquipmentObject.h"
 #include "game/menu/ItemList.h"
 #include "game/menu/ItemUserSelectObject.h"
@@ -46,8 +47,26 @@ protected:
     void Taps(int32_t button, int n) {
         for (int i = 0; i < n; ++i) Tap(button);
     }
+    // Dark ink pixels in the entry label i's rectangle (32 x 128 around (-240 + 60 i, 210)).
+    int Ink(int32_t i) {
+        const int x0 = 400 - 240 + 60 * i - 16, y0 = 300 - 210 - 64;
+        std::vector<uint32_t> pixels(32 * 128);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), x0, y0, 32, 128, pixels.data()));
+        int ink = 0;
+        for (uint32_t p : pixels) ink += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 200 ? 1 : 0;
+        return ink;
+    }
     MenuObject* menu = nullptr;
 };
+
+// A stand-in for the save list: a fade that ends by itself after 60 frames.
+kovolib::Object* g_child = nullptr;
+int32_t g_loadMode = -1;
+kovolib::Object* OpenStandIn(kovolib::Object* owner, bool load) {
+    g_loadMode = load ? 1 : 0;
+    g_child = kovolib::ObjectManager::Instance().Create<Fade>(owner);
+    return g_child;
+}
 
 TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -64,8 +83,14 @@ TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
     // drawn: the backdrop over the whole screen, the panel of slot 0 at (-100, 45) => pixel (300, 255)
     EXPECT_GT(Painted(0, 0, 800, 600), 400000);
     EXPECT_NE(At(300, 255), At(790, 590));
+    // the save label is grey where saving is not allowed, in ink once it is
+    const int greyInk = Ink(4);
+    EXPECT_GT(Ink(5), 40);
+    EXPECT_LT(greyInk, 5);
     menu->EnableSave();
     EXPECT_TRUE(menu->saveAllowed());
+    Idle(1);
+    EXPECT_GT(Ink(4), 40);
 
     // the save entry without a save list refuses; the menu stays on its top
     Taps(kButtonRight, 4);
@@ -78,6 +103,30 @@ TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
     EXPECT_NE(menu->GetFlags() & kovolib::kFlagDead, 0u);
     EXPECT_EQ(root->GetFlags() & kGroupCampMenu, 0u);
     EXPECT_NE(root->GetFade(), nullptr);
+}
+
+TEST_F(CampMenuTest, SaveAndLoadOpenTheInstalledListAndWaitForIt) {
+    CampMenuScreens screens;
+    screens.openSaveList = OpenStandIn;
+    SetCampMenuScreens(screens);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    menu->EnableSave();
+    Taps(kButtonRight, 4);
+    Tap(kButtonDecide);
+    EXPECT_EQ(g_loadMode, 0);
+    EXPECT_FALSE(menu->InTopMenu());
+    Idle(70);  // the stand-in ends by itself
+    EXPECT_TRUE(menu->InTopMenu());
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    EXPECT_EQ(g_loadMode, 1);
+    EXPECT_NE(g_child, nullptr);
+    // options have no maker here: refused
+    Idle(70);
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    EXPECT_TRUE(menu->InTopMenu());
+    SetCampMenuScreens(CampMenuScreens());
 }
 
 TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {
@@ -135,11 +184,28 @@ TEST_F(CampMenuTest, WholePartyItemUsesOnePieceAndTheLastOneReturnsToTheTop) {
     EXPECT_NE(menu->panels()[0].Get(), nullptr);
 }
 
-TEST_F(CampMenuTest, EmptyBagRefusesTheItemEntry) {
-    Inventory::Instance().ClearOwned();
+TEST_F(CampMenuTest, EmptyBagAndItemsForBattleOnlyAreRefused) {
+    Inventory& inventory = Inventory::Instance();
+    inventory.ClearOwned();
     ASSERT_NO_FATAL_FAILURE(Open());
     Tap(kButtonDecide);
     EXPECT_TRUE(menu->InTopMenu());
+    // a bag holding only an item for battles (1220) and a key item (910): the list opens, choosing buzzes
+    Tap(kButtonCancel);
+    Idle(12);
+    ASSERT_TRUE(inventory.Add(1220, 1, 1));
+    ASSERT_TRUE(inventory.Add(910, 1, 1));
+    menu = Make<MenuObject>(root);
+    Idle(12);
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InItemList());
+    for (int i = 0; i < 2; ++i) {
+        Tap(kButtonDecide);
+        Idle(1);
+        EXPECT_TRUE(menu->InItemList()) << i;
+        EXPECT_EQ(menu->chosenItem(), -1);
+        Tap(kButtonRight);
+    }
 }
 
 TEST_F(CampMenuTest, EquipmentTakesOffWithTheMenuKeyAndShowsTheChange) {
