@@ -160,6 +160,29 @@ TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {
     EXPECT_EQ(menu->statusMember(), PartyData::Instance().NextMember(chara::ORLEN));
 }
 
+TEST_F(CampMenuTest, StatusPageOpensTheEquipmentOfItsMemberOnly) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Taps(kButtonRight, 2);
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InStatusPage());
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    EXPECT_FALSE(menu->InStatusPage());
+    EXPECT_EQ(menu->statusPage(), nullptr);
+    EquipmentObject* screen = menu->equipment();
+    ASSERT_NE(screen, nullptr);
+    Idle(2);
+    EXPECT_EQ(screen->member(), chara::ORLEN);
+    Tap(kButtonRight);  // fixed: left and right do nothing
+    EXPECT_EQ(screen->member(), chara::ORLEN);
+    Tap(kButtonCancel);
+    Idle(1);
+    EXPECT_TRUE(menu->InStatusPage());
+    ASSERT_NE(menu->statusPage(), nullptr);
+    EXPECT_EQ(menu->statusPage()->GetStatusRecord().charaId, chara::ORLEN);
+    EXPECT_EQ(menu->equipment(), nullptr);
+}
+
 TEST_F(CampMenuTest, WholePartyItemUsesOnePieceAndTheLastOneReturnsToTheTop) {
     Inventory& inventory = Inventory::Instance();
     // only the incense (every member, camp menu only), one piece
