@@ -404,6 +404,7 @@ void ShopObject::SellQuantity() {
 
 void ShopObject::Draw() {
     platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    const uint32_t zWrite = device ? device->GetRenderState(platform::RS::ZWriteEnable) : 1;
     if (device) device->SetRenderState(platform::RS::ZWriteEnable, 0);
     const ShopResources& r = Resources();
     r.screen.Draw(0.0f, 0.0f, 0.5f);
@@ -426,7 +427,7 @@ void ShopObject::Draw() {
         battle::DrawInterfaceModel(quantityModel_.get(), kovolib::Vec3());
         for (int32_t i = kMoneyBefore; i < kNumberCount; ++i) numbers_[i]->Draw();
     }
-    if (device) device->SetRenderState(platform::RS::ZWriteEnable, 1);
+    if (device) device->SetRenderState(platform::RS::ZWriteEnable, zWrite);
 }
 
 }  // namespace palvo::shop
