@@ -1,0 +1,295 @@
+// The camp menu on the generated data: what it draws and how it closes, the status page's attack order, using
+// an item on the whole party, and the equipment screen (taking an accessory off with the menu key, putting one
+// on with its change shown and kept).
+#include <gtest/gtest.h>
+
+#include "game/Buttons.h"
+#include "game/data/CharaId.h"
+#include "game/data/EquipmentItem.h"
+#include "game/data/Inventory.h"
+#include "game/data/ItemDatabase.h"
+#include "game/data/PartyData.h"
+#include "game/menu/CampMenuScreens.h"
+#include "game/menu/EquipmentObject.h"
+#include "game/menu/ItemList.h"
+#include "game/menu/ItemUserSelectObject.h"
+#include "game/menu/MenuObject.h"
+#include "game/menu/RegularUnit.h"
+#include "game/menu/StatusUnit.h"
+#include "game/object/Fade.h"
+#include "game/widget/NumberFontParts.h"
+#include "platform/Cp932.h"
+#include "tests/game/menu/CampSceneSupport.h"
+
+namespace palvo::menu {
+namespace {
+
+class CampMenuTest : public camptest::CampScene {
+protected:
+    void SetUp() override {
+        CampScene::SetUp();
+        kovolib::ObjectManager::Instance().Reserve<MenuObject>(1);
+        ItemList::resetPlaceForTest();
+    }
+    // The menu as the field opens it (scene frozen with bit 4), past its 10-frame fade-in.
+    void Open() {
+        root->AddFlags(kGroupCampMenu);
+        menu = Make<MenuObject>(root);
+        ASSERT_NE(menu, nullptr);
+        Idle(12);
+        ASSERT_TRUE(menu->InTopMenu());
+    }
+    // A button pressed for one frame and let go the next.
+    void Tap(int32_t button) {
+        Press({button});
+        Press({});
+    }
+    void Taps(int32_t button, int n) {
+        for (int i = 0; i < n; ++i) Tap(button);
+    }
+    // Dark ink pixels in the entry label i's rectangle (32 x 128 around (-240 + 60 i, 210)).
+    int Ink(int32_t i) {
+        const int x0 = 400 - 240 + 60 * i - 16, y0 = 300 - 210 - 64;
+        std::vector<uint32_t> pixels(32 * 128);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), x0, y0, 32, 128, pixels.data()));
+        int ink = 0;
+        for (uint32_t p : pixels) ink += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 200 ? 1 : 0;
+        return ink;
+    }
+    MenuObject* menu = nullptr;
+};
+
+// A stand-in for the save list: a fade that ends by itself after 60 frames.
+kovolib::Object* g_child = nullptr;
+int32_t g_loadMode = -1;
+kovolib::Object* OpenStandIn(kovolib::Object* owner, bool load) {
+    g_loadMode = load ? 1 : 0;
+    g_child = kovolib::ObjectManager::Instance().Create<Fade>(owner);
+    return g_child;
+}
+
+TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    EXPECT_FALSE(menu->saveAllowed());  // not on the world map
+    EXPECT_EQ(menu->playTimeText(), "01:02:03");
+    // the new game's party: slots 0..2 hold members, slot 3 none
+    for (int32_t slot = 0; slot < 3; ++slot) EXPECT_NE(menu->panels()[slot].Get(), nullptr) << slot;
+    EXPECT_EQ(menu->panels()[3].Get(), nullptr);
+    const RegularUnit* panel = menu->panels()[0].Get();
+    ASSERT_NE(panel, nullptr);
+    const StatusRecord& orlen = PartyData::Instance().GetStatusRecord(chara::ORLEN);
+    EXPECT_EQ(panel->number(0)->Shown(), std::to_string(orlen.level));
+    EXPECT_EQ(panel->number(2)->Shown(), std::to_string(orlen.maxHp));
+    // drawn: the backdrop over the whole screen, the panel of slot 0 at (-100, 45) => pixel (300, 255)
+    EXPECT_GT(Painted(0, 0, 800, 600), 400000);
+    EXPECT_NE(At(300, 255), At(790, 590));
+    // the save label is grey where saving is not allowed, in ink once it is
+    const int greyInk = Ink(4);
+    EXPECT_GT(Ink(5), 40);
+    EXPECT_LT(greyInk, 5);
+    menu->EnableSave();
+    EXPECT_TRUE(menu->saveAllowed());
+    Idle(1);
+    EXPECT_GT(Ink(4), 40);
+
+    // the save entry without a save list refuses; the menu stays on its top
+    Taps(kButtonRight, 4);
+    EXPECT_EQ(menu->entryIndex(), 4);
+    Tap(kButtonDecide);
+    EXPECT_TRUE(menu->InTopMenu());
+
+    Tap(kButtonCancel);
+    Idle(12);
+    EXPECT_NE(menu->GetFlags() & kovolib::kFlagDead, 0u);
+    EXPECT_EQ(root->GetFlags() & kGroupCampMenu, 0u);
+    EXPECT_NE(root->GetFade(), nullptr);
+}
+
+TEST_F(CampMenuTest, SaveAndLoadOpenTheInstalledListAndWaitForIt) {
+    CampMenuScreens screens;
+    screens.openSaveList = OpenStandIn;
+    SetCampMenuScreens(screens);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    menu->EnableSave();
+    Taps(kButtonRight, 4);
+    Tap(kButtonDecide);
+    EXPECT_EQ(g_loadMode, 0);
+    EXPECT_FALSE(menu->InTopMenu());
+    Idle(70);  // the stand-in ends by itself
+    EXPECT_TRUE(menu->InTopMenu());
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    EXPECT_EQ(g_loadMode, 1);
+    EXPECT_NE(g_child, nullptr);
+    // options have no maker here: refused
+    Idle(70);
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    EXPECT_TRUE(menu->InTopMenu());
+    SetCampMenuScreens(CampMenuScreens());
+}
+
+TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {
+    StatusRecord record = PartyData::Instance().GetStatusRecord(chara::ORLEN);
+    record.attackOrder = 5;
+    PartyData::Instance().SetStatusRecord(chara::ORLEN, record);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Taps(kButtonRight, 2);
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InStatusPage());
+    EXPECT_EQ(menu->statusMember(), chara::ORLEN);
+    ASSERT_NE(menu->statusPage(), nullptr);
+    EXPECT_EQ(menu->statusPage()->text(0), PartyData::Instance().GetCharacterData(chara::ORLEN).name);
+    // the panels are hidden under the page
+    EXPECT_NE(menu->panels()[0].Get()->GetFlags() & kGroupHide, 0u);
+    Taps(kButtonRight, 2);
+    Tap(kButtonDecide);  // 5 -> 0
+    EXPECT_EQ(PartyData::Instance().GetStatusRecord(chara::ORLEN).attackOrder, 0);
+    Tap(kButtonDecide);  // 0 -> 1
+    EXPECT_EQ(menu->statusPage()->GetStatusRecord().attackOrder, 1);
+    Tap(kButtonCancel);
+    EXPECT_TRUE(menu->InTopMenu());
+    EXPECT_EQ(PartyData::Instance().GetStatusRecord(chara::ORLEN).attackOrder, 1);
+    EXPECT_EQ(menu->panels()[0].Get()->GetFlags() & kGroupHide, 0u);
+
+    // next member walks the member list
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InStatusPage());
+    Taps(kButtonLeft, 2);  // back to "next member"
+    Tap(kButtonDecide);
+    EXPECT_EQ(menu->statusMember(), PartyData::Instance().NextMember(chara::ORLEN));
+}
+
+TEST_F(CampMenuTest, StatusPageOpensTheEquipmentOfItsMemberOnly) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Taps(kButtonRight, 2);
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InStatusPage());
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    EXPECT_FALSE(menu->InStatusPage());
+    EXPECT_EQ(menu->statusPage(), nullptr);
+    EquipmentObject* screen = menu->equipment();
+    ASSERT_NE(screen, nullptr);
+    Idle(2);
+    EXPECT_EQ(screen->member(), chara::ORLEN);
+    Tap(kButtonRight);  // fixed: left and right do nothing
+    EXPECT_EQ(screen->member(), chara::ORLEN);
+    Tap(kButtonCancel);
+    Idle(1);
+    EXPECT_TRUE(menu->InStatusPage());
+    ASSERT_NE(menu->statusPage(), nullptr);
+    EXPECT_EQ(menu->statusPage()->GetStatusRecord().charaId, chara::ORLEN);
+    EXPECT_EQ(menu->equipment(), nullptr);
+}
+
+TEST_F(CampMenuTest, WholePartyItemUsesOnePieceAndTheLastOneReturnsToTheTop) {
+    Inventory& inventory = Inventory::Instance();
+    // only the incense (every member, camp menu only), one piece
+    inventory.ClearOwned();
+    ASSERT_TRUE(inventory.Add(1150, 1, 1));
+    PartyData& party = PartyData::Instance();
+    for (int32_t slot = 0; slot < 3; ++slot) party.GetSlotStatus(slot).hp = 1;
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InItemList());
+    Idle(1);
+    Tap(kButtonDecide);
+    Idle(1);
+    ASSERT_TRUE(menu->InItemUse());
+    ASSERT_NE(menu->itemUse(), nullptr);
+    Tap(kButtonDecide);
+    for (int32_t slot = 0; slot < 3; ++slot) EXPECT_GT(party.GetSlotStatus(slot).hp, 1) << slot;
+    EXPECT_EQ(inventory.GetCount(1150), 0);
+    Idle(60);  // the numbers rise and go; nothing is left, so the screen ends and the bag is empty
+    EXPECT_TRUE(menu->InTopMenu());
+    EXPECT_EQ(menu->itemList(), nullptr);
+    EXPECT_NE(menu->panels()[0].Get(), nullptr);
+}
+
+TEST_F(CampMenuTest, EmptyBagAndItemsForBattleOnlyAreRefused) {
+    Inventory& inventory = Inventory::Instance();
+    inventory.ClearOwned();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Tap(kButtonDecide);
+    EXPECT_TRUE(menu->InTopMenu());
+    // a bag holding only an item for battles (1220) and a key item (910): the list opens, choosing buzzes
+    Tap(kButtonCancel);
+    Idle(12);
+    ASSERT_TRUE(inventory.Add(1220, 1, 1));
+    ASSERT_TRUE(inventory.Add(910, 1, 1));
+    menu = Make<MenuObject>(root);
+    Idle(12);
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InItemList());
+    for (int i = 0; i < 2; ++i) {
+        Tap(kButtonDecide);
+        Idle(1);
+        EXPECT_TRUE(menu->InItemList()) << i;
+        EXPECT_EQ(menu->chosenItem(), -1);
+        Tap(kButtonRight);
+    }
+}
+
+TEST_F(CampMenuTest, EquipmentTakesOffWithTheMenuKeyAndShowsTheChange) {
+    PartyData& party = PartyData::Instance();
+    Inventory& inventory = Inventory::Instance();
+    // a charm (defence + 2) worn in accessory slot 0
+    const int32_t charm = [] {
+        for (const auto& [id, item] : ItemDatabase::Instance().items()) {
+            const auto* a = dynamic_cast<const EquipmentItem*>(item.get());
+            if (a && a->GetDefenceBonus() > 0 && a->GetAttackBonus() == 0) return id;
+        }
+        return -1;
+    }();
+    ASSERT_NE(charm, -1);
+    StatusRecord& orlen = party.GetStatusRecord(chara::ORLEN);
+    for (int32_t a = 0; a < kAccessorySlotCount; ++a) party.Unequip(chara::ORLEN, a);
+    ASSERT_TRUE(inventory.Add(charm, 1, 1));
+    ASSERT_TRUE(party.Equip(chara::ORLEN, charm, 0));
+    const int32_t defenceWorn = orlen.defence;
+    const int32_t bagWorn = inventory.GetFreeCount(charm);
+    const int32_t bonus = dynamic_cast<const EquipmentItem*>(ItemDatabase::Instance().Find(charm))->GetDefenceBonus();
+
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Tap(kButtonRight);
+    Tap(kButtonDecide);
+    Idle(2);
+    EquipmentObject* screen = menu->equipment();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->member(), chara::ORLEN);
+    // the weapon slot: the menu key buzzes and changes nothing
+    Tap(kButtonMenu);
+    EXPECT_NE(orlen.weapon, -1);
+    // accessory 1: taken off, back in the bag, shown as empty
+    Tap(kButtonDown);
+    EXPECT_EQ(screen->slotIndex(), 1);
+    Tap(kButtonMenu);
+    EXPECT_EQ(orlen.accessories[0], -1);
+    EXPECT_EQ(orlen.defence, defenceWorn - bonus);
+    EXPECT_EQ(inventory.GetFreeCount(charm), bagWorn + 1);
+    EXPECT_EQ(screen->slotText(1), platform::Cp932("----------"));
+    // the list: the charm, then "remove"; the charm's change is a rise in colour 6
+    Tap(kButtonDecide);
+    ASSERT_GE(screen->listIndex(), 0);
+    ASSERT_EQ(screen->candidates().back(), -1);
+    ASSERT_EQ(screen->candidates().front(), charm);
+    Idle(1);
+    EXPECT_EQ(screen->change(3), bonus);
+    EXPECT_EQ(screen->changeNumber(3)->Shown(), std::to_string(bonus));
+    EXPECT_EQ(screen->changeNumber(0)->Shown(), "");  // no change shows nothing
+    // drawn: the equipment backdrop at the centre
+    EXPECT_GT(Painted(100, 100, 700, 500), 100000);
+    Tap(kButtonDecide);
+    EXPECT_EQ(orlen.accessories[0], charm);
+    EXPECT_EQ(orlen.defence, defenceWorn);
+    EXPECT_EQ(screen->listIndex(), -1);
+    // back to the top: the panels come back
+    Tap(kButtonCancel);
+    Idle(1);
+    EXPECT_TRUE(menu->InTopMenu());
+    EXPECT_NE(menu->panels()[0].Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace palvo::menu

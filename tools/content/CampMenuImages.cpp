@@ -1,0 +1,201 @@
+// The camp menu's pictures: the top screen's backdrop, the status and equipment backdrops, the formation
+// backdrop, the entry labels, the tab and action labels, the member panel, the name plates, the attack-type
+// icons and labels and the attack-order labels. Each is laid out for the positions the screens draw at: a
+// screen point (x, y) of the 2D space (origin at the centre, y up) falls on pixel (x + 400, top - y) of its
+// picture.
+#include <string>
+
+#include "tools/Canvas.h"
+#include "tools/DataTree.h"
+#include "tools/content/BattleArt.h"
+
+namespace datatool {
+namespace {
+
+constexpr uint32_t kClear = 0x00000000u;
+constexpr uint32_t kPaper = 0xF8F4EEDCu;
+constexpr uint32_t kPaperDark = 0xF8E2D8BCu;
+constexpr uint32_t kFrame = 0xFF5A4630u;
+constexpr uint32_t kInk = 0xFF302418u;
+constexpr uint32_t kBand = 0xF0A8C0D8u;
+
+// A framed paper box.
+void Box(Canvas& c, int x, int y, int w, int h, uint32_t fill = kPaper) {
+    c.FillRect(x, y, w, h, fill);
+    c.FrameRect(x, y, w, h, 3, kFrame);
+}
+
+// A backdrop of the sky blue the menus share, 800 x 600 of a larger sheet from its top-left corner.
+void Sky(Canvas& c, int top, int height) {
+    for (int y = 0; y < height; ++y) {
+        const uint32_t shade = static_cast<uint32_t>(0x50 + 0x40 * y / height);
+        c.FillRect(0, top + y, 800, 1, 0xFF000000u | (shade / 2) << 16 | (shade * 3 / 4) << 8 | shade);
+    }
+}
+
+// A screen point of a backdrop drawn centred at (0, centreY) with the given height.
+int Px(float x) { return static_cast<int>(x + 400.0f); }
+int Py(float y, float centreY, int height) { return static_cast<int>(centreY + height / 2.0f - y); }
+
+Canvas MenuTop() {
+    Canvas c(1024, 1024, kClear);
+    Sky(c, 0, 600);
+    // the band behind the seven entry labels (x -256..136, y 146..274)
+    Box(c, Px(-262), Py(278, 0, 600), 404, 140, kPaperDark);
+    // the money, VP and play-time box: numbers end at x 277, the time starts at x 230
+    Box(c, Px(140), Py(250, 0, 600), 250, 90);
+    c.Text(Px(296), Py(233, 0, 600), "G", kInk, 2);
+    c.Text(Px(296), Py(213, 0, 600), "VP", kInk, 2);
+    c.Text(Px(150), Py(229, 0, 600), "MONEY", kInk, 1);
+    c.Text(Px(150), Py(209, 0, 600), "VP", kInk, 1);
+    return c;
+}
+
+// Upper half: the equipment page (drawn centred at (0, -50)); lower half: the status page (centred at 0, 0).
+Canvas MenuStatus() {
+    Canvas c(1024, 1024, kClear);
+    const auto ey = [](float y) { return Py(y, -50.0f, 512); };
+    Box(c, 4, 4, 792, 504);
+    Box(c, Px(-300), ey(132), 280, ey(-40) - ey(132), kPaperDark);  // spell card, weapon, accessories
+    c.Text(Px(-240), ey(126), "SPELL CARD / WEAPON / ACCESSORIES", kInk, 1);
+    Box(c, Px(-300), ey(-50), 280, 55, kPaperDark);  // attack, int, power, defence
+    c.Text(Px(-295), ey(-58), "ATK", kInk, 1);
+    c.Text(Px(-180), ey(-58), "INT", kInk, 1);
+    c.Text(Px(-295), ey(-81), "POW", kInk, 1);
+    c.Text(Px(-180), ey(-81), "DEF", kInk, 1);
+    Box(c, Px(30), ey(205), 300, ey(-135) - ey(205), kPaperDark);  // candidates
+    Box(c, Px(-300), ey(-165), 600, 70, kPaperDark);                // description
+    c.Text(Px(-300), ey(-105), "GUARD", kInk, 1);
+    // the status page
+    const int top = 512;
+    const auto sy = [top](float y) { return top + Py(y, 0.0f, 512); };
+    Box(c, 4, top + 4, 792, 504);
+    Box(c, Px(-160), sy(150), 240, sy(20) - sy(150), kPaperDark);  // name, level, HP, lives
+    c.Text(Px(-155), sy(92), "LV", kInk, 1);
+    c.Text(Px(-155), sy(67), "HP", kInk, 1);
+    c.Text(Px(-62), sy(72), "/", kInk, 2);
+    Box(c, Px(-230), sy(15), 220, sy(-110) - sy(15), kPaperDark);  // weapon and accessories
+    Box(c, Px(0), sy(10), 80, sy(-80) - sy(10), kPaperDark);        // attack, int, power, defence
+    c.Text(Px(4), sy(-4), "ATK", kInk, 1);
+    c.Text(Px(4), sy(-27), "INT", kInk, 1);
+    c.Text(Px(4), sy(-50), "POW", kInk, 1);
+    c.Text(Px(4), sy(-73), "DEF", kInk, 1);
+    return c;
+}
+
+// The formation backdrop: 800 x 512 drawn centred at (0, -50).
+Canvas RegularStatus() {
+    Canvas c(1024, 512, kClear);
+    const auto fy = [](float y) { return Py(y, -50.0f, 512); };
+    Box(c, 4, 4, 792, 504);
+    Box(c, Px(-290), fy(60), 330, fy(-220) - fy(60), kPaperDark);  // the four slots
+    Box(c, Px(90), fy(70), 220, fy(-150) - fy(70), kPaperDark);    // the reserve
+    c.Text(Px(100), fy(66), "RESERVE", kInk, 1);
+    return c;
+}
+
+// One vertical label of 32 x 128 per entry, the letters stacked.
+Canvas MenuList() {
+    static const char* const kEntries[] = {"ITEM", "EQUIP", "STATUS", "PARTY", "SAVE", "LOAD", "OPTION", "SAVE"};
+    Canvas c(256, 128, kClear);
+    for (int i = 0; i < 8; ++i) {
+        const uint32_t ink = i == 7 ? 0xFF9A9A9Au : kInk;
+        const std::string word = kEntries[i];
+        for (size_t k = 0; k < word.size(); ++k)
+            c.TextCentered(32 * i + 16, 4 + static_cast<int>(k) * 17, word.substr(k, 1), ink, 2);
+    }
+    return c;
+}
+
+// Rows of 32 of a 256-wide sheet: 0..2 the status tabs, 4 and 5 the formation's actions. The labels stand at
+// the sheet's left, 120 wide: the screens place them 130 or 150 apart, each just right of its cursor.
+Canvas StatusList() {
+    static const char* const kRows[] = {"NEXT", "EQUIP", "ORDER", "", "SWAP", "REMOVE"};
+    Canvas c(256, 256, kClear);
+    for (int i = 0; i < 6; ++i) {
+        if (!*kRows[i]) continue;
+        c.FillRect(4, 32 * i + 3, 120, 26, kBand);
+        c.FrameRect(4, 32 * i + 3, 120, 26, 2, kFrame);
+        c.TextCentered(64, 32 * i + 9, kRows[i], kInk, 2);
+    }
+    return c;
+}
+
+// The member panel: 512 x 256 centred on the anchor; it paints 360 x 200 so that neighbours do not overlap.
+Canvas MenuTopStatus() {
+    Canvas c(512, 256, kClear);
+    Box(c, 2, 10, 360, 205);
+    const auto px = [](float dx) { return static_cast<int>(256.0f + dx); };
+    const auto py = [](float dy) { return static_cast<int>(128.0f - dy); };
+    c.Text(px(-150), py(100), "LV", kInk, 2);
+    c.Text(px(-150), py(65), "HP", kInk, 2);
+    c.Text(px(-52), py(65), "/", kInk, 2);
+    c.Text(px(-160), py(7), "POW", kInk, 2);
+    c.Text(px(-90), py(-25), "NEXT", kInk, 2);
+    return c;
+}
+
+// Vertical name plates, 64 x 256 each, in the column order CHARA_ID 1, 2, 5, 4, 7, 6, 3, 8.
+Canvas PlayerName() {
+    static const char* const kNames[] = {"ORLEN", "VESSA", "MIREL", "QUILLA", "FENNA", "PIMBA", "NIVVA", "OSSIA"};
+    static const uint32_t kColours[] = {0xFFE05050u, 0xFF5070E0u, 0xFFB060D0u, 0xFF40A060u,
+                                        0xFFE09030u, 0xFFE070B0u, 0xFF40B0C0u, 0xFF808080u};
+    Canvas c(512, 256, kClear);
+    for (int i = 0; i < 8; ++i) {
+        c.FillRect(64 * i + 14, 36, 36, 184, kColours[i]);
+        c.FrameRect(64 * i + 14, 36, 36, 184, 2, 0xFFFFFFFFu);
+        const std::string name = kNames[i];
+        for (size_t k = 0; k < name.size(); ++k)
+            c.TextCentered(64 * i + 32, 48 + static_cast<int>(k) * 30, name.substr(k, 1), 0xFFFFFFFFu, 3);
+    }
+    return c;
+}
+
+// Left half: the panels' icons, 64 x 128 (attack type 1 in the first quarter, 0 in the second); right half:
+// the 128 x 32 labels of attack type 0 and 1 in the first two quarter-rows.
+Canvas AttackType() {
+    Canvas c(256, 128, kClear);
+    // shooter: a star
+    c.FillCircle(32, 64, 22, 0xFF3060C0u);
+    c.Line(20, 64, 44, 64, 4, 0xFFFFFFFFu);
+    c.Line(32, 52, 32, 76, 4, 0xFFFFFFFFu);
+    // attacker: a blade
+    c.FillCircle(96, 64, 22, 0xFFC04030u);
+    c.Line(84, 76, 108, 52, 5, 0xFFFFFFFFu);
+    c.Line(88, 60, 100, 72, 3, 0xFFE0C060u);
+    c.FillRect(130, 3, 124, 26, 0xF0F0C0B0u);
+    c.TextCentered(192, 9, "ATTACKER", kInk, 2);
+    c.FillRect(130, 35, 124, 26, 0xF0B0C8F0u);
+    c.TextCentered(192, 41, "SHOOTER", kInk, 2);
+    return c;
+}
+
+// Six 128 x 32 labels stacked in eighths: the order of the attacks A, B and C.
+Canvas AttackPattern() {
+    static const char* const kOrders[] = {"A-B-C", "A-C-B", "B-A-C", "B-C-A", "C-A-B", "C-B-A"};
+    Canvas c(128, 256, kClear);
+    for (int i = 0; i < 6; ++i) {
+        c.FillRect(2, 32 * i + 3, 124, 26, kBand);
+        c.TextCentered(64, 32 * i + 9, kOrders[i], kInk, 2);
+    }
+    return c;
+}
+
+void Build(DataTree& tree) {
+    kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
+    const std::string ui = "game/interface/";
+    game.Add(ui + "menu_top.bmp", Bmp32(MenuTop()));
+    game.Add(ui + "menu_status.bmp", Bmp32(MenuStatus()));
+    game.Add(ui + "regular_status.bmp", Bmp32(RegularStatus()));
+    game.Add(ui + "menu_list.bmp", Bmp32(MenuList()));
+    game.Add(ui + "status_list.bmp", Bmp32(StatusList()));
+    game.Add(ui + "menu_top_status.bmp", Bmp32(MenuTopStatus()));
+    game.Add(ui + "player_name.bmp", Bmp32(PlayerName()));
+    game.Add(ui + "attack_type.bmp", Bmp32(AttackType()));
+    game.Add(ui + "attack_pattern.bmp", Bmp32(AttackPattern()));
+}
+
+const ContentRegistrar registrar(48, "camp menu images", Build);
+
+}  // namespace
+}  // namespace datatool

@@ -1,0 +1,109 @@
+// The shop's three window meshes, each a flat panel of the 2D space that opens by growing from 85 % to its size
+// over eight frames and then holds: the top menu with the money (left column), the list window with its
+// description box, and the quantity window. The goods themselves are written with the item tables.
+#include <string>
+#include <vector>
+
+#include "engine/assets/SxFile.h"
+#include "engine/base/Math.h"
+#include "tools/Canvas.h"
+#include "tools/DataTree.h"
+#include "tools/content/BattleArt.h"
+
+namespace datatool {
+namespace {
+
+constexpr uint32_t kClear = 0x00000000u;
+constexpr uint32_t kPaper = 0xF0F6F0E0u;
+constexpr uint32_t kFrame = 0xFF5A4630u;
+constexpr uint32_t kInk = 0xFF302418u;
+constexpr uint32_t kBand = 0xF0C8D8E8u;
+constexpr int kOpeningFrames = 8;
+
+struct Window {
+    float left, bottom, right, top;  // in the 2D space
+};
+
+// A window picture: the paper and frame over the whole picture, one pixel per unit of the 2D space.
+Canvas Paper(const Window& w) {
+    const int width = static_cast<int>(w.right - w.left), height = static_cast<int>(w.top - w.bottom);
+    Canvas c(width, height, kClear);
+    c.FillRect(0, 0, width, height, kPaper);
+    c.FrameRect(0, 0, width, height, 4, kFrame);
+    return c;
+}
+
+// Pixel of the point (x, y) of the 2D space on the window's picture.
+int Px(const Window& w, float x) { return static_cast<int>(x - w.left); }
+int Py(const Window& w, float y) { return static_cast<int>(w.top - y); }
+
+// The top menu: buy, sell, leave beside the cursor points (-295, 206 / 170 / 134); the money at (-210, -190).
+const Window kMenu = {-340.0f, -225.0f, -130.0f, 235.0f};
+Canvas MenuPicture() {
+    Canvas c = Paper(kMenu);
+    static const char* const kEntries[] = {"BUY", "SELL", "LEAVE"};
+    const float ys[] = {206.0f, 170.0f, 134.0f};
+    for (int i = 0; i < 3; ++i) c.Text(Px(kMenu, -280.0f), Py(kMenu, ys[i] + 10.0f), kEntries[i], kInk, 3);
+    c.FillRect(8, Py(kMenu, -150.0f), 194, 70, kBand);
+    c.Text(Px(kMenu, -330.0f), Py(kMenu, -158.0f), "MONEY", kInk, 2);
+    c.Text(Px(kMenu, -195.0f), Py(kMenu, -178.0f), "G", kInk, 3);
+    return c;
+}
+
+// The list window: ten rows from y 190 to -62 (names at x -100, prices from x 170), the description below.
+const Window kList = {-145.0f, -255.0f, 390.0f, 215.0f};
+Canvas ListPicture() {
+    Canvas c = Paper(kList);
+    for (int row = 1; row < 10; row += 2)
+        c.FillRect(8, Py(kList, 190.0f - 28.0f * row + 14.0f), 519, 26, 0xF0E4E0D0u);
+    c.FillRect(8, Py(kList, -168.0f), 519, 80, kBand);
+    return c;
+}
+
+// The quantity window: the money before (220, 10), price x quantity = total (-90 / 10 / 220, -30), after
+// (220, -80).
+const Window kQuantity = {-170.0f, -115.0f, 270.0f, 55.0f};
+Canvas QuantityPicture() {
+    Canvas c = Paper(kQuantity);
+    c.Text(Px(kQuantity, -155.0f), Py(kQuantity, 22.0f), "MONEY", kInk, 2);
+    c.Text(Px(kQuantity, -80.0f), Py(kQuantity, -22.0f), "X", kInk, 2);
+    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -28.0f), 14, 3, kInk);  // "="
+    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -35.0f), 14, 3, kInk);
+    c.FillRect(8, Py(kQuantity, -55.0f), 424, 3, kFrame);
+    c.Text(Px(kQuantity, -155.0f), Py(kQuantity, -72.0f), "AFTER", kInk, 2);
+    return c;
+}
+
+std::vector<uint8_t> WindowMesh(const Window& w, const std::string& texture) {
+    kovolib::SxPartData part = TexturedMeshPart(texture);
+    AddFlatQuad(part, w.left, w.bottom, w.right, w.top);
+    const float cx = (w.left + w.right) / 2.0f, cy = (w.bottom + w.top) / 2.0f;
+    for (int f = 0; f <= kOpeningFrames; ++f) {
+        const float s = 0.85f + 0.15f * static_cast<float>(f) / kOpeningFrames;
+        part.matrices.push_back(kovolib::MatrixMultiply(
+            kovolib::MatrixMultiply(kovolib::MatrixTranslation(-cx, -cy, 0.0f), kovolib::MatrixScaling(s, s, 1.0f)),
+            kovolib::MatrixTranslation(cx, cy, 0.0f)));
+    }
+    return kovolib::WriteSx({part});
+}
+
+void Build(DataTree& tree) {
+    kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
+    const struct {
+        const char* name;
+        const Window* window;
+        Canvas picture;
+    } windows[] = {{"menu_00", &kMenu, MenuPicture()}, {"menu_01", &kList, ListPicture()},
+                   {"menu_02", &kQuantity, QuantityPicture()}};
+    for (const auto& w : windows) {
+        const std::string base = std::string("game/shop/") + w.name;
+        game.Add(base + ".sx", WindowMesh(*w.window, std::string(w.name) + ".bmp"));
+        game.Add(base + ".sxa", kovolib::WriteSxCompanion(BlendingCompanion(kOpeningFrames + 1, false)));
+        game.Add(base + ".bmp", Bmp32(w.picture));
+    }
+}
+
+const ContentRegistrar registrar(48, "shop windows", Build);
+
+}  // namespace
+}  // namespace datatool
