@@ -15,7 +15,7 @@
 #include "game/event/EventCommandSupport.h"
 #include "game/event/EventField.h"
 #include "game/event/EventState.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "game/object/Fade.h"
 #include "game/object/GameObjectKeys.h"
 #include "game/skate/SkateState.h"

@@ -12,7 +12,7 @@
 #include "game/data/PlayerState.h"
 #include "game/event/EventCommandSupport.h"
 #include "game/event/EventState.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "platform/Cp932.h"
 

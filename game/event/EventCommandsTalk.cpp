@@ -8,7 +8,7 @@
 #include "game/event/EventCommandSupport.h"
 #include "game/event/EventField.h"
 #include "game/event/EventState.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/InstantMessage.h"
 #include "game/widget/MessageWindow.h"

@@ -13,7 +13,7 @@ extern "C" {
 #include "game/SystemHub.h"
 #include "game/data/PlayerState.h"
 #include "game/event/EventLua.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "game/object/Fade.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/MessageWindow.h"

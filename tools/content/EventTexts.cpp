@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/data/CharaId.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "platform/Cp932.h"
 #include "tools/DataTree.h"
 #include "tools/content/CharacterTable.h"

@@ -16,7 +16,7 @@
 #include "game/widget/SelectMessage.h"
 #include "game/SystemHub.h"
 #include "game/event/EventState.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "game/object/Fade.h"
 #include "game/widget/MessageWindow.h"
 #include "engine/text/TextBox.h"

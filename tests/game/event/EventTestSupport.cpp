@@ -17,7 +17,7 @@ extern "C" {
 #include "game/data/PartyData.h"
 #include "game/event/EventLua.h"
 #include "game/event/EventState.h"
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 #include "game/object/Fade.h"
 #include "game/widget/CaptionObjects.h"
 #include "game/widget/GraphicsRegistry.h"

@@ -1,4 +1,4 @@
-#include "game/event/EventText.h"
+#include "game/data/EventText.h"
 
 #include <cmath>
 #include <cstdlib>
