@@ -1,5 +1,6 @@
 #include "tools/content/SkateSolver.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,23 +24,40 @@ std::string Key(const palvo::SkateBoard& board) {
 
 }  // namespace
 
-int32_t SolveSkateBoard(const palvo::SkateBoard& start, int32_t maxMoves, size_t maxStates) {
+int32_t SolveSkateBoard(const palvo::SkateBoard& start, int32_t maxMoves, size_t maxStates,
+                        std::vector<int32_t>* path) {
+    if (path) path->clear();
     if (start.AtGoal()) return 0;
+    // Every state reached, by the state it came from and the direction taken, to read the way back; only the
+    // current layer keeps its boards.
+    struct Step {
+        size_t from;
+        int32_t direction;
+    };
+    std::vector<Step> steps{{0, 0}};
     std::set<std::string> seen{Key(start)};
-    std::vector<palvo::SkateBoard> frontier{start};
-    for (int32_t moves = 1; moves <= maxMoves && !frontier.empty(); ++moves) {
-        std::vector<palvo::SkateBoard> next;
-        for (const palvo::SkateBoard& board : frontier) {
+    std::vector<std::pair<size_t, palvo::SkateBoard>> layer{{0, start}};
+    for (int32_t moves = 1; moves <= maxMoves && !layer.empty(); ++moves) {
+        std::vector<std::pair<size_t, palvo::SkateBoard>> next;
+        for (const auto& [index, board] : layer) {
             for (int32_t direction = 1; direction <= 4; ++direction) {
                 palvo::SkateBoard moved = board;
                 if (!moved.Move(direction)) continue;
-                if (moved.AtGoal()) return moves;
+                if (moved.AtGoal()) {
+                    if (path) {
+                        path->push_back(direction);
+                        for (size_t at = index; at != 0; at = steps[at].from) path->push_back(steps[at].direction);
+                        std::reverse(path->begin(), path->end());
+                    }
+                    return moves;
+                }
                 if (!seen.insert(Key(moved)).second) continue;
                 if (seen.size() > maxStates) return -1;
-                next.push_back(std::move(moved));
+                steps.push_back({index, direction});
+                next.emplace_back(steps.size() - 1, std::move(moved));
             }
         }
-        frontier = std::move(next);
+        layer = std::move(next);
     }
     return -1;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/data/SkateRules.h"
 #include "game/data/SkateStageFile.h"
@@ -20,12 +21,18 @@ TEST(SkateStages, EveryStageReadsBackAndIsClearedWithinItsLimits) {
         palvo::SkateStage stage;
         std::string error;
         ASSERT_TRUE(palvo::ReadSkateStage(bytes.data(), bytes.size(), &stage, &error)) << error;
-        const int32_t fewest = datatool::SolveSkateBoard(palvo::SkateBoard(stage));
+        std::vector<int32_t> path;
+        const int32_t fewest = datatool::SolveSkateBoard(palvo::SkateBoard(stage), 64, 400000, &path);
         ASSERT_GT(fewest, 0);
-        EXPECT_EQ(fewest, stage.rankALimit)
+        EXPECT_EQ(fewest, stage.rankALimit);
         EXPECT_GT(stage.rankBLimit, stage.rankALimit);
-        // Later stages of a course need at least as many moves as the first.
+        // Every stage takes some thought.
         EXPECT_GE(fewest, 3);
+        // The way found, played move by move, ends on the goal within the rank-B limit.
+        palvo::SkateBoard board(stage);
+        for (int32_t direction : path) ASSERT_TRUE(board.Move(direction));
+        EXPECT_TRUE(board.AtGoal());
+        EXPECT_LE(static_cast<int32_t>(path.size()), stage.rankBLimit);
     }
 }
 
