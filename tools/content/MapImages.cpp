@@ -1,6 +1,6 @@
 // The world map's pictures, in the map archive: the map (1028 x 776 map units drawn from the upper three
 // quarters of a 1024 sheet) with roads between the nine places, the heroine's small figure and the nine place
-// labels, each a marker and the place's name on a 128 x 32 strip centred on the place.
+// labels, each a banner with the place's name on a 128 x 32 strip centred on the place.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -59,14 +59,15 @@ std::vector<uint8_t> Map() {
     return Bmp32(c);
 }
 
-// The label of a released place: a marker on the left and the name.
+// The label of a released place: a banner centred on the place (where its roads meet), a coloured band of the
+// place's own colour on each end and the name in the middle.
 std::vector<uint8_t> PlaceLabel(const Place& place) {
     Canvas c(128, 32, kClear);
-    c.FillRect(22, 4, Canvas::TextWidth(place.name, 2) + 8, 24, 0xC0FFFFF0u);
-    c.FrameRect(22, 4, Canvas::TextWidth(place.name, 2) + 8, 24, 1, 0xFF403020u);
-    c.FillCircle(12, 16, 10, 0xFF403020u);
-    c.FillCircle(12, 16, 8, place.marker);
-    c.Text(27, 9, place.name, 0xFF302010u, 2);
+    c.FillRect(1, 3, 126, 26, 0xFF403020u);
+    c.FillRect(3, 5, 122, 22, 0xF0FFF6E0u);
+    c.FillRect(3, 5, 4, 22, place.marker);
+    c.FillRect(121, 5, 4, 22, place.marker);
+    c.TextCentered(64, 9, place.name, 0xFF302010u, 2);
     return Bmp32(c);
 }
 
