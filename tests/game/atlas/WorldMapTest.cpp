@@ -13,7 +13,10 @@
 #include "game/atlas/MapPlaces.h"
 #include "game/data/GameFlags.h"
 #include "game/data/PlayerState.h"
+#include "engine/render/RenderManager.h"
+#include "platform/ByteIO.h"
 #include "tests/game/SideModeTestSupport.h"
+#include "tools/content/CharacterTable.h"
 
 namespace {
 
@@ -186,6 +189,37 @@ TEST_F(WorldMap, TheMenuButtonComesBackToTheSelectionWhenNoCampMenuOpens) {
     EXPECT_EQ(Map()->GetFlags() & (kGroupCampMenu | kGroupHide), 0u);
     Press(key::Right);  // the map answers again
     EXPECT_TRUE(Map()->InSelect());
+}
+
+// The drawn map: the figure in the heroine's coat colour left of the selected place, a released place's
+// banner over the map, and no banner where a place is not released.
+TEST_F(WorldMap, TheMapShowsTheFigureAndOnlyTheReleasedPlacesBanners) {
+    GameFlags::Instance().SetMapReleased(2, true);
+    PlayerState::Instance().SetMapNo(2);
+    SwitchTo(kSceneMap);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Frame());
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    renderer.CaptureScreen(1.0f);
+    const std::vector<uint8_t>& bmp = renderer.GetCaptureBuffer();
+    ASSERT_GT(bmp.size(), 54u);
+    const uint32_t offset = platform::LoadU32(&bmp[10]);
+    const int32_t width = platform::LoadS32(&bmp[18]), height = platform::LoadS32(&bmp[22]);
+    const int bytes = platform::LoadU16(&bmp[28]) / 8;
+    ASSERT_EQ(width, 800);
+    // The pixel at map point (x, y) seen by the camera, as 0xRRGGBB.
+    const kovolib::Vec3 camera = atlas::GetMapHolder().camera.Get()->GetPosition();
+    auto at = [&](float x, float y) {
+        const int px = static_cast<int>(400.0f + x - camera.x), py = static_cast<int>(300.0f - (y - camera.y));
+        const int row = height > 0 ? height - 1 - py : py;
+        const uint8_t* p = &bmp[offset + static_cast<size_t>(row) * ((width * bytes + 3) & ~3) + px * bytes];
+        return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+    };
+    // Tesmar (290, -50): the figure's coat 80 to the left, a little below its centre; the banner's paper.
+    EXPECT_EQ(at(210.0f, -55.0f), datatool::GetCharaPlan(chara::ORLEN).colour);
+    auto paper = [](uint32_t c) { return (c >> 16) > 0xD0u && ((c >> 8) & 0xFFu) > 0xD0u && (c & 0xFFu) > 0xB0u; };
+    EXPECT_TRUE(paper(at(290.0f - 40.0f, -50.0f + 8.0f)));
+    // Village (260, 30) is not released: no paper there.
+    EXPECT_FALSE(paper(at(260.0f - 40.0f, 30.0f + 8.0f)));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/data/PlayerState.h"
 #include "game/data/SaveData.h"
 #include "game/data/SkateRules.h"
+#include "game/skate/SkateCamera.h"
 #include "game/skate/SkateObject.h"
 #include "game/skate/SkatePlayer.h"
 #include "game/skate/SkateState.h"
@@ -256,6 +257,50 @@ TEST_F(SkateCourse, CancelOnTheTitleMovesToRulesAndTheRulesToggleThroughFades) {
     Press(key::D);
     ASSERT_TRUE(RunUntil([&] { return Title()->InMenu(); }, 100));
     EXPECT_FALSE(Title()->RulesShown());
+}
+
+TEST_F(SkateCourse, APressIntoABlockCostsNothingAndSpritesTakeTurnsEvery50Updates) {
+    SwitchTo(kSceneSkateTitle);
+    StartCourseFromTitle();
+    SkateObject* stage = Stage();
+    skate::Player* skater = stage->GetSkater();
+    // A direction whose neighbouring cell blocks, from the start of stage 1.
+    int32_t blocked = 0;
+    for (int32_t d = 1; d <= 4 && blocked == 0; ++d) {
+        const skate::GridCell next{skater->GetCell().column + kSkateDirections[d].column,
+                                   skater->GetCell().row + kSkateDirections[d].row};
+        if (!SkateEnterable(stage->FindTile(next)->GetKind())) blocked = d;
+    }
+    ASSERT_NE(blocked, 0);
+    Press(kDirectionKeys[blocked]);
+    EXPECT_FALSE(skater->IsMoving());
+    EXPECT_EQ(SkateState::Instance().steps, 0);
+
+    // The corner wall's two sprites and the skater's two: each turns every 50 updates.
+    const skate::TileBase* wall = stage->FindTile({0, 0});
+    ASSERT_EQ(wall->GetSpriteCount(), 2);
+    const int32_t first = wall->GetSpriteIndex();
+    int updates = 0;
+    while (wall->GetSpriteIndex() == first && updates < 60) {
+        Step();
+        ++updates;
+    }
+    ASSERT_LE(updates, 50);
+    const int32_t skaterSprite = skater->GetSpriteIndex();
+    for (int i = 0; i < 49; ++i) Step();
+    EXPECT_NE(wall->GetSpriteIndex(), first);
+    EXPECT_EQ(skater->GetSpriteIndex(), skaterSprite);
+    Step();
+    EXPECT_EQ(wall->GetSpriteIndex(), first);
+    EXPECT_NE(skater->GetSpriteIndex(), skaterSprite);
+}
+
+TEST(SkateCamera, TheEyeStandsFurtherBackOnWiderStages) {
+    const struct {
+        int32_t width;
+        float z;
+    } table[] = {{7, -500}, {8, -500}, {9, -550}, {10, -550}, {11, -650}, {12, -700}, {20, -700}};
+    for (const auto& row : table) EXPECT_EQ(skate::SkateCamera::EyeDepth(row.width), row.z) << row.width;
 }
 
 }  // namespace
