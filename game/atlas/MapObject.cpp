@@ -16,6 +16,7 @@
 #include "game/data/PlayerState.h"
 #include "game/event/EventLua.h"
 #include "game/object/Fade.h"
+#include "game/object/SceneFadeSteps.h"
 #include "game/SystemHub.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/InstantMessage.h"
@@ -112,18 +113,8 @@ bool MapObject::InSelect() const { return phase_.Is(&MapObject::Select); }
 
 bool MapObject::InWaitMenu() const { return phase_.Is(&MapObject::WaitMenu); }
 
-void MapObject::StartFade(int32_t mode, int32_t frames) {
-    Fade* fade = Objects().Create<Fade>(nullptr);
-    if (fade) {
-        fade->Start(mode, frames);
-        SetFade(fade);
-    } else {
-        SetFade(nullptr);  // a missing fade counts as finished
-    }
-}
-
 void MapObject::WaitFadeIn() {
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     SetPhase(&MapObject::Select);
 }
 
@@ -139,7 +130,7 @@ void MapObject::Select() {
         if (scriptThere) {
             hub.PlaySe(kSeDecide);
             SelectPlace(selection_);
-            StartFade(Fade::kCover, 60);
+            StartSceneFade(*this, Fade::kCover, 60);
             SetPhase(&MapObject::AfterFadeOut);
         } else {
             hub.PlaySe(kSeBuzzer);
@@ -164,7 +155,7 @@ void MapObject::Select() {
     if (ButtonPressed(kButtonMenu)) {
         menuRequested_ = 1;
         SetPhase(&MapObject::AfterFadeOut);
-        StartFade(Fade::kCover, 10);
+        StartSceneFade(*this, Fade::kCover, 10);
         Objects().AddFlagsInRange(50, 2000, kGroupCampMenu, false);
         kovolib::EffectPlayer::Instance().SetFlagsByGroup(200, 500000, kGroupCampMenu);
         // The save thumbnail, taken before the menu covers the map.
@@ -189,13 +180,13 @@ void MapObject::ResumeFromMenu() {
 }
 
 void MapObject::AfterFadeOut() {
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     if (menuRequested_) {
         PauseForMenu();
         if (!OpenCampMenu(this)) {
             // Without a menu nothing would lift the pause: the map takes itself back at once.
             Objects().RemoveFlagsByKind(kKindSceneRoot, kGroupCampMenu, false);
-            StartFade(Fade::kUncover, 10);
+            StartSceneFade(*this, Fade::kUncover, 10);
         }
         SetPhase(&MapObject::WaitMenu);
         return;
@@ -220,7 +211,7 @@ bool MapObject::EnterPlace() {
 
 void MapObject::WaitMenu() {
     if (frame_ == 1) ResumeFromMenu();
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     menuRequested_ = 0;
     SetPhase(&MapObject::Select);
 }

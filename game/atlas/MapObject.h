@@ -40,7 +40,6 @@ private:
     void WaitMenu();
     void Idle() {}
 
-    void StartFade(int32_t mode, int32_t frames);
     void PauseForMenu();
     void ResumeFromMenu();
 

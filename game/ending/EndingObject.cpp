@@ -3,6 +3,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/object/Fade.h"
+#include "game/object/SceneFadeSteps.h"
 #include "game/object/SimpleCameras.h"
 #include "game/SystemHub.h"
 #include "game/widget/WidgetDraw.h"
@@ -107,18 +108,8 @@ bool EndingObject::InStaffRoll() const { return phase_.Is(&EndingObject::StaffRo
 
 bool EndingObject::InLastMessages() const { return phase_.Is(&EndingObject::LastMessages); }
 
-void EndingObject::StartFade(int32_t mode, int32_t frames) {
-    Fade* fade = kovolib::ObjectManager::Instance().Create<Fade>(nullptr);
-    if (fade) {
-        fade->Start(mode, frames);
-        SetFade(fade);
-    } else {
-        SetFade(nullptr);  // a missing fade counts as finished
-    }
-}
-
 void EndingObject::WaitFadeIn() {
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     if (part_ == 0) {
         SetPhase(&EndingObject::StaffRoll);
         SystemHub::Instance().PlayBgmEx(kEndingMusic, false, 60, 60);
@@ -130,7 +121,7 @@ void EndingObject::WaitFadeIn() {
 void EndingObject::StaffRoll() {
     for (RollEntry& entry : rollEntries_) entry.position.y += kRollSpeed;
     if (frame_ > kRollFrames) {
-        StartFade(Fade::kCover, 30);
+        StartSceneFade(*this, Fade::kCover, 30);
         SetPhase(&EndingObject::AfterFadeOut);
     }
 }
@@ -155,16 +146,16 @@ void EndingObject::LastMessages() {
             messageIndex_ = 3;
             messageLevel_ = 0.0f;
         } else if (messageIndex_ >= 3) {
-            StartFade(Fade::kCover, 120);
+            StartSceneFade(*this, Fade::kCover, 120);
             SetPhase(&EndingObject::AfterFadeOut);
         }
     }
 }
 
 void EndingObject::AfterFadeOut() {
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     if (part_ == 0) {
-        StartFade(Fade::kUncover, 60);
+        StartSceneFade(*this, Fade::kUncover, 60);
         SetPhase(&EndingObject::WaitFadeIn);
         part_ = 1;
     } else {

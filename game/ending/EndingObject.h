@@ -53,7 +53,6 @@ private:
     void AfterFadeOut();
     void Idle() {}
 
-    void StartFade(int32_t mode, int32_t frames);
 
     int32_t part_ = 0;
     int32_t messageIndex_ = 0;

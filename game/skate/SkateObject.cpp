@@ -13,6 +13,7 @@
 #include "game/data/ItemDatabase.h"
 #include "game/data/SkateStageFile.h"
 #include "game/object/Fade.h"
+#include "game/object/SceneFadeSteps.h"
 #include "game/skate/SkateCamera.h"
 #include "game/skate/SkateField.h"
 #include "game/skate/SkatePlayer.h"
@@ -221,8 +222,7 @@ void SkateObject::Update() {
 }
 
 void SkateObject::WaitFadeIn() {
-    const Fade* fade = GetFade();
-    if (fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     if (Player* skater = skater_.Get()) skater->EnableInput();
     SetPhase(&SkateObject::Play);
 }
@@ -262,19 +262,13 @@ void SkateObject::Finish() {
 void SkateObject::Result() {
     if (frame_ <= kResultWait) return;
     if (!ButtonPressed(kButtonDecide) && !ButtonPressed(kButtonStart)) return;
-    if (Fade* fade = Objects().Create<Fade>(nullptr)) {
-        fade->Start(Fade::kCover, rank_ == 2 ? 30 : 60);
-        SetFade(fade);
-    } else {
-        SetFade(nullptr);
-    }
+    StartSceneFade(*this, Fade::kCover, rank_ == 2 ? 30 : 60);
     SystemHub::Instance().SetNotice("");
     SetPhase(&SkateObject::AfterFadeOut);
 }
 
 void SkateObject::AfterFadeOut() {
-    const Fade* fade = GetFade();
-    if (fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     SkateState& state = SkateState::Instance();
     if (rank_ == 2) {
         RequestScene(kSceneSkate);

@@ -8,6 +8,7 @@
 #include "game/data/GameFlags.h"
 #include "game/data/SaveData.h"
 #include "game/object/Fade.h"
+#include "game/object/SceneFadeSteps.h"
 #include "game/object/SimpleCameras.h"
 #include "game/SceneSteps.h"
 #include "game/skate/SkateState.h"
@@ -110,18 +111,8 @@ bool TitleObject::InMenu() const { return phase_.Is(&TitleObject::Menu); }
 
 bool TitleObject::InRules() const { return phase_.Is(&TitleObject::Rules); }
 
-void TitleObject::StartFade(int32_t mode, int32_t frames) {
-    Fade* fade = kovolib::ObjectManager::Instance().Create<Fade>(nullptr);
-    if (fade) {
-        fade->Start(mode, frames);
-        SetFade(fade);
-    } else {
-        SetFade(nullptr);  // a missing fade counts as finished
-    }
-}
-
 void TitleObject::WaitFade() {
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     if (rulesShown_)
         SetPhase(&TitleObject::Rules);
     else
@@ -133,7 +124,7 @@ void TitleObject::Menu() {
     if (ButtonPressed(kButtonDecide) || ButtonPressed(kButtonStart)) {
         hub.PlaySe(kSeDecide);
         SetPhase(&TitleObject::AfterFadeOut);
-        StartFade(Fade::kCover, selection_ == 1 ? kRuleFadeFrames : kStartFadeFrames);
+        StartSceneFade(*this, Fade::kCover, selection_ == 1 ? kRuleFadeFrames : kStartFadeFrames);
         return;
     }
     if (ButtonPressed(kButtonCancel)) {
@@ -152,11 +143,11 @@ void TitleObject::Rules() {
     if (!ButtonPressed(kButtonDecide) && !ButtonPressed(kButtonStart)) return;
     SystemHub::Instance().PlaySe(kSeDecide);
     SetPhase(&TitleObject::AfterFadeOut);
-    StartFade(Fade::kCover, kRuleFadeFrames);
+    StartSceneFade(*this, Fade::kCover, kRuleFadeFrames);
 }
 
 void TitleObject::AfterFadeOut() {
-    if (const Fade* fade = GetFade(); fade && !fade->IsFinished()) return;
+    if (!SceneFadeFinished(*this)) return;
     switch (selection_) {
         case 0: {
             SkateState& state = SkateState::Instance();
@@ -168,7 +159,7 @@ void TitleObject::AfterFadeOut() {
         }
         case 1:
             rulesShown_ = rulesShown_ ? 0 : 1;
-            StartFade(Fade::kUncover, kRuleFadeFrames);
+            StartSceneFade(*this, Fade::kUncover, kRuleFadeFrames);
             SetPhase(&TitleObject::WaitFade);
             break;
         default:

@@ -50,7 +50,6 @@ private:
     void AfterFadeOut();
     void Idle() {}
 
-    void StartFade(int32_t mode, int32_t frames);
 
     int32_t selection_ = 0;
     uint8_t rulesShown_ = 0;

@@ -63,6 +63,16 @@ void WinterScene(Canvas& canvas, int w, int h) {
         canvas.FillRect(0, y, w, 1, Mix(0xFFA8D4F0u, 0xFF78B0E0u, (y - h * 0.72) / (h * 0.28)));
 }
 
+// A 1024 x 1024 sheet with the winter scene in its top-left w x h, the part the screen quads show.
+Canvas SceneSheet(int w, int h) {
+    Canvas sheet(1024, 1024, 0xFF000000u);
+    Canvas scene(w, h);
+    WinterScene(scene, w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) sheet.Set(x, y, scene.Get(x, y));
+    return sheet;
+}
+
 // ---- tiles, 64 x 64 ----
 Canvas Ice() {
     Canvas c(64, 64, 0xFFB8E0F8u);
@@ -161,11 +171,7 @@ std::vector<uint8_t> Skater(int frame) {
 // The title: 800 x 600 in the top-left of a 1024 sheet, the entries at their menu places (screen x 460, centred
 // 12 above each entry's point).
 std::vector<uint8_t> Title() {
-    Canvas c(1024, 1024, 0xFF000000u);
-    Canvas scene(800, 600);
-    WinterScene(scene, 800, 600);
-    for (int y = 0; y < 600; ++y)
-        for (int x = 0; x < 800; ++x) c.Set(x, y, scene.Get(x, y));
+    Canvas c = SceneSheet(800, 600);
     LabelCentred(c, 400, 110, "ICE SLIDE", kWhite, 0xFF1A2850u, 10);
     LabelCentred(c, 400, 200, "SLIDE TO THE GOAL", 0xFFFFF0A0u, 0xFF1A2850u, 3);
     const char* entries[] = {"START", "RULES", "QUIT"};
@@ -178,11 +184,7 @@ std::vector<uint8_t> Title() {
 
 // The rules page: 1024 x 768 of the sheet, shown squeezed to the screen.
 std::vector<uint8_t> Rules() {
-    Canvas c(1024, 1024, 0xFF000000u);
-    Canvas scene(1024, 768);
-    WinterScene(scene, 1024, 768);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) c.Set(x, y, scene.Get(x, y));
+    Canvas c = SceneSheet(1024, 768);
     Panel(c, 80, 60, 864, 648);
     LabelCentred(c, 512, 100, "RULES", kInk, 0xFFB0C8E8u, 7);
     const char* lines[] = {
@@ -200,12 +202,7 @@ std::vector<uint8_t> Rules() {
 }
 
 std::vector<uint8_t> Background() {
-    Canvas c(1024, 1024, 0xFF000000u);
-    Canvas scene(1024, 768);
-    WinterScene(scene, 1024, 768);
-    for (int y = 0; y < 768; ++y)
-        for (int x = 0; x < 1024; ++x) c.Set(x, y, scene.Get(x, y));
-    return Bmp32(c);
+    return Bmp32(SceneSheet(1024, 768));
 }
 
 // The stage panel: a 256 x 1024 strip whose top 600 rows stand on the right of the screen (screen x 227 to
