@@ -13,8 +13,6 @@
 #include "game/atlas/MapPlaces.h"
 #include "game/data/GameFlags.h"
 #include "game/data/PlayerState.h"
-#include "engine/render/RenderManager.h"
-#include "platform/ByteIO.h"
 #include "tests/game/SideModeTestSupport.h"
 #include "tools/content/CharacterTable.h"
 
@@ -198,21 +196,11 @@ TEST_F(WorldMap, TheMapShowsTheFigureAndOnlyTheReleasedPlacesBanners) {
     PlayerState::Instance().SetMapNo(2);
     SwitchTo(kSceneMap);
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(Frame());
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    renderer.CaptureScreen(1.0f);
-    const std::vector<uint8_t>& bmp = renderer.GetCaptureBuffer();
-    ASSERT_GT(bmp.size(), 54u);
-    const uint32_t offset = platform::LoadU32(&bmp[10]);
-    const int32_t width = platform::LoadS32(&bmp[18]), height = platform::LoadS32(&bmp[22]);
-    const int bytes = platform::LoadU16(&bmp[28]) / 8;
-    ASSERT_EQ(width, 800);
+    const std::vector<uint8_t> bmp = CaptureFrame();
     // The pixel at map point (x, y) seen by the camera, as 0xRRGGBB.
     const kovolib::Vec3 camera = atlas::GetMapHolder().camera.Get()->GetPosition();
     auto at = [&](float x, float y) {
-        const int px = static_cast<int>(400.0f + x - camera.x), py = static_cast<int>(300.0f - (y - camera.y));
-        const int row = height > 0 ? height - 1 - py : py;
-        const uint8_t* p = &bmp[offset + static_cast<size_t>(row) * ((width * bytes + 3) & ~3) + px * bytes];
-        return static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0];
+        return Pixel(bmp, static_cast<int>(400.0f + x - camera.x), static_cast<int>(300.0f - (y - camera.y)));
     };
     // Tesmar (290, -50): the figure's coat 80 to the left, a little below its centre; the banner's paper.
     EXPECT_EQ(at(210.0f, -55.0f), datatool::GetCharaPlan(chara::ORLEN).colour);

@@ -3,6 +3,7 @@
 // mini-game to the title screen or to the game stored in save record 99.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "game/skate/SkateTitleObject.h"
 #include "platform/Cp932.h"
 #include "tests/game/SideModeTestSupport.h"
+#include "tools/content/CharacterTable.h"
 #include "tools/content/SkateSolver.h"
 #include "tools/content/SkateStages.h"
 
@@ -293,6 +295,30 @@ TEST_F(SkateCourse, APressIntoABlockCostsNothingAndSpritesTakeTurnsEvery50Update
     Step();
     EXPECT_EQ(wall->GetSpriteIndex(), first);
     EXPECT_NE(skater->GetSpriteIndex(), skaterSprite);
+}
+
+// The stage drawn: the camera looks at the controller's point from 500 in front (stage 1 is 8 wide), so a
+// point (x, y) of the grid shows at the screen centre plus (x, y) minus that point, times 300 / (500 tan 30).
+TEST_F(SkateCourse, TheSkaterAndTheGoalAreDrawnOnTheirCells) {
+    SwitchTo(kSceneSkateTitle);
+    StartCourseFromTitle();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+    const std::vector<uint8_t> bmp = CaptureFrame();
+    const kovolib::Vec3 focus = Stage()->GetPosition();
+    ASSERT_FLOAT_EQ(focus.x, 8 * 32 + 60);
+    const float scale = 300.0f / (500.0f * std::tan(0.5235988f));
+    auto cell = [&](const skate::GridCell& c, float dx, float dy) {
+        const float x = 64.0f * static_cast<float>(c.column) + dx, y = -64.0f * static_cast<float>(c.row) + dy;
+        return Pixel(bmp, static_cast<int>(std::lround(400.0f + (x - focus.x) * scale)),
+                     static_cast<int>(std::lround(300.0f - (y - focus.y) * scale)));
+    };
+    // The skater's coat, at the middle of its cell.
+    EXPECT_EQ(cell(Stage()->GetSkater()->GetCell(), 0.0f, 0.0f), datatool::GetCharaPlan(chara::NIVVA).colour);
+    // The goal's bright centre, beside its flagpole.
+    const palvo::SkateStage& stage = datatool::SkateStages()[0];
+    for (const palvo::SkateStageCell& record : stage.cells)
+        if (record.kind == skate_kind::kGoal)
+            EXPECT_EQ(cell({record.column, record.row}, 4.0f, -2.0f), 0xFFF4C0u);
 }
 
 TEST(SkateCamera, TheEyeStandsFurtherBackOnWiderStages) {
