@@ -219,12 +219,15 @@ std::vector<uint8_t> StagePanel() {
     return Bmp32(c);
 }
 
-// The result panel, 512 x 512 centred at screen (0, -70): a title on top, the rank band at (0, -60) over the
-// middle, the large step count at (120, 10) with its label left of it.
+// The result panel, 512 x 512 centred at screen (0, -70): only its top 486 rows are on screen. The title sits
+// at the top, above where the prize notice appears; the large step count stands at (120, 10) with its label left
+// of it, and the rank band at (0, -60) below them.
 std::vector<uint8_t> ResultPanel() {
     Canvas c(512, 512, kClear);
-    Panel(c, 16, 16, 480, 480);
-    LabelCentred(c, 256, 50, "STAGE CLEAR", kInk, 0xFFB0C8E8u, 6);
+    c.FillRect(16, 2, 480, 440, 0xFFE8F4FFu);
+    c.FrameRect(16, 2, 480, 440, 3, 0xFF3A5A90u);
+    c.FrameRect(22, 8, 468, 428, 1, 0xFF3A5A90u);
+    LabelCentred(c, 256, 16, "STAGE CLEAR", kInk, 0xFFB0C8E8u, 5);
     Label(c, 110, 162, "STEPS", kInk, 0xFFB0C8E8u, 4);
     return Bmp32(c);
 }
