@@ -165,6 +165,20 @@ TEST_F(WorldMap, AnUnreleasedPlaceIsRefusedAndAReleasedOneEntersWithItsScript) {
     EXPECT_EQ(atlas::GetMapHolder().camera.Get(), nullptr);
 }
 
+TEST_F(WorldMap, EveryReleasedPlaceIsEnteredFromTheMap) {
+    for (int32_t place = 0; place < atlas::kPlaceCount; ++place) GameFlags::Instance().SetMapReleased(place, true);
+    for (int32_t place = 0; place < atlas::kPlaceCount; ++place) {
+        SCOPED_TRACE(place);
+        PlayerState::Instance().SetMapNo(place);
+        OpenMap();
+        EXPECT_EQ(Map()->GetSelection(), place);
+        Press(key::Return);  // start decides too
+        ASSERT_TRUE(RunUntil([&] { return scenes().GetCurrentScene() == kSceneField; }, 100));
+        EXPECT_EQ(PlayerState::Instance().GetMapNo(), place);
+        EXPECT_EQ(PlayerState::Instance().GetArea(), 1);
+    }
+}
+
 TEST_F(WorldMap, AReleasedPlaceWhoseScriptIsMissingIsNotEntered) {
     GameFlags::Instance().SetMapReleased(3, true);
     PlayerState::Instance().SetMapNo(3);
