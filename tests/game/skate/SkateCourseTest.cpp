@@ -316,9 +316,11 @@ TEST_F(SkateCourse, TheSkaterAndTheGoalAreDrawnOnTheirCells) {
     EXPECT_EQ(cell(Stage()->GetSkater()->GetCell(), 0.0f, 0.0f), datatool::GetCharaPlan(chara::NIVVA).colour);
     // The goal's bright centre, beside its flagpole.
     const palvo::SkateStage& stage = datatool::SkateStages()[0];
-    for (const palvo::SkateStageCell& record : stage.cells)
-        if (record.kind == skate_kind::kGoal)
+    for (const palvo::SkateStageCell& record : stage.cells) {
+        if (record.kind == skate_kind::kGoal) {
             EXPECT_EQ(cell({record.column, record.row}, 4.0f, -2.0f), 0xFFF4C0u);
+        }
+    }
 }
 
 TEST(SkateCamera, TheEyeStandsFurtherBackOnWiderStages) {
