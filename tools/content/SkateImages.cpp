@@ -191,7 +191,7 @@ std::vector<uint8_t> Rules() {
         "ARROW KEYS: SLIDE ACROSS THE ICE",  "YOU SLIDE UNTIL SOMETHING STOPS YOU",
         "STOP ON THE GOAL TO CLEAR THE STAGE", "LAND STOPS YOU AT ONCE",
         "CRACKED ICE BREAKS AFTER YOU CROSS IT", "SNOW WALLS MELT EACH TIME YOU HIT THEM",
-        "FEWER MOVES GIVE A BETTER RANK",     "CANCEL: TRY AGAIN    ESCAPE: QUIT",
+        "FEWER MOVES GIVE A BETTER RANK",     "CANCEL: TRY AGAIN    ESCAPE: TITLE",
     };
     int y = 200;
     for (const char* line : lines) {
@@ -215,7 +215,7 @@ std::vector<uint8_t> StagePanel() {
     Label(c, 84, 200, "LIMIT", kInk, 0xFFB0C8E8u, 2);
     Label(c, 14, 290, "ARROWS: SLIDE", kInk, 0xFFB0C8E8u, 1);
     Label(c, 14, 306, "CANCEL: RETRY", kInk, 0xFFB0C8E8u, 1);
-    Label(c, 14, 322, "ESCAPE: QUIT", kInk, 0xFFB0C8E8u, 1);
+    Label(c, 14, 322, "ESCAPE: TITLE", kInk, 0xFFB0C8E8u, 1);
     return Bmp32(c);
 }
 
