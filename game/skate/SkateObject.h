@@ -6,6 +6,7 @@
 // stage cannot be read).
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "engine/render/RenderManager.h"
 #include "engine/scene/Object.h"

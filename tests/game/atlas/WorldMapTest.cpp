@@ -179,6 +179,13 @@ TEST_F(WorldMap, EveryReleasedPlaceIsEnteredFromTheMap) {
     }
 }
 
+TEST_F(WorldMap, AMapNumberThatIsNoPlaceOpensTheMapAtPlaceZero) {
+    PlayerState::Instance().SetMapNo(12);
+    OpenMap();
+    EXPECT_EQ(Map()->GetSelection(), 0);
+    EXPECT_NE(kovolib::SystemLog::Instance().Text().find("MapObject::Init map number 12"), std::string::npos);
+}
+
 TEST_F(WorldMap, AReleasedPlaceWhoseScriptIsMissingIsNotEntered) {
     GameFlags::Instance().SetMapReleased(3, true);
     PlayerState::Instance().SetMapNo(3);
