@@ -12,6 +12,7 @@
 #include "game/atlas/MapObject.h"
 #include "game/atlas/MapPlaces.h"
 #include "game/data/GameFlags.h"
+#include "game/data/MapData.h"
 #include "game/data/PlayerState.h"
 #include "tests/game/SideModeTestSupport.h"
 #include "tools/content/CharacterTable.h"
@@ -100,6 +101,9 @@ protected:
     void TearDown() override {
         GameFlags::Instance().Reset();
         SideModeTest::TearDown();
+        // What the entered places' scripts and the selection left behind.
+        MapData::Instance().Reset();
+        PlayerState::Instance().Reset();
     }
     atlas::MapObject* Map() {
         return scenes().GetCurrentScene() == kSceneMap ? SceneRoot<atlas::MapObject>() : nullptr;

@@ -46,6 +46,7 @@ protected:
         GameFlags::Instance().Reset();
         SaveData::Instance().Reset();
         SideModeTest::TearDown();
+        PlayerState::Instance().Reset();
     }
 
     SkateObject* Stage() { return scenes().GetCurrentScene() == kSceneSkate ? SceneRoot<SkateObject>() : nullptr; }
