@@ -1,14 +1,14 @@
 #include "game/atlas/MapScene.h"
 
+#include "game/atlas/MapCamera.h"
+#include "game/atlas/MapObject.h"
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::atlas {
 namespace {
 
-// A plain root until the world map's MapObject exists.
-using Root = PlainSceneRoot;
+using Root = MapObject;
 
 const SceneSetup kSetup = {
     .name = "atlas::Map", .archive = "data/map.dat", .archiveSlot = kModeArchiveSlot,
@@ -29,6 +29,10 @@ bool Map::Update() { return UpdateScene(kSetup); }
 
 bool Map::Draw() { return DrawScene(); }
 
-void Map::End() { EndSceneReleasingTexturesAndArchive(); }
+void Map::End() {
+    // The holder must not point into a scene that is gone.
+    GetMapHolder() = MapHolder();
+    EndSceneReleasingTexturesAndArchive();
+}
 
 }  // namespace palvo::atlas

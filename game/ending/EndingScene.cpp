@@ -5,14 +5,13 @@
 #include "engine/render/MoviePlayer.h"
 #include "engine/render/RenderManager.h"
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
+#include "game/ending/EndingObject.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::ending {
 namespace {
 
-// A plain root until the ending's EndingObject exists.
-using Root = PlainSceneRoot;
+using Root = EndingObject;
 
 const SceneSetup kSetup = {
     .name = "ending::Ending", .archive = "data/ending.dat", .archiveSlot = kModeArchiveSlot,

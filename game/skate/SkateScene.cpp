@@ -1,14 +1,13 @@
 #include "game/skate/SkateScene.h"
 
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
+#include "game/skate/SkateObject.h"
 
 namespace palvo::skate {
 namespace {
 
-// A plain root until a skating stage's SkateObject exists.
-using Root = PlainSceneRoot;
+using Root = SkateObject;
 
 const SceneSetup kSetup = {
     .name = "skate::Skate", .archive = nullptr, .archiveSlot = 0,

@@ -5,7 +5,12 @@
 // thread only; it starts zeroed.
 #include <cstdint>
 
+#include "engine/scene/Object.h"
+
 namespace palvo::skate {
+
+class SkateObject;
+class SkateCamera;
 
 class SkateState {
 public:
@@ -24,6 +29,9 @@ public:
     bool NextStage();
     void CountStep() { ++steps; }
 
+    // The running stage's controller and camera; they answer null once the stage's scene has ended.
+    kovolib::ObjectHandle<SkateObject> owner;
+    kovolib::ObjectHandle<SkateCamera> camera;
     int32_t stageIndex = 0;
     int32_t stageCount = 0;
     int32_t rankALimit = 0;

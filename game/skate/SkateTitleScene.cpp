@@ -1,14 +1,13 @@
 #include "game/skate/SkateTitleScene.h"
 
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
+#include "game/skate/SkateTitleObject.h"
 
 namespace palvo::skate {
 namespace {
 
-// A plain root until the mini-game title's TitleObject exists.
-using Root = PlainSceneRoot;
+using Root = TitleObject;
 
 const SceneSetup kSetup = {
     .name = "skate::Title", .archive = "data/skate.dat", .archiveSlot = kSkateArchiveSlot,

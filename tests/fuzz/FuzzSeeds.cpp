@@ -125,6 +125,8 @@ void SortEntry(const std::string& name, const Bytes& bytes, const std::map<std::
         Seed("event_text", bytes);
     } else if (ext == "shp") {
         Seed("shop_list", bytes);
+    } else if (ext == "stg") {
+        Seed("skate_stage", bytes);
     } else if (name.size() >= 8 && name.compare(name.size() - 8, 8, "_env.dat") == 0) {
         Seed("battle_env", bytes);
     }

@@ -193,9 +193,10 @@ TEST_F(GameScenes, FieldAndBattleKeepTheTexturesUntilThePlaceChanges) {
     id = textures.Load(picture);
     ASSERT_TRUE(SwitchTo(5));
     EXPECT_NE(textures.GetTexture(id), nullptr);
-    // The world map's start releases them.
+    // The world map's start releases them: the picture is not held any more and loads afresh under a new id
+    // (the map's own pictures have taken the low ids meanwhile).
     ASSERT_TRUE(SwitchTo(3));
-    EXPECT_EQ(textures.GetTexture(id), nullptr);
+    EXPECT_NE(textures.Load(picture), id);
 }
 
 TEST_F(GameScenes, QuittingEndsTheSceneOnceAtShutdownWithoutTheLoadingScreen) {

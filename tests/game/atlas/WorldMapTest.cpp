@@ -1,0 +1,238 @@
+// The world map: the direction rule on the nine places, the camera's follow and bounds, and on the started
+// game the figure, an unreleased place refused, a released place entered with its map script, a place whose
+// script is missing refused, the menu request coming back without a camp menu, and the holder emptied when the
+// scene ends.
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include "engine/assets/ArchiveFile.h"
+#include "engine/assets/ArchiveManager.h"
+#include "game/atlas/MapCamera.h"
+#include "game/atlas/MapObject.h"
+#include "game/atlas/MapPlaces.h"
+#include "game/data/GameFlags.h"
+#include "game/data/MapData.h"
+#include "game/data/PlayerState.h"
+#include "tests/game/SideModeTestSupport.h"
+#include "tools/content/CharacterTable.h"
+
+namespace {
+
+using namespace palvo;
+using palvo::atlas::ChooseMapPlace;
+using palvo::atlas::MapDirection;
+namespace key = platform::key;
+
+constexpr uint32_t kAll = 0x1FF;
+
+TEST(MapDirectionRule, NearestInTheDirectionElseWrapToTheFarthestElseStay) {
+    const struct {
+        int32_t from;
+        MapDirection direction;
+        uint32_t released;
+        int32_t to;
+    } table[] = {
+        {7, MapDirection::kDown, kAll, 6},   // the only place below
+        {6, MapDirection::kDown, kAll, 0},   // nothing below: the highest
+        {4, MapDirection::kLeft, kAll, 0},   // nothing to the left: the farthest right
+        {3, MapDirection::kDown, kAll, 5},   // 10 lower rather than 8, 100 lower
+        {5, MapDirection::kUp, kAll, 3},     // 10 higher
+        {0, MapDirection::kLeft, kAll, 6},   // 460 - 410 = 50, the nearest to the left
+        {0, MapDirection::kRight, kAll, 4},  // nothing to the right: the farthest left
+        {2, MapDirection::kRight, 0x005, 0}, // only 0 and 2 released
+        {2, MapDirection::kUp, 0x004, 2},    // a single released place stays
+        {3, MapDirection::kDown, 0x008, 3},
+    };
+    for (const auto& row : table)
+        EXPECT_EQ(ChooseMapPlace(row.from, row.direction, row.released), row.to)
+            << "from " << row.from << " direction " << static_cast<int>(row.direction);
+}
+
+TEST(MapDirectionRule, TiesGoToTheLowerIndexAndTheWrapSkipsPlacesLevelWithTheSelection) {
+    kovolib::Vec2 places[atlas::kPlaceCount];
+    for (int32_t i = 0; i < atlas::kPlaceCount; ++i) places[i] = {1000.0f + i, 1000.0f};
+    places[0] = {0, 0};
+    places[1] = {10, -50};
+    places[2] = {-10, -50};  // as far down as 1: 1 wins
+    places[3] = {5, 0.005f}; // level within 0.01: never a wrap target
+    EXPECT_EQ(ChooseMapPlace(0, MapDirection::kDown, 0xF, places), 1);
+    EXPECT_EQ(ChooseMapPlace(0, MapDirection::kUp, 0xF, places), 3);   // 0.005 higher still counts as up
+    EXPECT_EQ(ChooseMapPlace(1, MapDirection::kDown, 0xB, places), 3);  // nothing below: the highest, 3
+    EXPECT_EQ(ChooseMapPlace(3, MapDirection::kUp, 0x9, places), 3);    // 0 is only 0.005 lower: no wrap
+}
+
+TEST(MapCameraStep, FollowsAt20BeyondEightyUnitsAndKeepsToItsBounds) {
+    kovolib::Vec3 position(0, 0, -800), velocity;
+    atlas::MapCamera::Step(kovolib::Vec3(50, 50, 0), position, velocity);  // 70.7 away: stays
+    EXPECT_EQ(position.x, 0.0f);
+    EXPECT_EQ(velocity.x, 0.0f);
+    atlas::MapCamera::Step(kovolib::Vec3(100, 0, 0), position, velocity);
+    EXPECT_FLOAT_EQ(position.x, 20.0f);
+    EXPECT_FLOAT_EQ(velocity.x, 20.0f);
+    EXPECT_EQ(position.z, -800.0f);
+    // Far targets: held at x 110 and -100, y 145 and -85, the held axis without velocity.
+    const struct {
+        kovolib::Vec3 start, target;
+        float x, y;
+    } bounds[] = {
+        {{105, 0, -800}, {900, 0, 0}, 110, 0},
+        {{-95, 0, -800}, {-900, 0, 0}, -100, 0},
+        {{0, 140, -800}, {0, 900, 0}, 0, 145},
+        {{0, -80, -800}, {0, -900, 0}, 0, -85},
+    };
+    for (const auto& b : bounds) {
+        kovolib::Vec3 p = b.start, v;
+        atlas::MapCamera::Step(b.target, p, v);
+        EXPECT_FLOAT_EQ(p.x, b.x);
+        EXPECT_FLOAT_EQ(p.y, b.y);
+        EXPECT_EQ(v.x, 0.0f);
+        EXPECT_EQ(v.y, 0.0f);
+    }
+}
+
+class WorldMap : public sidetest::SideModeTest {
+protected:
+    void SetUp() override {
+        SideModeTest::SetUp();
+        GameFlags::Instance().Reset();
+        PlayerState::Instance().SetMapNo(2);
+    }
+    void TearDown() override {
+        GameFlags::Instance().Reset();
+        SideModeTest::TearDown();
+        // What the entered places' scripts and the selection left behind.
+        MapData::Instance().Reset();
+        PlayerState::Instance().Reset();
+    }
+    atlas::MapObject* Map() {
+        return scenes().GetCurrentScene() == kSceneMap ? SceneRoot<atlas::MapObject>() : nullptr;
+    }
+    void OpenMap() {
+        SwitchTo(kSceneMap);
+        ASSERT_TRUE(RunUntil([&] { return Map() && Map()->InSelect(); }, 200));
+    }
+    // The event archive swapped for one that holds only Tesmar's script, which leaves a mark.
+    void UseFixtureScripts() {
+        kovolib::ArchiveWriter writer;
+        writer.Add("event/event_tesmar.luab", "entered_tesmar = (entered_tesmar or 0) + 1\n");
+        fixture_ = writer.Build();
+        auto& archives = kovolib::ArchiveManager::Instance();
+        archives.Unload(kEventSlot);
+        ASSERT_TRUE(archives.LoadFromMemory("data/event.dat", kEventSlot, fixture_.data(), fixture_.size()));
+    }
+    lua_Integer Entered() {
+        lua_State* L = SystemHub::Instance().GetLuaState();
+        lua_getglobal(L, "entered_tesmar");
+        const lua_Integer n = lua_tointeger(L, -1);
+        lua_pop(L, 1);
+        return n;
+    }
+
+    static constexpr int kEventSlot = 4;
+    std::vector<uint8_t> fixture_;
+};
+
+TEST_F(WorldMap, TheFigureStandsLeftOfTheSelectionAndMovesOnlyAmongReleasedPlaces) {
+    GameFlags::Instance().SetMapReleased(2, true);
+    GameFlags::Instance().SetMapReleased(5, true);
+    OpenMap();
+    EXPECT_EQ(Map()->GetSelection(), 2);
+    EXPECT_FLOAT_EQ(Map()->GetPosition().x, 290.0f - 80.0f);
+    EXPECT_FLOAT_EQ(Map()->GetPosition().y, -50.0f);
+    Press(key::Down);
+    EXPECT_EQ(Map()->GetSelection(), 5);
+    EXPECT_EQ(PlayerState::Instance().GetMapNo(), 5);
+    EXPECT_FLOAT_EQ(Map()->GetPosition().x, 300.0f);
+    Press(key::Down);  // wraps to the only other place
+    EXPECT_EQ(Map()->GetSelection(), 2);
+}
+
+TEST_F(WorldMap, AnUnreleasedPlaceIsRefusedAndAReleasedOneEntersWithItsScript) {
+    OpenMap();
+    UseFixtureScripts();
+    Press(key::D);  // Tesmar is not released
+    EXPECT_TRUE(Map()->InSelect());
+    EXPECT_EQ(scenes().GetNextScene(), kovolib::kSceneNone);
+    EXPECT_EQ(Entered(), 0);
+
+    GameFlags::Instance().SetMapReleased(2, true);
+    PlayerState::Instance().SetArea(7);
+    Press(key::D);
+    EXPECT_FALSE(Map()->InSelect());
+    ASSERT_TRUE(RunUntil([&] { return scenes().GetCurrentScene() == kSceneField; }, 100));
+    EXPECT_EQ(Entered(), 1);
+    EXPECT_EQ(PlayerState::Instance().GetMapNo(), 2);
+    EXPECT_EQ(PlayerState::Instance().GetArea(), 1);
+    // The scene's end emptied the holder.
+    EXPECT_EQ(atlas::GetMapHolder().map.Get(), nullptr);
+    EXPECT_EQ(atlas::GetMapHolder().camera.Get(), nullptr);
+}
+
+TEST_F(WorldMap, EveryReleasedPlaceIsEnteredFromTheMap) {
+    for (int32_t place = 0; place < atlas::kPlaceCount; ++place) GameFlags::Instance().SetMapReleased(place, true);
+    for (int32_t place = 0; place < atlas::kPlaceCount; ++place) {
+        SCOPED_TRACE(place);
+        PlayerState::Instance().SetMapNo(place);
+        OpenMap();
+        EXPECT_EQ(Map()->GetSelection(), place);
+        Press(key::Return);  // start decides too
+        ASSERT_TRUE(RunUntil([&] { return scenes().GetCurrentScene() == kSceneField; }, 100));
+        EXPECT_EQ(PlayerState::Instance().GetMapNo(), place);
+        EXPECT_EQ(PlayerState::Instance().GetArea(), 1);
+    }
+}
+
+TEST_F(WorldMap, AMapNumberThatIsNoPlaceOpensTheMapAtPlaceZero) {
+    PlayerState::Instance().SetMapNo(12);
+    OpenMap();
+    EXPECT_EQ(Map()->GetSelection(), 0);
+    EXPECT_NE(kovolib::SystemLog::Instance().Text().find("MapObject::Init map number 12"), std::string::npos);
+}
+
+TEST_F(WorldMap, AReleasedPlaceWhoseScriptIsMissingIsNotEntered) {
+    GameFlags::Instance().SetMapReleased(3, true);
+    PlayerState::Instance().SetMapNo(3);
+    OpenMap();
+    UseFixtureScripts();
+    Press(key::D);
+    EXPECT_TRUE(Map()->InSelect());
+    EXPECT_EQ(scenes().GetNextScene(), kovolib::kSceneNone);
+    EXPECT_NE(kovolib::SystemLog::Instance().Text().find("no map script data/event/event_forest.luab"),
+              std::string::npos);
+}
+
+TEST_F(WorldMap, TheMenuButtonComesBackToTheSelectionWhenNoCampMenuOpens) {
+    GameFlags::Instance().SetMapReleased(2, true);
+    OpenMap();
+    Press(key::W);
+    EXPECT_TRUE(Map()->IsMenuRequested());
+    ASSERT_TRUE(RunUntil([&] { return Map()->InSelect(); }, 100));
+    EXPECT_FALSE(Map()->IsMenuRequested());
+    EXPECT_EQ(Map()->GetFlags() & (kGroupCampMenu | kGroupHide), 0u);
+    Press(key::Right);  // the map answers again
+    EXPECT_TRUE(Map()->InSelect());
+}
+
+// The drawn map: the figure in the heroine's coat colour left of the selected place, a released place's
+// banner over the map, and no banner where a place is not released.
+TEST_F(WorldMap, TheMapShowsTheFigureAndOnlyTheReleasedPlacesBanners) {
+    GameFlags::Instance().SetMapReleased(2, true);
+    PlayerState::Instance().SetMapNo(2);
+    SwitchTo(kSceneMap);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(Frame());
+    const std::vector<uint8_t> bmp = CaptureFrame();
+    // The pixel at map point (x, y) seen by the camera, as 0xRRGGBB.
+    const kovolib::Vec3 camera = atlas::GetMapHolder().camera.Get()->GetPosition();
+    auto at = [&](float x, float y) {
+        return Pixel(bmp, static_cast<int>(400.0f + x - camera.x), static_cast<int>(300.0f - (y - camera.y)));
+    };
+    // Tesmar (290, -50): the figure's coat 80 to the left, a little below its centre; the banner's paper.
+    EXPECT_EQ(at(210.0f, -55.0f), datatool::GetCharaPlan(chara::ORLEN).colour);
+    auto paper = [](uint32_t c) { return (c >> 16) > 0xD0u && ((c >> 8) & 0xFFu) > 0xD0u && (c & 0xFFu) > 0xB0u; };
+    EXPECT_TRUE(paper(at(290.0f - 40.0f, -50.0f + 8.0f)));
+    // Village (260, 30) is not released: no paper there.
+    EXPECT_FALSE(paper(at(260.0f - 40.0f, 30.0f + 8.0f)));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// The pictures of the world map, the skating mini-game and the ending: every name their classes load is in the
+// archives and decodes in the size its quads expect; the last closing message keeps to the half of its strip
+// that stays on screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
+#include "game/atlas/MapPlaces.h"
+#include "tools/DataTree.h"
+
+namespace {
+
+class SideModeContent : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static datatool::DataTree tree;
+        datatool::BuildAll(tree);
+        auto& archives = kovolib::ArchiveManager::Instance();
+        archives.ReleaseAll();
+        int slot = 0;
+        for (const char* path : {"data/map.dat", "data/skate.dat", "data/ending.dat"}) {
+            Bytes().push_back(tree.archives().at(path).Build());
+            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, Bytes().back().data(), Bytes().back().size())) << path;
+        }
+    }
+    static void TearDownTestSuite() {
+        kovolib::ArchiveManager::Instance().ReleaseAll();
+        Bytes().clear();
+    }
+    static std::vector<std::vector<uint8_t>>& Bytes() {
+        static std::vector<std::vector<uint8_t>> b;
+        return b;
+    }
+    static kovolib::ImagePtr Load(const std::string& name) {
+        kovolib::ImageLoader loader;
+        return kovolib::ImagePtr(loader.Load(name));
+    }
+    static std::pair<int, int> Size(const std::string& name) {
+        const kovolib::ImagePtr image = Load(name);
+        if (!image || !image->pixels) return {0, 0};
+        return {image->width, image->height};
+    }
+};
+
+TEST_F(SideModeContent, EveryPictureIsThereInItsSize) {
+    struct Case {
+        std::string name;
+        int width, height;
+    };
+    std::vector<Case> cases = {
+        {"data/map/map001.bmp", 1024, 1024},          {"data/map/orlen.bmp", 32, 64},
+        {"data/skate/title.bmp", 1024, 1024},         {"data/skate/rule.bmp", 1024, 1024},
+        {"data/skate/bg.bmp", 1024, 1024},            {"data/skate/skate_ui.bmp", 256, 1024},
+        {"data/skate/result.bmp", 512, 512},          {"data/skate/mess.bmp", 512, 512},
+        {"data/skate/mini_nivva_000.bmp", 64, 64},    {"data/skate/mini_nivva_001.bmp", 64, 64},
+        {"data/ending/staff.bmp", 512, 512},          {"data/ending/lastmessage.bmp", 512, 512},
+    };
+    for (int32_t place = 0; place < palvo::atlas::kPlaceCount; ++place)
+        cases.push_back({palvo::atlas::GetMapPlace(place).sprite, 128, 32});
+    for (const char* tile : {"mini_tile_000", "mini_wall_000", "mini_wall_001", "land", "mini_goal_000",
+                             "mini_goal_001", "mini_crack_tile1_000", "mini_crack_tile2_000", "mini_crack_tile2_001",
+                             "mini_snow_wall1_000", "mini_snow_wall2_000"})
+        cases.push_back({std::string("data/skate/object/") + tile + ".bmp", 64, 64});
+    for (const Case& c : cases) EXPECT_EQ(Size(c.name), std::make_pair(c.width, c.height)) << c.name;
+}
+
+TEST_F(SideModeContent, TheLastMessageKeepsToTheLeftHalfOfItsStrip) {
+    const kovolib::ImagePtr image = Load("data/ending/lastmessage.bmp");
+    ASSERT_TRUE(image && image->pixels);
+    int left = 0, right = 0;
+    for (int y = 384; y < 512; ++y)
+        for (int x = 0; x < 512; ++x)
+            if (image->pixels[(static_cast<size_t>(y) * 512 + x) * 4 + 3] != 0) ++(x < 256 ? left : right);
+    EXPECT_GT(left, 0);
+    EXPECT_EQ(right, 0);
+}
+
+}  // namespace
