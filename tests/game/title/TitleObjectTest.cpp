@@ -20,6 +20,7 @@ extern "C" {
 #include "game/menu/SaveDataList.h"
 #include "game/object/Fade.h"
 #include "game/widget/GraphicsRegistry.h"
+#include "platform/RenderDevice.h"
 #include "tests/game/menu/MenuTestSupport.h"
 
 using namespace palvo;
@@ -162,6 +163,41 @@ TEST_F(TitleTest, ContinueOpensTheLoadListAndOptionsTheOptionsScreenAndBothComeB
     Frame();
     EXPECT_EQ(title()->GetFlags() & kGroupMenuPause, 0u);
     EXPECT_TRUE(title()->IsInMenu());
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t Channel(uint32_t argb, int shift) { return (argb >> shift) & 0xFFu; }
+
+TEST_F(TitleTest, TheTitlePictureTheLabelsAndTheCursorAreOnScreen) {
+    ReachTitleMenu();
+    platform::RenderDevice* device = SystemHub::Instance().GetDevice();
+    ASSERT_NE(device, nullptr);
+    const auto pixel = [device](int x, int y) {
+        uint32_t argb = 0;
+        EXPECT_TRUE(device->ReadPixels(device->BackBuffer(), x, y, 1, 1, &argb));
+        return argb;
+    };
+    const auto draw = [] { ASSERT_TRUE(kovolib::SceneManager::Instance().Draw()); };
+
+    draw();
+    // The evening sky at the top of the title picture: blue above red.
+    const uint32_t sky = pixel(400, 20);
+    EXPECT_GT(Channel(sky, 0), Channel(sky, 16) + 40) << std::hex << sky;
+    // Label 0 (new game, at (64, -50)) lit: its warm plate; label 1 (at (64, -100)) plain: dark.
+    const uint32_t lit = pixel(350, 350), plain = pixel(350, 400);
+    EXPECT_GT(Channel(lit, 16), Channel(plain, 16) + 0x20) << std::hex << lit << " " << plain;
+    EXPECT_GT(Channel(lit, 16), Channel(lit, 0)) << std::hex << lit;
+    // The pointer 110 left of label 0 and 12.5 above it: light yellow.
+    const uint32_t pointer = pixel(330, 337);
+    EXPECT_GT(Channel(pointer, 16), 0xC0u) << std::hex << pointer;
+    EXPECT_GT(Channel(pointer, 8), 0xA0u) << std::hex << pointer;
+
+    Press({key::Down});
+    draw();
+    EXPECT_GT(Channel(pixel(350, 400), 16), Channel(pixel(350, 350), 16) + 0x20) << "the highlight follows";
 }
 
 }  // namespace
