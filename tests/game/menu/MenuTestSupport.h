@@ -43,6 +43,11 @@ protected:
         for (uint8_t k : keys) input_.SetKey(k, false);
         return running;
     }
+    // Press, then a frame with the keys let go, so that the same key can be pressed again next.
+    bool Tap(std::initializer_list<uint8_t> keys) {
+        Press(keys);
+        return Frame();
+    }
     bool Frames(int n) {
         bool running = true;
         for (int i = 0; i < n && running; ++i) running = Frame();
