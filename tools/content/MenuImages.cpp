@@ -1,7 +1,7 @@
 // The pictures of the save and load list and of the key configuration, in the game archive: the save list's
 // frame (the lower half of a 1024 x 1024 sheet, drawn at (110, -50) of the screen) with a band per row, and the
-// key configuration's background (1024 x 512, drawn at (110, 0)) with the pad's face buttons behind the
-// character rows and a line of instructions. The screen texts stand over them, so each is laid out from the
+// key configuration's background (1024 x 512, drawn at (110, 0)) with the pad behind the character rows and
+// the instructions. The screen texts stand over them, so each is laid out from the
 // screen positions those texts use.
 #include <vector>
 
@@ -49,24 +49,19 @@ std::vector<uint8_t> SaveListFrame() {
     return Bmp32(canvas);
 }
 
-// The key configuration's background: a slate panel, the pad's four face buttons behind the character rows,
+// The key configuration's background: a slate panel, the pad's body behind the character rows,
 // two headings over the action columns and the instructions in the lower left.
 std::vector<uint8_t> KeyConfigSheet() {
     Canvas canvas(1024, 512, kClear);
     const Placement at{1024, 512, 0, 110.0f, 0.0f};
-    const int left = at.X(-340.0f), right = at.X(345.0f), top = at.Y(215.0f), bottom = at.Y(-230.0f);
-    canvas.FillRect(left, top, right - left, bottom - top, 0xF0869CB4u);
+    const int left = at.X(-340.0f), right = at.X(385.0f), top = at.Y(215.0f), bottom = at.Y(-230.0f);
+    canvas.FillRect(left, top, right - left, bottom - top, 0xFF869CB4u);
     canvas.FrameRect(left, top, right - left, bottom - top, 3, 0xFF283848u);
-    // The pad: a rounded body with four sockets where the character rows stand (text from its point up 21).
+    // The pad's body behind the four character rows (each text stands on its point and rises 21).
     canvas.FillRect(at.X(-250.0f), at.Y(200.0f), at.X(200.0f) - at.X(-250.0f), at.Y(70.0f) - at.Y(200.0f),
                     0xFF6C8098u);
     canvas.FrameRect(at.X(-250.0f), at.Y(200.0f), at.X(200.0f) - at.X(-250.0f), at.Y(70.0f) - at.Y(200.0f), 2,
                      0xFF283848u);
-    const float sockets[][2] = {{-185.0f, 140.0f}, {-85.0f, 180.0f}, {-85.0f, 100.0f}, {15.0f, 140.0f}};
-    for (const auto& s : sockets) {
-        canvas.FillCircle(static_cast<float>(at.X(s[0])), static_cast<float>(at.Y(s[1])), 9.0f, 0xFF283848u);
-        canvas.FillCircle(static_cast<float>(at.X(s[0])), static_cast<float>(at.Y(s[1])), 6.0f, 0xFFD0DCE8u);
-    }
     const GlyphInk heading{0xFF10202Cu, 0, true};
     DrawGlyphText(canvas, at.X(-300.0f), at.Y(15.0f), "ボタン", 20, heading);
     DrawGlyphText(canvas, at.X(-20.0f), at.Y(15.0f), "ボタン", 20, heading);
