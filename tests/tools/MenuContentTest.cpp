@@ -5,30 +5,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
-#include "tools/DataTree.h"
+#include "tests/tools/GeneratedContentTest.h"
 
 namespace {
 
-class MenuContent : public ::testing::Test {
+class MenuContent : public toolstest::GeneratedContentTest {
 protected:
-    void SetUp() override {
-        datatool::BuildAll(tree_);
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        int slot = 0;
-        for (const char* path : {"data/title.dat", "data/game.dat"}) {
-            const auto bytes = tree_.archives().at(path).Build();
-            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes.data(), bytes.size())) << path;
-        }
-    }
-    void TearDown() override { kovolib::ArchiveManager::Instance().ReleaseAll(); }
+    MenuContent() : GeneratedContentTest({"data/title.dat", "data/game.dat"}) {}
 
-    // Blue, green, red, alpha of a pixel, top row first.
-    static const uint8_t* Pixel(const kovolib::ImageRecord* image, int x, int y) {
-        return image->pixels + (static_cast<size_t>(y) * image->width + x) * 4;
-    }
     static int Luma(const uint8_t* p) { return (p[2] * 3 + p[1] * 6 + p[0]) / 10; }
     // Pixels of the rectangle whose brightness differs from the rectangle's first pixel by more than 96.
     static int Contrasting(const kovolib::ImageRecord* image, int x, int y, int w, int h) {
@@ -38,7 +23,6 @@ protected:
             for (int xx = x; xx < x + w; ++xx) count += std::abs(Luma(Pixel(image, xx, yy)) - ground) > 96;
         return count;
     }
-    datatool::DataTree tree_;
 };
 
 TEST_F(MenuContent, EachPictureHasTheSizeItsScreenCutsItAt) {

@@ -24,10 +24,12 @@ namespace key = platform::key;
 
 namespace {
 
-std::vector<uint8_t> Words(std::initializer_list<int32_t> words) {
-    std::vector<uint8_t> bytes;
-    for (int32_t w : words)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(w) >> (8 * i)));
+// A settings file with the default keys and the five option words, cut to its first size bytes.
+std::vector<uint8_t> SettingsFile(SettingsOptions options, size_t size = kSettingsFileSize) {
+    int32_t codes[kAssignableKeys];
+    for (int i = 0; i < kAssignableKeys; ++i) codes[i] = SystemConfig::kDefaultPadTable[i].code;
+    std::vector<uint8_t> bytes = WriteSettingsFile(codes, options);
+    bytes.resize(size);
     return bytes;
 }
 
@@ -157,13 +159,13 @@ TEST_F(OptionsTest, ShortAndOutOfRangeFilesGiveDefaultsForWhatIsBadAndVolumesRou
         bool logged;
     } cases[] = {
         // 70 % comes back as 70 (its float is 0.699999988, which truncation would make 69).
-        {Words({4, 5, 6, 7, 4, 5, 6, 7, 8, 9, 70, 20, 0, 1, 1}), 70, 20, 1, 1, false},
+        {SettingsFile({70, 20, 0, 1, 1}), 70, 20, 1, 1, false},
         // Cut after the effect volume: the three flags take their defaults.
-        {Words({4, 5, 6, 7, 4, 5, 6, 7, 8, 9, 70, 30}), 70, 30, 0, 0, true},
+        {SettingsFile({70, 30, 1, 1, 1}, 48), 70, 30, 0, 0, true},
         // Cut in the middle of the music volume.
-        {std::vector<uint8_t>(42, 0), 50, 50, 0, 0, true},
-        {Words({4, 5, 6, 7, 4, 5, 6, 7, 8, 9, 150, -10, 0, 7, -1}), 50, 50, 0, 0, true},
-        {Words({4, 5, 6, 7, 4, 5, 6, 7, 8, 9, 100, 0, 0, 0, 1}), 100, 0, 0, 1, false},
+        {SettingsFile({70, 30, 0, 1, 1}, 42), 50, 50, 0, 0, true},
+        {SettingsFile({150, -10, 0, 7, -1}), 50, 50, 0, 0, true},
+        {SettingsFile({100, 0, 0, 0, 1}), 100, 0, 0, 1, false},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(platform::WriteFileAtomic(kSettingsFileName, c.file));
