@@ -252,7 +252,9 @@ void BattleObject::Update() {
     ++frame_;
     RunPhase();
     // The exit menu pauses the battle itself; its pool holds one, so no second is asked for while it is open.
-    if (ButtonPressed(kButtonEscape) && !exitMenu_.IsAlive())
+    // The battle menu and the result screen share its update key and so are not paused under it: both would
+    // take the presses meant for the exit menu, so escape waits until they have closed.
+    if (ButtonPressed(kButtonEscape) && !exitMenu_.IsAlive() && !menu_.IsAlive() && !result_.IsAlive())
         exitMenu_ = kovolib::ObjectManager::Instance().Create<ExitMenuObject>(nullptr);
 }
 

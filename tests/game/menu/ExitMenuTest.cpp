@@ -6,9 +6,11 @@
 #include <cstdint>
 
 #include "engine/assets/ArchiveManager.h"
+#include "engine/scene/ObjectFactory.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SceneSteps.h"
+#include "game/battle/MenuObject.h"
 #include "game/data/CharaId.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
@@ -80,6 +82,23 @@ TEST_F(ExitMenuTest, EscapeOpensItTheBattleStandsStillAndEscapeClosesIt) {
     ASSERT_TRUE(menu.IsAlive());
     Tap({menutest::kCancel});
     EXPECT_FALSE(menu.IsAlive());
+}
+
+TEST_F(ExitMenuTest, EscapeWaitsWhileTheBattleMenuIsOpenWhichWouldTakeTheSamePresses) {
+    StartBattle();
+    const auto battleMenu = [] {
+        return dynamic_cast<battle::MenuObject*>(kovolib::ObjectManager::Instance().FindByKind(kKindSceneRoot));
+    };
+    for (int i = 0; i < 600 && !battleMenu(); ++i) Tap({key::Return});
+    kovolib::ObjectHandle<battle::MenuObject> menu = battleMenu();
+    ASSERT_TRUE(menu.IsAlive());
+    const auto exitMenus = [] { return kovolib::ObjectFactory<ExitMenuObject>::Instance().liveCount(); };
+    Tap({menutest::kEscape});
+    EXPECT_EQ(exitMenus(), 0u);
+    Tap({menutest::kCancel});
+    EXPECT_FALSE(menu.IsAlive());
+    Tap({menutest::kEscape});
+    EXPECT_EQ(exitMenus(), 1u);
 }
 
 TEST_F(ExitMenuTest, TheThreeEntries) {
