@@ -25,7 +25,6 @@ const kovolib::Vec2 kEntryPoints[ConfigMenuObject::kEntryCount] = {
 // Light text with a shadow: it stands over the scene shaded to a quarter of its brightness.
 constexpr uint32_t kTextColor = 0xFFFFFFFFu;
 constexpr size_t kOptionsOffset = 40;
-constexpr int32_t kDefaultVolume = 50;
 
 struct ConfigResources {
     ScreenShade shade;
@@ -63,6 +62,17 @@ int32_t OptionWord(const std::vector<uint8_t>& bytes, int32_t i, int32_t low, in
 }
 
 }  // namespace
+
+SettingsOptions ReadOptionWords(const std::vector<uint8_t>& file) {
+    const SettingsOptions defaults;
+    SettingsOptions options;
+    options.musicVolume = OptionWord(file, 0, 0, 100, defaults.musicVolume);
+    options.effectVolume = OptionWord(file, 1, 0, 100, defaults.effectVolume);
+    options.fullScreen = OptionWord(file, 2, 0, 1, defaults.fullScreen);
+    options.lowSpec = OptionWord(file, 3, 0, 1, defaults.lowSpec);
+    options.keepRunning = OptionWord(file, 4, 0, 1, defaults.keepRunning);
+    return options;
+}
 
 void ConfigMenuObject::LoadResources() {
     ConfigResources& r = Resources();
@@ -106,16 +116,15 @@ void ConfigMenuObject::OnRemove() {
 void ConfigMenuObject::ReadSettings() {
     const auto bytes = platform::ReadWholeFile(kSettingsFileName);
     if (!bytes) return;
-    musicVolume_ = OptionWord(*bytes, 0, 0, 100, kDefaultVolume);
-    effectVolume_ = OptionWord(*bytes, 1, 0, 100, kDefaultVolume);
-    OptionWord(*bytes, 2, 0, 1, 0);  // full screen: the start-up's business
-    const int32_t lowSpec = OptionWord(*bytes, 3, 0, 1, 0);
-    const int32_t keepRunning = OptionWord(*bytes, 4, 0, 1, 0);
+    // The full-screen word is the start-up's business.
+    const SettingsOptions options = ReadOptionWords(*bytes);
+    musicVolume_ = options.musicVolume;
+    effectVolume_ = options.effectVolume;
     Hub().SetBgmVolume(static_cast<float>(musicVolume_) / 100.0f);
     Hub().SetSeVolume(static_cast<float>(effectVolume_) / 100.0f);
-    Hub().SetLowSpec(lowSpec);
-    kovolib::RenderManager::Instance().SetMultisample(lowSpec == 0);
-    Hub().SetKeepRunning(keepRunning);
+    Hub().SetLowSpec(options.lowSpec);
+    kovolib::RenderManager::Instance().SetMultisample(options.lowSpec == 0);
+    Hub().SetKeepRunning(options.keepRunning);
 }
 
 void ConfigMenuObject::SaveSettings() {

@@ -8,6 +8,8 @@
 // whose own hook reserves the key configuration), create it with itself as owner, keep it by an ObjectHandle
 // and wait until the handle is no longer alive.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/base/StateFunction.h"
 #include "engine/scene/Object.h"
@@ -18,6 +20,11 @@ namespace palvo {
 
 class CursorParts;
 class KeyConfigObject;
+
+// Bytes 40..59 of a settings file as the options screen takes them: a word the file is too short for, or one
+// outside its range (volumes 0..100, the three flags 0 or 1), is the word's default (50, 50, 0, 0, 0), each
+// with a log line.
+SettingsOptions ReadOptionWords(const std::vector<uint8_t>& file);
 
 class ConfigMenuObject final : public kovolib::Object {
 public:
@@ -40,10 +47,9 @@ public:
     void Update() override;
     void Draw() override;
 
-    // Bytes 40..59 of the settings file applied: the volumes (to the fields and the SystemHub), low-spec (and
-    // multisampling, its opposite) and keep-running; the full-screen word is not used here. A file that cannot
-    // be read changes nothing. A file too short for a word, or a word out of its range (volumes 0..100, flags
-    // 0 or 1), gives that word its default (50, 0), each with a log line.
+    // Bytes 40..59 of the settings file (ReadOptionWords) applied: the volumes (to the fields and the
+    // SystemHub), low-spec (and multisampling, its opposite) and keep-running; the full-screen word is not used
+    // here. A file that cannot be read changes nothing.
     void ReadSettings();
     // The whole settings file: the key table, then the volumes, full screen (1 when the display is full screen
     // now), low-spec and keep-running. A file that cannot be written is reported by SystemConfig.
