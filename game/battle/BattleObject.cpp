@@ -14,6 +14,7 @@
 #include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
+#include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "game/battle/AbnormalStatusMassage.h"
 #include "game/battle/AttackCounter.h"
@@ -37,6 +38,7 @@
 #include "game/data/CharaId.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
+#include "game/menu/ExitMenuObject.h"
 #include "game/object/EffectLauncher.h"
 #include "game/object/Fade.h"
 #include "game/object/HitStopWatcher.h"
@@ -175,7 +177,8 @@ void BattleObject::Init() {
 
     field_ = CreateBattleField(player.GetMapNo());
 
-    // The exit menu's pool of one belongs here too, once the exit menu exists.
+    objects.Reserve<ExitMenuObject>(1);
+    exitMenu_.Reset();
     objects.Reserve<DamageDraw>(50);
     objects.Reserve<TotalDamageDraw>(1);
     objects.Reserve<PointPiece>(200);
@@ -248,6 +251,11 @@ void BattleObject::OnRemove() {
 void BattleObject::Update() {
     ++frame_;
     RunPhase();
+    // The exit menu pauses the battle itself; its pool holds one, so no second is asked for while it is open.
+    // The battle menu and the result screen share its update key and so are not paused under it: both would
+    // take the presses meant for the exit menu, so escape waits until they have closed.
+    if (ButtonPressed(kButtonEscape) && !exitMenu_.IsAlive() && !menu_.IsAlive() && !result_.IsAlive())
+        exitMenu_ = kovolib::ObjectManager::Instance().Create<ExitMenuObject>(nullptr);
 }
 
 void BattleObject::Draw() {

@@ -25,8 +25,9 @@
 #include "game/object/PhaseObjectBase.h"
 
 namespace palvo {
+class ExitMenuObject;
 class Fade;
-}
+}  // namespace palvo
 
 namespace palvo::battle {
 
@@ -154,6 +155,7 @@ private:
     kovolib::ObjectHandle<PlayerStatus> statusPanels_[kPartySlots];
     kovolib::ObjectHandle<MenuObject> menu_;
     kovolib::ObjectHandle<ResultObject> result_;
+    kovolib::ObjectHandle<ExitMenuObject> exitMenu_;  // open on escape; one at a time
     kovolib::ObjectHandle<BattleUnit> fallenEnemies_[kEnemySlots];
     int32_t caster_ = 0;
     int32_t attackWindows_[kPartySlots] = {};

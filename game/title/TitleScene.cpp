@@ -2,15 +2,11 @@
 
 #include "engine/render/MoviePlayer.h"
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
-#include "game/title/NewGameState.h"
+#include "game/title/TitleObject.h"
 
 namespace palvo::title {
 namespace {
-
-// A plain root until the title screen's TitleObject exists.
-using Root = PlainSceneRoot;
 
 const SceneSetup kSetup = {
     .name = "title::Title", .archive = "data/title.dat", .archiveSlot = kModeArchiveSlot,
@@ -21,9 +17,7 @@ const SceneSetup kSetup = {
 
 bool Title::Start() {
     BeginSceneStart(kSetup);
-    // The title's root object will do this in its initialisation; until it exists the scene's start does.
-    ResetNewGameState();
-    Root* root = CreateSceneRoot<Root>(kSetup);
+    TitleObject* root = CreateSceneRoot<TitleObject>(kSetup);
     Fade* fade = CreateSceneFade(kSetup);
     FinishSceneStart(root, fade);
     return true;

@@ -7,29 +7,14 @@
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
 #include "engine/render/SxMesh.h"
+#include "tests/tools/GeneratedContentTest.h"
 #include "tools/DataTree.h"
 
 namespace {
 
-class GeneratedContent : public ::testing::Test {
+class GeneratedContent : public toolstest::GeneratedContentTest {
 protected:
-    void SetUp() override {
-        datatool::BuildAll(tree_);
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        int slot = 0;
-        for (const char* path : {"data/system.dat", "data/game.dat"}) {
-            const auto bytes = tree_.archives().at(path).Build();
-            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes.data(), bytes.size())) << path;
-        }
-    }
-    void TearDown() override { kovolib::ArchiveManager::Instance().ReleaseAll(); }
-
-    // Final layout: blue, green, red, alpha, top row first.
-    static const uint8_t* Pixel(const kovolib::ImageRecord* image, int x, int y) {
-        return image->pixels + (static_cast<size_t>(y) * image->width + x) * 4;
-    }
-    datatool::DataTree tree_;
+    GeneratedContent() : GeneratedContentTest({"data/system.dat", "data/game.dat"}) {}
 };
 
 TEST_F(GeneratedContent, FadeSheetsAreOpaqueBlackAndWhite) {
