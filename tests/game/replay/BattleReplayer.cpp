@@ -188,7 +188,8 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
         const int32_t scene = kovolib::SceneManager::Instance().GetCurrentScene();
         const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle();
         const int32_t state = battle ? static_cast<int32_t>(battle->state()) : -1;
-        const bool shown = scene != seenScene || state != seenState || replay.drawInterval <= 1 || frame % replay.drawInterval == 0;
+        const bool shown = scene != seenScene || state != seenState || replay.drawInterval <= 1 ||
+                           frame % replay.drawInterval == 0;
         seenScene = scene;
         seenState = state;
         if (shown) run.drawnFrames.push_back(frame);
