@@ -169,11 +169,11 @@ bool PalvoGame::Tick() {
         // The program ends here; nothing more is drawn and the frame clock stays.
         if (!scenes.Update()) return false;
     }
-    platform::RenderDevice* device = drawGate_ ? device_.GetDevice() : nullptr;
-    const bool discard = device && !drawGate_();
-    if (discard) device->setDiscardingOutput(true);
+    const bool shown = !drawGate_ || drawGate_();
+    platform::RenderDevice* muted = shown ? nullptr : device_.GetDevice();
+    if (muted) muted->setDiscardingOutput(true);
     const bool drawn = scenes.Draw();
-    if (discard) device->setDiscardingOutput(false);
+    if (muted) muted->setDiscardingOutput(false);
     if (!drawn) return false;
     lastFrameTime_ = now;
     return true;
