@@ -52,6 +52,8 @@ public:
             if (!text) *error = std::string("cannot read ") + kHeaviestReplay;
             return false;
         }
+        // Every frame drawn, as the game draws them: the figures are the game's, not the test driver's.
+        replay_.drawInterval = 1;
         platform::SetRuntimeDirOverride(folder_.path());
         platform::SetInputBackend(&input_);
         platform::SetClockSource(&clock_);

@@ -29,6 +29,7 @@
 #include "game/widget/CaptionObjects.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/RenderDevice.h"
 #include "platform/Window.h"
 
 namespace palvo {
@@ -168,7 +169,12 @@ bool PalvoGame::Tick() {
         // The program ends here; nothing more is drawn and the frame clock stays.
         if (!scenes.Update()) return false;
     }
-    if (!scenes.Draw()) return false;
+    const bool shown = !drawGate_ || drawGate_();
+    platform::RenderDevice* muted = shown ? nullptr : device_.GetDevice();
+    if (muted) muted->setDiscardingOutput(true);
+    const bool drawn = scenes.Draw();
+    if (muted) muted->setDiscardingOutput(false);
+    if (!drawn) return false;
     lastFrameTime_ = now;
     return true;
 }

@@ -2,7 +2,9 @@
 // The game object: it owns the window, the graphics device, the input manager and the sound driver, listens to
 // its window, and is driven by the message loop through its tick.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "engine/app/Application.h"
 #include "engine/app/GameWindow.h"
@@ -44,6 +46,12 @@ public:
     int32_t OnDeactivate(kovolib::WindowHandle window, uint64_t wParam, int64_t lParam) override;
     int32_t OnSize(kovolib::WindowHandle window, uint64_t wParam, int64_t lParam) override;
 
+    // A test driver's say, asked in every frame between the scene's update and its draw, whether the frame is
+    // shown; a frame not shown still runs its draw code with the device discarding the output (see
+    // RenderDevice::setDiscardingOutput), so the game goes on exactly as when every frame is shown. None (the
+    // default): every frame is shown.
+    void setDrawGate(std::function<bool()> gate) { drawGate_ = std::move(gate); }
+
     // Hands the archive entry to the sound driver under the sound-effect id; a missing entry registers nothing.
     void RegisterSe(const char* path, int32_t id);
 
@@ -65,6 +73,7 @@ private:
     Qel::Core::CSoundDriver soundDriver_;
     uint32_t lastFrameTime_ = 0;
     bool inactive_ = false;
+    std::function<bool()> drawGate_;
 };
 
 }  // namespace palvo

@@ -615,6 +615,7 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     const uint32_t vertexCount = VertexCountFor(type, primitiveCount);
     if (!vertexSize || stride < vertexSize || primitiveCount == 0 || vertexCount == 0 || !vertices) return false;
     const size_t bytes = static_cast<size_t>(vertexCount) * stride;
+    if (discardingOutput()) return true;
 
     if (!BindTargets(c)) return false;
     ApplyStates(c);
@@ -681,7 +682,7 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
 
 void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*stencil*/) {
     ContextState* cp = Current();
-    if (!cp) return;
+    if (!cp || discardingOutput()) return;
     ContextState& c = *cp;
     if (!BindTargets(c)) return;
     ApplyStates(c);
@@ -708,7 +709,7 @@ void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*sten
 
 void RenderDevice::Present() {
     ContextState* cp = Current();
-    if (!cp) return;
+    if (!cp || discardingOutput()) return;
     ContextState& c = *cp;
     Texture* source = backBuffer_.get();
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
@@ -747,6 +748,7 @@ bool RenderDevice::StretchRect(Texture* source, const IntRect* sourceRect, Textu
                r.top < r.bottom;
     };
     if (!inside(s, source) || !inside(d, dest)) return false;
+    if (discardingOutput()) return true;
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
     const GLuint draw = FramebufferFor(c, &dest, 1, nullptr);
     if (!read || !draw) return false;

@@ -14,6 +14,7 @@
 // Threads: every call works on the calling thread's current context. The main context is current on the
 // thread that created the device. A worker thread may draw through a WorkerContext (see below). Objects
 // (textures, depth surfaces, programs) are shared between the contexts; render states are per context.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -392,6 +393,13 @@ public:
     // The first OpenGL error recorded since the last call, 0 when none (for tests and diagnostics).
     uint32_t TakeGlError();
 
+    // While set, draws, clears, copies and presents check their arguments and return as if done, but nothing
+    // reaches the driver; states, transforms, targets and resources are kept as usual. A test driver sets it
+    // for the frames it does not look at: the objects still run their draw code (some advance what they
+    // show there), and the software driver is spared the pictures. Any thread may read it.
+    void setDiscardingOutput(bool discarding) { discarding_.store(discarding, std::memory_order_relaxed); }
+    bool discardingOutput() const { return discarding_.load(std::memory_order_relaxed); }
+
 private:
     friend class Texture;
     friend class DepthSurface;
@@ -419,6 +427,7 @@ private:
     std::unique_ptr<ContextState> main_;
     std::unique_ptr<Window> parking_;  // the hidden helper surface while the window is lent
     bool windowLent_ = false;
+    std::atomic<bool> discarding_{false};
     int backBufferWidth_ = 0, backBufferHeight_ = 0;
     int maxTextureSize_ = 0;
     std::string rendererName_;

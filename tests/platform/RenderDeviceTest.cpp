@@ -402,6 +402,38 @@ TEST_F(RenderDeviceTest, RenderTargetsDrawReadBackAndFeedTextures) {
     EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
 }
 
+// While the output is discarded, draws, clears and copies answer as if done (a bad argument still fails) but leave
+// every pixel as it was; the states set meanwhile hold once the output flows again.
+TEST_F(RenderDeviceTest, DiscardedOutputLeavesThePixelsAndKeepsTheStates) {
+    auto copy = device_->CreateTexture(800, 600, TextureFormat::A8R8G8B8, true);
+    ASSERT_TRUE(copy);
+    device_->Clear(kClearTarget, 0xFF0000FF, 1.0f, 0);
+    ASSERT_TRUE(device_->StretchRect(device_->BackBuffer(), nullptr, copy.get(), nullptr, TFilter::Point));
+    device_->SetRenderState(RS::ZEnable, 0);
+    device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg2);
+    device_->SetTextureStageState(0, TSS::AlphaOp, TOP::SelectArg2);
+
+    device_->setDiscardingOutput(true);
+    EXPECT_TRUE(device_->discardingOutput());
+    device_->Clear(kClearTarget, 0xFFFF0000, 1.0f, 0);
+    DrawRect(0, 0, 800, 600, 0xFF00FF00);
+    const ScreenVertex none[1] = {};
+    EXPECT_FALSE(device_->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 0, none, sizeof(ScreenVertex)));
+    device_->Clear(kClearTarget, 0xFFFFFF00, 1.0f, 0);
+    EXPECT_TRUE(device_->StretchRect(device_->BackBuffer(), nullptr, copy.get(), nullptr, TFilter::Point));
+    const IntRect outside{0, 0, 900, 10};
+    EXPECT_FALSE(device_->StretchRect(device_->BackBuffer(), &outside, copy.get(), nullptr, TFilter::Point));
+    device_->SetViewport(Viewport{100, 50, 10, 10, 0.0f, 1.0f});
+    device_->Present();
+    EXPECT_EQ(BackPixel(400, 300), 0xFF0000FFu);
+    EXPECT_EQ(Pixel(copy.get(), 400, 300), 0xFF0000FFu);
+
+    device_->setDiscardingOutput(false);
+    DrawRect(0, 0, 800, 600, 0xFF00FF00);  // the viewport and the stage's operations set while discarding
+    EXPECT_EQ(BackPixel(105, 55), 0xFF00FF00u);
+    EXPECT_EQ(BackPixel(400, 300), 0xFF0000FFu);
+}
+
 TEST_F(RenderDeviceTest, ProgramsTakeRowVectorMatricesAndTheAlphaTest) {
     std::string log;
     EXPECT_EQ(device_->CreateProgram("void main() { nonsense; }", "void main() {}", &log), nullptr);

@@ -98,6 +98,7 @@ class GeneralEnemyBattle : public scenetest::GeneratedScene {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartScene("general enemy battle"));
+        drawInterval = kSparseDrawInterval;
         kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
         kovolib::CollisionList::Instance().Reset();
         objects.AddUpdateMask(kUpdateMaskBattle);
@@ -275,6 +276,7 @@ class GeneralEnemyInController : public scenetest::GeneratedScene {
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(StartScene("general enemy in the controller"));
+        drawInterval = kSparseDrawInterval;
         kovolib::ObjectManager::Instance().AddUpdateMask(kUpdateMaskBattle);
     }
     void ReleaseScene() override {

@@ -18,6 +18,7 @@ namespace palvo::battle {
 
 void RealFight::SetUp() {
     ASSERT_NO_FATAL_FAILURE(StartScene("battle characters fight"));
+    drawInterval = kSparseDrawInterval;
     kovolib::CollisionList::Instance().Reset();
     kovolib::ObjectManager::Instance().AddUpdateMask(kUpdateMaskBattle);
     kovolib::SeedAllRandom(1);

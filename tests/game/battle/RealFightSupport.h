@@ -1,7 +1,7 @@
 #pragma once
-// What the real-scene fights share: a drawn battle scene on the generated data with the real controller and class
-// list, a party joined from the stat files and item tables, and the controller of one enemy's encounter, run
-// frame by frame by the test with the buttons of a fake keyboard.
+// What the real-scene fights share: a battle scene on the generated data (drawn every tenth frame) with the real
+// controller and class list, a party joined from the stat files and item tables, and the controller of one enemy's
+// encounter, run frame by frame by the test with the buttons of a fake keyboard.
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -49,14 +49,32 @@ protected:
     // What a fixture loaded beside the objects, released once they have gone.
     virtual void ReleaseScene() {}
 
-    // A frame of the scene: objects, collisions, drawing.
+    // A frame of the scene: objects, collisions, drawing. Only every drawInterval-th frame (the first among them)
+    // reaches the device's output; the others run the same draw code with the output discarded, which leaves the
+    // scene's course as it is (see RenderDevice::setDiscardingOutput).
     void Frame() {
         kovolib::ObjectManager::Instance().Update();
         kovolib::CollisionList::Instance().Update();
-        ASSERT_TRUE(renderer().BeginFrame());
-        kovolib::ObjectManager::Instance().Draw();
-        renderer().EndFrame();
+        platform::RenderDevice* device = gl();
+        const bool discard = device && drawInterval > 1 && frames_ % drawInterval != 0;
+        ++frames_;
+        if (discard) device->setDiscardingOutput(true);
+        const bool begun = renderer().BeginFrame();
+        if (begun) {
+            kovolib::ObjectManager::Instance().Draw();
+            renderer().EndFrame();
+        }
+        if (discard) device->setDiscardingOutput(false);
+        ASSERT_TRUE(begun);
     }
+
+    // Every frame is drawn unless a fixture says otherwise: the whole battles, which read no pixels back and
+    // would spend most of their time in the software GL driver, draw every kSparseDrawInterval-th.
+    static constexpr int32_t kSparseDrawInterval = 10;
+    int32_t drawInterval = 1;
+
+private:
+    int64_t frames_ = 0;
 };
 
 }  // namespace scenetest

@@ -65,7 +65,7 @@ bool RecordingAsked(const char* name) {
     return which && (std::string(which) == "all" || std::string(which) == name);
 }
 
-class BattleReplay : public gametest::StartedGameTest, public ::testing::WithParamInterface<ReplayCase> {
+class ReplayGameTest : public gametest::StartedGameTest {
 protected:
     // The game starts with the low-spec option (no bloom, no multisampling): what a battle does is the same, and
     // the software GL driver of the test machines draws it several times faster.
@@ -87,7 +87,16 @@ protected:
         ASSERT_TRUE(game_->Initialize()) << kovolib::SystemLog::Instance().Text();
     }
     BattleReplayer Replayer() { return BattleReplayer(*game_, input_, clock_); }
+    static Replay Load(const char* name) {
+        Replay replay;
+        std::string error;
+        EXPECT_TRUE(ParseReplay(testsupport::ReadText(ReplayPath(name)), &replay, &error)) << name << ": " << error;
+        return replay;
+    }
 };
+
+class BattleReplay : public ReplayGameTest, public ::testing::WithParamInterface<ReplayCase> {};
+class BattleReplayDrawing : public ReplayGameTest {};
 
 TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     const ReplayCase& c = GetParam();
@@ -135,6 +144,34 @@ TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     EXPECT_GE(second.spells, c.spells);
     EXPECT_GE(second.itemsUsed, c.items);
     EXPECT_GE(second.casters.size(), static_cast<size_t>(c.casters));
+    EXPECT_TRUE(errors_.reports().empty());
+}
+
+// The frames a replay leaves undrawn still run the objects' draw code (which places hit centres, fades figures and
+// moves trails) with the output discarded: the battle goes exactly as when every frame is drawn. Played from the
+// start through Brolla's first spell card and the dodge of it into the next party turn.
+TEST_F(BattleReplayDrawing, FramesLeftUndrawnTakeTheBattleTheWayDrawingEveryFrameDoes) {
+    Replay replay = Load("orlen_brolla");
+    ASSERT_EQ(replay.drawInterval, 10);
+    constexpr int32_t kStretch = 2040;
+    const ReplayRun sparse = Replayer().Play(replay, kStretch);
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    replay.drawInterval = 1;
+    const ReplayRun every = Replayer().Play(replay, kStretch);
+
+    ASSERT_EQ(every.frameHashes.size(), static_cast<size_t>(kStretch));
+    ASSERT_EQ(sparse.frameHashes.size(), every.frameHashes.size());
+    for (size_t f = 0; f < every.frameHashes.size(); ++f)
+        ASSERT_EQ(sparse.frameHashes[f], every.frameHashes[f]) << "the runs part at frame " << f;
+    EXPECT_EQ(sparse.end, every.end);
+    EXPECT_GE(sparse.dodges, 1);
+    EXPECT_EQ(every.drawnFrames.size(), every.frameHashes.size());
+    // Every tenth frame is drawn, and each frame that changed the battle's state besides.
+    std::vector<int32_t> tenths, others;
+    for (int32_t f : sparse.drawnFrames) (f % 10 == 0 ? tenths : others).push_back(f);
+    EXPECT_EQ(tenths.size(), static_cast<size_t>((kStretch + 9) / 10));
+    EXPECT_FALSE(others.empty());
+    EXPECT_LT(sparse.drawnFrames.size(), every.drawnFrames.size() / 5);
     EXPECT_TRUE(errors_.reports().empty());
 }
 

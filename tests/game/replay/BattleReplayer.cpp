@@ -179,7 +179,23 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
     int32_t ownedBefore = run.start.items;
     const int32_t last = stopAt >= 0 && stopAt < replay.limit ? stopAt : replay.limit;
     bool entered = false;
-    for (int32_t frame = 0; frame < last && run.running; ++frame) {
+    // Asked by the game between the frame's update and its draw: a frame that changed the scene or the battle's
+    // state is shown, and every drawInterval-th frame besides.
+    int32_t frame = 0;
+    int32_t seenScene = kovolib::SceneManager::Instance().GetCurrentScene();
+    int32_t seenState = -1;
+    game_.setDrawGate([&] {
+        const int32_t scene = kovolib::SceneManager::Instance().GetCurrentScene();
+        const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle();
+        const int32_t state = battle ? static_cast<int32_t>(battle->state()) : -1;
+        const bool shown = scene != seenScene || state != seenState || replay.drawInterval <= 1 ||
+                           frame % replay.drawInterval == 0;
+        seenScene = scene;
+        seenState = state;
+        if (shown) run.drawnFrames.push_back(frame);
+        return shown;
+    });
+    for (; frame < last && run.running; ++frame) {
         const HeldInput held = source(frame);
         if (run.inputs.empty() ? !held.buttons.empty() || held.stickX || held.stickY : !(held == run.inputs.back()))
             run.inputs.push_back(held);
@@ -211,6 +227,7 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
         }
         entered = entered || inBattle;
     }
+    game_.setDrawGate(nullptr);
     run.end = EndState();
     run.finish = Count();
     return run;

@@ -3,8 +3,11 @@
 // (party and records at their levels, the enemies and levels in PlayerState, the map, the encounter type, a new
 // game's inventory and flags, the battle item list's place), seeds both generators, switches to the battle scene and runs the game's own
 // frames (20 ms of the manual clock each) with the held buttons and stick set on the fake keyboard through the
-// game's fixed key table, until the battle scene has been left or the replay's frame limit is reached. After
-// each frame it hashes what a replay must reproduce exactly. No test framework: the benchmarks use it too.
+// game's fixed key table, until the battle scene has been left or the replay's frame limit is reached. Every
+// frame runs the game's update and its draw code, but only every replay.drawInterval-th frame and every frame
+// whose update changed the battle's state or the scene reaches the renderer's output (the software GL driver
+// would spend most of a replay's time on pictures nobody looks at). After each frame it hashes what a replay
+// must reproduce exactly. No test framework: the benchmarks use it too.
 // Main thread; the game, the input backend and the clock must outlive the replayer.
 #include <cstdint>
 #include <string>
@@ -38,6 +41,7 @@ struct ReplayRun {
     int32_t itemsUsed = 0;              // items taken from the inventory during the battle (the falls of the total)
     int32_t heaviestFrame = -1;         // the frame that ended with the most objects, and their count
     uint32_t heaviestObjects = 0;
+    std::vector<int32_t> drawnFrames;   // the frames whose pictures reached the renderer, in order
 };
 
 class BattleReplayer {

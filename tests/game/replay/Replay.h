@@ -19,6 +19,9 @@
 //   seed 1                 both generators' seed at the battle's start
 //   policy fight           the scripted policy a recording plays (see ReplayPolicy.h)
 //   limit 6000             frames after which a battle that has not left its scene fails
+//   draw 10                every 10th frame is drawn (and every frame that changes the battle's state or the
+//                          scene); the others run their draw code with the device discarding the output, which
+//                          leaves the game's course as it is. 1 draws every frame; left out, 10
 //   at 40 6 10 x-1 y1      from battle frame 40 on: buttons 6 and 10 held, the stick left and down
 //   end scene 4            the end state (written by the recorder; see ReplayEndState)
 //
@@ -60,6 +63,8 @@ struct Replay {
     uint32_t seed = 1;
     std::string policy = "fight";
     int32_t limit = 6000;
+    static constexpr int32_t kDefaultDrawInterval = 10;
+    int32_t drawInterval = kDefaultDrawInterval;
     std::vector<HeldInput> inputs;  // in frame order, each a change from the one before
     std::vector<std::string> end;   // the end-state lines, without "end "
 

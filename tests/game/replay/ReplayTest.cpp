@@ -46,5 +46,19 @@ TEST(ReplayFile, RefusesBadMemberSettings) {
     }
 }
 
+TEST(ReplayFile, DrawsEveryTenthFrameUnlessTheReplaySaysOtherwise) {
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(ParseReplay("party ORLEN 12\n", &r, &error)) << error;
+    EXPECT_EQ(r.drawInterval, 10);
+    ASSERT_TRUE(ParseReplay("party ORLEN 12\ndraw 1\n", &r, &error)) << error;
+    EXPECT_EQ(r.drawInterval, 1);
+    EXPECT_EQ(WriteReplay(r), "party ORLEN 12\ndraw 1\n");
+    for (const char* line : {"draw 0", "draw -3", "draw", "draw often"}) {
+        EXPECT_FALSE(ParseReplay(line, &r, &error)) << line;
+        EXPECT_EQ(error.rfind("line 1: draw", 0), 0u) << line << ": " << error;
+    }
+}
+
 }  // namespace
 }  // namespace replaytest
