@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/assets/ImageLoader.h"
+#include "engine/scene/ObjectManager.h"
 #include "game/data/CharaFileTable.h"
 #include "game/data/CharaId.h"
 #include "game/Screen.h"
+#include "game/object/GameObjectKeys.h"
 #include "game/SystemHub.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/StandGraphic.h"
@@ -72,6 +74,8 @@ TEST_F(GeneratedPortrait, ASpeakerShowsItsBodyWithItsFaceOnTheHead) {
     const Picture body(entry.portraitImages[1]), face(entry.faceImages[0]);
     ASSERT_TRUE(body.Loaded() && face.Loaded());
 
+    // The title's own pictures (logo, menu) would cover the speaker: only the portrait stays on the screen.
+    kovolib::ObjectManager::Instance().KillByKind(palvo::kKindSceneRoot);
     GraphicsRegistry& registry = GraphicsRegistry::Instance();
     registry.Register(id);
     registry.CreateAll();
