@@ -68,4 +68,27 @@ void DrawGlyphTextCentered(Canvas& canvas, int centerX, int y, const std::string
     DrawGlyphText(canvas, centerX - GlyphTextWidth(utf8, height, ink.bold) / 2, y, utf8, height, ink);
 }
 
+void DrawGlyphTextVertical(Canvas& canvas, int centerX, int y, const std::string& utf8, int height, int step,
+                           const GlyphInk& ink) {
+    size_t at = 0;
+    for (int cell = 0; at < utf8.size(); ++cell) {
+        // One UTF-8 character: the lead byte and its continuation bytes.
+        size_t end = at + 1;
+        while (end < utf8.size() && (static_cast<uint8_t>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const std::string character = utf8.substr(at, end - at);
+        at = end;
+        const int top = y + cell * step;
+        if (character == "ー") {
+            const float thickness = height / 10.0f + 0.5f;
+            if (ink.outline != 0)
+                canvas.Line(static_cast<float>(centerX), top + height * 0.12f - 1.0f, static_cast<float>(centerX),
+                            top + height * 0.88f + 1.0f, thickness + 2.0f, ink.outline);
+            canvas.Line(static_cast<float>(centerX), top + height * 0.12f, static_cast<float>(centerX),
+                        top + height * 0.88f, thickness, ink.color);
+            continue;
+        }
+        DrawGlyphTextCentered(canvas, centerX, top, character, height, ink);
+    }
+}
+
 }  // namespace datatool
