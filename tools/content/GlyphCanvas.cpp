@@ -15,13 +15,19 @@ platform::GlyphStyle Style(int height, bool bold) {
     return style;
 }
 
-// The colour laid over the pixel with the coverage (0..255) times the colour's own alpha.
+// The colour laid over the pixel with the coverage (0..255) times the colour's own alpha. The canvas holds
+// straight (not premultiplied) colour, so what lies under counts by its own alpha: over a clear pixel the
+// letters keep their colour and only their alpha fades at the edges (no dark fringe where the picture is
+// drawn blended).
 uint32_t Blend(uint32_t under, uint32_t color, uint32_t coverage) {
     const uint32_t a = ((color >> 24) & 0xFF) * coverage / 255;
     if (a == 0) return under;
-    const auto mix = [a](uint32_t top, uint32_t bottom) { return (top * a + bottom * (255 - a)) / 255; };
     const uint32_t underA = (under >> 24) & 0xFF;
-    const uint32_t outA = a + underA * (255 - a) / 255;
+    const uint32_t underWeight = underA * (255 - a) / 255;
+    const uint32_t outA = a + underWeight;
+    const auto mix = [a, underWeight, outA](uint32_t top, uint32_t bottom) {
+        return (top * a + bottom * underWeight + outA / 2) / outA;
+    };
     const uint32_t r = mix((color >> 16) & 0xFF, (under >> 16) & 0xFF);
     const uint32_t g = mix((color >> 8) & 0xFF, (under >> 8) & 0xFF);
     const uint32_t b = mix(color & 0xFF, under & 0xFF);
