@@ -212,7 +212,8 @@ TEST_F(WorldMap, AReleasedPlaceWhoseScriptIsMissingIsNotEntered) {
 }
 
 // The camp menu over the map: saving is allowed here, and a save made from it lands in the save folder as a
-// row of the world map; load and options open their screens and come back; closing the menu gives the map back.
+// row of the world map; load and options open their screens and come back; closing the menu gives the map back;
+// loading the save from the menu comes back to the map at the saved place.
 TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
     SaveData::Instance().Reset();
     menu::SaveDataList::ResetCursor();
@@ -270,6 +271,19 @@ TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
     Press(key::Down);  // the map answers again
     EXPECT_EQ(map.Get()->GetSelection(), 5);
     EXPECT_EQ(PlayerState::Instance().GetEntryPosition(), -1) << "moving on the map drops the pending place";
+
+    // Loading that save from the menu opened again takes the game back to the map at the saved place.
+    Press(key::W);
+    ASSERT_TRUE(RunUntil([&] { return map.Get()->GetCampMenu() && map.Get()->GetCampMenu()->InTopMenu(); }, 100));
+    camp = map.Get()->GetCampMenu();
+    for (int i = 0; i < 5; ++i) Press(key::Right);
+    Press(key::D);
+    list = camp->saveList();
+    ASSERT_TRUE(list.IsAlive());
+    Press(key::D);
+    EXPECT_FALSE(list.IsAlive());
+    ASSERT_TRUE(RunUntil([&] { return !map.IsAlive() && Map() && Map()->InSelect(); }, 300));
+    EXPECT_EQ(Map()->GetSelection(), 2);
 }
 
 TEST_F(WorldMap, DecidingOnAPlaceDropsThePendingPlaceChange) {
