@@ -8,12 +8,13 @@
 #include "game/action/EnemyArrangement.h"
 #include "game/action/NpcList.h"
 #include "game/atlas/MapCamera.h"
-#include "game/atlas/MapMenus.h"
 #include "game/Buttons.h"
 #include "game/data/GameFlags.h"
 #include "game/data/MapData.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
+#include "game/menu/ExitMenuObject.h"
+#include "game/menu/MenuObject.h"
 #include "game/event/EventLua.h"
 #include "game/object/Fade.h"
 #include "game/object/SceneFadeSteps.h"
@@ -48,8 +49,12 @@ uint32_t ReleasedMask() {
 }
 
 void SelectPlace(int32_t place) {
-    // The map number follows the figure, so a camp-menu save made here remembers the place.
-    PlayerState::Instance().SetMapNo(place);
+    // The map number follows the figure, so a camp-menu save made here remembers the place. A place change
+    // some field left pending is dropped: a place entered from the map starts where its own script puts the
+    // player.
+    PlayerState& player = PlayerState::Instance();
+    player.SetMapNo(place);
+    player.SetEntryPosition(-1);
 }
 
 void DrawOrtho(kovolib::TEX_ID texture, kovolib::MDL_ID quad, const kovolib::Vec3& at) {
@@ -97,7 +102,8 @@ void MapObject::Init() {
     holder.map = this;
     position_ = FigurePosition(selection_);
 
-    ReserveMapMenus();
+    Objects().Reserve<menu::MenuObject>(1);
+    Objects().Reserve<ExitMenuObject>(1);
     Objects().Reserve<InstantMessage>(2);
     Objects().Reserve<MapCamera>(1);
     holder.camera = Objects().Create<MapCamera>(this);
@@ -162,7 +168,8 @@ void MapObject::Select() {
         kovolib::RenderManager::Instance().CaptureScreen(0.25f);
         hub.PlaySe(kSeMenu);
     } else if (ButtonPressed(kButtonEscape)) {
-        OpenExitMenu(this);
+        // The exit menu pauses the map itself; null while one is already open.
+        if (ExitMenuObject* exitMenu = Objects().Create<ExitMenuObject>(nullptr)) exitMenu_ = exitMenu;
     }
     position_ = FigurePosition(selection_);
 }
@@ -183,7 +190,8 @@ void MapObject::AfterFadeOut() {
     if (!SceneFadeFinished(*this)) return;
     if (menuRequested_) {
         PauseForMenu();
-        if (!OpenCampMenu(this)) {
+        campMenu_ = Objects().Create<menu::MenuObject>(this);
+        if (!campMenu_.IsAlive()) {
             // Without a menu nothing would lift the pause: the map takes itself back at once.
             Objects().RemoveFlagsByKind(kKindSceneRoot, kGroupCampMenu, false);
             StartSceneFade(*this, Fade::kUncover, 10);

@@ -8,6 +8,13 @@
 #include "game/atlas/MapPlaces.h"
 #include "game/object/PhaseObjectBase.h"
 
+namespace palvo {
+class ExitMenuObject;
+namespace menu {
+class MenuObject;
+}
+}  // namespace palvo
+
 namespace palvo::atlas {
 
 class MapObject final : public PhaseObjectBase {
@@ -26,6 +33,9 @@ public:
     bool IsMenuRequested() const { return menuRequested_ != 0; }
     bool InSelect() const;
     bool InWaitMenu() const;
+    // The camp menu and the exit menu while they are open over the map; null otherwise.
+    menu::MenuObject* GetCampMenu() const { return campMenu_.Get(); }
+    ExitMenuObject* GetExitMenu() const { return exitMenu_.Get(); }
     // Where the figure stands for a place: 80 to the left of it.
     static kovolib::Vec3 FigurePosition(int32_t place);
 
@@ -45,6 +55,8 @@ private:
 
     int32_t selection_ = 0;
     int32_t menuRequested_ = 0;
+    kovolib::ObjectHandle<menu::MenuObject> campMenu_;
+    kovolib::ObjectHandle<ExitMenuObject> exitMenu_;
 };
 
 }  // namespace palvo::atlas

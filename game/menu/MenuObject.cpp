@@ -11,13 +11,14 @@
 #include "game/data/Inventory.h"
 #include "game/data/PlayerState.h"
 #include "game/data/UseItem.h"
-#include "game/menu/CampMenuScreens.h"
+#include "game/menu/ConfigMenuObject.h"
 #include "game/menu/EquipmentObject.h"
 #include "game/menu/FormationObject.h"
 #include "game/menu/ItemList.h"
 #include "game/menu/ItemUserSelectObject.h"
 #include "game/menu/MenuDraw.h"
 #include "game/menu/MenuTexts.h"
+#include "game/menu/SaveDataList.h"
 #include "game/menu/StatusUnit.h"
 #include "game/object/Fade.h"
 #include "game/object/PhaseObjectBase.h"
@@ -81,10 +82,11 @@ void MenuObject::LoadResources() {
     objects.Reserve<StatusUnit>(1);
     objects.Reserve<EquipmentObject>(1);
     objects.Reserve<FormationObject>(1);
+    objects.Reserve<ConfigMenuObject>(1);
     objects.Reserve<ItemList>(1);
+    objects.Reserve<SaveDataList>(1);
     objects.Reserve<ItemUserSelectObject>(1);
     objects.Reserve<NumberFont>(50);
-    if (const auto reserve = GetCampMenuScreens().reserve) reserve();
     CursorParts::LoadResources();
     NumberFontParts::LoadResources();
 }
@@ -194,11 +196,8 @@ void MenuObject::TopMenu() {
         entryCursor_->MoveHorizontal(kEntries, &entryIndex_);
         return;
     }
-    const CampMenuScreens& screens = GetCampMenuScreens();
-    // Save, load and options are screens made elsewhere; without their maker the entry is refused.
-    TopAction action = DecideTopEntry(entryIndex_, Inventory::Instance().GetOwnedListSize() == 0, saveAllowed_ != 0);
-    if ((action == TopAction::Save || action == TopAction::Load) && !screens.openSaveList) action = TopAction::Buzzer;
-    if (action == TopAction::Options && !screens.openOptions) action = TopAction::Buzzer;
+    const TopAction action =
+        DecideTopEntry(entryIndex_, Inventory::Instance().GetOwnedListSize() == 0, saveAllowed_ != 0);
     switch (action) {
         case TopAction::Buzzer:
             hub.PlaySe(kSeBuzzer);
@@ -230,15 +229,18 @@ void MenuObject::TopMenu() {
             KillPanels(panels_);
             break;
         case TopAction::Save:
-        case TopAction::Load:
+        case TopAction::Load: {
             hub.PlaySe(kSeDecide);
             SetPhase(&MenuObject::SaveLoadPhase);
-            saveList_ = screens.openSaveList(this, action == TopAction::Load);
+            SaveDataList* list = objects.Create<SaveDataList>(this);
+            if (list && action == TopAction::Load) list->SetLoadMode();
+            saveList_ = list;
             break;
+        }
         case TopAction::Options:
             hub.PlaySe(kSeDecide);
             SetPhase(&MenuObject::OptionsPhase);
-            options_ = screens.openOptions(this);
+            options_ = objects.Create<ConfigMenuObject>(this);
             break;
     }
     entryCursor_->SetInactive();

@@ -27,6 +27,7 @@
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo {
+class ConfigMenuObject;
 class CursorParts;
 class Fade;
 class NumberFontParts;
@@ -38,6 +39,7 @@ class EquipmentObject;
 class FormationObject;
 class ItemList;
 class ItemUserSelectObject;
+class SaveDataList;
 class StatusUnit;
 
 class MenuObject final : public kovolib::Object {
@@ -49,7 +51,8 @@ public:
     MenuObject() : Object(kKindSceneRoot, kUpdateKeySceneRoot, kDrawKeyMenu) {}
 
     // The pictures and the play-time text, the members' field graphics, the pools of the panels, the status
-    // page, the child screens and the numbers, and the cursor's resources.
+    // page, the child screens (the save list and the options screen among them) and the numbers, and the cursor's
+    // resources.
     static void LoadResources();
     // Frees the members' field graphics.
     static void ReleaseResources();
@@ -84,6 +87,8 @@ public:
     EquipmentObject* equipment() const { return equipment_.Get(); }
     FormationObject* formation() const { return formation_.Get(); }
     StatusUnit* statusPage() const { return statusPage_.Get(); }
+    SaveDataList* saveList() const { return saveList_.Get(); }
+    ConfigMenuObject* options() const { return options_.Get(); }
 
 private:
     void WaitFadeIn();
@@ -122,10 +127,10 @@ private:
     int32_t chosenItem_ = -1;
     kovolib::ObjectHandle<EquipmentObject> equipment_;
     kovolib::ObjectHandle<FormationObject> formation_;
-    kovolib::ObjectHandle<kovolib::Object> options_;
+    kovolib::ObjectHandle<ConfigMenuObject> options_;
     kovolib::ObjectHandle<ItemList> itemList_;
     kovolib::ObjectHandle<ItemUserSelectObject> itemUse_;
-    kovolib::ObjectHandle<kovolib::Object> saveList_;
+    kovolib::ObjectHandle<SaveDataList> saveList_;
     uint8_t saveAllowed_ = 0;
     kovolib::StateFunction<MenuObject> phase_;
     int32_t frameCounter_ = 0;

@@ -8,6 +8,8 @@
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 #include "tools/content/BattleArt.h"
+#include "tools/content/CharacterTable.h"
+#include "tools/content/GlyphCanvas.h"
 
 namespace datatool {
 namespace {
@@ -18,6 +20,18 @@ constexpr uint32_t kPaperDark = 0xF8E2D8BCu;
 constexpr uint32_t kFrame = 0xFF5A4630u;
 constexpr uint32_t kInk = 0xFF302418u;
 constexpr uint32_t kBand = 0xF0A8C0D8u;
+
+// A label in the game's lettering with its cell's top at y (the letters sit a little lower than the cell top).
+void Label(Canvas& c, int x, int y, const char* utf8, int height, uint32_t color = kInk) {
+    GlyphInk ink;
+    ink.color = color;
+    DrawGlyphText(c, x, y, utf8, height, ink);
+}
+void LabelCentered(Canvas& c, int centerX, int y, const char* utf8, int height, uint32_t color = kInk) {
+    GlyphInk ink;
+    ink.color = color;
+    DrawGlyphTextCentered(c, centerX, y, utf8, height, ink);
+}
 
 // A framed paper box.
 void Box(Canvas& c, int x, int y, int w, int h, uint32_t fill = kPaper) {
@@ -44,10 +58,10 @@ Canvas MenuTop() {
     Box(c, Px(-262), Py(278, 0, 600), 404, 140, kPaperDark);
     // the money, VP and play-time box: numbers end at x 277, the time starts at x 230
     Box(c, Px(140), Py(250, 0, 600), 250, 90);
-    c.Text(Px(296), Py(233, 0, 600), "G", kInk, 2);
+    Label(c, Px(292), Py(236, 0, 600), "円", 18);
     c.Text(Px(296), Py(213, 0, 600), "VP", kInk, 2);
-    c.Text(Px(150), Py(229, 0, 600), "MONEY", kInk, 1);
-    c.Text(Px(150), Py(209, 0, 600), "VP", kInk, 1);
+    Label(c, Px(148), Py(234, 0, 600), "所持金", 16);
+    c.Text(Px(150), Py(211, 0, 600), "VP", kInk, 2);
     return c;
 }
 
@@ -57,29 +71,29 @@ Canvas MenuStatus() {
     const auto ey = [](float y) { return Py(y, -50.0f, 512); };
     Box(c, 4, 4, 792, 504);
     Box(c, Px(-300), ey(132), 280, ey(-40) - ey(132), kPaperDark);  // spell card, weapon, accessories
-    c.Text(Px(-240), ey(126), "SPELL CARD / WEAPON / ACCESSORIES", kInk, 1);
+    Label(c, Px(-292), ey(127), "スペルカード・武器・アクセサリ", 13);
     Box(c, Px(-300), ey(-50), 280, 55, kPaperDark);  // attack, int, power, defence
-    c.Text(Px(-295), ey(-58), "ATK", kInk, 1);
-    c.Text(Px(-180), ey(-58), "INT", kInk, 1);
-    c.Text(Px(-295), ey(-81), "POW", kInk, 1);
-    c.Text(Px(-180), ey(-81), "DEF", kInk, 1);
+    Label(c, Px(-295), ey(-54), "攻撃", 14);
+    Label(c, Px(-180), ey(-54), "知力", 14);
+    Label(c, Px(-295), ey(-77), "パワー", 14);
+    Label(c, Px(-180), ey(-77), "防御", 14);
     Box(c, Px(30), ey(205), 300, ey(-135) - ey(205), kPaperDark);  // candidates
     Box(c, Px(-300), ey(-165), 600, 70, kPaperDark);                // description
-    c.Text(Px(-300), ey(-105), "GUARD", kInk, 1);
+    Label(c, Px(-300), ey(-101), "ガード", 14);
     // the status page
     const int top = 512;
     const auto sy = [top](float y) { return top + Py(y, 0.0f, 512); };
     Box(c, 4, top + 4, 792, 504);
     Box(c, Px(-160), sy(150), 240, sy(20) - sy(150), kPaperDark);  // name, level, HP, lives
-    c.Text(Px(-155), sy(92), "LV", kInk, 1);
-    c.Text(Px(-155), sy(67), "HP", kInk, 1);
+    Label(c, Px(-157), sy(96), "Lv", 13);
+    Label(c, Px(-157), sy(71), "HP", 13);
     c.Text(Px(-62), sy(72), "/", kInk, 2);
     Box(c, Px(-230), sy(15), 220, sy(-110) - sy(15), kPaperDark);  // weapon and accessories
     Box(c, Px(0), sy(10), 80, sy(-80) - sy(10), kPaperDark);        // attack, int, power, defence
-    c.Text(Px(4), sy(-4), "ATK", kInk, 1);
-    c.Text(Px(4), sy(-27), "INT", kInk, 1);
-    c.Text(Px(4), sy(-50), "POW", kInk, 1);
-    c.Text(Px(4), sy(-73), "DEF", kInk, 1);
+    Label(c, Px(4), sy(0), "攻撃", 14);
+    Label(c, Px(4), sy(-23), "知力", 14);
+    Label(c, Px(4), sy(-46), "パワー", 14);
+    Label(c, Px(4), sy(-69), "防御", 14);
     return c;
 }
 
@@ -90,19 +104,19 @@ Canvas RegularStatus() {
     Box(c, 4, 4, 792, 504);
     Box(c, Px(-290), fy(60), 330, fy(-220) - fy(60), kPaperDark);  // the four slots
     Box(c, Px(90), fy(70), 220, fy(-150) - fy(70), kPaperDark);    // the reserve
-    c.Text(Px(100), fy(66), "RESERVE", kInk, 1);
+    Label(c, Px(100), fy(68), "控え", 16);
     return c;
 }
 
-// One vertical label of 32 x 128 per entry, the letters stacked.
+// One vertical label of 32 x 128 per entry, written downwards.
 Canvas MenuList() {
-    static const char* const kEntries[] = {"ITEM", "EQUIP", "STATUS", "PARTY", "SAVE", "LOAD", "OPTION", "SAVE"};
+    static const char* const kEntries[] = {"アイテム", "装備", "ステータス", "隊列", "セーブ", "ロード", "オプション", "セーブ"};
     Canvas c(256, 128, kClear);
     for (int i = 0; i < 8; ++i) {
-        const uint32_t ink = i == 7 ? 0xFF9A9A9Au : kInk;
-        const std::string word = kEntries[i];
-        for (size_t k = 0; k < word.size(); ++k)
-            c.TextCentered(32 * i + 16, 4 + static_cast<int>(k) * 17, word.substr(k, 1), ink, 2);
+        GlyphInk ink;
+        ink.color = i == 7 ? 0xFF9A9A9Au : kInk;
+        ink.bold = true;
+        DrawGlyphTextVertical(c, 32 * i + 16, 2, kEntries[i], 20, 23, ink);
     }
     return c;
 }
@@ -110,13 +124,13 @@ Canvas MenuList() {
 // Rows of 32 of a 256-wide sheet: 0..2 the status tabs, 4 and 5 the formation's actions. The labels stand at
 // the sheet's left, 120 wide: the screens place them 130 or 150 apart, each just right of its cursor.
 Canvas StatusList() {
-    static const char* const kRows[] = {"NEXT", "EQUIP", "ORDER", "", "SWAP", "REMOVE"};
+    static const char* const kRows[] = {"次のメンバー", "装備", "攻撃順", "", "入れ替え", "外す"};
     Canvas c(256, 256, kClear);
     for (int i = 0; i < 6; ++i) {
         if (!*kRows[i]) continue;
         c.FillRect(4, 32 * i + 3, 120, 26, kBand);
         c.FrameRect(4, 32 * i + 3, 120, 26, 2, kFrame);
-        c.TextCentered(64, 32 * i + 9, kRows[i], kInk, 2);
+        LabelCentered(c, 64, 32 * i + 6, kRows[i], 18);
     }
     return c;
 }
@@ -130,23 +144,26 @@ Canvas MenuTopStatus() {
     c.Text(px(-150), py(100), "LV", kInk, 2);
     c.Text(px(-150), py(65), "HP", kInk, 2);
     c.Text(px(-52), py(65), "/", kInk, 2);
-    c.Text(px(-160), py(7), "POW", kInk, 2);
-    c.Text(px(-90), py(-25), "NEXT", kInk, 2);
+    Label(c, px(-160), py(10), "パワー", 16);
+    Label(c, px(-160), py(-22), "次のLvまで", 16);
     return c;
 }
 
-// Vertical name plates, 64 x 256 each, in the column order CHARA_ID 1, 2, 5, 4, 7, 6, 3, 8.
+// Vertical name plates, 64 x 256 each, in the column order CHARA_ID 1, 2, 5, 4, 7, 6, 3, 8, with the names the
+// game's texts use.
 Canvas PlayerName() {
-    static const char* const kNames[] = {"ORLEN", "VESSA", "MIREL", "QUILLA", "FENNA", "PIMBA", "NIVVA", "OSSIA"};
+    static const palvo::CHARA_ID kIds[] = {1, 2, 5, 4, 7, 6, 3, 8};
     static const uint32_t kColours[] = {0xFFE05050u, 0xFF5070E0u, 0xFFB060D0u, 0xFF40A060u,
                                         0xFFE09030u, 0xFFE070B0u, 0xFF40B0C0u, 0xFF808080u};
     Canvas c(512, 256, kClear);
     for (int i = 0; i < 8; ++i) {
         c.FillRect(64 * i + 14, 36, 36, 184, kColours[i]);
         c.FrameRect(64 * i + 14, 36, 36, 184, 2, 0xFFFFFFFFu);
-        const std::string name = kNames[i];
-        for (size_t k = 0; k < name.size(); ++k)
-            c.TextCentered(64 * i + 32, 48 + static_cast<int>(k) * 30, name.substr(k, 1), 0xFFFFFFFFu, 3);
+        GlyphInk ink;
+        ink.color = 0xFFFFFFFFu;
+        ink.outline = 0xC0302418u;
+        ink.bold = true;
+        DrawGlyphTextVertical(c, 64 * i + 32, 44, GetCharaPlan(kIds[i]).name, 26, 28, ink);
     }
     return c;
 }
@@ -164,9 +181,9 @@ Canvas AttackType() {
     c.Line(84, 76, 108, 52, 5, 0xFFFFFFFFu);
     c.Line(88, 60, 100, 72, 3, 0xFFE0C060u);
     c.FillRect(130, 3, 124, 26, 0xF0F0C0B0u);
-    c.TextCentered(192, 9, "ATTACKER", kInk, 2);
+    LabelCentered(c, 192, 6, "近接タイプ", 18);
     c.FillRect(130, 35, 124, 26, 0xF0B0C8F0u);
-    c.TextCentered(192, 41, "SHOOTER", kInk, 2);
+    LabelCentered(c, 192, 38, "射撃タイプ", 18);
     return c;
 }
 

@@ -15,13 +15,19 @@ platform::GlyphStyle Style(int height, bool bold) {
     return style;
 }
 
-// The colour laid over the pixel with the coverage (0..255) times the colour's own alpha.
+// The colour laid over the pixel with the coverage (0..255) times the colour's own alpha. The canvas holds
+// straight (not premultiplied) colour, so what lies under counts by its own alpha: over a clear pixel the
+// letters keep their colour and only their alpha fades at the edges (no dark fringe where the picture is
+// drawn blended).
 uint32_t Blend(uint32_t under, uint32_t color, uint32_t coverage) {
     const uint32_t a = ((color >> 24) & 0xFF) * coverage / 255;
     if (a == 0) return under;
-    const auto mix = [a](uint32_t top, uint32_t bottom) { return (top * a + bottom * (255 - a)) / 255; };
     const uint32_t underA = (under >> 24) & 0xFF;
-    const uint32_t outA = a + underA * (255 - a) / 255;
+    const uint32_t underWeight = underA * (255 - a) / 255;
+    const uint32_t outA = a + underWeight;
+    const auto mix = [a, underWeight, outA](uint32_t top, uint32_t bottom) {
+        return (top * a + bottom * underWeight + outA / 2) / outA;
+    };
     const uint32_t r = mix((color >> 16) & 0xFF, (under >> 16) & 0xFF);
     const uint32_t g = mix((color >> 8) & 0xFF, (under >> 8) & 0xFF);
     const uint32_t b = mix(color & 0xFF, under & 0xFF);
@@ -66,6 +72,29 @@ void DrawGlyphText(Canvas& canvas, int x, int y, const std::string& utf8, int he
 void DrawGlyphTextCentered(Canvas& canvas, int centerX, int y, const std::string& utf8, int height,
                            const GlyphInk& ink) {
     DrawGlyphText(canvas, centerX - GlyphTextWidth(utf8, height, ink.bold) / 2, y, utf8, height, ink);
+}
+
+void DrawGlyphTextVertical(Canvas& canvas, int centerX, int y, const std::string& utf8, int height, int step,
+                           const GlyphInk& ink) {
+    size_t at = 0;
+    for (int cell = 0; at < utf8.size(); ++cell) {
+        // One UTF-8 character: the lead byte and its continuation bytes.
+        size_t end = at + 1;
+        while (end < utf8.size() && (static_cast<uint8_t>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const std::string character = utf8.substr(at, end - at);
+        at = end;
+        const int top = y + cell * step;
+        if (character == "ー") {
+            const float thickness = height / 10.0f + 0.5f;
+            if (ink.outline != 0)
+                canvas.Line(static_cast<float>(centerX), top + height * 0.12f - 1.0f, static_cast<float>(centerX),
+                            top + height * 0.88f + 1.0f, thickness + 2.0f, ink.outline);
+            canvas.Line(static_cast<float>(centerX), top + height * 0.12f, static_cast<float>(centerX),
+                        top + height * 0.88f, thickness, ink.color);
+            continue;
+        }
+        DrawGlyphTextCentered(canvas, centerX, top, character, height, ink);
+    }
 }
 
 }  // namespace datatool

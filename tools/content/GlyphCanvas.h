@@ -23,4 +23,9 @@ void DrawGlyphText(Canvas& canvas, int x, int y, const std::string& utf8, int he
 void DrawGlyphTextCentered(Canvas& canvas, int centerX, int y, const std::string& utf8, int height,
                            const GlyphInk& ink);
 
+// The text written downwards, one character under the other every `step` pixels, each centred on centerX, the
+// first cell's top at y. The long-vowel mark stands upright, as in vertical writing.
+void DrawGlyphTextVertical(Canvas& canvas, int centerX, int y, const std::string& utf8, int height, int step,
+                           const GlyphInk& ink);
+
 }  // namespace datatool

@@ -9,6 +9,7 @@
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 #include "tools/content/BattleArt.h"
+#include "tools/content/GlyphCanvas.h"
 
 namespace datatool {
 namespace {
@@ -33,6 +34,13 @@ Canvas Paper(const Window& w) {
     return c;
 }
 
+// A label in the game's lettering with its cell's top at (x, y).
+void Label(Canvas& c, int x, int y, const char* utf8, int height) {
+    GlyphInk ink;
+    ink.color = kInk;
+    DrawGlyphText(c, x, y, utf8, height, ink);
+}
+
 // Pixel of the point (x, y) of the 2D space on the window's picture.
 int Px(const Window& w, float x) { return static_cast<int>(x - w.left); }
 int Py(const Window& w, float y) { return static_cast<int>(w.top - y); }
@@ -41,12 +49,12 @@ int Py(const Window& w, float y) { return static_cast<int>(w.top - y); }
 const Window kMenu = {-340.0f, -225.0f, -130.0f, 235.0f};
 Canvas MenuPicture() {
     Canvas c = Paper(kMenu);
-    static const char* const kEntries[] = {"BUY", "SELL", "LEAVE"};
+    static const char* const kEntries[] = {"買う", "売る", "やめる"};
     const float ys[] = {206.0f, 170.0f, 134.0f};
-    for (int i = 0; i < 3; ++i) c.Text(Px(kMenu, -280.0f), Py(kMenu, ys[i] + 10.0f), kEntries[i], kInk, 3);
+    for (int i = 0; i < 3; ++i) Label(c, Px(kMenu, -280.0f), Py(kMenu, ys[i] + 13.0f), kEntries[i], 26);
     c.FillRect(8, Py(kMenu, -150.0f), 194, 70, kBand);
-    c.Text(Px(kMenu, -330.0f), Py(kMenu, -158.0f), "MONEY", kInk, 2);
-    c.Text(Px(kMenu, -195.0f), Py(kMenu, -178.0f), "G", kInk, 3);
+    Label(c, Px(kMenu, -330.0f), Py(kMenu, -155.0f), "所持金", 18);
+    Label(c, Px(kMenu, -197.0f), Py(kMenu, -176.0f), "円", 22);
     return c;
 }
 
@@ -65,12 +73,12 @@ Canvas ListPicture() {
 const Window kQuantity = {-170.0f, -115.0f, 270.0f, 55.0f};
 Canvas QuantityPicture() {
     Canvas c = Paper(kQuantity);
-    c.Text(Px(kQuantity, -155.0f), Py(kQuantity, 22.0f), "MONEY", kInk, 2);
-    c.Text(Px(kQuantity, -80.0f), Py(kQuantity, -22.0f), "X", kInk, 2);
+    Label(c, Px(kQuantity, -155.0f), Py(kQuantity, 25.0f), "所持金", 18);
+    Label(c, Px(kQuantity, -82.0f), Py(kQuantity, -19.0f), "×", 20);
     c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -28.0f), 14, 3, kInk);  // "="
     c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -35.0f), 14, 3, kInk);
     c.FillRect(8, Py(kQuantity, -55.0f), 424, 3, kFrame);
-    c.Text(Px(kQuantity, -155.0f), Py(kQuantity, -72.0f), "AFTER", kInk, 2);
+    Label(c, Px(kQuantity, -155.0f), Py(kQuantity, -69.0f), "取引後", 18);
     return c;
 }
 

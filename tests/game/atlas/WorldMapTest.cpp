@@ -1,7 +1,7 @@
 // The world map: the direction rule on the nine places, the camera's follow and bounds, and on the started
 // game the figure, an unreleased place refused, a released place entered with its map script, a place whose
-// script is missing refused, the menu request coming back without a camp menu, and the holder emptied when the
-// scene ends.
+// script is missing refused, the camp menu and the exit menu opened over the map, and the holder emptied when
+// the scene ends.
 #include <gtest/gtest.h>
 
 #include <lua.hpp>
@@ -14,6 +14,13 @@
 #include "game/data/GameFlags.h"
 #include "game/data/MapData.h"
 #include "game/data/PlayerState.h"
+#include "game/data/SaveData.h"
+#include "game/menu/ConfigMenuObject.h"
+#include "game/menu/ExitMenuObject.h"
+#include "game/menu/MenuObject.h"
+#include "game/menu/SaveDataList.h"
+#include "platform/Cp932.h"
+#include "platform/FileIO.h"
 #include "tests/game/SideModeTestSupport.h"
 #include "tools/content/CharacterTable.h"
 
@@ -101,6 +108,8 @@ protected:
     void TearDown() override {
         GameFlags::Instance().Reset();
         SideModeTest::TearDown();
+        SaveData::Instance().Reset();
+        menu::SaveDataList::ResetCursor();
         // What the entered places' scripts and the selection left behind.
         MapData::Instance().Reset();
         PlayerState::Instance().Reset();
@@ -202,16 +211,104 @@ TEST_F(WorldMap, AReleasedPlaceWhoseScriptIsMissingIsNotEntered) {
               std::string::npos);
 }
 
-TEST_F(WorldMap, TheMenuButtonComesBackToTheSelectionWhenNoCampMenuOpens) {
+// The camp menu over the map: saving is allowed here, and a save made from it lands in the save folder as a
+// row of the world map; load and options open their screens and come back; closing the menu gives the map back;
+// loading the save from the menu comes back to the map at the saved place.
+TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
+    SaveData::Instance().Reset();
+    menu::SaveDataList::ResetCursor();
+    GameFlags::Instance().SetMapReleased(2, true);
+    GameFlags::Instance().SetMapReleased(5, true);
+    PlayerState::Instance().SetEntryPosition(3);  // a place change some field left pending
+    OpenMap();
+    const kovolib::ObjectHandle<atlas::MapObject> map = Map();
+    Press(key::W);
+    EXPECT_TRUE(map.Get()->IsMenuRequested());
+    ASSERT_TRUE(RunUntil([&] { return map.Get()->GetCampMenu() && map.Get()->GetCampMenu()->InTopMenu(); }, 100));
+    menu::MenuObject* camp = map.Get()->GetCampMenu();
+    EXPECT_TRUE(camp->saveAllowed());
+    EXPECT_NE(map.Get()->GetFlags() & kGroupCampMenu, 0u) << "the map stands still under the menu";
+
+    for (int i = 0; i < 4; ++i) Press(key::Right);
+    ASSERT_EQ(camp->entryIndex(), 4);
+    Press(key::D);
+    kovolib::ObjectHandle<menu::SaveDataList> list = camp->saveList();
+    ASSERT_TRUE(list.IsAlive());
+    EXPECT_FALSE(list.Get()->IsLoadMode());
+    Press(key::D);
+    ASSERT_TRUE(platform::GetFileInfo(SaveData::SaveFilePath(0)));
+    EXPECT_TRUE(platform::GetFileInfo(SaveData::ThumbnailPath(0)));
+    const SaveRecord& saved = SaveData::Instance().GetRecord(0);
+    EXPECT_TRUE(saved.valid);
+    EXPECT_EQ(saved.mapNo, 2);
+    EXPECT_EQ(menu::SaveDataList::FormatRow(0, saved).place, platform::Cp932("地図移動"));
+    Press(key::X);
+    EXPECT_FALSE(list.IsAlive());
+    ASSERT_TRUE(RunUntil([&] { return camp->InTopMenu(); }, 5));
+
+    Press(key::Right);
+    Press(key::D);  // load: the same list in load mode
+    list = camp->saveList();
+    ASSERT_TRUE(list.IsAlive());
+    EXPECT_TRUE(list.Get()->IsLoadMode());
+    Press(key::X);
+    ASSERT_TRUE(RunUntil([&] { return camp->InTopMenu(); }, 5));
+    Press(key::Right);
+    Press(key::D);  // options
+    kovolib::ObjectHandle<ConfigMenuObject> options = camp->options();
+    ASSERT_TRUE(options.IsAlive());
+    Press(key::X);
+    EXPECT_FALSE(options.IsAlive());
+    ASSERT_TRUE(RunUntil([&] { return camp->InTopMenu(); }, 5));
+
+    kovolib::ObjectHandle<menu::MenuObject> handle = camp;
+    Press(key::X);
+    ASSERT_TRUE(RunUntil([&] { return map.Get()->InSelect(); }, 100));
+    EXPECT_FALSE(handle.IsAlive());
+    EXPECT_FALSE(map.Get()->IsMenuRequested());
+    EXPECT_EQ(map.Get()->GetFlags() & (kGroupCampMenu | kGroupHide), 0u);
+    EXPECT_EQ(PlayerState::Instance().GetEntryPosition(), 3) << "opening the menu keeps the pending place";
+    Press(key::Down);  // the map answers again
+    EXPECT_EQ(map.Get()->GetSelection(), 5);
+    EXPECT_EQ(PlayerState::Instance().GetEntryPosition(), -1) << "moving on the map drops the pending place";
+
+    // Loading that save from the menu opened again takes the game back to the map at the saved place.
+    Press(key::W);
+    ASSERT_TRUE(RunUntil([&] { return map.Get()->GetCampMenu() && map.Get()->GetCampMenu()->InTopMenu(); }, 100));
+    camp = map.Get()->GetCampMenu();
+    for (int i = 0; i < 5; ++i) Press(key::Right);
+    Press(key::D);
+    list = camp->saveList();
+    ASSERT_TRUE(list.IsAlive());
+    Press(key::D);
+    EXPECT_FALSE(list.IsAlive());
+    ASSERT_TRUE(RunUntil([&] { return !map.IsAlive() && Map() && Map()->InSelect(); }, 300));
+    EXPECT_EQ(Map()->GetSelection(), 2);
+}
+
+TEST_F(WorldMap, DecidingOnAPlaceDropsThePendingPlaceChange) {
     GameFlags::Instance().SetMapReleased(2, true);
     OpenMap();
-    Press(key::W);
-    EXPECT_TRUE(Map()->IsMenuRequested());
-    ASSERT_TRUE(RunUntil([&] { return Map()->InSelect(); }, 100));
-    EXPECT_FALSE(Map()->IsMenuRequested());
-    EXPECT_EQ(Map()->GetFlags() & (kGroupCampMenu | kGroupHide), 0u);
-    Press(key::Right);  // the map answers again
-    EXPECT_TRUE(Map()->InSelect());
+    PlayerState::Instance().SetEntryPosition(4);
+    Press(key::D);
+    EXPECT_EQ(PlayerState::Instance().GetEntryPosition(), -1);
+}
+
+// Escape opens the exit menu over the map, which stands still under it; "to the title" reaches scene 1.
+TEST_F(WorldMap, TheExitMenuPausesTheMapAndTakesItToTheTitle) {
+    GameFlags::Instance().SetMapReleased(2, true);
+    GameFlags::Instance().SetMapReleased(5, true);
+    OpenMap();
+    const kovolib::ObjectHandle<atlas::MapObject> map = Map();
+    Press(key::Escape);
+    kovolib::ObjectHandle<ExitMenuObject> exitMenu = map.Get()->GetExitMenu();
+    ASSERT_TRUE(exitMenu.IsAlive());
+    Press(key::Down);  // moves the menu's cursor, not the figure
+    EXPECT_EQ(map.Get()->GetSelection(), 2);
+    ASSERT_EQ(exitMenu.Get()->GetEntry(), ExitMenuObject::kToTitle);
+    Press(key::D);
+    ASSERT_TRUE(RunUntil([&] { return scenes().GetCurrentScene() == kSceneTitle; }, 10));
+    EXPECT_FALSE(exitMenu.IsAlive());
 }
 
 // The drawn map: the figure in the heroine's coat colour left of the selected place, a released place's

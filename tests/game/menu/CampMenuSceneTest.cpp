@@ -9,7 +9,6 @@
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/PartyData.h"
-#include "game/menu/CampMenuScreens.h"
 #include "game/menu/EquipmentObject.h"
 #include "game/menu/ItemList.h"
 #include "game/menu/ItemUserSelectObject.h"
@@ -59,15 +58,6 @@ protected:
     MenuObject* menu = nullptr;
 };
 
-// A stand-in for the save list: a fade that ends by itself after 60 frames.
-kovolib::Object* g_child = nullptr;
-int32_t g_loadMode = -1;
-kovolib::Object* OpenStandIn(kovolib::Object* owner, bool load) {
-    g_loadMode = load ? 1 : 0;
-    g_child = kovolib::ObjectManager::Instance().Create<Fade>(owner);
-    return g_child;
-}
-
 TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
     ASSERT_NO_FATAL_FAILURE(Open());
     EXPECT_FALSE(menu->saveAllowed());  // not on the world map
@@ -87,46 +77,23 @@ TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
     const int greyInk = Ink(4);
     EXPECT_GT(Ink(5), 40);
     EXPECT_LT(greyInk, 5);
-    menu->EnableSave();
-    EXPECT_TRUE(menu->saveAllowed());
-    Idle(1);
-    EXPECT_GT(Ink(4), 40);
-
-    // the save entry without a save list refuses; the menu stays on its top
+    // where saving is not allowed the save entry refuses and the menu stays on its top
     Taps(kButtonRight, 4);
     EXPECT_EQ(menu->entryIndex(), 4);
     Tap(kButtonDecide);
     EXPECT_TRUE(menu->InTopMenu());
+    EXPECT_EQ(menu->saveList(), nullptr);
+    Taps(kButtonLeft, 4);  // the cursor off the label
+    menu->EnableSave();
+    EXPECT_TRUE(menu->saveAllowed());
+    Idle(1);
+    EXPECT_GT(Ink(4), 40);
 
     Tap(kButtonCancel);
     Idle(12);
     EXPECT_NE(menu->GetFlags() & kovolib::kFlagDead, 0u);
     EXPECT_EQ(root->GetFlags() & kGroupCampMenu, 0u);
     EXPECT_NE(root->GetFade(), nullptr);
-}
-
-TEST_F(CampMenuTest, SaveAndLoadOpenTheInstalledListAndWaitForIt) {
-    CampMenuScreens screens;
-    screens.openSaveList = OpenStandIn;
-    SetCampMenuScreens(screens);
-    ASSERT_NO_FATAL_FAILURE(Open());
-    menu->EnableSave();
-    Taps(kButtonRight, 4);
-    Tap(kButtonDecide);
-    EXPECT_EQ(g_loadMode, 0);
-    EXPECT_FALSE(menu->InTopMenu());
-    Idle(70);  // the stand-in ends by itself
-    EXPECT_TRUE(menu->InTopMenu());
-    Tap(kButtonRight);
-    Tap(kButtonDecide);
-    EXPECT_EQ(g_loadMode, 1);
-    EXPECT_NE(g_child, nullptr);
-    // options have no maker here: refused
-    Idle(70);
-    Tap(kButtonRight);
-    Tap(kButtonDecide);
-    EXPECT_TRUE(menu->InTopMenu());
-    SetCampMenuScreens(CampMenuScreens());
 }
 
 TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {

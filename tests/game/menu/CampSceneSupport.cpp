@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/CollisionList.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/FontManager.h"
 #include "game/SystemHub.h"
 #include "game/data/Inventory.h"
@@ -24,6 +25,8 @@ void CampScene::SetUp() {
     device_.SetClearColor(kClearColour);
     kovolib::FontManager::Instance().Init(nullptr);
     kovolib::CollisionList::Instance().Reset();
+    // No scene current: the screens ask which scene opened them, and a game an earlier test ran leaves its last.
+    kovolib::SceneManager::Instance().Init();
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.AddUpdateMask(palvo::kUpdateMaskField);
     objects.AddDrawMask(palvo::kSceneDrawMask);

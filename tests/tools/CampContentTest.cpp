@@ -1,0 +1,63 @@
+// The camp menu's entry labels and the glyph lettering under them: labels written downwards that fit their
+// cells, letters over a clear ground that keep their colour to the edge, and the long-vowel mark upright.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/assets/ImageLoader.h"
+#include "tests/tools/GeneratedContentTest.h"
+#include "tools/Canvas.h"
+#include "tools/content/GlyphCanvas.h"
+
+namespace {
+
+class CampContent : public toolstest::GeneratedContentTest {
+protected:
+    CampContent() : GeneratedContentTest({"data/game.dat"}) {}
+};
+
+// The eight 32 x 128 labels: every one lettered, the five-character ones ("ステータス", "オプション") down to
+// their last character inside the cell, and the grey save label grey to its letters' edges.
+TEST_F(CampContent, EntryLabelsFitTheirCellsAndTheGreyOneHasNoDarkFringe) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr labels(loader.Load("data/game/interface/menu_list.bmp"));
+    ASSERT_TRUE(labels && labels->pixels);
+    ASSERT_EQ(labels->width, 256);
+    ASSERT_EQ(labels->height, 128);
+    for (int label = 0; label < 8; ++label) {
+        int inked = 0, lowest = -1;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 32 * label; x < 32 * label + 32; ++x)
+                if (Pixel(labels.get(), x, y)[3] > 128) ++inked, lowest = y;
+        EXPECT_GT(inked, 100) << label;
+        if (label == 2 || label == 6) {
+            EXPECT_GT(lowest, 100) << "five characters reach the cell's lower part: " << label;
+            EXPECT_LT(lowest, 127) << "and end inside it: " << label;
+        }
+    }
+    for (int y = 0; y < 128; ++y)
+        for (int x = 7 * 32; x < 8 * 32; ++x) {
+            const uint8_t* p = Pixel(labels.get(), x, y);
+            if (p[3] == 0) continue;
+            EXPECT_NEAR(p[0], 0x9A, 2) << x << "," << y;
+            EXPECT_NEAR(p[2], 0x9A, 2) << x << "," << y;
+        }
+}
+
+TEST(GlyphCanvas, TheLongVowelMarkStandsUprightInVerticalText) {
+    datatool::Canvas canvas(40, 120, 0);
+    datatool::GlyphInk ink;
+    datatool::DrawGlyphTextVertical(canvas, 20, 0, "ーー", 24, 30, ink);
+    int left = 40, right = -1, top = 120, bottom = -1;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 40; ++x)
+            if ((canvas.Get(x, y) >> 24) > 128) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    ASSERT_GE(right, 0);
+    EXPECT_LT(right - left, 6) << "a thin upright stroke";
+    EXPECT_GT(bottom - top, 30 + 15) << "two strokes, one under the other";
+}
+
+}  // namespace
