@@ -62,11 +62,6 @@ kovolib::ObjectHandle<ActionObject>& CurrentHandle() {
 
 kovolib::SystemLog& Log() { return kovolib::SystemLog::Instance(); }
 
-// The place archive this controller put into slot 10 (the slot is shared with the modes' archives).
-std::string& LoadedFieldArchive() {
-    static std::string path;
-    return path;
-}
 
 FieldPlayerLink* CreatePlayer() {
     if (GetFieldHooks().createPlayer) return GetFieldHooks().createPlayer();
@@ -134,11 +129,12 @@ void ActionObject::Build() {
     if (camera) camera->SetLinkedUnit(player_.Get());
     // Coming back from a battle the place's archive is still in its slot; anything else there gives way.
     kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
-    std::string& loaded = LoadedFieldArchive();
-    if (archives.IsLoaded(kFieldArchiveSlot) && loaded != archive) archives.Unload(kFieldArchiveSlot);
-    if (!archives.IsLoaded(kFieldArchiveSlot)) {
-        loaded = archives.Load(archive, kFieldArchiveSlot) ? archive : "";
-        if (loaded.empty()) Log().Printf("ActionObject::Init Error::%s did not load", archive);
+    int32_t size = 0;
+    const PlacePlan& plan = *GetPlacePlan(place);
+    if (!archives.GetFile(PlaceMeshPath(plan, plan.background.front().file), &size)) {
+        archives.Unload(kFieldArchiveSlot);
+        if (!archives.Load(archive, kFieldArchiveSlot))
+            Log().Printf("ActionObject::Init Error::%s did not load", archive);
     }
     field_ = kovolib::ObjectHandle<kovolib::Object>(CreatePlaceField(place));
     if (camera) camera->LoadAreaLimits();

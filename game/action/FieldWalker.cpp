@@ -63,6 +63,10 @@ void FieldWalker::Update() {
     hitCentre_ = screen;
 }
 
+bool FieldWalker::HitTest(kovolib::Object* other) {
+    return other && other->GetKind() == kKindField && other->HitTest(this);
+}
+
 void FieldWalker::Draw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     platform::RenderDevice* device = renderer.GetDevice();

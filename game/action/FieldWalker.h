@@ -31,6 +31,8 @@ public:
     // Gravity and friction, the buttons, the move; the screen point of its middle.
     void Update() override;
     void Draw() override;
+    // The field decides: walls, floors and zones.
+    bool HitTest(kovolib::Object* other) override;
 
     kovolib::Object* AsObject() override { return this; }
     void Stand() override { falling_ = false; }
