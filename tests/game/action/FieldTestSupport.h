@@ -3,6 +3,7 @@
 // as the scene's root (its player, camera, field and foreground with it), frames run and drawn offscreen.
 #include <gtest/gtest.h>
 
+#include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/text/FontManager.h"
@@ -36,6 +37,8 @@ inline void ResetFieldState() {
     palvo::action::GetFieldHooks() = palvo::action::FieldHooks();
     palvo::SystemHub::Instance().ClearCaptions();
     kovolib::SceneManager::Instance().SetNextScene(0);
+    // A scene's start empties the collision list, as the scenes do.
+    kovolib::CollisionList::Instance().Reset();
 }
 
 class FieldScene : public scenetest::GeneratedScene {
