@@ -129,4 +129,48 @@ TEST_F(FieldPlaces, TheVillageHouseStandsWhereTheLayoutPutItUnderFogAndShadows) 
     EXPECT_GT(red, blue) << std::hex << withHouse;
 }
 
+TEST_F(FieldPlaces, EachPlaceSetsItsShadowsScaleAndAreaHooks) {
+    struct Case {
+        int32_t place;
+        float recentre, scale, offset, backgroundScale;
+        bool clearsMarkers;
+    } cases[] = {
+        {0, 80000, 1.5f, 500, 10, false}, {1, 5000, 1.75f, 600, 10, false}, {2, 80000, 1.5f, 500, 1, false},
+        {5, 10000, 1.8f, 100, 10, true},  {6, 80000, 1.5f, 500, 10, true},  {7, 6000, 1.8f, 100, 10, false},
+        {8, 5000, 1.5f, 0, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        Begin("hooks", c.place, 1, 0.0f, false);
+        action::FieldBase* field = Field();
+        ASSERT_NE(field, nullptr);
+        EXPECT_FLOAT_EQ(field->shadowRecentre(), c.recentre);
+        EXPECT_FLOAT_EQ(field->shadowScale(), c.scale);
+        EXPECT_FLOAT_EQ(field->shadowDepthOffset(), c.offset);
+        EXPECT_FLOAT_EQ(field->GetBackgroundScale(), c.backgroundScale);
+        EXPECT_FLOAT_EQ(field->GetFront()->GetBackgroundScale(), c.backgroundScale);
+        // A talisman marker left in the area, then the area entered again.
+        MarkerRecord marker;
+        marker.used = 1;
+        MapData::Instance().StoreMarker(0, marker);
+        field->EnterArea(true);
+        EXPECT_EQ(MapData::Instance().GetAreaMarkers()[0].used == 0, c.clearsMarkers);
+        TearDown();
+    }
+}
+
+TEST_F(FieldPlaces, TheMistChangesForGoodTheFirstTimeAnAreaOfTypeOneShows) {
+    Begin("mist", 4, 1, 0.0f, false);
+    auto* mist = dynamic_cast<action::MistlakeField*>(Field());
+    ASSERT_NE(mist, nullptr);
+    Frames(2);
+    EXPECT_FALSE(mist->switched());
+    MapData::Instance().SetAreaBGType(1, 1);
+    Frames(1);
+    EXPECT_TRUE(mist->switched());
+    MapData::Instance().SetAreaBGType(1, 0);
+    Frames(1);
+    EXPECT_TRUE(mist->switched());
+}
+
 }  // namespace
