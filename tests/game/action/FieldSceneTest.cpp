@@ -107,7 +107,7 @@ TEST_F(FieldPlaces, TheVillageHouseStandsWhereTheLayoutPutItUnderFogAndShadows) 
     Begin("readback", 1, 1, -450.0f);
     input_ = std::make_unique<widgettest::ScriptedInput>();
     ASSERT_TRUE(UntilExploring());
-    Step();
+    Step({}, true);
     EXPECT_TRUE(renderer().IsShadowMapEnabled());
     EXPECT_TRUE(renderer().IsBrightnessEnabled());
     ASSERT_NE(renderer().GetShadowPass(), nullptr);
@@ -120,8 +120,8 @@ TEST_F(FieldPlaces, TheVillageHouseStandsWhereTheLayoutPutItUnderFogAndShadows) 
         if (w.kind == 2 && w.modelIndex == 0) houseId = w.id;
     ASSERT_NE(houseId, 0);
     MapData::Instance().DeleteWall(houseId);
-    Step();
-    Step();
+    Step({}, true);
+    Step({}, true);
     const uint32_t without = ScreenPixel(wall);
     EXPECT_NE(withHouse, without);
     // The house's planks are brown; behind it the field and the sky are green and blue.
