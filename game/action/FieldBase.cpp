@@ -4,11 +4,9 @@
 #include <memory>
 
 #include "effects/EffectPlayer.h"
-#include "effects/kit/Runtime.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/SystemLog.h"
 #include "engine/render/SxMesh.h"
-#include "engine/render/passes/BrightnessPass.h"
 #include "engine/render/passes/ShadowMapPass.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/text/FontManager.h"
@@ -21,6 +19,7 @@
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
 #include "game/data/PlayerState.h"
+#include "game/object/BgEnvLighting.h"
 #include "game/widget/WidgetDraw.h"
 #include "platform/RenderDevice.h"
 
@@ -136,11 +135,7 @@ void FieldBase::Init() {
     StartPlace();
     if (ActionCamera* camera = ActionCamera::Current()) camera->SetPerspective(env_.nearClip, env_.farClip);
     ApplyLighting();
-    const kovolib::Vec3 light = env_.lightDirection.Normalized();
-    effects::kit::EffectEnvironment& effects = effects::kit::Runtime::Instance().environment();
-    effects.SetLightDirection(light.x, light.y, light.z, 1.0f);
-    effects.SetLightColor(env_.lightColor.x, env_.lightColor.y, env_.lightColor.z, 1.0f);
-    effects.SetAmbient(env_.ambient.x, env_.ambient.y, env_.ambient.z, 1.0f);
+    ApplyBgEnvToEffects(env_);
     if (kovolib::ShadowMapPass* shadow = kovolib::RenderManager::Instance().GetShadowPass())
         shadow->SetOrthoScale(shadowScale_);
     PlaceShadowLight(true);
@@ -164,19 +159,7 @@ bool FieldBase::LoadEnvFile(const std::string& name) {
     return true;
 }
 
-void FieldBase::ApplyLighting() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    renderer.SetLightDirection(env_.lightDirection);
-    renderer.SetAmbient(env_.ambient);
-    renderer.SetLightColor(env_.lightColor);
-    renderer.SetFogColor(env_.fogColor);
-    renderer.SetFogNearFar(env_.fogNear, env_.fogFar);
-    if (kovolib::BrightnessPass* bloom = renderer.GetBrightnessPass()) {
-        bloom->SetAddColor(env_.bloomAddColor);
-        bloom->SetBorder(env_.bloomBorder);
-        bloom->SetBlurCount(env_.bloomBlurCount);
-    }
-}
+void FieldBase::ApplyLighting() { ApplyBgEnvToRenderer(env_); }
 
 void FieldBase::PlaceShadowLight(bool always) {
     kovolib::ShadowMapPass* shadow = kovolib::RenderManager::Instance().GetShadowPass();
@@ -240,29 +223,8 @@ void FieldBase::ResetNameCaption() {
 
 void FieldBase::ApplyRemovals() {
     const MapData& map = MapData::Instance();
-    const std::vector<int32_t>& wallIds = map.GetRemovedWallIds();
-    // The map empties its lists when the place changes.
-    if (appliedWallIds_ > wallIds.size()) appliedWallIds_ = 0;
-    for (; appliedWallIds_ < wallIds.size(); ++appliedWallIds_) {
-        const int32_t id = wallIds[appliedWallIds_];
-        for (auto it = walls_.begin(); it != walls_.end(); ++it) {
-            if (it->id == id) {
-                walls_.erase(it);
-                break;
-            }
-        }
-    }
-    const std::vector<int32_t>& zoneIds = map.GetRemovedZoneIds();
-    if (appliedZoneIds_ > zoneIds.size()) appliedZoneIds_ = 0;
-    for (; appliedZoneIds_ < zoneIds.size(); ++appliedZoneIds_) {
-        const int32_t id = zoneIds[appliedZoneIds_];
-        for (auto it = zones_.begin(); it != zones_.end(); ++it) {
-            if (it->id == id) {
-                zones_.erase(it);
-                break;
-            }
-        }
-    }
+    ApplyRemovedIds(map.GetRemovedWallIds(), &appliedWallIds_, &walls_);
+    ApplyRemovedIds(map.GetRemovedZoneIds(), &appliedZoneIds_, &zones_);
 }
 
 void FieldBase::Update() {
@@ -281,6 +243,30 @@ kovolib::Matrix FieldBase::WallWorld(const WallRecord& wall, float scale) {
                                                     kovolib::MatrixRotationY(wall.angle * kDegrees));
     return kovolib::MatrixMultiply(world,
                                    kovolib::MatrixTranslation(wall.position.x, wall.position.y, wall.position.z));
+}
+
+void FieldBase::DrawWalls(const std::vector<WallRecord>& walls, const std::vector<WallModel>& models, int32_t meshKind,
+                          int32_t flatKind, float scale, bool intoShadowMap) {
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    for (const WallRecord& wall : walls) {
+        if (wall.kind != meshKind && wall.kind != flatKind) continue;
+        const WallModel* entry = WallModelAt(models, wall.modelIndex);
+        if (!entry || entry->model <= 0) continue;
+        renderer.SetWorld3D(WallWorld(wall, scale < 0.0f ? entry->scale : scale));
+        if (wall.kind == meshKind) {
+            if (intoShadowMap)
+                renderer.DrawShadowCaster3D(entry->model);
+            else
+                renderer.DrawModel3DReceiveShadow(entry->model);
+            continue;
+        }
+        const WallModel* texture = WallModelAt(models, wall.textureIndex);
+        SetWidgetTexture(texture ? texture->texture : kovolib::kEmptyTexture);
+        if (intoShadowMap)
+            renderer.DrawShadowCaster(entry->model);
+        else
+            renderer.DrawModelShadowed(entry->model);
+    }
 }
 
 void FieldBase::PreDraw() {
@@ -311,18 +297,7 @@ void FieldBase::DrawShadow() {
     renderer.SetWorld3D(kovolib::MatrixScaling(backgroundScale_, backgroundScale_, backgroundScale_));
     const kovolib::MDL_ID background = ModelAt(backgroundModels_, MapData::Instance().GetAreaBGType());
     if (background != kovolib::kNoModel) renderer.DrawShadowCaster3D(background);
-    for (const WallRecord& wall : walls_) {
-        const WallModel* entry = wall.kind != 0 ? WallModelAt(wallModels_, wall.modelIndex) : nullptr;
-        if (!entry || entry->model <= 0) continue;
-        renderer.SetWorld3D(WallWorld(wall, entry->scale));
-        if (wall.kind == 2) {
-            renderer.DrawShadowCaster3D(entry->model);
-        } else if (wall.kind == 1) {
-            const WallModel* texture = WallModelAt(wallModels_, wall.textureIndex);
-            SetWidgetTexture(texture ? texture->texture : kovolib::kEmptyTexture);
-            renderer.DrawShadowCaster(entry->model);
-        }
-    }
+    DrawWalls(walls_, wallModels_, 2, 1, -1.0f, true);
 }
 
 void FieldBase::Draw() {
@@ -331,18 +306,7 @@ void FieldBase::Draw() {
     if (!device) return;
     device->SetRenderState(platform::RS::ZEnable, 1);
     device->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::Modulate);
-    for (const WallRecord& wall : walls_) {
-        const WallModel* entry = wall.kind != 0 ? WallModelAt(wallModels_, wall.modelIndex) : nullptr;
-        if (!entry || entry->model <= 0) continue;
-        renderer.SetWorld3D(WallWorld(wall, entry->scale));
-        if (wall.kind == 2) {
-            renderer.DrawModel3DReceiveShadow(entry->model);
-        } else if (wall.kind == 1) {
-            const WallModel* texture = WallModelAt(wallModels_, wall.textureIndex);
-            SetWidgetTexture(texture ? texture->texture : kovolib::kEmptyTexture);
-            renderer.DrawModelShadowed(entry->model);
-        }
-    }
+    DrawWalls(walls_, wallModels_, 2, 1, -1.0f, false);
     device->SetTextureStageState(0, platform::TSS::ColorOp, platform::TOP::SelectArg1);
     device->SetRenderState(platform::RS::ZEnable, 0);
     if (!GetFront()) DrawNameCaption();

@@ -105,6 +105,25 @@ public:
     static kovolib::MDL_ID ModelAt(const std::vector<kovolib::MDL_ID>& list, int32_t type);
     // The entry at a wall's index; null beyond the list.
     static const WallModel* WallModelAt(const std::vector<WallModel>& list, int32_t index);
+    // Every wall of the two kinds: the mesh kind's entry model as a mesh, the flat kind's with the texture of the
+    // entry at its texture index, scaled by scale (or, below 0, by its entry's scale), turned and moved to the
+    // wall; drawn receiving shadows, or into the shadow map.
+    static void DrawWalls(const std::vector<WallRecord>& walls, const std::vector<WallModel>& models, int32_t meshKind,
+                          int32_t flatKind, float scale, bool intoShadowMap);
+    // Removes from the list the first record of each id the map has listed since *applied, and moves *applied
+    // on (the map's list starts again empty when the place changes).
+    template <class Record>
+    static void ApplyRemovedIds(const std::vector<int32_t>& ids, size_t* applied, std::vector<Record>* list) {
+        if (*applied > ids.size()) *applied = 0;
+        for (; *applied < ids.size(); ++*applied) {
+            for (auto it = list->begin(); it != list->end(); ++it) {
+                if (it->id == ids[*applied]) {
+                    list->erase(it);
+                    break;
+                }
+            }
+        }
+    }
 
 protected:
     void SetFront(FieldFrontBase* front);

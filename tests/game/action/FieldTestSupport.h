@@ -47,7 +47,9 @@ protected:
     // as the field turns them on), the controller created.
     void Begin(const char* name, int32_t place, int32_t area, float x = 0.0f, bool passes = true) {
         StartScene(name);
-        if (passes) ASSERT_TRUE(stage_.StartPasses());
+        if (passes) {
+            ASSERT_TRUE(stage_.StartPasses());
+        }
         kovolib::FontManager::Instance().Init(nullptr);
         ResetFieldState();
         palvo::PlayerState::Instance().SetMapNo(place);
