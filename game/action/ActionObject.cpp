@@ -47,8 +47,8 @@ constexpr uint32_t kEffectGroupHigh = 500000;
 constexpr uint32_t kAreaEffectGroup = 5000;
 // Field enemies, non-player characters, gimmick and treasure boxes, obstacles and markers; with the effect
 // objects for the removal.
-constexpr uint32_t kAreaObjectKinds = kKindEnemy | kKindNonPlayer | kKindGimmick | kKindTreasureBox | kKindObstacle |
-                                      kKindMarker;
+constexpr uint32_t kAreaObjectKinds =
+    kKindEnemy | kKindNonPlayer | kKindGimmick | kKindTreasureBox | kKindObstacle | kKindMarker;
 constexpr int32_t kEnemyNone = 9;
 constexpr int32_t kSeBattleStart = 30;
 constexpr int32_t kSeMenu = 29;
@@ -61,7 +61,6 @@ kovolib::ObjectHandle<ActionObject>& CurrentHandle() {
 }
 
 kovolib::SystemLog& Log() { return kovolib::SystemLog::Instance(); }
-
 
 FieldPlayerLink* CreatePlayer() {
     if (GetFieldHooks().createPlayer) return GetFieldHooks().createPlayer();
@@ -92,9 +91,7 @@ void ActionObject::LoadResources() {
 
 void ActionObject::ReleaseResources() { EffectLauncher::Instance().ReleaseMeshes(); }
 
-FieldPlayerLink* ActionObject::GetPlayer() const {
-    return dynamic_cast<FieldPlayerLink*>(player_.Get());
-}
+FieldPlayerLink* ActionObject::GetPlayer() const { return dynamic_cast<FieldPlayerLink*>(player_.Get()); }
 
 ActionCamera* ActionObject::GetCamera() const { return static_cast<ActionCamera*>(camera_.Get()); }
 
@@ -224,8 +221,7 @@ void ActionObject::ReleaseMenuFreeze() {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.RemoveFlagsInRange(kFreezeLow, kFreezeHigh, kGroupCampMenu | kGroupHide, true);
     objects.RemoveFlagsByKind(kKindCamera, kGroupCampMenu, false);
-    kovolib::EffectPlayer::Instance().ClearFlagsByGroup(kEffectGroupLow, kEffectGroupHigh,
-                                                       kGroupCampMenu | kGroupHide);
+    kovolib::EffectPlayer::Instance().ClearFlagsByGroup(kEffectGroupLow, kEffectGroupHigh, kGroupCampMenu | kGroupHide);
 }
 
 void ActionObject::PhaseFadeIn() {

@@ -2,10 +2,10 @@
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/scene/SceneManager.h"
+#include "game/SceneSteps.h"
 #include "game/action/ActionObject.h"
 #include "game/data/GameFlags.h"
 #include "game/object/GameObjectKeys.h"
-#include "game/SceneSteps.h"
 
 namespace palvo::action {
 namespace {

@@ -204,8 +204,8 @@ void FieldBase::EnterArea(bool fresh) {
     }
     const int32_t background = map.GetAreaBGType();
     if (background >= 0 && ModelAt(backgroundModels_, background) == kovolib::kNoModel)
-        Log().Printf("FieldBase::EnterArea Error::area %d has no background %d",
-                     PlayerState::Instance().GetArea(), background);
+        Log().Printf("FieldBase::EnterArea Error::area %d has no background %d", PlayerState::Instance().GetArea(),
+                     background);
     for (const WallRecord& wall : walls_) {
         if (wall.kind != 0 && !WallModelAt(wallModels_, wall.modelIndex))
             Log().Printf("FieldBase::EnterArea Error::wall %d has no model %d", wall.id, wall.modelIndex);
@@ -317,9 +317,9 @@ void FieldBase::DrawNameCaption() {
     const SharedResources& s = Shared();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     emblemAngle_ -= 2.0f;
-    renderer.SetWorld2D(kovolib::MatrixMultiply(
-        kovolib::MatrixRotationZ(emblemAngle_ * kDegrees),
-        kovolib::MatrixTranslation(nameCaptionPosition_.x, nameCaptionPosition_.y, 0.0f)));
+    renderer.SetWorld2D(
+        kovolib::MatrixMultiply(kovolib::MatrixRotationZ(emblemAngle_ * kDegrees),
+                                kovolib::MatrixTranslation(nameCaptionPosition_.x, nameCaptionPosition_.y, 0.0f)));
     SetWidgetTexture(s.emblem);
     if (s.emblemQuad != kovolib::kNoModel) renderer.DrawModelById(s.emblemQuad);
     if (s.font != 0) {

@@ -49,7 +49,8 @@ void LoadList(const PlacePlan& plan, const std::vector<PlaceMesh>& list, std::ve
 void LoadWalls(const PlacePlan& plan, const std::vector<PlaceMesh>& list, std::vector<WallModel>* walls,
                std::vector<std::unique_ptr<kovolib::SxMesh>>* meshes) {
     walls->clear();
-    for (const PlaceMesh& entry : list) walls->push_back({LoadModel(plan, entry, meshes), kovolib::kEmptyTexture, entry.scale});
+    for (const PlaceMesh& entry : list)
+        walls->push_back({LoadModel(plan, entry, meshes), kovolib::kEmptyTexture, entry.scale});
 }
 
 }  // namespace
@@ -165,9 +166,7 @@ FieldBase* CreatePlaceField(int32_t place) {
         case 6: return Make<DravelField>();
         case 7: return Make<SunfarmField>();
         case 8: return Make<QuendalField>();
-        default:
-            kovolib::SystemLog::Instance().Printf("CreatePlaceField Error::no place %d", place);
-            return nullptr;
+        default: kovolib::SystemLog::Instance().Printf("CreatePlaceField Error::no place %d", place); return nullptr;
     }
 }
 

@@ -32,10 +32,8 @@ struct PlacePlan {
     float backgroundScale;
 };
 
-constexpr const char* kPlaceNames[] = {"ostwen",   "village", "tesmar",  "forest", "mistlake",
-                                       "bamboo",   "dravel",  "sunfarm", "quendal"};
-
-
+constexpr const char* kPlaceNames[] = {"ostwen", "village", "tesmar",  "forest", "mistlake",
+                                       "bamboo", "dravel",  "sunfarm", "quendal"};
 
 namespace place_table {
 
@@ -58,66 +56,160 @@ inline std::vector<PlaceMesh> Fronts(const std::vector<PlaceMesh>& backs) {
 inline std::vector<PlacePlan> MakePlans() {
     std::vector<PlacePlan> plans(kPlaceCount);
     PlacePlan& ostwen = plans[0];
-    ostwen = {"ostwen", "data/field/ostwen.dat", 8, {}, Names({"w03_ostwen_back_01"}), {}, {}, {}, {}, "", false,
-              0, 0, 0, 10.0f};
+    ostwen = {
+        "ostwen", "data/field/ostwen.dat", 8, {}, Names({"w03_ostwen_back_01"}), {}, {}, {}, {}, "", false, 0, 0, 0,
+        10.0f};
     ostwen.front = Fronts(ostwen.background);
 
     PlacePlan& village = plans[1];
-    village = {"village", "data/field/village.dat", 2, Names({"w01_village_enkei_01"}),
-               Names({"straight_typeMiddle_back_01", "straight_typeLong_back_01", "straight_typeSky_back_01",
-                      "divergence_typeT_back_01", "straight_typeSP1_back_01", "deadend_type1_back_01",
-                      "w01_village_back_01"}),
-               {{"w01_village_house_01.sx", 12.0f}, {"w01_village_storehouse_01.sx", 12.0f}}, {}, {}, {}, "", true,
-               5000.0f, 1.75f, 600.0f, 10.0f};
+    village = {
+        "village",
+        "data/field/village.dat",
+        2,
+        Names({"w01_village_enkei_01"}),
+        Names({"straight_typeMiddle_back_01", "straight_typeLong_back_01", "straight_typeSky_back_01",
+               "divergence_typeT_back_01", "straight_typeSP1_back_01", "deadend_type1_back_01", "w01_village_back_01"}),
+        {{"w01_village_house_01.sx", 12.0f}, {"w01_village_storehouse_01.sx", 12.0f}},
+        {},
+        {},
+        {},
+        "",
+        true,
+        5000.0f,
+        1.75f,
+        600.0f,
+        10.0f};
     village.front = Fronts(village.background);
 
     PlacePlan& tesmar = plans[2];
-    tesmar = {"tesmar", "data/field/tesmar.dat", 11, {}, Names({"w05_tesmar_shop_back_01"}), {}, {}, {}, {}, "",
-              false, 0, 0, 0, 1.0f};
+    tesmar = {"tesmar",
+              "data/field/tesmar.dat",
+              11,
+              {},
+              Names({"w05_tesmar_shop_back_01"}),
+              {},
+              {},
+              {},
+              {},
+              "",
+              false,
+              0,
+              0,
+              0,
+              1.0f};
     tesmar.front = Fronts(tesmar.background);
 
     PlacePlan& forest = plans[3];
-    forest = {"forest", "data/field/forest.dat", 12, Names({"w02_forest_enkei"}),
-              Names({"straight_Start_back_01", "straight_Goal_back_01", "straight_Normal_back_01",
-                     "stralght_Left1_back_01", "straight_Left2_back_01", "straight_Right1_back_01",
-                     "straight_Right2_back_01", "straight_Deadend_back_01", "straight_DeadendSP_back_01",
-                     "divergence_Plus_back_01", "divergence_L_back_01", "", "dive_T_SP_1_back_01",
-                     "dive_T_SP_2_back_01", "room_1_back_01", "", "room_2_back_01", "room_3_back_01",
-                     "room_4_back_01"}),
-              {{"w02_middle_maruta_00.sx", 10.0f}, {"w02_small_maruta_00.sx", 10.0f}}, {},
-              {{"w02_big_maruta_00.sx", 8.0f}}, {"eff_bg_magic_00"}, "eff_bg_magic_00", false, 0, 0, 0, 10.0f};
+    forest = {
+        "forest",
+        "data/field/forest.dat",
+        12,
+        Names({"w02_forest_enkei"}),
+        Names({"straight_Start_back_01", "straight_Goal_back_01", "straight_Normal_back_01", "stralght_Left1_back_01",
+               "straight_Left2_back_01", "straight_Right1_back_01", "straight_Right2_back_01",
+               "straight_Deadend_back_01", "straight_DeadendSP_back_01", "divergence_Plus_back_01",
+               "divergence_L_back_01", "", "dive_T_SP_1_back_01", "dive_T_SP_2_back_01", "room_1_back_01", "",
+               "room_2_back_01", "room_3_back_01", "room_4_back_01"}),
+        {{"w02_middle_maruta_00.sx", 10.0f}, {"w02_small_maruta_00.sx", 10.0f}},
+        {},
+        {{"w02_big_maruta_00.sx", 8.0f}},
+        {"eff_bg_magic_00"},
+        "eff_bg_magic_00",
+        false,
+        0,
+        0,
+        0,
+        10.0f};
     forest.front = Fronts(forest.background);
 
     PlacePlan& mistlake = plans[4];
-    mistlake = {"mistlake", "data/field/mistlake.dat", 12, Names({""}),
-                Names({"w02b_mist_back_00", "w02b_mist_back_01"}), {}, {}, {},
-                {"eff_bg_mist_00", "eff_bg_lake_00", "eff_bg_mist_01", "eff_bg_lake_01"}, "", false, 0, 0, 0, 10.0f};
+    mistlake = {"mistlake",
+                "data/field/mistlake.dat",
+                12,
+                Names({""}),
+                Names({"w02b_mist_back_00", "w02b_mist_back_01"}),
+                {},
+                {},
+                {},
+                {"eff_bg_mist_00", "eff_bg_lake_00", "eff_bg_mist_01", "eff_bg_lake_01"},
+                "",
+                false,
+                0,
+                0,
+                0,
+                10.0f};
     mistlake.front = Fronts(mistlake.background);
 
     PlacePlan& bamboo = plans[5];
-    bamboo = {"bamboo", "data/field/bamboo.dat", 9, Names({""}), Names({"w04_bamboo_back_01"}),
-              {{"w04_bamboo_house_01.sx", 12.0f}}, {}, {}, {}, "", true, 10000.0f, 1.8f, 100.0f, 10.0f};
+    bamboo = {"bamboo",
+              "data/field/bamboo.dat",
+              9,
+              Names({""}),
+              Names({"w04_bamboo_back_01"}),
+              {{"w04_bamboo_house_01.sx", 12.0f}},
+              {},
+              {},
+              {},
+              "",
+              true,
+              10000.0f,
+              1.8f,
+              100.0f,
+              10.0f};
     bamboo.front = Fronts(bamboo.background);
 
     PlacePlan& dravel = plans[6];
-    dravel = {"dravel", "data/field/dravel.dat", 14, Names({""}), Names({"w04_dravel_back_01"}), {}, {}, {}, {}, "",
-              false, 0, 0, 0, 10.0f};
+    dravel = {"dravel",
+              "data/field/dravel.dat",
+              14,
+              Names({""}),
+              Names({"w04_dravel_back_01"}),
+              {},
+              {},
+              {},
+              {},
+              "",
+              false,
+              0,
+              0,
+              0,
+              10.0f};
     dravel.front = Fronts(dravel.background);
 
     PlacePlan& sunfarm = plans[7];
-    sunfarm = {"sunfarm", "data/field/sunfarm.dat", 15, Names({"sunfarm_back"}),
+    sunfarm = {"sunfarm",
+               "data/field/sunfarm.dat",
+               15,
+               Names({"sunfarm_back"}),
                Names({"sunfarm_A_1", "sunfarm_A_2", "sunfarm_A_3", "sunfarm_B_1", "sunfarm_B_2"}),
                {{"sunflower.sx", 4.0f}, {"sunflower.sx", 8.0f}, {"sunflower.sx", 11.0f}, {"sunflower.sx", 13.0f}},
-               Names({"sunfarm_A_1", "sunfarm_A_2", "sunfarm_A_3", "sunfarm_B_1", "sunfarm_B_2"}, "_front.sx"), {},
-               {}, "", true, 6000.0f, 1.8f, 100.0f, 10.0f};
+               Names({"sunfarm_A_1", "sunfarm_A_2", "sunfarm_A_3", "sunfarm_B_1", "sunfarm_B_2"}, "_front.sx"),
+               {},
+               {},
+               "",
+               true,
+               6000.0f,
+               1.8f,
+               100.0f,
+               10.0f};
 
     PlacePlan& quendal = plans[8];
-    quendal = {"quendal", "data/field/quendal.dat", 15, {},
+    quendal = {"quendal",
+               "data/field/quendal.dat",
+               15,
+               {},
                Names({"straight_1F_back", "straight_1F_2F_back", "straight_1F_2F_left_back",
                       "straight_1F_2F_right_back", "room_01_back", "room_02_back", "room_03_back", "room_04_back",
                       "room_05_back", "entrance_back", "dead_end_back"}),
-               {{"obj_vrin_daiza_00.sx", 10.0f}, {"door_open.sx", 10.0f}, {"door_close.sx", 10.0f}}, {},
-               {{"vrin_poul_pt.sx", 8.0f}}, {"eff_bg_vrinel_00"}, "eff_bg_vrinel_00", true, 5000.0f, 1.5f, 0.0f,
+               {{"obj_vrin_daiza_00.sx", 10.0f}, {"door_open.sx", 10.0f}, {"door_close.sx", 10.0f}},
+               {},
+               {{"vrin_poul_pt.sx", 8.0f}},
+               {"eff_bg_vrinel_00"},
+               "eff_bg_vrinel_00",
+               true,
+               5000.0f,
+               1.5f,
+               0.0f,
                10.0f};
     quendal.front = Fronts(quendal.background);
     return plans;

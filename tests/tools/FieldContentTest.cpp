@@ -35,7 +35,8 @@ TEST(FieldContent, EveryPlaceHoldsEachMeshItsListsNameAndItsEnvironment) {
         const std::string folder = std::string(plan.folder) + "/";
         for (const auto* list : {&plan.distant, &plan.background, &plan.walls, &plan.front, &plan.frontWalls}) {
             for (const PlaceMesh& mesh : *list) {
-                if (!mesh.file.empty()) EXPECT_TRUE(archive.Has(folder + mesh.file)) << mesh.file;
+                if (mesh.file.empty()) continue;
+                EXPECT_TRUE(archive.Has(folder + mesh.file)) << mesh.file;
             }
         }
         const std::string env = datatool::FieldEnvPath(place).substr(std::string("data/field/").size());

@@ -59,8 +59,10 @@ std::vector<PlaceLayout> Layouts() {
     l[6] = {{"遺跡", "回廊", "遺跡の奥"}, {0, 0, 0}, -1, 0, 1000.0f, {}, false};
     l[7] = {{"花畑", "畑の小道", "丘の上"}, {0, 1, 3}, 0, 1, 1000.0f, {}, true};
     for (auto& area : l[7].decor) {
-        area = {{2, 0, -500, 0, 120, 0, 0, 0, 0, 0, false}, {2, 1, -340, 0, 180, 0, 0, 0, 0, 0, false},
-                {2, 2, 380, 0, 220, 0, 0, 0, 0, 0, false},  {2, 3, 560, 0, 320, 0, 0, 0, 0, 0, false}};
+        area = {{2, 0, -500, 0, 120, 0, 0, 0, 0, 0, false},
+                {2, 1, -340, 0, 180, 0, 0, 0, 0, 0, false},
+                {2, 2, 380, 0, 220, 0, 0, 0, 0, 0, false},
+                {2, 3, 560, 0, 320, 0, 0, 0, 0, 0, false}};
     }
     l[8] = {{"城門", "大広間", "城の一室"}, {9, 0, 4}, -1, -1, 1000.0f, {}, true};
     l[8].decor[0] = {{2, 2, 0, 0, 120, 0, 0, 0, 0, 0, false}};
@@ -74,11 +76,11 @@ const PlaceLayout& LayoutOf(int32_t place) {
     return layouts[static_cast<size_t>(place)];
 }
 
-const char* kFolders[] = {"ostwen", "village", "tesmar", "forest", "mistlake", "bamboo", "dravel", "sunfarm",
-                          "quendal"};
+const char* kFolders[] = {"ostwen", "village", "tesmar",  "forest", "mistlake",
+                          "bamboo", "dravel",  "sunfarm", "quendal"};
 
-WallRecord Wall(int32_t id, int32_t area, bool oneWay, int32_t kind, float x, float y, float z, float angle,
-                float left, float top, float right, float bottom, int32_t model) {
+WallRecord Wall(int32_t id, int32_t area, bool oneWay, int32_t kind, float x, float y, float z, float angle, float left,
+                float top, float right, float bottom, int32_t model) {
     WallRecord w;
     w.id = id;
     w.area = area;
@@ -126,8 +128,8 @@ Records Build(int32_t place) {
         r.walls.push_back(Wall(a * 100 + 3, a, false, 0, w, 0, 0, 0, 0, 1000, 100, -200, 0));
         int32_t id = a * 100 + 10;
         for (const Decor& d : p.decor[a - 1])
-            r.walls.push_back(Wall(id++, a, d.oneWay, d.kind, d.x, d.y, d.z, d.angle, d.left, d.top, d.right,
-                                   d.bottom, d.model));
+            r.walls.push_back(
+                Wall(id++, a, d.oneWay, d.kind, d.x, d.y, d.z, d.angle, d.left, d.top, d.right, d.bottom, d.model));
         CameraLimitRecord limit;
         limit.area = a;
         limit.lower.Set(-w + 300.0f, 0.0f, 0.0f);
@@ -140,7 +142,8 @@ Records Build(int32_t place) {
     const float arrive = w - 200.0f;
     // Area 1: on to area 2 at the right, back into the place before at the left.
     r.zones.push_back(Zone(1, 1, true, 2, "", edge, -arrive, 40));
-    r.zones.push_back(Zone(2, 1, true, (previous + 1) * 1000 + 2, "", -edge, LayoutOf(previous).halfWidth - 200.0f, 40));
+    r.zones.push_back(
+        Zone(2, 1, true, (previous + 1) * 1000 + 2, "", -edge, LayoutOf(previous).halfWidth - 200.0f, 40));
     // Area 2: back to area 1, further in to area 3, on into the next place.
     r.zones.push_back(Zone(3, 2, true, 1, "", -edge, arrive, 40));
     r.zones.push_back(Zone(4, 2, false, 3, further, 0, 0, 60));
@@ -184,7 +187,8 @@ std::string FieldLayoutScript(int32_t place) {
     std::string s = "-- The areas of the place.\n";
     s += "SetActionBGEnvFile(" + LuaString(FieldEnvPath(place)) + ")\n";
     if (p.battleEnv)
-        s += "SetBattleBGEnvFile(" + LuaString(std::string("data/field/") + kFolders[place] + "/battle_env.dat") + ")\n";
+        s +=
+            "SetBattleBGEnvFile(" + LuaString(std::string("data/field/") + kFolders[place] + "/battle_env.dat") + ")\n";
     s += "SetPlayerPos(false, " + Number(FieldStartX(place)) + ", 0, true)\n";
     for (int32_t a = 1; a <= kAreas; ++a) {
         const std::string area = std::to_string(a);
@@ -207,8 +211,8 @@ std::string FieldLayoutScript(int32_t place) {
         s += "SetAreaChangeArrange(" + std::to_string(z.id) + ", " + std::to_string(z.area) + ", " +
              (z.automatic ? "true" : "false") + ", " + std::to_string(z.target) + ", " + LuaString(z.prompt) + ", " +
              Number(z.zonePosition.x) + ", " + Number(z.zonePosition.y) + ", " + Number(z.entryPosition.x) + ", " +
-             Number(z.entryPosition.y) + ", " + Number(z.cameraHeight) + ", " + Number(z.left) + ", " +
-             Number(z.top) + ", " + Number(z.right) + ", " + Number(z.bottom) + ")\n";
+             Number(z.entryPosition.y) + ", " + Number(z.cameraHeight) + ", " + Number(z.left) + ", " + Number(z.top) +
+             ", " + Number(z.right) + ", " + Number(z.bottom) + ")\n";
     }
     return s;
 }

@@ -93,7 +93,8 @@ Canvas Sky(uint32_t top, uint32_t horizon, bool clouds, uint32_t seed) {
     for (int y = 0; y < 128; ++y) {
         const float t = static_cast<float>(y) / 127.0f;
         auto mix = [&](int shift) {
-            const float a = static_cast<float>((top >> shift) & 0xFF), b = static_cast<float>((horizon >> shift) & 0xFF);
+            const float a = static_cast<float>((top >> shift) & 0xFF),
+                        b = static_cast<float>((horizon >> shift) & 0xFF);
             return static_cast<uint32_t>(a + (b - a) * t) << shift;
         };
         c.FillRect(0, y, 128, 1, 0xFF000000u | mix(16) | mix(8) | mix(0));
@@ -102,7 +103,8 @@ Canvas Sky(uint32_t top, uint32_t horizon, bool clouds, uint32_t seed) {
         Dice d(seed);
         for (int i = 0; i < 7; ++i) {
             const float x = d.Range(10, 118), y = d.Range(10, 70);
-            for (int k = 0; k < 4; ++k) c.FillCircle(x + k * 6.0f - 9.0f, y + (k % 2) * 3.0f, d.Range(5, 9), 0xFFF4F6FAu);
+            for (int k = 0; k < 4; ++k)
+                c.FillCircle(x + k * 6.0f - 9.0f, y + (k % 2) * 3.0f, d.Range(5, 9), 0xFFF4F6FAu);
         }
     }
     return c;
@@ -229,8 +231,7 @@ public:
     // An upright picture across x at depth z.
     void Wall(const std::string& picture, float x0, float x1, float y0, float y1, float z, float tile) {
         for (float x = x0; x < x1; x += tile)
-            AddMeshQuad(Part(picture), m_(x, y1, z), m_(x + tile, y1, z), m_(x + tile, y0, z), m_(x, y0, z),
-                        kNeutral);
+            AddMeshQuad(Part(picture), m_(x, y1, z), m_(x + tile, y1, z), m_(x + tile, y0, z), m_(x, y0, z), kNeutral);
     }
     std::vector<uint8_t> Write() const { return kovolib::WriteSx(parts_); }
     bool Empty() const { return parts_.empty(); }
@@ -337,21 +338,30 @@ void PlaceScenery(MeshBuilder& b, int32_t place, int32_t variant, bool front) {
         for (float x = -span; x <= span; x += d.Range(760.0f, 1100.0f)) {
             const float z = d.Range(-320.0f, -220.0f);
             switch (place) {
-                case 0: b.Box("post", x, 0, z, 6, 380, 6); b.Box("roof", x, 380, z, 18, 24, 18); break;
+                case 0:
+                    b.Box("post", x, 0, z, 6, 380, 6);
+                    b.Box("roof", x, 380, z, 18, 24, 18);
+                    break;
                 case 1: b.Box("fence", x, 0, z, 160, 50, 6); break;
                 case 2: b.Box("post", x, 0, z, 10, 800, 10); break;
                 case 3: b.Box("bark", x, 0, z, d.Range(14, 20), 2400, d.Range(14, 20)); break;
-                case 4: for (int k = 0; k < 5; ++k) b.Box("reed", x + k * 14.0f, 0, z, 3, d.Range(60, 120), 3); break;
+                case 4:
+                    for (int k = 0; k < 5; ++k) b.Box("reed", x + k * 14.0f, 0, z, 3, d.Range(60, 120), 3);
+                    break;
                 case 5: b.Box("bamboo", x, 0, z, 6, 2600, 6); break;
                 case 6: b.Box("stone", x, 0, z, d.Range(40, 90), d.Range(20, 45), 40); break;
-                case 7: b.Box("stem", x, 0, z, 3, 50, 3); b.Box("flower", x, 50, z - 6, 16, 32, 3); break;
+                case 7:
+                    b.Box("stem", x, 0, z, 3, 50, 3);
+                    b.Box("flower", x, 50, z - 6, 16, 32, 3);
+                    break;
                 default: b.Box("pillar", x, 0, z, 16, 1200, 16); break;
             }
         }
         return;
     }
     const float scaleSpan = place == 2 ? 1400.0f : span;
-    b.Ground("ground", -scaleSpan, scaleSpan, -600.0f, place == 2 ? 600.0f : 2800.0f, 0.0f, place == 2 ? 200.0f : 400.0f);
+    b.Ground("ground", -scaleSpan, scaleSpan, -600.0f, place == 2 ? 600.0f : 2800.0f, 0.0f,
+             place == 2 ? 200.0f : 400.0f);
     switch (place) {
         case 0:  // houses of brick with red roofs along the street
             b.Wall("back", -5000, 5000, -50, 3000, 2800, 10000);
@@ -370,7 +380,7 @@ void PlaceScenery(MeshBuilder& b, int32_t place, int32_t variant, bool front) {
                 b.Box("leaves", x, 200, z, 140, 260, 140);
             }
             if (variant == 3) b.Ground("fence", -200, 200, 0, 2800, 1, 400);  // the crossing path
-            if (variant == 5) b.Box("fence", 0, 0, 600, 1800, 260, 20);        // the dead end
+            if (variant == 5) b.Box("fence", 0, 0, 600, 1800, 260, 20);       // the dead end
             break;
         case 2:  // the shop: plastered back wall, shelves of bottles, a counter
             b.Wall("back", -1400, 1400, 0, 800, 450, 200);
@@ -433,8 +443,12 @@ void PlaceScenery(MeshBuilder& b, int32_t place, int32_t variant, bool front) {
                 b.Box("pillar", x, 0, wallZ - 60, 50, 1400, 50);
                 b.Box("gold", x, 1250, wallZ - 60, 60, 20, 60);
             }
-            if (variant >= 1 && variant <= 3) b.Box("pillar", variant == 2 ? -1200.0f : variant == 3 ? 1200.0f : 0.0f,
-                                                    300, wallZ - 200, 1200, 40, 120);
+            if (variant >= 1 && variant <= 3)
+                b.Box("pillar",
+                      variant == 2   ? -1200.0f
+                      : variant == 3 ? 1200.0f
+                                     : 0.0f,
+                      300, wallZ - 200, 1200, 40, 120);
             if (variant == 9) {  // the gate
                 b.Box("pillar", -300, 0, 300, 90, 900, 90);
                 b.Box("pillar", 300, 0, 300, 90, 900, 90);
@@ -465,7 +479,9 @@ void WallModel(MeshBuilder& b, const std::string& file) {
         b.Box("thatch", 0, 24, 0, 10, 5, 10);
     } else if (file.find("maruta") != std::string::npos) {
         // Logs lying along the path; the middle one is a floor 200 long and 20 high at scale 10.
-        const float half = file.find("big") != std::string::npos ? 15.0f : file.find("small") != std::string::npos ? 5.0f : 10.0f;
+        const float half = file.find("big") != std::string::npos     ? 15.0f
+                           : file.find("small") != std::string::npos ? 5.0f
+                                                                     : 10.0f;
         b.Box("bark", 0, -2, 0, half, 2, 2);
     } else if (file.find("sunflower") != std::string::npos) {
         b.Box("stem", 0, 0, 0, 0.5f, 20, 0.5f);
@@ -498,15 +514,33 @@ palvo::BgEnvRecord Env(Vec3 ambient, Vec3 light, Vec3 fog, float fogNear, float 
 
 palvo::BgEnvRecord PlaceEnv(int32_t place) {
     switch (place) {
-        case 0: return Env({0.42f, 0.36f, 0.32f}, {0.95f, 0.80f, 0.62f}, {0.80f, 0.58f, 0.48f}, 1500, 7000, 0.65f, 0.32f, 3, {-600, 1000, -400});
-        case 1: return Env({0.45f, 0.48f, 0.45f}, {0.92f, 0.92f, 0.82f}, {0.80f, 0.88f, 0.96f}, 2000, 9000, 0.55f, 0.35f, 2, {-927.18f, 1135.0f, 374.6f});
-        case 2: return Env({0.50f, 0.44f, 0.36f}, {0.90f, 0.78f, 0.56f}, {0.30f, 0.22f, 0.14f}, 1500, 5000, 0.50f, 0.40f, 2, {-300, 1000, -600});
-        case 3: return Env({0.24f, 0.32f, 0.26f}, {0.55f, 0.72f, 0.52f}, {0.16f, 0.28f, 0.20f}, 600, 4200, 0.45f, 0.40f, 2, {300, 1000, -300});
-        case 4: return Env({0.46f, 0.48f, 0.52f}, {0.70f, 0.74f, 0.82f}, {0.82f, 0.85f, 0.90f}, 300, 3600, 0.70f, 0.30f, 3, {-400, 1000, 200});
-        case 5: return Env({0.48f, 0.52f, 0.44f}, {0.78f, 0.88f, 0.70f}, {0.86f, 0.92f, 0.80f}, 700, 4800, 0.90f, 0.25f, 4, {-200, 1000, -500});
-        case 6: return Env({0.40f, 0.30f, 0.36f}, {0.95f, 0.62f, 0.45f}, {0.55f, 0.34f, 0.40f}, 1200, 6000, 0.75f, 0.30f, 3, {800, 700, -300});
-        case 7: return Env({0.52f, 0.44f, 0.32f}, {1.00f, 0.88f, 0.60f}, {1.00f, 0.88f, 0.66f}, 2500, 10000, 1.10f, 0.22f, 5, {500, 1000, -200});
-        default: return Env({0.30f, 0.28f, 0.40f}, {0.72f, 0.70f, 0.95f}, {0.18f, 0.16f, 0.26f}, 1500, 6000, 0.60f, 0.45f, 1, {0, 1000, -500});
+        case 0:
+            return Env({0.42f, 0.36f, 0.32f}, {0.95f, 0.80f, 0.62f}, {0.80f, 0.58f, 0.48f}, 1500, 7000, 0.65f, 0.32f, 3,
+                       {-600, 1000, -400});
+        case 1:
+            return Env({0.45f, 0.48f, 0.45f}, {0.92f, 0.92f, 0.82f}, {0.80f, 0.88f, 0.96f}, 2000, 9000, 0.55f, 0.35f, 2,
+                       {-927.18f, 1135.0f, 374.6f});
+        case 2:
+            return Env({0.50f, 0.44f, 0.36f}, {0.90f, 0.78f, 0.56f}, {0.30f, 0.22f, 0.14f}, 1500, 5000, 0.50f, 0.40f, 2,
+                       {-300, 1000, -600});
+        case 3:
+            return Env({0.24f, 0.32f, 0.26f}, {0.55f, 0.72f, 0.52f}, {0.16f, 0.28f, 0.20f}, 600, 4200, 0.45f, 0.40f, 2,
+                       {300, 1000, -300});
+        case 4:
+            return Env({0.46f, 0.48f, 0.52f}, {0.70f, 0.74f, 0.82f}, {0.82f, 0.85f, 0.90f}, 300, 3600, 0.70f, 0.30f, 3,
+                       {-400, 1000, 200});
+        case 5:
+            return Env({0.48f, 0.52f, 0.44f}, {0.78f, 0.88f, 0.70f}, {0.86f, 0.92f, 0.80f}, 700, 4800, 0.90f, 0.25f, 4,
+                       {-200, 1000, -500});
+        case 6:
+            return Env({0.40f, 0.30f, 0.36f}, {0.95f, 0.62f, 0.45f}, {0.55f, 0.34f, 0.40f}, 1200, 6000, 0.75f, 0.30f, 3,
+                       {800, 700, -300});
+        case 7:
+            return Env({0.52f, 0.44f, 0.32f}, {1.00f, 0.88f, 0.60f}, {1.00f, 0.88f, 0.66f}, 2500, 10000, 1.10f, 0.22f,
+                       5, {500, 1000, -200});
+        default:
+            return Env({0.30f, 0.28f, 0.40f}, {0.72f, 0.70f, 0.95f}, {0.18f, 0.16f, 0.26f}, 1500, 6000, 0.60f, 0.45f, 1,
+                       {0, 1000, -500});
     }
 }
 
@@ -518,8 +552,7 @@ std::vector<uint8_t> SkyMesh(float scale, const std::string& picture) {
 
 // Clouds drifting across the open sky, far behind everything.
 const fx::Recipe kSkyRecipes[] = {
-    {"sky_cloud", 0, true,
-     [](fx::EffectBuilder& b) { fx::Smoke(b, 0.08f, 0, 900, 400, 500, fx::C(1, 1, 1, 0.25f)); }},
+    {"sky_cloud", 0, true, [](fx::EffectBuilder& b) { fx::Smoke(b, 0.08f, 0, 900, 400, 500, fx::C(1, 1, 1, 0.25f)); }},
 };
 const fx::RecipeShelf skyShelf(60, kSkyRecipes);
 
@@ -529,7 +562,8 @@ void Build(DataTree& tree) {
         kovolib::ArchiveWriter& archive = tree.Archive(plan.archive);
         const std::string folder = std::string(plan.folder) + "/";
         const std::string prefix = std::string("fd_") + plan.folder + "_";
-        for (const auto& [name, picture] : LookOf(place).pictures) archive.Add(folder + prefix + name + ".bmp", Bmp32(picture));
+        for (const auto& [name, picture] : LookOf(place).pictures)
+            archive.Add(folder + prefix + name + ".bmp", Bmp32(picture));
         const Space space{plan.backgroundScale};
         auto add = [&](const std::string& file, const MeshBuilder& b) {
             if (!file.empty() && !b.Empty()) archive.Add(folder + file, b.Write());

@@ -1,5 +1,6 @@
 // The nine places' map scripts, Lua source in the event archive. Each defines EventCheck, which the event
-// interpreter asks on every area entry and talk; none of them starts an event yet. After it the place's areas are declared.
+// interpreter asks on every area entry and talk; none of them starts an event yet. After it the place's areas are
+// declared.
 #include <string>
 
 #include "game/data/MapData.h"

@@ -123,7 +123,6 @@ TEST_F(FieldController, ABattleKeepsWhereThePlayerAndTheCameraWere) {
     EXPECT_EQ(entry.GetPlayerPosition(), at);
     EXPECT_EQ(entry.GetCameraEye(), eye);
     EXPECT_EQ(entry.GetFacingLeft(), 0);
-
 }
 
 TEST_F(FieldController, EnteringFromABattleRestoresEyeProtectsAndLifts) {
@@ -183,8 +182,8 @@ TEST_F(FieldController, AnAreaSwitchLeavesNothingOfTheOldAreaAndPlacesThePlayerA
     Step();
     EXPECT_TRUE(root_->IsFadingIn());
     EXPECT_EQ(PlayerState::Instance().GetArea(), 2);
-    EXPECT_FALSE(objects().AnyLiveOfKind(kKindEnemy | kKindNonPlayer | kKindGimmick | kKindTreasureBox |
-                                         kKindObstacle | kKindMarker | kKindEffect));
+    EXPECT_FALSE(objects().AnyLiveOfKind(kKindEnemy | kKindNonPlayer | kKindGimmick | kKindTreasureBox | kKindObstacle |
+                                         kKindMarker | kKindEffect));
     EXPECT_FLOAT_EQ(Walker()->GetPosition().x, -800.0f);
     // Back to its standard eye, then following: 160 above a player on the ground.
     EXPECT_NEAR(Camera()->GetEye().y, Walker()->GetPosition().y + 160.0f, 1.0f);

@@ -87,7 +87,8 @@ TEST_F(FieldWalls, SolidWallsPushThePlayerOutOfFloorsSidesAndCeilings) {
         // Running 5 into a wall's left side: pushed back, the run stopped.
         {"side", Wall(2, false, 100, 0, 0, 300, 100, 0), 90, 50, 3, 0, 85, 50, 0, 0, 0, 40.0f * 50 / 300},
         // Running away from the side it touches: left where it is.
-        {"side, moving away", Wall(2, false, 100, 0, 0, 300, 100, 0), 90, 50, -3, 0, 90, 50, -3, 0, 0, 40.0f * 50 / 300},
+        {"side, moving away", Wall(2, false, 100, 0, 0, 300, 100, 0), 90, 50, -3, 0, 90, 50, -3, 0, 0,
+         40.0f * 50 / 300},
         // Rising with the head 5 into a slab: pushed down, the rise kept for gravity to end.
         {"ceiling", Wall(3, false, 0, 200, -100, 20, 100, 0), 0, 125, 0, 4, 0, 120, 0, 4, 0, 40.0f * 120 / 220},
     };
