@@ -12,6 +12,7 @@
 #include "effects/EffectPlayer.h"
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
+#include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/text/FontManager.h"
