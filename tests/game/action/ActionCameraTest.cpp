@@ -101,6 +101,12 @@ TEST_F(FieldCamera, AShakeRunsWholeSixFrameCyclesAndEndsAtTheEye) {
     EXPECT_TRUE(camera_->IsFollowing());
     EXPECT_EQ(camera_->GetPosition(), eye);
     EXPECT_EQ(camera_->GetEye(), eye);
+    // A shake started during a shake still returns to following.
+    camera_->StartShake(12);
+    for (int i = 0; i < 3; ++i) camera_->Update();
+    camera_->StartShake(6);
+    for (int i = 0; i < 7; ++i) camera_->Update();
+    EXPECT_TRUE(camera_->IsFollowing());
     // Under six frames there is nothing to shake.
     camera_->StartShake(5);
     EXPECT_EQ(camera_->shakeFrames(), 0);
