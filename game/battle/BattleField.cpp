@@ -3,14 +3,13 @@
 #include <cmath>
 #include <string>
 
-#include "effects/kit/Runtime.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/SystemLog.h"
-#include "engine/render/passes/BrightnessPass.h"
 #include "engine/scene/CollisionList.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/HudDraw.h"
+#include "game/object/BgEnvLighting.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {
@@ -50,11 +49,7 @@ void BattleField::Init() {
         camera->SetClipPlanes(env_.nearClip, env_.farClip);
     ApplyEnvironment();
     // The particle effects are lit by these from now on; only a stage's start sets them.
-    const kovolib::Vec3 light = env_.lightDirection.Normalized();
-    effects::kit::EffectEnvironment& effects = effects::kit::Runtime::Instance().environment();
-    effects.SetLightDirection(light.x, light.y, light.z, 1.0f);
-    effects.SetLightColor(env_.lightColor.x, env_.lightColor.y, env_.lightColor.z, 1.0f);
-    effects.SetAmbient(env_.ambient.x, env_.ambient.y, env_.ambient.z, 1.0f);
+    ApplyBgEnvToEffects(env_);
 }
 
 void BattleField::ReadEnvironment() {
@@ -76,19 +71,7 @@ void BattleField::ReadEnvironment() {
     }
 }
 
-void BattleField::ApplyEnvironment() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    renderer.SetLightDirection(env_.lightDirection);
-    renderer.SetAmbient(env_.ambient);
-    renderer.SetLightColor(env_.lightColor);
-    renderer.SetFogColor(env_.fogColor);
-    renderer.SetFogNearFar(env_.fogNear, env_.fogFar);
-    if (kovolib::BrightnessPass* bloom = renderer.GetBrightnessPass()) {
-        bloom->SetAddColor(env_.bloomAddColor);
-        bloom->SetBorder(env_.bloomBorder);
-        bloom->SetBlurCount(env_.bloomBlurCount);  // held to the pass's range there
-    }
-}
+void BattleField::ApplyEnvironment() { ApplyBgEnvToRenderer(env_); }
 
 void BattleField::Update() {
     ApplyEnvironment();

@@ -10,6 +10,7 @@
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
 #include "game/data/BgEnvFile.h"
+#include "tests/game/data/DataTestSupport.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -23,10 +24,15 @@ protected:
         archives.ReleaseAll();
         int slot = 0;
         for (const auto& [path, writer] : tree.archives()) {
-            if (writer.count() == 0) continue;
+            if (writer.count() == 0 || datatest::IsPlaceArchive(path)) continue;
+            if (slot == datatest::kPlaceArchiveSlot) ++slot;
             bytes().push_back(writer.Build());
             ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes().back().data(), bytes().back().size())) << path;
         }
+        // The places' archives together in the field's slot.
+        bytes().push_back(datatest::MergedPlaceArchives(tree).Build());
+        ASSERT_TRUE(archives.LoadFromMemory("data/field/places.dat", datatest::kPlaceArchiveSlot, bytes().back().data(),
+                                            bytes().back().size()));
     }
     static void TearDownTestSuite() {
         kovolib::ArchiveManager::Instance().ReleaseAll();

@@ -17,6 +17,7 @@
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "tools/DataTree.h"
+#include "engine/assets/ArchiveFile.h"
 #include "tools/content/CharacterTable.h"
 
 namespace datatest {
@@ -25,15 +26,40 @@ using Bytes = std::vector<uint8_t>;
 
 inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// Loads every archive of a tree from memory into slots 0, 1, ... (the archives the data tests read).
+// The places' archives share one slot, the field's (10), merged into one archive under "data/field/": sixteen
+// slots hold every archive of the tree only so.
+constexpr int kPlaceArchiveSlot = 10;
+inline bool IsPlaceArchive(const std::string& path) { return path.rfind("data/field/", 0) == 0; }
+inline kovolib::ArchiveWriter MergedPlaceArchives(const datatool::DataTree& tree) {
+    kovolib::ArchiveWriter merged;
+    for (const auto& [path, writer] : tree.archives()) {
+        if (writer.count() == 0 || !IsPlaceArchive(path)) continue;
+        const Bytes bytes = writer.Build();
+        std::vector<kovolib::ArchiveRecord> records;
+        std::string why;
+        EXPECT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &why)) << path << why;
+        for (const kovolib::ArchiveRecord& r : records)
+            merged.Add(r.name, Bytes(bytes.begin() + r.offset, bytes.begin() + r.offset + r.size));
+    }
+    return merged;
+}
+
+// Loads every archive of a tree from memory into slots 0, 1, ... (the archives the data tests read), the
+// places' archives together in slot 10.
 inline void MountTree(const datatool::DataTree& tree) {
     kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
     archives.ReleaseAll();
     int slot = 0;
     for (const auto& [path, writer] : tree.archives()) {
-        if (writer.count() == 0) continue;
+        if (writer.count() == 0 || IsPlaceArchive(path)) continue;
+        if (slot == kPlaceArchiveSlot) ++slot;
         const Bytes bytes = writer.Build();
         ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes.data(), bytes.size())) << path;
+    }
+    const kovolib::ArchiveWriter places = MergedPlaceArchives(tree);
+    if (places.count() > 0) {
+        const Bytes bytes = places.Build();
+        ASSERT_TRUE(archives.LoadFromMemory("data/field/places.dat", kPlaceArchiveSlot, bytes.data(), bytes.size()));
     }
 }
 

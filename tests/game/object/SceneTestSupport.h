@@ -26,9 +26,13 @@ protected:
         kovolib::EffectPlayer::Install();
         int slot = 0;
         for (const auto& [path, writer] : datatest::GeneratedTree().archives()) {
-            if (writer.count() > 0) {
-                ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
-            }
+            if (writer.count() == 0 || datatest::IsPlaceArchive(path)) continue;
+            if (slot == datatest::kPlaceArchiveSlot) ++slot;
+            ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
+        }
+        const kovolib::ArchiveWriter places = datatest::MergedPlaceArchives(datatest::GeneratedTree());
+        if (places.count() > 0) {
+            ASSERT_TRUE(stage_.Mount("data/field/places.dat", datatest::kPlaceArchiveSlot, places));
         }
         std::string error;
         ASSERT_TRUE(stage_.OpenDevice(name, &error)) << error;
