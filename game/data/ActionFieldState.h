@@ -2,12 +2,14 @@
 // ActionFieldState: what carries the field's entry and return state between scenes: where the player is placed
 // when the field scene begins, how the player moved and faced when the field was left, where the camera eye
 // was, whether a field enemy has started a battle, and the telop picture and background-environment file the
-// map script chose. A save keeps the facing-left byte and a load places the player through it. A single
-// instance (Instance), main thread only; it starts zeroed, with both names empty.
+// map script chose, and the field's camera and controller while a field scene runs (kept by handle: they read as
+// null once their scene has removed them). A save keeps the facing-left byte and a load places the player
+// through it. A single instance (Instance), main thread only; it starts zeroed, with both names empty.
 #include <cstdint>
 #include <string>
 
 #include "engine/base/Math.h"
+#include "engine/scene/Object.h"
 
 namespace palvo {
 
@@ -16,6 +18,12 @@ public:
     static ActionFieldState& Instance();
     // Back to the constructed state (tests).
     void Reset() { *this = ActionFieldState(); }
+
+    // The field camera and the field scene controller of the running field scene; null when none.
+    void SetCamera(kovolib::Object* camera) { camera_ = camera; }
+    kovolib::Object* GetCamera() const { return camera_.Get(); }
+    void SetController(kovolib::Object* controller) { controller_ = controller; }
+    kovolib::Object* GetController() const { return controller_.Get(); }
 
     // The start position of the next field entry.
     void SetPlayerPosition(const kovolib::Vec3& position) { playerPosition_ = position; }
@@ -42,6 +50,8 @@ public:
 private:
     ActionFieldState() = default;
 
+    kovolib::ObjectHandle<kovolib::Object> camera_;
+    kovolib::ObjectHandle<kovolib::Object> controller_;
     kovolib::Vec3 playerPosition_;
     kovolib::Vec3 playerVelocity_;
     uint8_t facingLeft_ = 0;

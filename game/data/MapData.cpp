@@ -3,12 +3,31 @@
 #include <algorithm>
 
 #include "engine/base/SystemLog.h"
+#include "game/data/FixedText.h"
 #include "game/data/PlayerState.h"
 
 namespace palvo {
 namespace {
 
 constexpr size_t kAreaNameMax = 63;  // the name's 64-byte field with its terminator
+
+// Calls fn(slot, record, flag) for the current area's records in list order, the slot counting them from 0 and
+// flag that slot's entry of the place table. Nothing when the current place or area is outside the tables. Add
+// keeps at most 8 per area, so every slot is in 0..7.
+template <class Record, class Fn>
+void ForCurrentSlots(const std::vector<Record>& records, const PlaceFlags& flags, Fn fn) {
+    const PlayerState& player = PlayerState::Instance();
+    const int32_t area = player.GetArea();
+    if (!IsPlace(player.GetMapNo()) || !IsArea(area)) return;
+    const size_t base = PlaceTableIndex(player.GetMapNo(), area, 0);
+    int32_t slot = 0;
+    for (const Record& r : records) {
+        if (r.area != area) continue;
+        if (slot >= kAreaSlotCount) return;
+        fn(slot, r, flags[base + static_cast<size_t>(slot)] != 0);
+        ++slot;
+    }
+}
 
 template <class Record>
 void AppendArea(const std::vector<Record>& records, int32_t area, std::vector<Record>* out) {
@@ -65,8 +84,25 @@ bool MapData::CheckArea(const char* method, int32_t area) {
     return false;
 }
 
+template <class Record>
+void MapData::AddAreaRecord(const char* method, std::vector<Record>& records, const Record& record) {
+    const auto held = std::count_if(records.begin(), records.end(),
+                                    [&record](const Record& r) { return r.area == record.area; });
+    if (held >= kAreaSlotCount) {
+        kovolib::SystemLog::Instance().Printf("MapData::%s Error::area %d holds %d records already", method,
+                                              record.area, kAreaSlotCount);
+        return;
+    }
+    records.push_back(record);
+}
+
+void MapData::AddTreasure(const TreasureRecord& record) { AddAreaRecord("AddTreasure", treasures_, record); }
+void MapData::AddGimmick(const GimmickRecord& record) { AddAreaRecord("AddGimmick", gimmicks_, record); }
+void MapData::AddObstacle(const ObstacleRecord& record) { AddAreaRecord("AddObstacle", obstacles_, record); }
+
 void MapData::SetAreaName(int32_t area, const std::string& name) {
-    if (CheckArea("SetAreaName", area)) areaNames_[area] = name.substr(0, kAreaNameMax);
+    // Cut to the 64-byte field, never inside a two-byte character.
+    if (CheckArea("SetAreaName", area)) areaNames_[area] = CutCp932(name, kAreaNameMax);
 }
 
 void MapData::SetAreaBGType(int32_t area, int32_t type) {
@@ -143,6 +179,36 @@ void MapData::GetWallsAndZones(std::vector<WallRecord>* walls, std::vector<AreaC
 void MapData::GetFrontWalls(std::vector<WallRecord>* walls) const {
     const int32_t area = CurrentArea();
     if (area >= 0) AppendArea(frontWalls_, area, walls);
+}
+
+void MapData::SpawnTreasures(MapObjectSpawner& spawner) const {
+    ForCurrentSlots(treasures_, treasureOpened_, [&](int32_t slot, const TreasureRecord& r, bool opened) {
+        if (!opened) spawner.SpawnTreasureBox(slot, r);
+    });
+}
+
+void MapData::SpawnGimmicks(MapObjectSpawner& spawner, bool newVisit) {
+    ForCurrentSlots(gimmicks_, gimmickBroken_, [&](int32_t slot, const GimmickRecord& r, bool broken) {
+        if (gimmickBrokenThisVisit_[slot] && !newVisit) return;
+        if (broken && r.mode == kGimmickAmbush) return;
+        GimmickRecord box = r;
+        if (broken && r.mode != kGimmickExploding) box.mode = kGimmickEmpty;
+        spawner.SpawnGimmickBox(slot, box);
+    });
+    if (newVisit) std::fill(std::begin(gimmickBrokenThisVisit_), std::end(gimmickBrokenThisVisit_), 0);
+}
+
+void MapData::SpawnObstacles(MapObjectSpawner& spawner) const {
+    ForCurrentSlots(obstacles_, obstacleRemoved_, [&](int32_t slot, const ObstacleRecord& r, bool removed) {
+        if (!removed) spawner.SpawnObstacle(slot, r);
+    });
+}
+
+void MapData::SpawnMarkers(MapObjectSpawner& spawner) const {
+    const MarkerRecord* markers = GetAreaMarkers();
+    if (!markers) return;
+    for (int32_t slot = 0; slot < kAreaSlotCount; ++slot)
+        if (markers[slot].used) spawner.SpawnMarker(slot, markers[slot]);
 }
 
 void MapData::StoreMarker(int32_t slot, const MarkerRecord& record) {

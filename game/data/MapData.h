@@ -9,16 +9,44 @@
 // records. The opened, broken and marker tables are saved with the game; the obstacle and this-visit flags
 // last one visit to the location. Place, area and slot numbers from scripts are checked: one outside 0..8,
 // 0..63 or 0..7 is logged and ignored, and a query for a current place or area outside those finds nothing.
+// An area holds at most 8 treasure boxes, 8 gimmick boxes and 8 obstacles (its 8 flag slots): a 9th record of
+// an area is logged and dropped, so that it never takes a flag of the next area.
+//
+// The field objects (treasure and gimmick boxes, obstacles, talisman markers) are made through a
+// MapObjectSpawner that the field hands to the spawn operations; the rules of which records come back, in
+// which slot and mode, stay here.
 //
 // A single instance (Instance), main thread only. It starts as after Reset.
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/MapRecords.h"
 
 namespace palvo {
+
+// How MapData's spawn operations make the field objects of the current area. The field scene implements it
+// with its pooled classes (8 of each); a full pool makes nothing and the record is skipped. Slots are 0..7.
+class MapObjectSpawner {
+public:
+    virtual ~MapObjectSpawner() = default;
+    // Reserves the pools of the four classes, perClass objects each (the field scene's class hook).
+    virtual void ReservePools(int32_t perClass) = 0;
+    // A treasure box with its slot, item id and position.
+    virtual void SpawnTreasureBox(int32_t slot, const TreasureRecord& record) = 0;
+    // A gimmick box set up with (slot, model, mode, content) at the position; mode is the one to give it
+    // (already 0 for a box rebuilt empty).
+    virtual void SpawnGimmickBox(int32_t slot, const GimmickRecord& record) = 0;
+    // An obstacle with its slot, kind, parameter and position.
+    virtual void SpawnObstacle(int32_t slot, const ObstacleRecord& record) = 0;
+    // A talisman marker with its slot, position and colour.
+    virtual void SpawnMarker(int32_t slot, const MarkerRecord& record) = 0;
+};
+
+// Objects of each field-object class an area can show.
+constexpr int32_t kFieldObjectPoolSize = kAreaSlotCount;
 
 using PlaceFlags = std::array<uint8_t, kPlaceTableSize>;
 using PlaceMarkers = std::array<MarkerRecord, kPlaceTableSize>;
@@ -40,9 +68,10 @@ public:
     void AddWall2(const WallRecord& record) { frontWalls_.push_back(record); }
     void AddAreaChange(const AreaChangeRecord& record) { areaChanges_.push_back(record); }
     void AddCameraLimit(const CameraLimitRecord& record) { cameraLimits_.push_back(record); }
-    void AddTreasure(const TreasureRecord& record) { treasures_.push_back(record); }
-    void AddGimmick(const GimmickRecord& record) { gimmicks_.push_back(record); }
-    void AddObstacle(const ObstacleRecord& record) { obstacles_.push_back(record); }
+    // A 9th record of an area is logged and dropped.
+    void AddTreasure(const TreasureRecord& record);
+    void AddGimmick(const GimmickRecord& record);
+    void AddObstacle(const ObstacleRecord& record);
     // Removes the first area change with the id (none: nothing); one of the current area is also listed in
     // the removed-zone ids, so that the running field drops its zone at once.
     void DeleteAreaChange(int32_t id);
@@ -64,6 +93,20 @@ public:
     // list order.
     void GetWallsAndZones(std::vector<WallRecord>* walls, std::vector<AreaChangeRecord>* zones) const;
     void GetFrontWalls(std::vector<WallRecord>* walls) const;
+
+    // ---- the field objects of the current area ----
+    void ReservePools(MapObjectSpawner& spawner) const { spawner.ReservePools(kFieldObjectPoolSize); }
+    // Every treasure box of the area not yet opened.
+    void SpawnTreasures(MapObjectSpawner& spawner) const;
+    // Every gimmick box of the area, except one broken during this visit when the field comes back from a
+    // battle (newVisit false) and an ambush box (mode 4) once broken; a box broken before comes back empty
+    // (mode 0), except an exploding one (mode 1), which explodes again. newVisit clears the this-visit flags
+    // afterwards.
+    void SpawnGimmicks(MapObjectSpawner& spawner, bool newVisit);
+    // Every obstacle of the area not removed during this visit to the place.
+    void SpawnObstacles(MapObjectSpawner& spawner) const;
+    // Every used marker record of the area.
+    void SpawnMarkers(MapObjectSpawner& spawner) const;
 
     // ---- kept by the field objects for the current place and area ----
     void StoreMarker(int32_t slot, const MarkerRecord& record);
@@ -97,7 +140,13 @@ public:
     // Program end: the store keeps nothing that needs releasing.
     void Shutdown() {}
 
-    // What the lists hold, in list order, and the ids removed from the current area since the last ClearMap.
+    // The ids of walls and area-change zones of the current area deleted since they were last taken. The running
+    // field is their one reader: it takes each list once a frame, drops those walls and zones from its copies
+    // and hands the wall ids on to its foreground layer; taking empties the list.
+    std::vector<int32_t> TakeRemovedWallIds() { return std::exchange(removedWallIds_, {}); }
+    std::vector<int32_t> TakeRemovedZoneIds() { return std::exchange(removedZoneIds_, {}); }
+
+    // What the lists hold, in list order, and the ids removed from the current area and not yet taken.
     const std::vector<WallRecord>& GetWalls() const { return walls_; }
     const std::vector<WallRecord>& GetWalls2() const { return frontWalls_; }
     const std::vector<AreaChangeRecord>& GetAreaChanges() const { return areaChanges_; }
@@ -119,6 +168,9 @@ private:
     // of range.
     static bool CurrentSlot(const char* method, int32_t slot, size_t* index);
     static bool CheckArea(const char* method, int32_t area);
+    // Appends the record unless its area holds 8 of the kind already (logged).
+    template <class Record>
+    static void AddAreaRecord(const char* method, std::vector<Record>& records, const Record& record);
 
     std::vector<WallRecord> walls_;
     std::vector<WallRecord> frontWalls_;

@@ -68,6 +68,13 @@ struct TreasureRecord {
     kovolib::Vec3 position;
 };
 
+// Gimmick modes: what breaking the box does.
+constexpr int32_t kGimmickEmpty = 0;      // nothing (a box rebuilt after it was broken)
+constexpr int32_t kGimmickExploding = 1;  // explodes
+constexpr int32_t kGimmickItem = 2;       // gives one item, the content
+constexpr int32_t kGimmickMoney = 3;      // gives the content as money
+constexpr int32_t kGimmickAmbush = 4;     // lets out an enemy: a battle at level content
+
 struct GimmickRecord {
     int32_t area = 0;
     int32_t model = 0;  // 0 barrel, 1 lantern, 2 jar

@@ -1,6 +1,7 @@
 #include "game/event/EventLua.h"
 
 #include <cmath>
+#include <iterator>
 
 extern "C" {
 #include <lauxlib.h>
@@ -13,6 +14,8 @@ extern "C" {
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
 #include "game/SystemHub.h"
+#include "game/data/CharaId.h"
+#include "game/event/EventLuaBindings.h"
 
 namespace palvo {
 namespace {
@@ -52,6 +55,171 @@ int MathRandomSeed(lua_State* L) {
     return 0;
 }
 
+struct Function {
+    const char* name;
+    lua_CFunction function;
+};
+
+// In the order they are registered.
+constexpr Function kFunctions[] = {
+    {"DoFIleBuffer", lua_bind::DoFIleBuffer},
+    {"GetRandom", lua_bind::GetRandom},
+    {"IsPlayerUnit", lua_bind::IsPlayerUnit},
+    {"IsRegularUnit", lua_bind::IsRegularUnit},
+    {"IsBossClearFlag", lua_bind::IsBossClearFlag},
+    {"IsEventClearFlag", lua_bind::IsEventClearFlag},
+    {"IsGetItem", lua_bind::IsGetItem},
+    {"CheckMoney", lua_bind::CheckMoney},
+    {"IsMapReleaseFlag", lua_bind::IsMapReleaseFlag},
+    {"CheckBattleStatus", lua_bind::CheckBattleStatus},
+    {"SetBossClearFlag", lua_bind::SetBossClearFlag},
+    {"SetEventClearFlag", lua_bind::SetEventClearFlag},
+    {"ResetEventClearFlag", lua_bind::ResetEventClearFlag},
+    {"SetMapReleaseFlag", lua_bind::SetMapReleaseFlag},
+    {"ResetMarkerData", lua_bind::ResetMarkerData},
+    {"IsAbnormalStatus", lua_bind::IsAbnormalStatus},
+    {"CheckCoinJar", lua_bind::CheckCoinJar},
+    {"SetEventFileName", lua_bind::SetEventFileName},
+    {"SetPlayerPos", lua_bind::SetPlayerPos},
+    {"SetNPCArrange", lua_bind::SetNPCArrange},
+    {"SetNPCShow", lua_bind::SetNPCShow},
+    {"SetNPCHide", lua_bind::SetNPCHide},
+    {"DeleteNPC", lua_bind::DeleteNPC},
+    {"SetStandGraphic", lua_bind::SetStandGraphic},
+    {"SetEnemyArrange", lua_bind::SetEnemyArrange},
+    {"SetWallArrange", lua_bind::SetWallArrange},
+    {"SetAreaChangeArrange", lua_bind::SetAreaChangeArrange},
+    {"DeleteCollideObject", lua_bind::DeleteCollideObject},
+    {"DeleteAreaChangeObject", lua_bind::DeleteAreaChangeObject},
+    {"SetCameraLimit", lua_bind::SetCameraLimit},
+    {"SetTreasure", lua_bind::SetTreasure},
+    {"SetGimmick", lua_bind::SetGimmick},
+    {"SetObstacle", lua_bind::SetObstacle},
+    {"SetAreaName", lua_bind::SetAreaName},
+    {"SetAreaSkyBGType", lua_bind::SetAreaSkyBGType},
+    {"SetAreaDistantBGType", lua_bind::SetAreaDistantBGType},
+    {"SetAreaBGType", lua_bind::SetAreaBGType},
+    {"GetNPCId", lua_bind::GetNPCId},
+    {"GetMapNo", lua_bind::GetMapNo},
+    {"SetEventText", lua_bind::SetEventText},
+    {"SetTelopFile", lua_bind::SetTelopFile},
+    {"SetActionBGEnvFile", lua_bind::SetActionBGEnvFile},
+    {"SetBattleBGEnvFile", lua_bind::SetBattleBGEnvFile},
+};
+static_assert(std::size(kFunctions) == 43);
+
+struct Constant {
+    const char* name;
+    double value;
+};
+
+// In the order they are registered: the party's characters in the order the scripts know them, then the rest
+// of the character table, boss bits, event bits, places and field-enemy AI kinds.
+constexpr Constant kConstants[] = {
+    {"RES_BUFFER", 1},
+    {"SYSTEM", chara::SYSTEM},
+    {"ORLEN", chara::ORLEN},
+    {"VESSA", chara::VESSA},
+    {"MIREL", chara::MIREL},
+    {"QUILLA", chara::QUILLA},
+    {"FENNA", chara::FENNA},
+    {"PIMBA", chara::PIMBA},
+    {"NIVVA", chara::NIVVA},
+    {"OSSIA", chara::OSSIA},
+    {"ENEMY_NONE", chara::ENEMY_NONE},
+    {"SKARVEL", chara::SKARVEL},
+    {"DRUSA", chara::DRUSA},
+    {"KALDA", chara::KALDA},
+    {"BROLLA", chara::BROLLA},
+    {"LAPPI", chara::LAPPI},
+    {"HIGHFAIRY", chara::HIGHFAIRY},
+    {"ONDRA", chara::ONDRA},
+    {"HARRA", chara::HARRA},
+    {"KELVA", chara::KELVA},
+    {"TUBBA", chara::TUBBA},
+    {"FAIRY", chara::FAIRY},
+    {"FAIRY2", chara::FAIRY2},
+    {"FAIRY3", chara::FAIRY3},
+    {"HIGHFAIRY2", chara::HIGHFAIRY2},
+    {"GHOST", chara::GHOST},
+    {"GHOST2", chara::GHOST2},
+    {"ZIRA", chara::ZIRA},
+    {"ZIRA2", chara::ZIRA2},
+    {"NOCTA", chara::NOCTA},
+    {"NOCTA2", chara::NOCTA2},
+    {"BRISS", chara::BRISS},
+    {"BRISS2", chara::BRISS2},
+    {"FUZZBALL", chara::FUZZBALL},
+    {"CROW", chara::CROW},
+    {"DUMMY", chara::DUMMY},
+    {"LORME", chara::LORME},
+    {"TOVIK", chara::TOVIK},
+    {"RASMOL", chara::RASMOL},
+    {"RAVELL", chara::RAVELL},
+    {"MEDRA", chara::MEDRA},
+    {"HELVE", chara::HELVE},
+    {"BOSS_VESS_MIR", 1},
+    {"BOSS_KALDA", 2},
+    {"BOSS_HIGHFAIRY", 4},
+    {"BOSS_DRUSA", 8},
+    {"BOSS_HARRA", 16},
+    {"BOSS_ONDRA", 32},
+    {"BOSS_KELVA", 64},
+    {"BOSS_BROLLA", 128},
+    {"EVENT_0", 1},
+    {"EVENT_1", 2},
+    {"EVENT_2", 4},
+    {"EVENT_3", 8},
+    {"EVENT_4", 16},
+    {"EVENT_5", 32},
+    {"EVENT_6", 64},
+    {"EVENT_7", 128},
+    {"EVENT_8", 256},
+    {"EVENT_9", 512},
+    {"EVENT_10", 1024},
+    {"EVENT_11", 2048},
+    {"EVENT_12", 4096},
+    {"EVENT_13", 8192},
+    {"EVENT_14", 16384},
+    {"EVENT_15", 32768},
+    {"EVENT_16", 65536},
+    {"EVENT_17", 131072},
+    {"EVENT_18", 262144},
+    {"EVENT_19", 524288},
+    {"EVENT_20", 1048576},
+    {"EVENT_21", 2097152},
+    {"EVENT_22", 4194304},
+    {"EVENT_23", 8388608},
+    {"EVENT_24", 16777216},
+    {"EVENT_25", 33554432},
+    {"EVENT_26", 67108864},
+    {"EVENT_27", 134217728},
+    {"EVENT_28", 268435456},
+    {"EVENT_29", 536870912},
+    {"EVENT_30", 1073741824},
+    {"EVENT_31", -2147483648.0},  // the sign bit of the 32-bit word
+    {"MAP_OSTWEN", 0},
+    {"MAP_VILLAGE", 1},
+    {"MAP_TESMAR", 2},
+    {"MAP_FOREST", 3},
+    {"MAP_MISTLAKE", 4},
+    {"MAP_BAMBOO", 5},
+    {"MAP_DRAVEL", 6},
+    {"MAP_SUNFARM", 7},
+    {"MAP_QUENDAL", 8},
+    {"MAP_MINIGAME_RANK_B", 10},  // names no place
+    {"AI_NONE", 0},
+    {"AI_X_MOVE", 1},
+    {"AI_Y_MOVE", 2},
+    {"AI_X_HOMING", 3},
+    {"AI_Y_HOMING", 4},
+    {"AI_FLOAT", 5},
+    {"AI_FLOAT_HOMING", 6},
+    {"AI_JUMP", 7},
+    {"AI_STRAIGHT", 8},
+};
+static_assert(std::size(kConstants) == 101);
+
 }  // namespace
 
 lua_State* SetupEventLua() {
@@ -68,7 +236,14 @@ lua_State* SetupEventLua() {
     lua_pushcfunction(state, MathRandomSeed);
     lua_setfield(state, -2, "randomseed");
     lua_pop(state, 1);
-    // The game's script functions and number constants are registered here, with the event interpreter.
+    for (const Function& f : kFunctions) {
+        lua_pushcclosure(state, f.function, 0);
+        lua_setfield(state, LUA_GLOBALSINDEX, f.name);
+    }
+    for (const Constant& c : kConstants) {
+        lua_pushnumber(state, c.value);
+        lua_setfield(state, LUA_GLOBALSINDEX, c.name);
+    }
     SystemHub::Instance().SetLuaState(state);
     return state;
 }
@@ -82,7 +257,10 @@ void CloseEventLua() {
 }
 
 bool RunArchiveChunk(const std::string& path, const char* errorPrefix) {
-    lua_State* state = SystemHub::Instance().GetLuaState();
+    return RunArchiveChunkIn(SystemHub::Instance().GetLuaState(), path, errorPrefix);
+}
+
+bool RunArchiveChunkIn(lua_State* state, const std::string& path, const char* errorPrefix) {
     if (!state) {
         kovolib::SystemLog::Instance().Printf("%s%s: no script state", errorPrefix, path.c_str());
         return false;

@@ -1,6 +1,8 @@
 #pragma once
-// The event script state: Lua 5.1 with its standard libraries, made once at start-up and kept in the SystemHub.
-// math.random and math.randomseed use the game's seedable stand-in for the C library generator (CRand).
+// The event script state: Lua 5.1 with its standard libraries, the game's 43 script functions and 101 number
+// constants (characters, boss and event flag bits, places, field-enemy AI kinds), made once at start-up and
+// kept in the SystemHub. math.random and math.randomseed use the game's seedable stand-in for the C library
+// generator (CRand). The functions live in game/event/EventLua*.cpp, one file per group.
 #include <string>
 
 struct lua_State;
@@ -18,5 +20,7 @@ void CloseEventLua();
 // "<errorPrefix><reason>" (caption "Error"), and so is a precompiled chunk, which is never run; an error raised
 // while it runs is only logged. True when the chunk loaded and so ran.
 bool RunArchiveChunk(const std::string& path, const char* errorPrefix);
+// The same in the given state or thread (a script function running the chunk in its caller's thread).
+bool RunArchiveChunkIn(lua_State* state, const std::string& path, const char* errorPrefix);
 
 }  // namespace palvo

@@ -12,6 +12,24 @@ using namespace palvo;
 
 namespace {
 
+// What the spawn operations asked for, one line per object: "T slot item", "G slot mode", "O slot kind",
+// "M slot colour".
+class SpawnRecorder : public MapObjectSpawner {
+public:
+    void ReservePools(int32_t perClass) override { reserved = perClass; }
+    void SpawnTreasureBox(int32_t slot, const TreasureRecord& r) override { Add('T', slot, r.itemId); }
+    void SpawnGimmickBox(int32_t slot, const GimmickRecord& r) override { Add('G', slot, r.mode); }
+    void SpawnObstacle(int32_t slot, const ObstacleRecord& r) override { Add('O', slot, r.kind); }
+    void SpawnMarker(int32_t slot, const MarkerRecord& r) override { Add('M', slot, r.colour); }
+    std::vector<std::string> made;
+    int32_t reserved = 0;
+
+private:
+    void Add(char what, int32_t slot, int32_t value) {
+        made.push_back(std::string(1, what) + " " + std::to_string(slot) + " " + std::to_string(value));
+    }
+};
+
 class MapDataTest : public datatest::RecordsTest {
 protected:
     void SetUp() override {
@@ -39,6 +57,24 @@ protected:
         r.area = area;
         r.lower = kovolib::Vec3(low, low, 0);
         r.upper = kovolib::Vec3(low + 100, low + 100, 0);
+        return r;
+    }
+    static TreasureRecord Treasure(int32_t area, int32_t item) {
+        TreasureRecord r;
+        r.area = area;
+        r.itemId = item;
+        return r;
+    }
+    static GimmickRecord Gimmick(int32_t area, int32_t mode) {
+        GimmickRecord r;
+        r.area = area;
+        r.mode = mode;
+        return r;
+    }
+    static ObstacleRecord Obstacle(int32_t area, int32_t kind) {
+        ObstacleRecord r;
+        r.area = area;
+        r.kind = kind;
         return r;
     }
     MapData& map_ = MapData::Instance();
@@ -145,6 +181,110 @@ TEST_F(MapDataTest, PlaceTablesAreIndexedByPlaceAreaAndSlot) {
     EXPECT_FALSE(map_.IsTreasureOpened(0));
 }
 
+// A slot counts the records of its own area in list order, whatever lies between them; a 9th record of an area
+// is dropped (logged) instead of taking a flag of the next area.
+TEST_F(MapDataTest, SlotsCountTheAreasOwnRecordsAndANinthIsDropped) {
+    map_.AddTreasure(Treasure(5, 100));
+    map_.AddTreasure(Treasure(6, 200));
+    map_.AddTreasure(Treasure(5, 101));
+    map_.AddTreasure(Treasure(6, 201));
+    map_.AddTreasure(Treasure(5, 102));
+    map_.AddObstacle(Obstacle(4, 1));
+    map_.AddObstacle(Obstacle(5, 0));
+    map_.AddObstacle(Obstacle(5, 1));
+    map_.MarkTreasureOpened(1);
+    map_.MarkObstacleRemoved(0);
+    SpawnRecorder spawner;
+    map_.ReservePools(spawner);
+    EXPECT_EQ(spawner.reserved, 8);
+    map_.SpawnTreasures(spawner);
+    map_.SpawnObstacles(spawner);
+    EXPECT_EQ(spawner.made, (std::vector<std::string>{"T 0 100", "T 2 102", "O 1 1"}));
+
+    Enter(2, 6);
+    spawner.made.clear();
+    map_.SpawnTreasures(spawner);
+    EXPECT_EQ(spawner.made, (std::vector<std::string>{"T 0 200", "T 1 201"})) << "area 5's opened slot 1 is its own";
+
+    for (int32_t i = 0; i < 7; ++i) map_.AddGimmick(Gimmick(6, 2));
+    map_.AddGimmick(Gimmick(7, 3));
+    map_.AddGimmick(Gimmick(6, 3));
+    map_.AddGimmick(Gimmick(6, 3));  // a 9th of area 6
+    EXPECT_NE(Log().find("MapData::AddGimmick Error::area 6 holds 8 records already"), std::string::npos);
+    EXPECT_EQ(map_.GetGimmicks().size(), 9u);
+    spawner.made.clear();
+    map_.SpawnGimmicks(spawner, true);
+    ASSERT_EQ(spawner.made.size(), 8u);
+    EXPECT_EQ(spawner.made.back(), "G 7 3");
+}
+
+// Which gimmick boxes come back, and as what: (mode, broken before this visit, broken during it, new visit).
+TEST_F(MapDataTest, GimmickBoxesComeBackByTheirModeAndWhenTheyWereBroken) {
+    struct Case {
+        int32_t mode;
+        bool brokenBefore, brokenThisVisit, newVisit;
+        const char* made;  // "" when the box does not come back
+    };
+    const Case cases[] = {
+        {2, false, false, false, "G 0 2"},
+        {2, false, true, false, ""},  // back from a battle: the box broken this visit stays broken
+        {2, false, true, true, "G 0 0"},  // the next entry rebuilds it empty
+        {2, true, false, false, "G 0 0"},
+        {3, true, false, true, "G 0 0"},
+        {1, false, true, true, "G 0 1"},  // an exploding barrel explodes again
+        {1, true, false, false, "G 0 1"},
+        {4, false, false, true, "G 0 4"},
+        {4, true, false, true, ""},  // an ambush box never comes back
+        {0, true, false, false, "G 0 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " before " << c.brokenBefore << " this visit "
+                                        << c.brokenThisVisit << " new " << c.newVisit);
+        map_.Reset();
+        map_.AddGimmick(Gimmick(5, c.mode));
+        if (c.brokenBefore) {
+            PlaceFlags broken{};
+            broken[2 * 512 + 5 * 8 + 0] = 1;
+            map_.LoadAreaFlags2(broken);
+        }
+        if (c.brokenThisVisit) map_.MarkGimmickBroken(0);
+        SpawnRecorder spawner;
+        map_.SpawnGimmicks(spawner, c.newVisit);
+        EXPECT_EQ(spawner.made, std::string(c.made).empty() ? std::vector<std::string>{}
+                                                          : std::vector<std::string>{c.made});
+        EXPECT_EQ(map_.IsGimmickBrokenThisVisit(0), c.brokenThisVisit && !c.newVisit)
+            << "a new visit clears the this-visit flags";
+    }
+}
+
+TEST_F(MapDataTest, MarkersComeBackFromTheirRecordsAndRemovedIdsHaveOneReader) {
+    MarkerRecord marker;
+    marker.used = 1;
+    marker.colour = 2;
+    map_.StoreMarker(6, marker);
+    marker.colour = 1;
+    map_.StoreMarker(1, marker);
+    marker.used = 0;
+    map_.StoreMarker(3, marker);
+    SpawnRecorder spawner;
+    map_.SpawnMarkers(spawner);
+    EXPECT_EQ(spawner.made, (std::vector<std::string>{"M 1 1", "M 6 2"}));
+
+    map_.AddWall(Wall(4, 5));
+    map_.AddWall(Wall(5, 5));
+    AreaChangeRecord zone;
+    zone.id = 8;
+    zone.area = 5;
+    map_.AddAreaChange(zone);
+    map_.DeleteWall(4);
+    map_.DeleteWall(5);
+    map_.DeleteAreaChange(8);
+    EXPECT_EQ(map_.TakeRemovedWallIds(), (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(map_.TakeRemovedZoneIds(), std::vector<int32_t>{8});
+    EXPECT_TRUE(map_.TakeRemovedWallIds().empty()) << "taking empties the list";
+    EXPECT_TRUE(map_.TakeRemovedZoneIds().empty());
+}
+
 TEST_F(MapDataTest, ClearMapKeepsWhatOutlivesAVisitAndResetStartsANewGame) {
     map_.AddWall(Wall(1, 5));
     map_.AddTreasure(TreasureRecord());
@@ -156,6 +296,9 @@ TEST_F(MapDataTest, ClearMapKeepsWhatOutlivesAVisitAndResetStartsANewGame) {
     map_.MarkTreasureOpened(1);
     map_.MarkGimmickBroken(2);
     map_.MarkObstacleRemoved(3);
+    MarkerRecord marker;
+    marker.used = 1;
+    map_.StoreMarker(0, marker);
 
     map_.ClearMap();
     EXPECT_TRUE(map_.GetWalls().empty());
@@ -169,12 +312,14 @@ TEST_F(MapDataTest, ClearMapKeepsWhatOutlivesAVisitAndResetStartsANewGame) {
     EXPECT_TRUE(map_.IsGimmickBroken(2));
     EXPECT_FALSE(map_.IsGimmickBrokenThisVisit(2));
     EXPECT_FALSE(map_.IsObstacleRemoved(3)) << "a removed obstacle is back on the next visit";
+    EXPECT_EQ(map_.GetAreaMarkers()[0].used, 1);
 
     map_.Reset();
     EXPECT_EQ(map_.GetAreaSkyBGType(), -1);
     EXPECT_EQ(map_.GetAreaDistantBGType(), 0);
     EXPECT_FALSE(map_.IsTreasureOpened(1));
     EXPECT_FALSE(map_.IsGimmickBroken(2));
+    EXPECT_EQ(map_.GetAreaMarkers()[0].used, 0);
     EXPECT_STREQ(GetMapScriptPath(3), "data/event/event_forest.luab");
     EXPECT_EQ(GetMapScriptPath(9), nullptr);
 }

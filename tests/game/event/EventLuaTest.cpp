@@ -91,3 +91,376 @@ TEST(EventLua, ArchiveChunksRunFromSourceOnlyNeverPrecompiled) {
     archives.ReleaseAll();
     palvo::CloseEventLua();
 }
+
+// ---- the game's script functions ----
+
+#include <climits>
+#include <cmath>
+
+#include "engine/scene/ObjectManager.h"
+#include "game/action/EnemyArrangement.h"
+#include "game/action/NpcList.h"
+#include "game/battle/BattleState.h"
+#include "game/data/ActionFieldState.h"
+#include "game/data/MapData.h"
+#include "game/event/EventLuaArgs.h"
+#include "game/event/EventState.h"
+#include "game/widget/GraphicsRegistry.h"
+#include "tests/game/data/DataTestSupport.h"
+
+namespace {
+
+using namespace palvo;
+
+class ScriptBindingsTest : public datatest::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        CleanField();
+        L_ = SetupEventLua();
+        ASSERT_NE(L_, nullptr);
+    }
+    void TearDown() override {
+        CloseEventLua();
+        CleanField();
+        RecordsTest::TearDown();
+    }
+    static void CleanField() {
+        MapData::Instance().Reset();
+        EnemyArrangement::Instance().Clear();
+        NpcList::Instance().Clear();
+        NpcList::Instance().SetUnits(nullptr);
+        ActionFieldState::Instance().Reset();
+        GraphicsRegistry::Instance().Reset();
+        EventState::Instance().Reset();
+        kovolib::ObjectManager::Instance().ClearScene();
+    }
+    // Runs a chunk; its first result as text, or "error: " and the message. The stack is emptied.
+    std::string Run(const std::string& chunk) {
+        const bool ok = luaL_dostring(L_, chunk.c_str()) == 0;
+        const char* text = lua_gettop(L_) > 0 ? lua_tostring(L_, 1) : nullptr;
+        if (lua_gettop(L_) > 0 && lua_isboolean(L_, 1)) text = lua_toboolean(L_, 1) ? "true" : "false";
+        std::string result = (ok ? "" : "error: ") + std::string(text ? text : "");
+        lua_settop(L_, 0);
+        return result;
+    }
+    lua_State* L_ = nullptr;
+};
+
+TEST(ScriptNumbers, RoundToNearestWithTiesToEven) {
+    EXPECT_EQ(LuaNumberToInt(2.5), 2);
+    EXPECT_EQ(LuaNumberToInt(3.5), 4);
+    EXPECT_EQ(LuaNumberToInt(-1.5), -2);
+    EXPECT_EQ(LuaNumberToInt(2.7), 3);
+    EXPECT_EQ(LuaNumberToInt(-2147483648.0), INT32_MIN);
+    EXPECT_EQ(LuaNumberToInt(4294967296.0), INT32_MIN) << "out of range gives the integer indefinite";
+    EXPECT_EQ(LuaNumberToInt(std::nan("")), INT32_MIN);
+}
+
+// A map script in the archives, run through DoFIleBuffer, declares a place; the records are read back per area
+// with every argument in its field.
+TEST_F(ScriptBindingsTest, AMapScriptDeclaresItsPlaceAreaByArea) {
+    const std::string script = R"(
+        SetWallArrange(11, 1, true, 1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12)
+        SetWallArrange(12, 1, false, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+        SetWallArrange(13, 2, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0)
+        SetAreaChangeArrange(21, 1, true, 3012, "zone", 1, 2, 3, 4, 5, 6, 7, 8, 9)
+        SetCameraLimit(1, -100, -50, 100, 50)
+        SetTreasure(1, 40, 1, 2, 3)
+        SetTreasure(2, 41, 0, 0, 0)
+        SetTreasure(1, 42, 0, 0, 0)
+        SetGimmick(1, 2, 3, 500, 4, 5, 6)
+        SetObstacle(2, 1, 7, 8, 9, 10)
+        SetNPCArrange(LORME, 1, 30, 40, true)
+        SetEnemyArrange(FAIRY, 2, 10, 20, AI_FLOAT, 30, 40, KALDA, 5, FAIRY2, 6, ENEMY_NONE, 0, ENEMY_NONE, 0)
+        SetEnemyArrange(CROW, 1, 0, 0, AI_NONE, 0, 0, CROW, 1, ENEMY_NONE, 0, ENEMY_NONE, 0, ENEMY_NONE, 0)
+        SetAreaName(1, "gate")
+        SetAreaSkyBGType(1, 1)
+        SetAreaDistantBGType(1, 2)
+        SetAreaBGType(1, 3)
+        SetTelopFile("telop.bmp")
+        SetActionBGEnvFile("field.env")
+        SetBattleBGEnvFile("battle.env")
+        function EventCheck() return GetMapNo() == 1 end
+    )";
+    Mount({{"data/event/event_tesmar.luab", datatest::ToBytes(script)}});
+    EXPECT_EQ(Run("DoFIleBuffer('data/event/event_tesmar.luab') return EventCheck()"), "false");
+    PlayerState::Instance().SetMapNo(2);
+    PlayerState::Instance().SetArea(1);
+    EXPECT_EQ(Run("return EventCheck()"), "true");
+
+    MapData& map = MapData::Instance();
+    std::vector<WallRecord> walls, front;
+    std::vector<AreaChangeRecord> zones;
+    map.GetWallsAndZones(&walls, &zones);
+    map.GetFrontWalls(&front);
+    ASSERT_EQ(walls.size(), 1u);
+    const WallRecord& w = walls[0];
+    EXPECT_EQ(w.id, 11);
+    EXPECT_TRUE(w.oneWay);
+    EXPECT_FALSE(w.passing);
+    EXPECT_EQ(w.kind, 1);
+    EXPECT_EQ(w.position.z, 3.0f);
+    EXPECT_EQ(w.depth, 4.0f);
+    EXPECT_EQ(w.angle, 5.0f);
+    EXPECT_EQ(w.left, 6.0f);
+    EXPECT_EQ(w.bottom, 9.0f);
+    EXPECT_EQ(w.modelIndex, 10);
+    EXPECT_EQ(w.textureIndex, 12);
+    ASSERT_EQ(front.size(), 1u);
+    EXPECT_EQ(front[0].id, 12) << "kind 3 goes to the foreground's list";
+    ASSERT_EQ(zones.size(), 1u);
+    const AreaChangeRecord& z = zones[0];
+    EXPECT_TRUE(z.automatic);
+    EXPECT_EQ(z.target, 3012);
+    EXPECT_EQ(z.prompt, "zone");
+    EXPECT_EQ(z.zonePosition.x, 1.0f);
+    EXPECT_EQ(z.zonePosition.y, 2.0f);
+    EXPECT_EQ(z.entryPosition.x, 3.0f);
+    EXPECT_EQ(z.entryPosition.y, 4.0f);
+    EXPECT_EQ(z.cameraHeight, 5.0f);
+    EXPECT_EQ(z.left, 6.0f);
+    EXPECT_EQ(z.bottom, 9.0f);
+    CameraLimitRecord limit;
+    ASSERT_TRUE(map.GetCameraLimit(&limit));
+    EXPECT_EQ(limit.lower.x, -100.0f);
+    EXPECT_EQ(limit.upper.y, 50.0f);
+    EXPECT_EQ(map.GetAreaName(), "gate");
+    EXPECT_EQ(map.GetAreaSkyBGType(), 1);
+    EXPECT_EQ(map.GetAreaDistantBGType(), 2);
+    EXPECT_EQ(map.GetAreaBGType(), 3);
+    ASSERT_EQ(map.GetTreasures().size(), 3u);
+    EXPECT_EQ(map.GetTreasures()[0].position.z, 3.0f);
+    const GimmickRecord& g = map.GetGimmicks().at(0);
+    EXPECT_EQ(g.model, 2);
+    EXPECT_EQ(g.mode, 3);
+    EXPECT_EQ(g.content, 500);
+    EXPECT_EQ(g.position.z, 6.0f);
+    const ObstacleRecord& o = map.GetObstacles().at(0);
+    EXPECT_EQ(o.kind, 1);
+    EXPECT_EQ(o.parameter, 7);
+    EXPECT_EQ(o.position.x, 8.0f);
+    PlayerState::Instance().SetArea(2);
+    walls.clear();
+    zones.clear();
+    front.clear();
+    map.GetWallsAndZones(&walls, &zones);
+    map.GetFrontWalls(&front);
+    ASSERT_EQ(walls.size(), 1u);
+    EXPECT_EQ(walls[0].id, 13);
+    EXPECT_TRUE(zones.empty());
+    EXPECT_TRUE(front.empty());
+    EXPECT_FALSE(map.GetCameraLimit(&limit));
+    EXPECT_EQ(map.GetAreaName(), "");
+
+    ASSERT_EQ(NpcList::Instance().GetCount(), 1u);
+    const NpcRecord& npc = NpcList::Instance().GetRecords()[0];
+    EXPECT_EQ(npc.kind, 35);
+    EXPECT_EQ(npc.area, 1);
+    EXPECT_EQ(npc.y, 40.0f);
+    EXPECT_TRUE(npc.startsHidden);
+    EXPECT_TRUE(GraphicsRegistry::Instance().IsRegistered(35));
+
+    const auto& placements = EnemyArrangement::Instance().GetPlacements();
+    ASSERT_EQ(placements.size(), 2u);
+    const EnemyPlacement& fairy = placements.at(1);
+    EXPECT_EQ(fairy.kind, 20);
+    EXPECT_EQ(fairy.area, 2);
+    EXPECT_EQ(fairy.aiKind, 5);
+    EXPECT_EQ(fairy.aiQ, 40.0f);
+    EXPECT_EQ(fairy.enemyIds[0], 12);
+    EXPECT_EQ(fairy.enemyLevels[1], 6);
+    EXPECT_EQ(fairy.enemyIds[3], 9);
+    EXPECT_EQ(placements.at(2).kind, 33);
+
+    EXPECT_EQ(ActionFieldState::Instance().GetTelopFile(), "telop.bmp");
+    EXPECT_EQ(ActionFieldState::Instance().GetActionBGEnvFile(), "field.env");
+    EXPECT_STREQ(battle::BattleState::Instance().GetBattleBGEnvFile(), "battle.env");
+
+    // A chunk the archives do not hold is logged and nothing is run; the script goes on.
+    EXPECT_EQ(Run("DoFIleBuffer('data/event/none.luab') return 'on'"), "on");
+    EXPECT_TRUE(errors_.Contains("Event Lua Error::data/event/none.luab not found"));
+}
+
+TEST_F(ScriptBindingsTest, FlagsPartyAndPlayerQueries) {
+    EXPECT_EQ(Run("for i = 1, 50 do if GetRandom(1, 2) ~= 1 then return 'no' end end return 'yes'"), "yes");
+    EXPECT_EQ(Run("return GetRandom(5, 5)"), "5") << "an empty range gives a";
+    EXPECT_EQ(Run("return GetRandom(7, 3)"), "7");
+    EXPECT_EQ(Run("return GetRandom(3.5, 4.5)"), "4") << "3.5 rounds to 4 and 4.5 to 4";
+
+    Run("SetEventClearFlag(2, EVENT_31) SetEventClearFlag(2, EVENT_0)");
+    uint32_t word = 0;
+    ASSERT_TRUE(GameFlags::Instance().GetEventWord(2, &word));
+    EXPECT_EQ(word, 0x80000001u);
+    EXPECT_EQ(Run("return IsEventClearFlag(2, EVENT_31)"), "true");
+    Run("ResetEventClearFlag(2, EVENT_0)");
+    EXPECT_EQ(Run("return IsEventClearFlag(2, EVENT_0)"), "false");
+    Run("SetBossClearFlag(BOSS_KALDA)");
+    EXPECT_EQ(Run("return IsBossClearFlag(6)"), "true");
+    EXPECT_EQ(Run("return IsBossClearFlag(BOSS_BROLLA)"), "false");
+
+    Run("SetMapReleaseFlag(MAP_FOREST, true) SetMapReleaseFlag(5, true) SetMapReleaseFlag(3, false)");
+    EXPECT_EQ(GameFlags::Instance().record().mapRelease, 1u << 5) << "only bit 3 cleared";
+    Run("SetMapReleaseFlag(-29, true)");  // -29 & 31 = 3
+    EXPECT_EQ(Run("return IsMapReleaseFlag(3)"), "true");
+
+    PlayerState& player = PlayerState::Instance();
+    player.SetMoney(1234);
+    player.SetCoinJar(7);
+    player.SetEncounterType(2);
+    player.SetMapNo(4);
+    player.SetArea(9);
+    EXPECT_EQ(Run("return CheckMoney() .. ',' .. CheckCoinJar() .. ',' .. GetMapNo() .. ',' .. GetNPCId()"),
+              "1234,7,9,0") << "GetMapNo is the area";
+    EXPECT_EQ(Run("return CheckBattleStatus(2)"), "true");
+
+    PartyData& party = PartyData::Instance();
+    party.AddMember(chara::MIREL);
+    for (int32_t slot = 0; slot < kPartySlotCount; ++slot) party.SetPartySlot(slot, chara::ORLEN + slot);
+    EXPECT_EQ(Run("return IsPlayerUnit(MIREL)"), "true");
+    EXPECT_EQ(Run("return IsPlayerUnit(VESSA)"), "false");
+    EXPECT_EQ(Run("return IsRegularUnit(NIVVA)"), "true");
+    EXPECT_EQ(Run("return IsRegularUnit(MIREL)"), "false");
+    party.GetStatusRecord(chara::MIREL).status[4] = -1;
+    EXPECT_EQ(Run("return IsAbnormalStatus(MIREL, 4)"), "true") << "a permanent ailment counts -1";
+    EXPECT_EQ(Run("return IsAbnormalStatus(MIREL, 5)"), "false");
+}
+
+// A place entered through another place's zone keeps the entry position the zone set unless forced; the pending
+// place is cleared in every case.
+TEST_F(ScriptBindingsTest, SetPlayerPosForcedAgainstAPendingPlace) {
+    PlayerState& player = PlayerState::Instance();
+    ActionFieldState& field = ActionFieldState::Instance();
+    field.SetPlayerPosition(kovolib::Vec3(100, 50, 0));
+    field.SetPlayerMotion(kovolib::Vec3(1, 1, 0), 1);
+    player.SetEntryPosition(2);
+    Run("SetPlayerPos(false, 5, 6, true)");
+    EXPECT_EQ(field.GetPlayerPosition().x, 100.0f);
+    EXPECT_EQ(field.GetFacingLeft(), 1);
+    EXPECT_EQ(player.GetEntryPosition(), -1);
+
+    Run("SetPlayerPos(false, 5, 6, true)");
+    EXPECT_EQ(field.GetPlayerPosition().x, 5.0f);
+    EXPECT_EQ(field.GetPlayerPosition().y, 6.0f);
+    EXPECT_EQ(field.GetPlayerVelocity().x, 0.0f);
+    EXPECT_EQ(field.GetFacingLeft(), 0);
+
+    player.SetEntryPosition(2);
+    Run("SetPlayerPos(true, 7, 8, false)");
+    EXPECT_EQ(field.GetPlayerPosition().x, 7.0f);
+    EXPECT_EQ(field.GetFacingLeft(), 1);
+    EXPECT_EQ(player.GetEntryPosition(), -1);
+}
+
+// Records what the NPC list asks of its characters.
+class NpcLog : public NpcUnits {
+public:
+    void ReservePools(int32_t n, int32_t, int32_t) override {
+        kovolib::ObjectManager::Instance().Reserve<Stand>(static_cast<uint32_t>(n));
+    }
+    kovolib::Object* Spawn(const NpcRecord&) override { return kovolib::ObjectManager::Instance().Create<Stand>(); }
+    void HideNow(kovolib::Object&) override { log += "now "; }
+    void Hide(kovolib::Object&) override { log += "hide "; }
+    void Show(kovolib::Object&) override { log += "show "; }
+    void SetDirection(kovolib::Object&, bool) override {}
+    void SetMotion(kovolib::Object&, int32_t, bool) override {}
+    std::string log;
+
+private:
+    class Stand : public kovolib::Object {
+    public:
+        Stand() : Object(0x800, 700, 0) {}
+        void Init() override {}
+        void Update() override {}
+    };
+};
+
+TEST_F(ScriptBindingsTest, NpcFunctionsTakeAreaAndKindInTheirOwnOrders) {
+    NpcLog units;
+    NpcList& npcs = NpcList::Instance();
+    npcs.SetUnits(&units);
+    Run("SetNPCArrange(TOVIK, 4, 0, 0, false)");
+    npcs.ReservePools();
+    npcs.SpawnArea(4);
+    Run("SetNPCHide(TOVIK, 4) SetNPCShow(TOVIK, 4)");  // kind first: no such pair
+    EXPECT_EQ(units.log, "");
+    Run("SetNPCHide(4, TOVIK) SetNPCShow(4, TOVIK)");
+    EXPECT_EQ(units.log, "hide show ");
+    Run("DeleteNPC(4, TOVIK)");  // area first: no such pair
+    EXPECT_FALSE(npcs.GetRecords()[0].deleted);
+    Run("DeleteNPC(TOVIK, 4)");
+    EXPECT_TRUE(npcs.GetRecords()[0].deleted);
+}
+
+// Arguments a script gets wrong are a log line each and change nothing they must not.
+TEST_F(ScriptBindingsTest, OutOfRangeArgumentsAreLoggedAndHarmless) {
+    struct Case {
+        const char* call;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"SetEventClearFlag(13, 1)", "GameFlags::SetEventFlags"},
+        {"ResetEventClearFlag(-1, 1)", "GameFlags::ClearEventFlags"},
+        {"return IsEventClearFlag(40, 1)", "GameFlags::TestEventFlags"},
+        {"return IsPlayerUnit(41)", "IsPlayerUnit Error::CHARA_ID 41"},
+        {"return IsRegularUnit(-1)", "IsRegularUnit Error::CHARA_ID -1"},
+        {"return IsAbnormalStatus(99, 0)", "IsAbnormalStatus Error::CHARA_ID 99"},
+        {"return IsAbnormalStatus(ORLEN, 18)", "IsAbnormalStatus Error::status 18"},
+        {"SetStandGraphic(1000)", "SetStandGraphic Error::CHARA_ID 1000"},
+        {"SetNPCArrange(-5, 1, 0, 0, false)", "SetNPCArrange Error::CHARA_ID -5"},
+        {"ResetMarkerData(9)", "MapData::ClearPlaceMarkers Error::place 9"},
+        {"SetAreaName(64, 'x')", "MapData::SetAreaName Error::area 64"},
+        {"SetAreaBGType(-1, 2)", "MapData::SetAreaBGType Error::area -1"},
+        {"SetAreaSkyBGType(1e12, 2)", "MapData::SetAreaSkyBGType Error::area -2147483648"},
+        {"for i = 1, 9 do SetTreasure(3, i, 0, 0, 0) end", "MapData::AddTreasure Error::area 3 holds 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        kovolib::SystemLog::Release();
+        EXPECT_EQ(Run(c.call).rfind("error", 0), std::string::npos);
+        EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+    }
+    const GameFlags::Record& flags = GameFlags::Instance().record();
+    EXPECT_EQ(flags.mapRelease, 0u) << "word 13 would have been the map-release mask";
+    for (uint32_t w : flags.eventWords) EXPECT_EQ(w, 0u);
+    EXPECT_EQ(NpcList::Instance().GetCount(), 0u);
+    EXPECT_FALSE(GraphicsRegistry::Instance().IsRegistered(1000));
+    EXPECT_EQ(MapData::Instance().GetTreasures().size(), 8u);
+
+    // Where a string is read, anything but a string or a number is ""; a cut at 63 bytes keeps two-byte
+    // characters whole ("\x82\xa0" is one).
+    ActionFieldState::Instance().SetTelopFile("old");
+    Run("SetTelopFile(nil) SetAreaName(1, {}) SetActionBGEnvFile(12)");
+    EXPECT_EQ(ActionFieldState::Instance().GetTelopFile(), "");
+    EXPECT_EQ(ActionFieldState::Instance().GetActionBGEnvFile(), "12");
+    const std::string longName = std::string(62, 'a') + "\x82\xa0";
+    lua_pushstring(L_, longName.c_str());
+    lua_setglobal(L_, "longName");
+    Run("SetAreaName(1, longName) SetAreaName(2, longName .. 'b') "
+        "SetAreaChangeArrange(1, 1, false, 2, longName, 0, 0, 0, 0, 0, 0, 0, 0, 0)");
+    PlayerState::Instance().SetArea(1);
+    EXPECT_EQ(MapData::Instance().GetAreaName(), std::string(62, 'a'));
+    EXPECT_EQ(MapData::Instance().GetAreaChanges().at(0).prompt, std::string(62, 'a'));
+    PlayerState::Instance().SetArea(2);
+    EXPECT_EQ(MapData::Instance().GetAreaName(), std::string(62, 'a'));
+}
+
+}  // namespace
+
+namespace {
+
+// The nine map scripts the data tool writes load and run against the registered functions without an error.
+TEST_F(ScriptBindingsTest, TheDataToolsMapScriptsRunCleanly) {
+    datatest::MountTree(datatest::GeneratedTree());
+    for (int32_t place = 0; place < kPlaceCount; ++place) {
+        SCOPED_TRACE(place);
+        kovolib::SystemLog::Release();
+        Run("EventCheck = nil");
+        EXPECT_TRUE(RunArchiveChunk(GetMapScriptPath(place), "MapData Lua Error::"));
+        EXPECT_EQ(Log().find("Lua Error"), std::string::npos) << Log();
+        EXPECT_EQ(Run("return type(EventCheck)"), "function");
+    }
+    EXPECT_TRUE(errors_.reports().empty());
+}
+
+}  // namespace
