@@ -636,10 +636,8 @@ void PlayerUnit::StateSlide() {
         SkipToActiveFrame();
         // The crouch's first ending frame is the low pose the slide ends in; getting up starts after it.
         const int32_t next = GetFrameIndex() + 1;
-        if (next < GetMotionRecord().frameCount) {
-            SetMotion(kMotionCrouch);
-            for (int32_t i = 0; i < next; ++i) SkipToActiveFrame();
-        }
+        for (int32_t guard = 0; guard < 1000 && GetFrameIndex() < next; ++guard)
+            if (StepMotion(false) == kStepMotionEnd) break;
         stateFrames_ = 0;
     } else {
         StartCrouch();
