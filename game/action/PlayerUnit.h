@@ -197,7 +197,7 @@ protected:
 };
 
 // The heroine of the field: her 27 motions from "data/character/orlen/orlen.pdat", the talisman throw.
-class Orlen final : public PlayerUnit {
+class Orlen : public PlayerUnit {
 public:
     static constexpr CHARA_ID kCharaId = 1;
     static constexpr int32_t kBulletPool = 5;
