@@ -26,6 +26,14 @@
 
 namespace fieldtest {
 
+// Every object not killed, in update order.
+template <class Fn>
+void ForEachLive(Fn fn) {
+    const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    for (const kovolib::ObjectEntry* e = objects.Head().updateNext; e && e != &objects.Tail(); e = e->updateNext)
+        if (e->object && (e->object->GetFlags() & kovolib::kFlagDead) == 0) fn(e->object);
+}
+
 // Held sets frame by frame: pressed is held now and not before, released the other way round.
 class ScriptedButtons final : public palvo::action::PlayerButtons {
 public:
