@@ -46,9 +46,15 @@ struct Appearance {
     const MotionFrame* frames = nullptr;
 };
 
-Appearance& AppearanceOf(int32_t index) {
-    static Appearance tables[EnemyUnit::kAppearanceCount];
-    return tables[index];
+// The appearance's motions as the party's field graphics hold them now (looked up each time: the field
+// scene lets the graphics go when it ends, so nothing is kept across scenes). None when they are missing.
+Appearance AppearanceOf(int32_t index) {
+    PartyData& party = PartyData::Instance();
+    const CHARA_ID id = kAppearanceIds[index];
+    MotionRecord* motions = nullptr;
+    MotionFrame* frames = nullptr;
+    if (!party.HasFieldGraphics(id) || !party.FindUnitGraphics(id, motions, frames)) return {};
+    return {motions, frames};
 }
 
 int32_t AppearanceIndex(int32_t kind) {
@@ -65,20 +71,11 @@ bool Near(const kovolib::Vec3& a, const kovolib::Vec3& b, float d) {
 
 void EnemyUnit::LoadResources() {
     kovolib::EffectPlayer::Instance().Preload("eff_rocks_00");
-    PartyData& party = PartyData::Instance();
-    for (int32_t i = 0; i < kAppearanceCount; ++i) {
-        party.LoadFieldGraphics(kAppearanceIds[i]);
-        MotionRecord* motions = nullptr;
-        MotionFrame* frames = nullptr;
-        Appearance& a = AppearanceOf(i);
-        a = Appearance{};
-        if (party.HasFieldGraphics(kAppearanceIds[i]) && party.FindUnitGraphics(kAppearanceIds[i], motions, frames))
-            a = Appearance{motions, frames};
-    }
+    for (int32_t id : kAppearanceIds) PartyData::Instance().LoadFieldGraphics(id);
 }
 
 void EnemyUnit::Init() {
-    const Appearance& fairy = AppearanceOf(0);
+    const Appearance fairy = AppearanceOf(0);
     SetMotionTable(fairy.motions, fairy.motions ? kEnemyMotionCount : 0, fairy.frames);
     SetMotion(kMotionIdle);
     kind_ = kDefaultKind;
@@ -108,7 +105,7 @@ void EnemyUnit::SetKind(int32_t kind) {
     kind_ = kind;
     const int32_t index = AppearanceIndex(kind);
     if (index <= 0) return;
-    const Appearance& a = AppearanceOf(index);
+    const Appearance a = AppearanceOf(index);
     SetMotionTable(a.motions, a.motions ? kEnemyMotionCount : 0, a.frames);
 }
 

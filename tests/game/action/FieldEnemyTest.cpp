@@ -38,18 +38,15 @@ TEST_F(FieldEnemy, AnIdleWandererStaysInAboutATenthOfItsDecisionsAndAMovingOneSt
     int idleDecisions = 0, idleStays = 0, movingDecisions = 0, movingStops = 0;
     for (int i = 0; i < 40000; ++i) {
         const int32_t before = e->moveState();
-        const int32_t periodBefore = e->period();
         Frame();
-        // A decision draws a new period of 60..119 frames.
-        if (e->stateTimer() != 0 || e->period() == periodBefore && e->period() < 60) continue;
-        if (e->stateTimer() == 0 && before != EnemyUnit::kMoveStopping) {
-            if (before == EnemyUnit::kMoveIdle) {
-                ++idleDecisions;
-                if (e->moveState() == EnemyUnit::kMoveIdle) ++idleStays;
-            } else {
-                ++movingDecisions;
-                if (e->moveState() == EnemyUnit::kMoveStopping) ++movingStops;
-            }
+        // A decision comes whenever the wander's clock wraps to 0.
+        if (e->stateTimer() != 0 || before == EnemyUnit::kMoveStopping) continue;
+        if (before == EnemyUnit::kMoveIdle) {
+            ++idleDecisions;
+            if (e->moveState() == EnemyUnit::kMoveIdle) ++idleStays;
+        } else {
+            ++movingDecisions;
+            if (e->moveState() == EnemyUnit::kMoveStopping) ++movingStops;
         }
     }
     ASSERT_GT(idleDecisions, 50);
@@ -144,6 +141,32 @@ TEST_F(FieldEnemy, TheTalismanStunsFor180FramesAndAnotherHitStartsAgain) {
     EXPECT_TRUE(e->IsStunned());
     Frames(60);
     EXPECT_FALSE(e->IsStunned());
+}
+
+TEST_F(FieldEnemy, EachOfTheSevenAppearancesTakesItsOwnMotionsAndAnyOtherKindTheFairys) {
+    EnemyUnit* fairy = Enemy(kAiNone, 0.0f, 0.0f, 0.0f, 0.0f);
+    const MotionRecord* fairyIdle = &fairy->GetMotionRecord();
+    ASSERT_GT(fairyIdle->frameCount, 0);
+    for (int32_t kind : {19, 22, 24, 25, 32, 33}) {
+        EnemyUnit* e = Enemy(kAiNone, 0.0f, 0.0f, 0.0f, 0.0f);
+        e->SetKind(kind);
+        EXPECT_NE(&e->GetMotionRecord(), fairyIdle) << kind;
+        e->Kill();
+        Frames(2);
+    }
+    EnemyUnit* other = Enemy(kAiNone, 0.0f, 0.0f, 0.0f, 0.0f);
+    other->SetKind(21);
+    EXPECT_EQ(&other->GetMotionRecord(), fairyIdle);
+    // A stunned ghost offers a higher platform than the others.
+    other->SetFacingLeft(true);
+    const kovolib::Rect plain = other->GetTopRect();
+    EXPECT_EQ(plain.left(), -5.0f);
+    EXPECT_EQ(plain.right(), 20.0f);
+    EXPECT_EQ(plain.bottom(), 15.0f);
+    EXPECT_EQ(plain.top(), 90.0f);
+    other->SetKind(25);
+    EXPECT_EQ(other->GetTopRect().bottom(), 20.0f);
+    EXPECT_EQ(other->GetTopRect().top(), 105.0f);
 }
 
 TEST_F(FieldEnemy, PlacementsRememberWhereTheirEnemiesStoodAndWhoWasDefeated) {
