@@ -15,6 +15,10 @@ namespace {
 
 class FieldEnemy : public fieldtest::FieldTest {
 protected:
+    template <class T>
+    static T* Create(kovolib::Object* owner) {
+        return kovolib::ObjectManager::Instance().Create<T>(owner);
+    }
     EnemyUnit* Enemy(int32_t ai, float x, float y, float p, float q) {
         kovolib::ObjectManager::Instance().Reserve<EnemyUnit>(8);
         EnemyUnit* e = kovolib::ObjectManager::Instance().Create<EnemyUnit>();
@@ -58,10 +62,18 @@ TEST_F(FieldEnemy, AnIdleWandererStaysInAboutATenthOfItsDecisionsAndAMovingOneSt
 TEST_F(FieldEnemy, ADecisionWhileStoppingDecidesAsIdleAndAnUnknownAiStandsStill) {
     Target(100000.0f);
     EnemyUnit* e = Enemy(kAiXMove, 0.0f, 0.0f, 500.0f, 500.0f);
-    e->SetMoveState(EnemyUnit::kMoveStopping);
-    e->SetStateTimer(e->period() - 1);
-    Frame();
-    EXPECT_NE(e->moveState(), 3);
+    bool moved = false;
+    for (int n = 0; n < 20; ++n) {
+        e->SetMoveState(EnemyUnit::kMoveStopping);
+        e->SetStateTimer(e->period() - 1);
+        Frame();
+        const int32_t s = e->moveState();
+        EXPECT_TRUE(s == EnemyUnit::kMovePositive || s == EnemyUnit::kMoveNegative || s == EnemyUnit::kMoveStopping ||
+                    s == EnemyUnit::kMoveIdle)
+            << s;
+        moved = moved || s == EnemyUnit::kMovePositive || s == EnemyUnit::kMoveNegative;
+    }
+    EXPECT_TRUE(moved);
     EnemyUnit* odd = Enemy(99, 50.0f, 0.0f, 10.0f, 10.0f);
     EXPECT_EQ(odd->aiKind(), kAiNone);
     Frames(200);
@@ -126,16 +138,24 @@ TEST_F(FieldEnemy, ARusherThatOvershootsBy800After120FramesDropsBackHome) {
 }
 
 TEST_F(FieldEnemy, TheTalismanStunsFor180FramesAndAnotherHitStartsAgain) {
-    Target(100000.0f);
     EnemyUnit* e = Enemy(kAiNone, 0.0f, 0.0f, 0.0f, 0.0f);
+    fieldtest::TestHeroine* h = MakeHeroine(0.0f);
+    h->SetProtection(100000);
     kovolib::ObjectManager::Instance().Reserve<OrlenActionBullet>(5);
-    OrlenActionBullet* shot = kovolib::ObjectManager::Instance().Create<OrlenActionBullet>();
-    e->OnHit(shot);
+    OrlenActionBullet* shot = kovolib::ObjectManager::Instance().Create<OrlenActionBullet>(h);
+    ASSERT_NE(shot, nullptr);
+    shot->Draw();  // its screen point, as every drawn frame places it
+    Frame();  // the talisman meets the enemy and is spent
     ASSERT_TRUE(e->IsStunned());
     EXPECT_EQ(e->GetMotion(), 2);
-    Frames(100);
-    EXPECT_FALSE(e->HitTest(shot));  // a stunned enemy is not hit again by the test; a hit restarts it
-    e->OnHit(shot);
+    EXPECT_NE(shot->GetFlags() & kovolib::kFlagDead, 0u);
+    Frames(2);
+    // A stunned enemy lets the next talisman through; one that still reaches it starts the stun again.
+    Create<OrlenActionBullet>(h)->Draw();
+    Frame();
+    EXPECT_NE(kovolib::ObjectManager::Instance().FindByKind(kKindPlayerBullet), nullptr);
+    Frames(99);
+    e->OnHit(Create<OrlenActionBullet>(h));
     EXPECT_EQ(e->stateTimer(), 0);
     Frames(180);
     EXPECT_TRUE(e->IsStunned());
