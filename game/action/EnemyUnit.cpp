@@ -4,14 +4,13 @@
 
 #include "effects/EffectPlayer.h"
 #include "engine/base/Random.h"
-#include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/SystemHub.h"
 #include "game/action/EnemyArrangement.h"
+#include "game/action/FieldSprite.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/PartyData.h"
-#include "platform/RenderDevice.h"
 
 namespace palvo::action {
 namespace {
@@ -167,11 +166,7 @@ void EnemyUnit::Update() {
     ++stateFrames_;
     state_.Invoke(this);
     UpdateDrawPosition();
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    hitCentre_ = kovolib::RenderManager::Instance().ProjectPerspective(
-        world, kovolib::Vec3(0.0f, GetMotionRecord().halfHeight, 0.0f));
+    hitCentre_ = FieldSpriteScreenPoint(*this);
 }
 
 kovolib::Object* EnemyUnit::FindPlayer() const { return kovolib::ObjectManager::Instance().FindByKind(kKindPlayerUnit); }
@@ -459,30 +454,10 @@ void EnemyUnit::OnHit(kovolib::Object* other) {
 // ---- drawing ----
 
 void EnemyUnit::Draw() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    platform::RenderDevice* device = renderer.GetDevice();
-    const MotionRecord& motion = GetMotionRecord();
-    if (!device || motion.model == kovolib::kNoModel || motion.model == 0) return;
-    kovolib::TextureManager::Instance().SetTex(GetFrameTexId());
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    renderer.SetWorld3D(world);
-    device->SetRenderState(platform::RS::ZEnable, 1);
-    renderer.DrawModelById(motion.model);
-    device->SetRenderState(platform::RS::ZEnable, 0);
-    renderer.DrawModelById(motion.model);
+    DrawFieldSprite(*this, 1.0f);
+    hitCentre_ = FieldSpriteScreenPoint(*this);
 }
 
-void EnemyUnit::DrawShadow() {
-    const MotionRecord& motion = GetMotionRecord();
-    if (motion.model == kovolib::kNoModel || motion.model == 0) return;
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    renderer.SetWorld3D(world);
-    renderer.DrawModelById(motion.model);
-}
+void EnemyUnit::DrawShadow() { DrawFieldSpriteShadow(*this, GetDrawPosition().z); }
 
 }  // namespace palvo::action

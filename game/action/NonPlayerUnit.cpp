@@ -2,15 +2,13 @@
 
 #include "effects/EffectPlayer.h"
 #include "engine/base/SystemLog.h"
-#include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
+#include "game/action/FieldSprite.h"
 #include "game/data/PartyData.h"
-#include "platform/RenderDevice.h"
 
 namespace palvo::action {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr uint32_t kOutOfCollisions = 0x1;
 constexpr uint32_t kEffectGroup = 5000;
 constexpr CHARA_ID kRaisedChara = 8;
@@ -73,13 +71,7 @@ void NonPlayerUnit::Update() {
     RefreshScreenPosition();
 }
 
-void NonPlayerUnit::RefreshScreenPosition() {
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    hitCentre_ = kovolib::RenderManager::Instance().ProjectPerspective(
-        world, kovolib::Vec3(0.0f, GetMotionRecord().halfHeight, 0.0f));
-}
+void NonPlayerUnit::RefreshScreenPosition() { hitCentre_ = FieldSpriteScreenPoint(*this); }
 
 void NonPlayerUnit::StateIdle() {
     if (StepMotion(loop_) == kStepMotionEnd && !loop_) {
@@ -126,32 +118,12 @@ void NonPlayerUnit::Show() {
 }
 
 void NonPlayerUnit::Draw() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    platform::RenderDevice* device = renderer.GetDevice();
-    const MotionRecord& motion = GetMotionRecord();
-    if (device && motion.model != kovolib::kNoModel && motion.model != 0) {
-        kovolib::TextureManager::Instance().SetTex(GetFrameTexId());
-        const kovolib::Vec3& d = GetDrawPosition();
-        kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-        if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-        renderer.SetWorld3D(world);
-        device->SetRenderState(platform::RS::ZEnable, 1);
-        DrawTinted(alpha_);
-        device->SetRenderState(platform::RS::ZEnable, 0);
-        DrawTinted(alpha_);
-    }
+    DrawFieldSprite(*this, alpha_);
     RefreshScreenPosition();
 }
 
 void NonPlayerUnit::DrawShadow() {
-    const MotionRecord& motion = GetMotionRecord();
-    if (alpha_ <= 0.5f || motion.model == kovolib::kNoModel || motion.model == 0) return;
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    renderer.SetWorld3D(world);
-    renderer.DrawModelById(motion.model);
+    if (alpha_ > 0.5f) DrawFieldSpriteShadow(*this, GetDrawPosition().z);
 }
 
 // ---- the talk target ----

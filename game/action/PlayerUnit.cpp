@@ -12,18 +12,17 @@
 #include "game/action/EnemyUnit.h"
 #include "game/action/FieldBase.h"
 #include "game/action/FieldObjects.h"
+#include "game/action/FieldSprite.h"
 #include "game/action/NonPlayerUnit.h"
 #include "game/data/MapData.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/event/EventState.h"
 #include "game/object/EffectLauncher.h"
-#include "platform/RenderDevice.h"
 
 namespace palvo::action {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr uint32_t kFreezeLow = 100;
 constexpr uint32_t kFreezeHigh = 1000;
 constexpr uint32_t kEffectFreezeLow = 1200;
@@ -116,44 +115,15 @@ void PlayerUnit::Update() {
     onObject_ = false;
 }
 
-void PlayerUnit::RefreshScreenPosition() {
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    hitCentre_ = kovolib::RenderManager::Instance().ProjectPerspective(
-        world, kovolib::Vec3(0.0f, GetMotionRecord().halfHeight, 0.0f));
-}
+void PlayerUnit::RefreshScreenPosition() { hitCentre_ = FieldSpriteScreenPoint(*this); }
 
 void PlayerUnit::Draw() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    platform::RenderDevice* device = renderer.GetDevice();
-    const MotionRecord& motion = GetMotionRecord();
-    if (device && motion.model != kovolib::kNoModel && motion.model != 0) {
-        kovolib::TextureManager::Instance().SetTex(GetFrameTexId());
-        const kovolib::Vec3& d = GetDrawPosition();
-        kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, d.z);
-        if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-        renderer.SetWorld3D(world);
-        // Translucent while the stealth bonus keeps enemies from noticing her.
-        const float alpha = GetStatusRecord().GetBonus(kBonusStealth) > 0.0f ? 0.4f : 1.0f;
-        device->SetRenderState(platform::RS::ZEnable, 1);
-        DrawTinted(alpha);
-        device->SetRenderState(platform::RS::ZEnable, 0);
-        DrawTinted(alpha);
-    }
+    // Translucent while the stealth bonus keeps enemies from noticing her.
+    DrawFieldSprite(*this, GetStatusRecord().GetBonus(kBonusStealth) > 0.0f ? 0.4f : 1.0f);
     RefreshScreenPosition();
 }
 
-void PlayerUnit::DrawShadow() {
-    const MotionRecord& motion = GetMotionRecord();
-    if (motion.model == kovolib::kNoModel || motion.model == 0) return;
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    const kovolib::Vec3& d = GetDrawPosition();
-    kovolib::Matrix world = kovolib::MatrixTranslation(d.x, d.y, shadowDepth_);
-    if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
-    renderer.SetWorld3D(world);
-    renderer.DrawModelById(motion.model);
-}
+void PlayerUnit::DrawShadow() { DrawFieldSpriteShadow(*this, shadowDepth_); }
 
 // ---- what the field scene asks ----
 
@@ -257,6 +227,19 @@ bool PlayerUnit::DirectionLetGo() const {
     const bool left = IsFacingLeft();
     return (Released(kButtonLeft) && left) || (Released(kButtonRight) && !left) ||
            (Held(kButtonLeft) && Held(kButtonRight)) || (Up(kButtonLeft) && Up(kButtonRight));
+}
+
+void PlayerUnit::AirActions() {
+    if (Pressed(kButtonAction)) {
+        SetState(&PlayerUnit::StateAction);
+        stateFrames_ = 0;
+        SetMotion(kMotionJumpAction);
+    }
+    if (Pressed(kButtonDecide)) {
+        SetState(&PlayerUnit::StateAttack);
+        stateFrames_ = 0;
+        SetMotion(kMotionJumpAttack);
+    }
 }
 
 void PlayerUnit::StartJump(int32_t motion, int32_t moveKind) {
@@ -514,16 +497,7 @@ void PlayerUnit::StateJump() {
         }
     }
     AirControl();
-    if (Pressed(kButtonAction)) {
-        SetState(&PlayerUnit::StateAction);
-        stateFrames_ = 0;
-        SetMotion(kMotionJumpAction);
-    }
-    if (Pressed(kButtonDecide)) {
-        SetState(&PlayerUnit::StateAttack);
-        stateFrames_ = 0;
-        SetMotion(kMotionJumpAttack);
-    }
+    AirActions();
     Move();
 }
 
@@ -537,16 +511,7 @@ void PlayerUnit::StateFall() {
         StepMotion(true);
     }
     AirControl();
-    if (Pressed(kButtonAction)) {
-        SetState(&PlayerUnit::StateAction);
-        stateFrames_ = 0;
-        SetMotion(kMotionJumpAction);
-    }
-    if (Pressed(kButtonDecide)) {
-        SetState(&PlayerUnit::StateAttack);
-        stateFrames_ = 0;
-        SetMotion(kMotionJumpAttack);
-    }
+    AirActions();
     Move();
     ++airFrames_;
 }

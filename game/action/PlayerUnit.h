@@ -160,6 +160,8 @@ protected:
     void DashControl();
     void WalkControl();
     void AirControl();
+    // Action and decide in the air: the jump throw and the jump attack.
+    void AirActions();
     void StartJump(int32_t motion, int32_t moveKind);
     void StartCrouch();
     void StartAttack();

@@ -67,8 +67,12 @@ TEST_F(FieldObjects, EachGimmickModeGivesItsOwnAndIsRememberedBroken) {
         EXPECT_TRUE(MapData::Instance().IsGimmickBroken(slot));
         EXPECT_EQ(Inventory::Instance().GetCount(item), items + (c.mode == kGimmickItem ? 1 : 0));
         EXPECT_EQ(state.GetMoney(), c.mode >= kGimmickMoney ? 350 : 100);
-        if (c.mode == kGimmickMoney) EXPECT_EQ(SystemHub::Instance().GetNoticeText(), "250\x89\x7e\x82\xf0\x93\xfc\x8e\xe8");
-        if (c.mode == kGimmickEmpty) EXPECT_EQ(SystemHub::Instance().GetNoticeText(), "");
+        if (c.mode == kGimmickMoney) {
+            EXPECT_EQ(SystemHub::Instance().GetNoticeText(), "250\x89\x7e\x82\xf0\x93\xfc\x8e\xe8");
+        }
+        if (c.mode == kGimmickEmpty) {
+            EXPECT_EQ(SystemHub::Instance().GetNoticeText(), "");
+        }
     }
     // The ambush: a battle against CHARA_ID 19 at the content's level, three empty slots, its enemy untouchable.
     EXPECT_EQ(state.GetEnemyId(0), 19);

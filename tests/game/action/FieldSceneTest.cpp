@@ -35,12 +35,16 @@ protected:
     void SetUp() override {
         SaveData::Instance().Reset();
         PlayerState::Instance().Reset();
+        MapData::Instance().Reset();
         StartedGameTest::SetUp();
     }
     void TearDown() override {
         StartedGameTest::TearDown();
         SaveData::Instance().Reset();
         PlayerState::Instance().Reset();
+        MapData::Instance().Reset();
+        EnemyArrangement::Instance().Clear();
+        NpcList::Instance().Clear();
     }
     void Keys(std::initializer_list<uint8_t> held, int frames) {
         input_.ReleaseAllKeys();

@@ -92,7 +92,7 @@ protected:
         palvo::PlayerState::Instance().SetMapNo(0);
         palvo::PlayerState::Instance().SetArea(1);
         palvo::ActionFieldState::Instance().Reset();
-        palvo::MapData::Instance().ClearMap();
+        palvo::MapData::Instance().Reset();
         palvo::EnemyArrangement::Instance().Clear();
         palvo::NpcList::Instance().Clear();
         palvo::SystemHub::Instance().ClearCaptions();
@@ -108,7 +108,7 @@ protected:
         palvo::NpcList::Instance().SetUnits(nullptr);
         palvo::NpcList::Instance().Clear();
         palvo::EnemyArrangement::Instance().Clear();
-        palvo::MapData::Instance().ClearMap();
+        palvo::MapData::Instance().Reset();
         palvo::SystemHub::Instance().ClearCaptions();
         palvo::PartyData::Instance().ReleaseFieldGraphics();
         kovolib::ObjectManager::Instance().ClearScene();
