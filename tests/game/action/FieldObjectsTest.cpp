@@ -98,6 +98,15 @@ TEST_F(FieldObjects, AnAmbushWithoutRoomForItsEnemyStillStartsTheBattle) {
     EXPECT_NE(kovolib::SystemLog::Instance().Text().find("GimmickBox::OnHit Error::"), std::string::npos);
 }
 
+TEST_F(FieldObjects, AnItemNoTableKnowsIsLoggedAndGivesNothing) {
+    GimmickBox* box = Box(3, kGimmickItem, 987654);
+    box->OnHit(nullptr);
+    Frames(11);
+    EXPECT_TRUE(MapData::Instance().IsGimmickBroken(3));
+    EXPECT_EQ(SystemHub::Instance().GetNoticeText(), "");
+    EXPECT_NE(kovolib::SystemLog::Instance().Text().find("item 987654 does not exist"), std::string::npos);
+}
+
 TEST_F(FieldObjects, AnExplodingBarrelRemovesAWillOWispButNotAChandelier) {
     fieldtest::TestHeroine* h = MakeHeroine(5000.0f);
     h->SetProtection(100000);
