@@ -126,67 +126,42 @@ void NonPlayerUnit::DrawShadow() {
     if (alpha_ > 0.5f) DrawFieldSpriteShadow(*this, GetDrawPosition().z);
 }
 
-// ---- the talk target ----
+// ---- characters shown as an effect ----
 
-void NPCDummy::LoadResources() { kovolib::EffectPlayer::Instance().Preload("eff_exclam_point_00"); }
-
-void NPCDummy::Init() {
+void EffectCharacter::Init() {
     NonPlayerUnit::Init();
-    effect_ = kovolib::EffectPlayer::Instance().Create("eff_exclam_point_00", kEffectGroup);
+    effect_ = kovolib::EffectPlayer::Instance().Create(EffectName(), kEffectGroup);
 }
 
-void NPCDummy::OnRemove() {
+void EffectCharacter::OnRemove() {
     kovolib::EffectPlayer::Instance().Destroy(effect_);
     effect_.Reset();
 }
+
+void EffectCharacter::Draw() {
+    effect_.SetColor(1.0f, 1.0f, 1.0f, alpha_);
+    effect_.Translate(position_);
+    effect_.ApplyTransform();
+    RefreshScreenPosition();
+}
+
+void EffectCharacter::HideNow() {
+    effect_.SetColor(1.0f, 1.0f, 1.0f, 0.0f);
+    NonPlayerUnit::HideNow();
+}
+
+void EffectCharacter::ShowNow() {
+    effect_.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
+    NonPlayerUnit::ShowNow();
+}
+
+void NPCDummy::LoadResources() { kovolib::EffectPlayer::Instance().Preload(kEffect); }
 
 void NPCDummy::Draw() {
     position_.z = kDummyDepth;
-    effect_.SetColor(1.0f, 1.0f, 1.0f, alpha_);
-    effect_.Translate(position_);
-    effect_.ApplyTransform();
-    RefreshScreenPosition();
+    EffectCharacter::Draw();
 }
 
-void NPCDummy::HideNow() {
-    effect_.SetColor(1.0f, 1.0f, 1.0f, 0.0f);
-    NonPlayerUnit::HideNow();
-}
-
-void NPCDummy::ShowNow() {
-    effect_.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    NonPlayerUnit::ShowNow();
-}
-
-// ---- the barrier ----
-
-void NPCBarrier::LoadResources() { kovolib::EffectPlayer::Instance().Preload("eff_bg_barrier_00"); }
-
-void NPCBarrier::Init() {
-    NonPlayerUnit::Init();
-    effect_ = kovolib::EffectPlayer::Instance().Create("eff_bg_barrier_00", kEffectGroup);
-}
-
-void NPCBarrier::OnRemove() {
-    kovolib::EffectPlayer::Instance().Destroy(effect_);
-    effect_.Reset();
-}
-
-void NPCBarrier::Draw() {
-    effect_.SetColor(1.0f, 1.0f, 1.0f, alpha_);
-    effect_.Translate(position_);
-    effect_.ApplyTransform();
-    RefreshScreenPosition();
-}
-
-void NPCBarrier::HideNow() {
-    effect_.SetColor(1.0f, 1.0f, 1.0f, 0.0f);
-    NonPlayerUnit::HideNow();
-}
-
-void NPCBarrier::ShowNow() {
-    effect_.SetColor(1.0f, 1.0f, 1.0f, 1.0f);
-    NonPlayerUnit::ShowNow();
-}
+void NPCBarrier::LoadResources() { kovolib::EffectPlayer::Instance().Preload(kEffect); }
 
 }  // namespace palvo::action

@@ -53,30 +53,41 @@ protected:
     kovolib::BMEffectHandle effect_;
 };
 
-// An invisible talk target under a floating exclamation mark.
-class NPCDummy final : public NonPlayerUnit {
+// A character shown only as an effect of its own (group 5000) that follows its alpha; no sprite, no shadow.
+class EffectCharacter : public NonPlayerUnit {
 public:
-    static void LoadResources();
-    static void ReleaseResources() {}
     void Init() override;
     void OnRemove() override;
     void DrawShadow() override {}
     void Draw() override;
     void HideNow() override;
     void ShowNow() override;
+
+protected:
+    virtual const char* EffectName() const = 0;
+};
+
+// An invisible talk target under a floating exclamation mark (drawn at depth 20).
+class NPCDummy final : public EffectCharacter {
+public:
+    static constexpr const char* kEffect = "eff_exclam_point_00";
+    static void LoadResources();
+    static void ReleaseResources() {}
+    void Draw() override;
+
+protected:
+    const char* EffectName() const override { return kEffect; }
 };
 
 // A barrier shown as an effect.
-class NPCBarrier final : public NonPlayerUnit {
+class NPCBarrier final : public EffectCharacter {
 public:
+    static constexpr const char* kEffect = "eff_bg_barrier_00";
     static void LoadResources();
     static void ReleaseResources() {}
-    void Init() override;
-    void OnRemove() override;
-    void DrawShadow() override {}
-    void Draw() override;
-    void HideNow() override;
-    void ShowNow() override;
+
+protected:
+    const char* EffectName() const override { return kEffect; }
 };
 
 }  // namespace palvo::action
