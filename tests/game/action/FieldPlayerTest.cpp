@@ -215,6 +215,37 @@ TEST_F(FieldPlayer, ActionWhileCrouchingCyclesAMarkerThroughTheFourColoursAndAFu
     EXPECT_EQ(kovolib::ObjectManager::Instance().FindByKind(kKindMarker), nullptr);
 }
 
+TEST_F(FieldPlayer, SheStandsOnABarrelAndPlacesNoMarkerThere) {
+    GimmickRecord r;
+    r.mode = kGimmickEmpty;
+    GetFieldObjectSpawner().SpawnGimmickBox(0, r);
+    TestHeroine* h = MakeHeroine();
+    h->SetPosition(0.0f, 100.0f, 0.0f);
+    buttons.Hold({});
+    Frames(40);
+    EXPECT_NEAR(h->GetPosition().y, 60.0f, 1.0f);  // the barrel's top
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateStand));
+    Press({kButtonDown});
+    Press({kButtonDown});
+    Press({kButtonDown, kButtonAction});
+    Press({kButtonDown});
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateCrouch));
+    EXPECT_EQ(MapData::Instance().GetAreaMarkers()[0].used, 0);
+}
+
+TEST_F(FieldPlayer, ASlideRunsAtTenAndGetsUpAfterwards) {
+    TestHeroine* h = MakeHeroine();
+    Press({kButtonDown});
+    Press({kButtonDown, kButtonJump});
+    ASSERT_TRUE(h->InState(&PlayerUnit::StateSlide));
+    Press({kButtonDown});
+    const float x = h->GetPosition().x;
+    Press({});
+    EXPECT_FLOAT_EQ(h->GetPosition().x - x, 10.0f);
+    for (int i = 0; i < 100 && !h->InState(&PlayerUnit::StateStand); ++i) Press({});
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateStand));
+}
+
 // A field enemy standing on the heroine (every body overlaps while no camera projects them apart).
 class Encounters : public FieldPlayer {
 protected:
