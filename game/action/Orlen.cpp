@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "effects/EffectPlayer.h"
@@ -141,7 +142,11 @@ void OrlenActionBullet::Draw() {
         for (kovolib::Vec3& t : trail_) t = position_;
     if (device && model_ != kovolib::kNoModel) {
         kovolib::TextureManager::Instance().SetTex(image_);
-        if (!vanishing) device->SetRenderState(platform::RS::DestBlend, platform::Blend::One);
+        // The moving trail adds its light; the fading one blends as usual.
+        if (!vanishing) {
+            device->SetRenderState(platform::RS::SrcBlend, platform::Blend::One);
+            device->SetRenderState(platform::RS::DestBlend, platform::Blend::One);
+        }
         for (int32_t i = 0; i < kTrailCount; ++i) {
             const float alpha = vanishing ? static_cast<float>(fade_) * 0.2f : 0.7f - 0.2f * static_cast<float>(i);
             const uint32_t a = static_cast<uint32_t>(std::lround(std::max(alpha, 0.0f) * 255.0f)) & 0xFF;
@@ -150,7 +155,10 @@ void OrlenActionBullet::Draw() {
                 kovolib::MatrixTranslation(trail_[i].x, trail_[i].y, trail_[i].z)));
             renderer.DrawModelColor(model_, (a << 24) | 0x804040u);
         }
-        if (!vanishing) device->SetRenderState(platform::RS::DestBlend, platform::Blend::InvSrcAlpha);
+        if (!vanishing) {
+            device->SetRenderState(platform::RS::SrcBlend, platform::Blend::SrcAlpha);
+            device->SetRenderState(platform::RS::DestBlend, platform::Blend::InvSrcAlpha);
+        }
         kovolib::Matrix world = kovolib::MatrixTranslation(position_.x, position_.y, position_.z);
         if (!IsFacingLeft()) world = kovolib::MatrixMultiply(kovolib::MatrixRotationY(kPi), world);
         renderer.SetWorld3D(world);
