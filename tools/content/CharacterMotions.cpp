@@ -5,6 +5,7 @@
 // An enemy's shot motion (SHOT01, the one every general enemy attack plays) opens with a type-1 event, the
 // pre-shot flash at tick 6, then holds its firing frame for 130 frames so the longest volley fits, and closes
 // with kind-6 frames the attack skips to once its shots are spent.
+#include "tools/content/FieldMotions.h"
 #include "tools/content/MotionWriter.h"
 
 namespace datatool {
@@ -91,22 +92,11 @@ std::string FieldMotions(const CharaPlan& plan) {
         return m.Text();
     }
     if (plan.id != palvo::chara::ORLEN) {
-        m.Add("[DASH]", {{Pose::Dash, 8, 0}, {Pose::Idle0, 8, 0}});
-        m.Add("[DAMAGE]", {{Pose::Damage, 12, 0}});
-        m.Add("[SP_00]", {{Pose::Attack0, 8, 0}, {Pose::Attack1, 8, 3, kEventFire, true}});
+        AddFieldEnemyMotions(m);
         m.FillRemaining(palvo::kEnemyMotionLabels, palvo::kEnemyMotionCount);
         return m.Text();
     }
-    m.Add("[WALK]", {{Pose::Dash, 8, 0}, {Pose::Idle0, 8, 0}});
-    m.Add("[DASH]", {{Pose::Dash, 6, 0}, {Pose::Dash, 6, 0}});
-    m.Add("[JUMP_UP]", {{Pose::Float, 8, 0}});
-    m.Add("[JUMP_DOWN]", {{Pose::Float, 8, 0}});
-    m.Add("[JUMP_DOWN2]", {{Pose::Back, 8, 0}});
-    m.Add("[ATTACK]", {{Pose::Attack0, 4, 0}, {Pose::Attack1, 6, 3, kEventFire, true}, {Pose::Attack0, 6, 6}});
-    m.Add("[JUMP_ATTACK]", {{Pose::Attack1, 8, 3, kEventFire, true}});
-    m.Add("[ACTION]", {{Pose::Shot0, 8, 0}, {Pose::Shot1, 8, 3}});
-    m.Add("[JUMP_ACTION]", {{Pose::Shot1, 8, 0}});
-    m.Add("[DAMAGE]", {{Pose::Damage, 12, 0}});
+    AddHeroineFieldMotions(m);
     m.FillRemaining(palvo::kFieldMotionLabels, palvo::kFieldMotionCount);
     return m.Text();
 }
