@@ -1,16 +1,16 @@
 #include "game/action/ActionScene.h"
 
+#include "engine/assets/ArchiveManager.h"
 #include "engine/scene/SceneManager.h"
+#include "game/action/ActionObject.h"
 #include "game/data/GameFlags.h"
 #include "game/object/GameObjectKeys.h"
-#include "game/object/PlainSceneRoot.h"
 #include "game/SceneSteps.h"
 
 namespace palvo::action {
 namespace {
 
-// A plain root until the field's ActionObject exists.
-using Root = PlainSceneRoot;
+using Root = ActionObject;
 
 const SceneSetup kSetup = {
     .name = "action::Action", .archive = nullptr, .archiveSlot = 0,
@@ -40,6 +40,12 @@ bool Action::Update() { return UpdateScene(kSetup); }
 
 bool Action::Draw() { return DrawScene(); }
 
-void Action::End() { EndSceneReleasingFlaggedTextures(); }
+void Action::End() {
+    EndSceneReleasingFlaggedTextures();
+    // The place's archive stays for the battle, which draws its stage from it; any other scene has its own use
+    // for the slot.
+    if (kovolib::SceneManager::Instance().GetNextScene() != kSceneBattle)
+        kovolib::ArchiveManager::Instance().Unload(kFieldArchiveSlot);
+}
 
 }  // namespace palvo::action

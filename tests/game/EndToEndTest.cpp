@@ -163,7 +163,8 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
     EXPECT_TRUE(wrapped);
     ASSERT_EQ(seen.size(), 5u);
     const SceneState expected[] = {
-        {4, 1, false, false, ""},   {5, 4, false, false, ""}, {4, 5, false, false, ""},
+        // The place's archive in slot 10 stays through the battle, which draws its stage from it.
+        {4, 1, true, false, ""},   {5, 4, true, false, ""}, {4, 5, true, false, ""},
         {6, 4, true, false, "ending"}, {1, 6, true, false, "title"},
     };
     for (size_t i = 0; i < seen.size(); ++i) {

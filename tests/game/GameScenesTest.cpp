@@ -57,6 +57,7 @@ std::string ModeArchive(int slot) {
     int32_t size = 0;
     for (const char* mode : {"title", "map", "ending", "skate"})
         if (archives.GetFile(std::string("data/") + mode + "/version.txt", &size)) return mode;
+    if (archives.GetFile("data/field/ostwen/w03_ostwen_back_01.sx", &size)) return "field";
     return "?";
 }
 
@@ -111,8 +112,10 @@ TEST_F(GameScenes, EachSceneStartsWithItsOwnSetUpAndEndsReleasingIt) {
         uint32_t clearColour;
     } road[] = {
         {3, "map", false, 0x17, 0x17, 0x80000008u, true, 0, 60, 0},
-        {4, "", false, 0x77, 0x77, 0x80000008u, true, 0, 60, 0},  // from the world map: the default fade
-        {5, "", false, 0x43, 0x43, 0x80000008u, true, 0, 60, 0},
+        // The field holds its place's archive in slot 10, through the battle and back.
+        {4, "field", false, 0x77, 0x77, 0x80000008u, true, 0, 60, 0},  // from the world map: the default fade
+        {5, "field", false, 0x43, 0x43, 0x80000008u, true, 0, 60, 0},
+        {4, "field", false, 0x77, 0x77, 0x80000008u, true, 0, 30, 0},
         {6, "ending", false, 0x3, 0x3, 0x80000008u, false, 4, 240, 0xFFFFFFFFu},
         // The skating scenes set no effect masks: what the previous end left stays.
         {7, "", true, 0x3, 0, 0x80000000u, false, 0, 60, 0},

@@ -1,10 +1,11 @@
 // The nine places' map scripts, Lua source in the event archive. Each defines EventCheck, which the event
-// interpreter asks on every area entry and talk; none of them starts an event or declares field records.
+// interpreter asks on every area entry and talk; none of them starts an event yet. After it the place's areas are declared.
 #include <string>
 
 #include "game/data/MapData.h"
 #include "tools/DataTree.h"
 #include "tools/content/CharacterTable.h"
+#include "tools/content/FieldPlaces.h"
 
 namespace datatool {
 namespace {
@@ -14,6 +15,7 @@ void Build(DataTree& tree) {
         const std::string path = palvo::GetMapScriptPath(place);
         std::string script = "-- The map script of place " + std::to_string(place) + ".\n";
         script += "function EventCheck()\n    return false\nend\n";
+        script += FieldLayoutScript(place);
         AddDataFile(tree, path, script);
     }
 }

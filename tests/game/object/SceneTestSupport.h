@@ -7,6 +7,7 @@
 #include <string>
 
 #include "effects/EffectPlayer.h"
+#include "engine/assets/ArchiveFile.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/data/PartyData.h"
@@ -18,6 +19,8 @@ namespace scenetest {
 
 class GeneratedScene : public rendertest::RenderFixture {
 protected:
+    static constexpr int kFieldSlot = 10;
+
     // Empty log and object manager, the effect player installed, the generated archives mounted, the device
     // (named after the test) and the renderer started.
     void StartScene(const char* name) {
@@ -25,10 +28,24 @@ protected:
         kovolib::ObjectManager::Instance().Reset();
         kovolib::EffectPlayer::Install();
         int slot = 0;
+        // The places' archives share one slot (10, the field's), so that every place fits beside the others.
+        kovolib::ArchiveWriter fields;
         for (const auto& [path, writer] : datatest::GeneratedTree().archives()) {
-            if (writer.count() > 0) {
-                ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
+            if (writer.count() == 0) continue;
+            if (path.rfind("data/field/", 0) == 0) {
+                const std::vector<uint8_t> bytes = writer.Build();
+                std::vector<kovolib::ArchiveRecord> records;
+                std::string why;
+                ASSERT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &why)) << path << why;
+                for (const kovolib::ArchiveRecord& r : records)
+                    fields.Add(r.name, std::vector<uint8_t>(bytes.begin() + r.offset, bytes.begin() + r.offset + r.size));
+                continue;
             }
+            if (slot == kFieldSlot) ++slot;
+            ASSERT_TRUE(stage_.Mount(path, slot++, writer)) << path;
+        }
+        if (fields.count() > 0) {
+            ASSERT_TRUE(stage_.Mount("data/field/places.dat", kFieldSlot, fields));
         }
         std::string error;
         ASSERT_TRUE(stage_.OpenDevice(name, &error)) << error;

@@ -51,6 +51,7 @@ private:
             {palvo::kButtonUp, key::Up},         {palvo::kButtonDown, key::Down},  {palvo::kButtonLeft, key::Left},
             {palvo::kButtonRight, key::Right},   {palvo::kButtonDecide, key::Z},   {palvo::kButtonCancel, key::X},
             {palvo::kButtonMenu, key::C},        {palvo::kButtonStart, key::Return},
+            {palvo::kButtonEscape, key::Escape},
         };
         return keys;
     }
