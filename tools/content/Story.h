@@ -1,0 +1,28 @@
+#pragma once
+// The story the data tool writes: each place's people, enemies, boxes and EventCheck (Lua appended to the
+// place's map script after its layout), the event texts they pick, the place-name telops and the route, a
+// plain list of the steps from the new game to the ending.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace datatool {
+
+// The place's story in Lua: DoFIleBuffer of the shared helpers, the records of the place and its EventCheck.
+std::string StoryPlaceScript(int32_t place);
+
+// The folder of the place's event texts under "data/event/" ("ostwen").
+const char* StoryFolder(int32_t place);
+
+// One step of the route: where the player goes and what happens there.
+struct RouteStep {
+    int32_t place;
+    int32_t area;
+    const char* how;    // "enter" an area on foot, "talk" to a character, "battle" a scripted fight, "minigame"
+    std::string what;   // the event text ("data/event/...") or the character's CHARA_ID constant
+};
+const std::vector<RouteStep>& StoryRoute();
+// The route as the file "story_route.txt" holds it: one step a line, "place area how what".
+std::string StoryRouteText();
+
+}  // namespace datatool
