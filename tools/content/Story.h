@@ -14,15 +14,18 @@ std::string StoryPlaceScript(int32_t place);
 // The folder of the place's event texts under "data/event/" ("ostwen").
 const char* StoryFolder(int32_t place);
 
-// One step of the route: where the player goes and what happens there.
+// One step of the route: where the player stands and the event that starts there. how: "enter" the area,
+// "talk" to who (a CHARA_ID constant of the scripts), "battle" (the event ends in a scripted battle) or "won"
+// (back in the area from that battle, won).
 struct RouteStep {
     int32_t place;
     int32_t area;
-    const char* how;    // "enter" an area on foot, "talk" to a character, "battle" a scripted fight, "minigame"
-    std::string what;   // the event text ("data/event/...") or the character's CHARA_ID constant
+    const char* how;
+    const char* who;   // "-" unless talking
+    const char* text;  // the event text EventCheck picks
 };
 const std::vector<RouteStep>& StoryRoute();
-// The route as the file "story_route.txt" holds it: one step a line, "place area how what".
+// The route as the file "story_route.txt" beside the data holds it: one step a line, "place area how who text".
 std::string StoryRouteText();
 
 }  // namespace datatool

@@ -141,7 +141,7 @@ void Forest(DataTree& tree) {
         Text().Talk(c::TOVIK, {"ここで一休みしていきな。", "キャンプで記録もできるぞ。"}).Cmd("RECOVER ").End());
     Put(tree, p, "brolla.txt",
         Text()
-            .Cmd("CAMERA " + N(c::BROLLA) + " 0 40 60")
+            .Cmd("CAMERA " + N(c::ORLEN) + " 200 40 60")
             .Cmd("WAIT 60")
             .Cmd("SHAKE 30")
             .StandOn(c::BROLLA, "LEFT")

@@ -82,7 +82,8 @@ function EventCheck()
     if npc == LORME then return Run("data/event/common/inn.txt") end
     if npc == RASMOL then return Run(E .. "shop.txt") end
     if npc == HELVE then
-        if GetRandom(0, 2) == 0 then return Run(E .. "helve_a.txt") end
+        -- Short of money: the hint about the offertory box.
+        if CheckMoney() >= 100 and GetRandom(0, 2) == 0 then return Run(E .. "helve_a.txt") end
         return Run(E .. "helve_b.txt")
     end
     if npc == DUMMY then
@@ -133,12 +134,12 @@ GateNext(MAP_TESMAR, EVENT_1)
 }
 
 // A dungeon: the save point in area 1, the boss on entering area 3, the after-text on coming back from it.
-std::string Dungeon(int32_t place, const char* map, const char* boss, const char* mask, const char* records,
-                    const std::string& more) {
+std::string Dungeon(int32_t place, const char* map, const char* boss, const char* mask, const char* next,
+                    const char* records, const std::string& more) {
     return Head(place) + "SetNPCArrange(TOVIK, 1, -500, 0, false)\n" + records +
            "GateNext(" + map + ", EVENT_3)\n" +
            Check(map, std::string("    if npc == 0 and BattleWon(") + map + ", " + mask + ") then\n" +
-                          "        return Run(E .. \"" + boss + "_after.txt\")\n    end\n" +
+                          "        Release(" + next + ")\n        return Run(E .. \"" + boss + "_after.txt\")\n    end\n" +
                           "    if npc == 0 and area == 3 and not IsEventClearFlag(" + map + ", EVENT_3) then\n" +
                           "        return Run(E .. \"" + boss + ".txt\")\n    end\n" +
                           "    if npc == TOVIK then return Run(E .. \"save.txt\") end\n" + more);
@@ -153,7 +154,7 @@ std::string Forest() {
         {"FAIRY", 2, 700, 0, "AI_JUMP", 0, 0, {{"LAPPI", 4}}},
         {"FAIRY3", 3, -500, 0, "AI_STRAIGHT", 300, 200, {{"FAIRY3", 3}, {"FUZZBALL", 3}}},
     });
-    return Dungeon(3, "MAP_FOREST", "brolla", "BOSS_BROLLA",
+    return Dungeon(3, "MAP_FOREST", "brolla", "BOSS_BROLLA", "MAP_MISTLAKE",
                    (records + R"(SetStandGraphic(BROLLA)
 SetNPCArrange(PIMBA, 3, 350, 0, true)
 if IsPlayerUnit(PIMBA) then DeleteNPC(PIMBA, 3) end
@@ -173,7 +174,7 @@ std::string Mistlake() {
         {"FAIRY", 2, 700, 0, "AI_X_MOVE", 100, 100, {{"KELVA", 6}}},
         {"GHOST", 3, -500, 60, "AI_FLOAT", 150, 150, {{"ONDRA", 6}, {"GHOST", 5}}},
     });
-    return Dungeon(4, "MAP_MISTLAKE", "kalda", "BOSS_KALDA",
+    return Dungeon(4, "MAP_MISTLAKE", "kalda", "BOSS_KALDA", "MAP_BAMBOO",
                    (records + R"(SetStandGraphic(KALDA)
 SetNPCArrange(FENNA, 3, 350, 0, true)
 if IsPlayerUnit(FENNA) then DeleteNPC(FENNA, 3) end
@@ -202,7 +203,7 @@ std::string Bamboo() {
         {"FAIRY", 2, 450, 0, "AI_X_MOVE", 150, 150, {{"ZIRA", 9}}},
         {"GHOST", 3, -500, 60, "AI_FLOAT", 150, 150, {{"NOCTA", 9}, {"NOCTA2", 8}}},
     });
-    return Dungeon(5, "MAP_BAMBOO", "drusa", "BOSS_DRUSA",
+    return Dungeon(5, "MAP_BAMBOO", "drusa", "BOSS_DRUSA", "MAP_DRAVEL",
                    (records + R"(SetStandGraphic(DRUSA)
 SetStandGraphic(OSSIA)
 ResetMarkerData(MAP_BAMBOO)
@@ -219,7 +220,7 @@ std::string Dravel() {
         {"GHOST", 2, 450, 60, "AI_STRAIGHT", 300, 150, {{"HARRA", 11}}},
         {"FAIRY3", 3, -500, 0, "AI_X_HOMING", 150, 150, {{"HIGHFAIRY", 11}, {"NOCTA2", 10}, {"ZIRA2", 10}}},
     });
-    return Dungeon(6, "MAP_DRAVEL", "rivals", "BOSS_VESS_MIR",
+    return Dungeon(6, "MAP_DRAVEL", "rivals", "BOSS_VESS_MIR", "MAP_SUNFARM",
                    (records + R"(SetStandGraphic(ZIRA)
 ResetMarkerData(MAP_DRAVEL)
 SetObstacle(2, 1, 0, -150, 300, 0)
@@ -242,7 +243,9 @@ SetGimmick(2, 0, 3, 500, 200, 0, 0)
 SetTreasure(3, 1220, -200, 0, 0)
 GateNext(MAP_SUNFARM, EVENT_1)
 )" + Check("MAP_SUNFARM", R"(    if npc == HELVE then
-        if IsEventClearFlag(MAP_SUNFARM, EVENT_1) or not IsGetItem(930) then return Run(E .. "farmer_wait.txt") end
+        if IsEventClearFlag(MAP_SUNFARM, EVENT_1) or not IsBossClearFlag(BOSS_VESS_MIR) or not IsGetItem(930) then
+            return Run(E .. "farmer_wait.txt")
+        end
         Release(MAP_QUENDAL)
         return Run(E .. "farmer.txt")
     end
@@ -307,39 +310,38 @@ std::string StoryPlaceScript(int32_t place) {
 
 const std::vector<RouteStep>& StoryRoute() {
     static const std::vector<RouteStep> route = {
-        {0, 1, "enter", "data/event/ostwen/prologue.txt"},
-        {0, 2, "talk", "RASMOL"},
-        {1, 1, "enter", "data/event/village/arrive.txt"},
-        {1, 2, "talk", "NIVVA"},
-        {2, 1, "enter", "data/event/tesmar/arrive.txt"},
-        {2, 3, "talk", "QUILLA"},
-        {3, 1, "enter", "data/event/forest/arrive.txt"},
-        {3, 3, "battle", "data/event/forest/brolla.txt"},
-        {3, 3, "enter", "data/event/forest/brolla_after.txt"},
-        {4, 1, "enter", "data/event/mistlake/arrive.txt"},
-        {4, 2, "minigame", "data/event/mistlake/skate.txt"},
-        {4, 3, "battle", "data/event/mistlake/kalda.txt"},
-        {4, 3, "enter", "data/event/mistlake/kalda_after.txt"},
-        {5, 1, "enter", "data/event/bamboo/arrive.txt"},
-        {5, 3, "battle", "data/event/bamboo/drusa.txt"},
-        {5, 3, "enter", "data/event/bamboo/drusa_after.txt"},
-        {6, 1, "enter", "data/event/dravel/arrive.txt"},
-        {6, 3, "battle", "data/event/dravel/rivals.txt"},
-        {6, 3, "enter", "data/event/dravel/rivals_after.txt"},
-        {7, 1, "enter", "data/event/sunfarm/arrive.txt"},
-        {7, 3, "talk", "HELVE"},
-        {8, 1, "enter", "data/event/quendal/arrive.txt"},
-        {8, 2, "enter", "data/event/quendal/door.txt"},
-        {8, 3, "battle", "data/event/quendal/skarvel.txt"},
-        {8, 3, "enter", "data/event/quendal/finale.txt"},
+        {0, 1, "enter", "-", "data/event/ostwen/prologue.txt"},
+        {0, 2, "talk", "RASMOL", "data/event/ostwen/shop.txt"},
+        {1, 1, "enter", "-", "data/event/village/arrive.txt"},
+        {1, 2, "talk", "NIVVA", "data/event/village/nivva.txt"},
+        {2, 1, "enter", "-", "data/event/tesmar/arrive.txt"},
+        {2, 3, "talk", "QUILLA", "data/event/tesmar/quilla.txt"},
+        {3, 1, "enter", "-", "data/event/forest/arrive.txt"},
+        {3, 3, "battle", "-", "data/event/forest/brolla.txt"},
+        {3, 3, "won", "-", "data/event/forest/brolla_after.txt"},
+        {4, 1, "enter", "-", "data/event/mistlake/arrive.txt"},
+        {4, 3, "battle", "-", "data/event/mistlake/kalda.txt"},
+        {4, 3, "won", "-", "data/event/mistlake/kalda_after.txt"},
+        {5, 1, "enter", "-", "data/event/bamboo/arrive.txt"},
+        {5, 3, "battle", "-", "data/event/bamboo/drusa.txt"},
+        {5, 3, "won", "-", "data/event/bamboo/drusa_after.txt"},
+        {6, 1, "enter", "-", "data/event/dravel/arrive.txt"},
+        {6, 3, "battle", "-", "data/event/dravel/rivals.txt"},
+        {6, 3, "won", "-", "data/event/dravel/rivals_after.txt"},
+        {7, 1, "enter", "-", "data/event/sunfarm/arrive.txt"},
+        {7, 3, "talk", "HELVE", "data/event/sunfarm/farmer.txt"},
+        {8, 1, "enter", "-", "data/event/quendal/arrive.txt"},
+        {8, 2, "enter", "-", "data/event/quendal/door.txt"},
+        {8, 3, "battle", "-", "data/event/quendal/skarvel.txt"},
+        {8, 3, "won", "-", "data/event/quendal/finale.txt"},
     };
     return route;
 }
 
 std::string StoryRouteText() {
-    std::string s = "# place area how what: the story's steps from the new game to the ending\n";
+    std::string s = "# place area how who text: the story's steps from the new game to the ending\n";
     for (const RouteStep& r : StoryRoute())
-        s += std::to_string(r.place) + " " + std::to_string(r.area) + " " + r.how + " " + r.what + "\n";
+        s += std::to_string(r.place) + " " + std::to_string(r.area) + " " + r.how + " " + r.who + " " + r.text + "\n";
     return s;
 }
 

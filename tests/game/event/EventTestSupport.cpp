@@ -135,7 +135,9 @@ void EventTest::MountEvents(const std::map<std::string, std::string>& files) {
     static const std::vector<std::pair<std::string, std::vector<uint8_t>>> generated = [] {
         std::vector<std::pair<std::string, std::vector<uint8_t>>> built;
         for (const auto& [path, writer] : datatest::GeneratedTree().archives())
-            if (writer.count() > 0 && path != kEventArchive) built.emplace_back(path, writer.Build());
+            // The places' field archives take turns in one slot in the game; the interpreter reads none of them.
+            if (writer.count() > 0 && path != kEventArchive && path.rfind("data/field/", 0) != 0)
+                built.emplace_back(path, writer.Build());
         return built;
     }();
     kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
