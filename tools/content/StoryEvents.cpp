@@ -87,7 +87,7 @@ void Ostwen(DataTree& tree) {
             .Cmd("STAND_NO_ACTIVE " + N(c::VESSA))
             .Cmd("STAND_OFF ALL")
             .Cmd("FLAG 0")
-            .Cmd("MESS 地図から村へ行けるようになった")
+            .Cmd("MESS 市場通りの先から村へ行ける")
             .End());
     Put(tree, p, "shop.txt",
         Text().Talk(c::RASMOL, {"いらっしゃい。旅の支度ならここで揃うよ。"}).Cmd("SHOP " + N(c::RASMOL) + " 0").End());
@@ -110,8 +110,8 @@ void Village(DataTree& tree) {
             .Cmd("ADD " + N(c::NIVVA) + " 3")
             .Cmd("HIDE " + N(c::NIVVA))
             .Cmd("FLAG 1")
-            .Cmd("MESS テスマルと森へ行けるようになった")
-            .End());
+            .Cmd("MESS テスマルへ行けるようになった")
+            .Last("MAP ;"));
     Put(tree, p, "shop.txt",
         Text().Talk(c::MEDRA, {"薬も武器も、村の店にしてはいい品よ。"}).Cmd("SHOP " + N(c::MEDRA) + " 1").End());
     Put(tree, p, "ravell.txt", Text().Talk(c::RAVELL, {"ニッヴァをよろしくね。", "あの子、森の奥にも詳しいのよ。"}).End());
@@ -129,7 +129,13 @@ void Tesmar(DataTree& tree) {
             .Talk(c::QUILLA, {"倉庫で雨宿りしてたの。", "あなたたち、妖精退治に行くんでしょ？"})
             .Last("DIV 仲間にする quilla_yes.txt 断る quilla_no.txt;"));
     Put(tree, p, "quilla_yes.txt",
-        Text().Cmd("ADD " + N(c::QUILLA) + " 4").Cmd("HIDE " + N(c::QUILLA)).Cmd("FLAG 1").Cmd("GET 1120 2 true").End());
+        Text()
+            .Cmd("ADD " + N(c::QUILLA) + " 4")
+            .Cmd("HIDE " + N(c::QUILLA))
+            .Cmd("FLAG 1")
+            .Cmd("GET 1120 2 true")
+            .Cmd("MESS 森へ行けるようになった")
+            .Last("MAP ;"));
     Put(tree, p, "quilla_no.txt", Text().Talk(c::QUILLA, {"そう……気が変わったらまた来てね。"}).End());
 }
 
@@ -252,7 +258,7 @@ void Sunfarm(DataTree& tree) {
             .Cmd("AREABG 4")
             .Cmd("FLAG 1")
             .Cmd("MESS 城へ行けるようになった")
-            .End());
+            .Last("MAP ;"));
     Put(tree, p, "farmer_wait.txt", Text().Talk(c::HELVE, {"城の扉は星と月の鍵がないと開かないよ。"}).End());
 }
 

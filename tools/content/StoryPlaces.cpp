@@ -67,7 +67,6 @@ SetGimmick(3, 0, 3, 100, -250, 0, 0)
 SetGimmick(1, 2, 2, 1310, -350, 0, 0)
 -- The way round to the castle opens once the castle does.
 if not IsMapReleaseFlag(MAP_QUENDAL) then DeleteAreaChangeObject(2) end
-GateNext(MAP_OSTWEN, EVENT_0)
 function EventCheck()
     local npc = GetNPCId()
     local area = GetMapNo()
@@ -108,7 +107,6 @@ end
 GateNext(MAP_VILLAGE, EVENT_1)
 )" + Check("MAP_VILLAGE", R"(    if npc == NIVVA and not IsPlayerUnit(NIVVA) then
         Release(MAP_TESMAR)
-        Release(MAP_FOREST)
         return Run(E .. "nivva.txt")
     end
     if npc == MEDRA then return Run(E .. "shop.txt") end
@@ -129,7 +127,10 @@ SetGimmick(2, 2, 0, 0, 250, 0, 0)
 SetTreasure(2, 1320, -300, 0, 0)
 GateNext(MAP_TESMAR, EVENT_1)
 )" + Check("MAP_TESMAR", R"(    if npc == RAVELL then return Run(E .. "shop.txt") end
-    if npc == QUILLA and not IsPlayerUnit(QUILLA) then return Run(E .. "quilla.txt") end
+    if npc == QUILLA and not IsPlayerUnit(QUILLA) then
+        Release(MAP_FOREST)
+        return Run(E .. "quilla.txt")
+    end
 )");
 }
 

@@ -284,10 +284,23 @@ TEST_F(StoryTest, TheRouteRunsFromTheNewGameToTheEnding) {
     for (palvo::CHARA_ID id = 1; id <= 8; ++id)
         if (palvo::PartyData::Instance().IsMember(id)) palvo::GraphicsRegistry::Instance().Register(id);
     int32_t place = -1;
+    bool toWorldMap = false;
     for (const datatool::RouteStep& step : datatool::StoryRoute()) {
         SCOPED_TRACE(std::string(step.how) + " " + step.text);
         if (step.place != place) {
-            if (place >= 0) EXPECT_TRUE(palvo::GameFlags::Instance().IsMapReleased(step.place));
+            if (place >= 0) {
+                // Over the world map (released there), or on foot through a zone the place's script left open.
+                EXPECT_TRUE(palvo::GameFlags::Instance().IsMapReleased(step.place));
+                bool onFoot = false;
+                for (int32_t area = 1; area <= 3; ++area) {
+                    state.SetArea(area);
+                    std::vector<palvo::WallRecord> walls;
+                    std::vector<palvo::AreaChangeRecord> zones;
+                    palvo::MapData::Instance().GetWallsAndZones(&walls, &zones);
+                    for (const auto& z : zones) onFoot |= z.target / 1000 == step.place + 1;
+                }
+                EXPECT_TRUE(toWorldMap || onFoot) << "no way from place " << place << " to " << step.place;
+            }
             place = step.place;
             EnterPlace(place);
         }
@@ -307,7 +320,9 @@ TEST_F(StoryTest, TheRouteRunsFromTheNewGameToTheEnding) {
         }
         EXPECT_EQ(events.text(), std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
         state.SetEncounterType(0);
+        state.SetAreaRequest(0);
         ASSERT_TRUE(RunEvent());
+        toWorldMap = state.GetAreaRequest() == -1;
         if (how == "battle") {
             // The scripted battle is set up; the field comes back to the area with it won.
             EXPECT_EQ(state.GetEncounterType(), 2);
