@@ -213,7 +213,7 @@ void Bamboo(DataTree& tree) {
             .Talk(c::DRUSA, {"毒の霧へようこそ。", "二度と出られないわよ。"})
             .Cmd("ANIM " + N(c::ORLEN) + " BATTLE_IDLE")
             .Cmd("FLAG 2")
-            .Battle(kBossMusic, {{c::DRUSA, 11}, {c::CROW, 9}, {c::CROW, 9}}));
+            .Battle(kBossMusic, {{c::DRUSA, 10}, {c::CROW, 8}, {c::CROW, 8}}));
     Put(tree, p, "drusa_after.txt",
         Text()
             .StandOn(c::OSSIA, "LEFT")
@@ -238,7 +238,7 @@ void Dravel(DataTree& tree) {
             .Talk(c::MIREL, {"ここはわたしとヴェッサに任せて！"})
             .Cmd("STAND_OFF " + N(c::MIREL))
             .Cmd("FLAG 2")
-            .Battle(kBossMusic, {{c::ZIRA, 13}, {c::NOCTA, 13}}));
+            .Battle(kBossMusic, {{c::ZIRA, 12}, {c::NOCTA, 12}}));
     Put(tree, p, "rivals_after.txt",
         Text()
             .Talk(c::VESSA, {"決着はついたわ。", "この先の花畑を抜ければ城よ。"})
@@ -283,7 +283,7 @@ void Quendal(DataTree& tree) {
             .Talk(c::ORLEN, {"終わらせるのは、わたしたちよ！"})
             .Cmd("SHAKE 60")
             .Cmd("FLAG 2")
-            .Battle(kLastMusic, {{c::SKARVEL, 16}}));
+            .Battle(kLastMusic, {{c::SKARVEL, 15}}));
     Put(tree, p, "finale.txt",
         Text()
             .Cmd("FADE WHITE_OUT 60")

@@ -56,6 +56,17 @@ std::map<std::string, std::string> EventEntries(const std::string& suffix) {
     return out;
 }
 
+// The CR LF lines of an event text.
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t eol = text.find("\r\n", at);
+        lines.push_back(text.substr(at, eol - at));
+        at = eol == std::string::npos ? text.size() : eol + 2;
+    }
+    return lines;
+}
+
 class StoryTest : public EventTest {
 protected:
     void SetUp() override {
@@ -199,11 +210,7 @@ TEST_F(StoryTest, EveryEventTextRunsToItsEndAndNamesWhatExists) {
         EXPECT_TRUE(RunEvent()) << path;
         ExpectClean(path);
         // Names and items.
-        std::string word;
-        for (size_t at = 0; at < text.size();) {
-            const size_t eol = text.find("\r\n", at);
-            const std::string line = text.substr(at, eol - at);
-            at = eol == std::string::npos ? text.size() : eol + 2;
+        for (const std::string& line : Lines(text)) {
             const size_t blank = line.find(' ');
             const std::string cmd = line.substr(0, blank);
             if (blank == std::string::npos || line.back() != ';') continue;
@@ -258,12 +265,7 @@ TEST_F(StoryTest, EveryScriptFunctionAndEventCommandIsUsed) {
                               "DIV", "EVENT", "END", "MAP", "AREABG", "ENDING", "MINIGAME"};
     std::map<std::string, int> used;
     for (const auto& [path, text] : EventEntries(".txt")) {
-        for (size_t at = 0; at < text.size();) {
-            const size_t eol = text.find("\r\n", at);
-            const std::string line = text.substr(at, eol - at);
-            at = eol == std::string::npos ? text.size() : eol + 2;
-            ++used[line.substr(0, line.find(' '))];
-        }
+        for (const std::string& line : Lines(text)) ++used[line.substr(0, line.find(' '))];
     }
     for (const char* c : commands) EXPECT_GT(used[c], 0) << c;
     EXPECT_EQ(used["STAGE"], 0);
