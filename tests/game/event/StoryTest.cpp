@@ -29,6 +29,7 @@ extern "C" {
 #include "game/event/EventLua.h"
 #include "game/event/EventState.h"
 #include "game/event/EventText.h"
+#include "game/skate/SkateState.h"
 #include "game/object/Fade.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/InstantMessage.h"
@@ -338,6 +339,50 @@ TEST_F(StoryTest, TheRouteRunsFromTheNewGameToTheEnding) {
     for (palvo::CHARA_ID id = 1; id <= 8; ++id) EXPECT_TRUE(palvo::PartyData::Instance().IsMember(id)) << id;
     const uint32_t bosses = 1 | 2 | 8 | 128;  // Vessa and Mirel's fight, Kalda, Drusa, Brolla
     EXPECT_EQ(palvo::GameFlags::Instance().TestBossFlags(bosses), bosses);
+}
+
+}  // namespace
+
+namespace {
+
+// The frozen lake: no skates, no skating; with them the first course; back with its first stage cleared at
+// rank B or better the prize, then the second course.
+TEST_F(StoryTest, TheLakeOffersTheFirstCourseThenThePrizeThenTheSecond) {
+    palvo::PlayerState& state = palvo::PlayerState::Instance();
+    palvo::EventState& events = palvo::EventState::Instance();
+    lua_State* L = palvo::SystemHub::Instance().GetLuaState();
+    EnterPlace(4);
+    lua_getglobal(L, "DUMMY");
+    const int32_t dummy = static_cast<int32_t>(lua_tointeger(L, -1));
+    lua_settop(L, 0);
+    state.SetArea(2);
+    auto talk = [&](const char* expected) {
+        SCOPED_TRACE(expected);
+        FreshScene();
+        ASSERT_TRUE(events.CheckTalk(dummy));
+        int32_t size = 0;
+        const uint8_t* bytes = kovolib::ArchiveManager::Instance().GetFile(expected, &size);
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(events.text(), std::string(reinterpret_cast<const char*>(bytes), static_cast<size_t>(size)));
+        ASSERT_TRUE(RunEvent());
+        ExpectClean(expected);
+    };
+    talk("data/event/mistlake/skate_no_shoes.txt");
+    palvo::Inventory::Instance().Add(960, 1, 1);
+    talk("data/event/mistlake/skate.txt");
+    EXPECT_EQ(kovolib::SceneManager::Instance().GetNextScene(), 7);
+    EXPECT_EQ(palvo::skate::SkateState::Instance().course, 9);
+
+    // Back from the lake without a stage cleared: nothing; with stage 1 at rank B (word 10 bit 0): the prize.
+    EXPECT_FALSE(events.CheckOnEnter());
+    palvo::GameFlags::Instance().SetEventFlags(10, 1u);
+    FreshScene();
+    ASSERT_TRUE(events.CheckOnEnter());
+    ASSERT_TRUE(RunEvent());
+    EXPECT_GT(palvo::Inventory::Instance().GetCount(950), 0);
+    EXPECT_FALSE(events.CheckOnEnter()) << "the prize once only";
+    talk("data/event/mistlake/skate_hard.txt");
+    EXPECT_EQ(palvo::skate::SkateState::Instance().course, 11);
 }
 
 }  // namespace
