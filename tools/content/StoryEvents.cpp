@@ -250,6 +250,7 @@ void Dravel(DataTree& tree) {
 void Sunfarm(DataTree& tree) {
     const int p = 7;
     Put(tree, p, "arrive.txt", Text().Cmd("TELOP 花畑").Cmd("FLAG 0").End());
+    Put(tree, p, "save.txt", Text().Talk(c::TOVIK, {"城はもうすぐだ。ここで休んでいけ。"}).Cmd("RECOVER ").End());
     Put(tree, p, "farmer.txt",
         Text()
             .Talk(c::HELVE, {"星の鍵を持っているのかい？", "なら城の扉を開ける月の鍵を渡そう。"})

@@ -239,11 +239,13 @@ std::string Sunfarm() {
         {"TUBBA", 2, 450, 0, "AI_X_MOVE", 150, 150, {{"TUBBA", 12}, {"FUZZBALL", 11}}},
         {"CROW", 3, -450, 80, "AI_FLOAT_HOMING", 150, 150, {{"CROW", 12}, {"CROW", 12}, {"CROW", 12}}},
     });
-    return Head(7) + records + R"(SetNPCArrange(HELVE, 3, 400, 0, false)
+    return Head(7) + records + R"(SetNPCArrange(TOVIK, 1, -500, 0, false)
+SetNPCArrange(HELVE, 3, 400, 0, false)
 SetGimmick(2, 0, 3, 500, 200, 0, 0)
 SetTreasure(3, 1220, -200, 0, 0)
 GateNext(MAP_SUNFARM, EVENT_1)
-)" + Check("MAP_SUNFARM", R"(    if npc == HELVE then
+)" + Check("MAP_SUNFARM", R"(    if npc == TOVIK then return Run(E .. "save.txt") end
+    if npc == HELVE then
         if IsEventClearFlag(MAP_SUNFARM, EVENT_1) or not IsBossClearFlag(BOSS_VESS_MIR) or not IsGetItem(930) then
             return Run(E .. "farmer_wait.txt")
         end
