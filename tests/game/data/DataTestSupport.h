@@ -31,7 +31,8 @@ inline void MountTree(const datatool::DataTree& tree) {
     archives.ReleaseAll();
     int slot = 0;
     for (const auto& [path, writer] : tree.archives()) {
-        if (writer.count() == 0) continue;
+        // The places' field archives take turns in one slot in the game; together they would overflow the slots.
+        if (writer.count() == 0 || path.rfind("data/field/", 0) == 0) continue;
         const Bytes bytes = writer.Build();
         ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes.data(), bytes.size())) << path;
     }
