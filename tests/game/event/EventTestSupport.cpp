@@ -8,6 +8,7 @@ extern "C" {
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/FontManager.h"
 #include "engine/render/TextureManager.h"
 #include "game/Buttons.h"
@@ -105,6 +106,9 @@ void EventTest::SetUp() {
     ASSERT_NE(window, nullptr);
     hub.SetFieldMessageWindow(window);
     palvo::GraphicsRegistry::Instance().Reset();
+    // No scene runs here; a game an earlier test ran and ended leaves its last scene id current (the title),
+    // which MINIGAME would take for the title's own start.
+    kovolib::SceneManager::Instance().Init();
     palvo::EventState::Instance().Reset();
     palvo::EventState::Instance().SetField(&field);
     lua_State* L = palvo::SetupEventLua();
