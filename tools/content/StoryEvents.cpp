@@ -68,7 +68,7 @@ void Put(DataTree& tree, int32_t place, const std::string& file, const Text& t) 
     AddDataFile(tree, std::string("data/event/") + StoryFolder(place) + "/" + file, t.Bytes());
 }
 
-// Music ids: 3 an ordinary battle, 4 a boss, 16 the last battle (the ending's own piece is 17).
+// The music of the bosses' battles and of the last one (17, which plays once, is the ending's).
 constexpr int kBossMusic = 4;
 constexpr int kLastMusic = 16;
 
