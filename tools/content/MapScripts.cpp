@@ -1,12 +1,12 @@
-// The nine places' map scripts, Lua source in the event archive. Each defines EventCheck, which the event
-// interpreter asks on every area entry and talk; none of them starts an event yet. After it the place's areas are
-// declared.
+// The nine places' map scripts, Lua source in the event archive: the place's areas, then its story (people,
+// enemies, boxes and EventCheck, which the event interpreter asks on every area entry and talk).
 #include <string>
 
 #include "game/data/MapData.h"
 #include "tools/DataTree.h"
 #include "tools/content/CharacterTable.h"
 #include "tools/content/FieldPlaces.h"
+#include "tools/content/Story.h"
 
 namespace datatool {
 namespace {
@@ -15,8 +15,9 @@ void Build(DataTree& tree) {
     for (int32_t place = 0; place < palvo::kPlaceCount; ++place) {
         const std::string path = palvo::GetMapScriptPath(place);
         std::string script = "-- The map script of place " + std::to_string(place) + ".\n";
-        script += "function EventCheck()\n    return false\nend\n";
         script += FieldLayoutScript(place);
+        // The story's records and EventCheck come after the layout, whose zones its gates remove.
+        script += StoryPlaceScript(place);
         AddDataFile(tree, path, script);
     }
 }

@@ -8,6 +8,7 @@ extern "C" {
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/text/FontManager.h"
 #include "engine/render/TextureManager.h"
 #include "game/Buttons.h"
@@ -105,6 +106,9 @@ void EventTest::SetUp() {
     ASSERT_NE(window, nullptr);
     hub.SetFieldMessageWindow(window);
     palvo::GraphicsRegistry::Instance().Reset();
+    // No scene runs here; a game an earlier test ran and ended leaves its last scene id current (the title),
+    // which MINIGAME would take for the title's own start.
+    kovolib::SceneManager::Instance().Init();
     palvo::EventState::Instance().Reset();
     palvo::EventState::Instance().SetField(&field);
     lua_State* L = palvo::SetupEventLua();
@@ -135,7 +139,9 @@ void EventTest::MountEvents(const std::map<std::string, std::string>& files) {
     static const std::vector<std::pair<std::string, std::vector<uint8_t>>> generated = [] {
         std::vector<std::pair<std::string, std::vector<uint8_t>>> built;
         for (const auto& [path, writer] : datatest::GeneratedTree().archives())
-            if (writer.count() > 0 && path != kEventArchive) built.emplace_back(path, writer.Build());
+            // The places' field archives take turns in one slot in the game; the interpreter reads none of them.
+            if (writer.count() > 0 && path != kEventArchive && path.rfind("data/field/", 0) != 0)
+                built.emplace_back(path, writer.Build());
         return built;
     }();
     kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
