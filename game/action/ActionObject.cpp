@@ -20,7 +20,7 @@
 #include "game/action/NameTelop.h"
 #include "game/action/NpcList.h"
 #include "game/action/PlaceFields.h"
-#include "game/action/PlaceTable.h"
+#include "game/data/PlaceTable.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
 #include "game/data/PartyData.h"

@@ -4,7 +4,7 @@
 #include "engine/base/SystemLog.h"
 #include "engine/render/SxMesh.h"
 #include "game/SystemHub.h"
-#include "game/action/PlaceTable.h"
+#include "game/data/PlaceTable.h"
 #include "game/data/MapData.h"
 
 namespace palvo::action {

@@ -34,7 +34,8 @@ const char* const kOtherNames[] = {"eff_zako_shot",      "eff_shot_kunai",      
                                    "eff_bg_barrier_00",  "eff_bg_lake_00",        "eff_bg_lake_01",
                                    "eff_bg_magic_00",    "eff_bg_mist_00",        "eff_bg_mist_01",
                                    "eff_bg_vrinel_00",   "eff_charm_00",          "eff_exclam_point_00",
-                                   "eff_otakara_00",     "eff_save_point_00",     "eff_rocks_00"};
+                                   "eff_otakara_00",     "eff_save_point_00",     "eff_rocks_00",
+                                   "sky_cloud"};
 
 // Effects whose owners wait for them to end, and the update through which each must still play: the
 // casters count their hits (or close their beams) while these run.
@@ -48,7 +49,8 @@ const std::map<std::string, int> kMustStillPlay = {{"eff_orlen_spell_hit_00", 31
 const std::set<std::string> kMustNotEndAlone = {
     "eff_good_st_00", "eff_bad_st_00",  "eff_sr_gurd_00", "eff_lr_gurd_00",      "eff_spell_pre_00",
     "eff_zako_shot",  "eff_shot_kunai", "eff_vessa_shot", "eff_fenna_shot",      "eff_charm_00",
-    "eff_otakara_00", "eff_bg_mist_00", "eff_bg_lake_00", "eff_exclam_point_00", "eff_bg_barrier_00"};
+    "eff_otakara_00", "eff_bg_mist_00", "eff_bg_lake_00", "eff_exclam_point_00", "eff_bg_barrier_00",
+    "sky_cloud"};
 
 class CountingRenderer : public BatchRenderer {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/assets/SxFile.h"
-#include "game/action/PlaceTable.h"
+#include "game/data/PlaceTable.h"
 #include "game/data/BgEnvFile.h"
 #include "game/data/MapData.h"
 #include "tools/DataTree.h"

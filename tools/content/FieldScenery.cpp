@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/assets/SxFile.h"
-#include "game/action/PlaceTable.h"
+#include "game/data/PlaceTable.h"
 #include "game/data/BgEnvFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
@@ -552,7 +552,12 @@ std::vector<uint8_t> SkyMesh(float scale, const std::string& picture) {
 
 // Clouds drifting across the open sky, far behind everything.
 const fx::Recipe kSkyRecipes[] = {
-    {"sky_cloud", 0, true, [](fx::EffectBuilder& b) { fx::Smoke(b, 0.08f, 0, 900, 400, 500, fx::C(1, 1, 1, 0.25f)); }},
+    {"sky_cloud", 0, fx::kEndless,
+     [](fx::EffectBuilder& b) {
+         // A few clouds are there from the first frame; each lives under the 300 updates a stopped background has
+         // to clear.
+         fx::AddBurst(fx::Smoke(b, 0.08f, 0, 900, 280, 500, fx::C(1, 1, 1, 0.25f)), 4);
+     }},
 };
 const fx::RecipeShelf skyShelf(60, kSkyRecipes);
 
