@@ -150,9 +150,15 @@ TEST_F(Interpreter, ACheckWhileRunningChangesNothingAndFalseKeepsTheState) {
     EXPECT_FALSE(Events().CheckOnEnter());
     EXPECT_EQ(Events().text(), "");
 
-    // An error in EventCheck (or none defined) is reported and the check is false.
+    // No EventCheck defined (a place without its script): nothing starts, a log line and no message box.
     kovolib::ErrorCapture errors;
     ASSERT_EQ(Lua("EventCheck = nil"), "");
+    EXPECT_FALSE(Events().CheckOnEnter());
+    EXPECT_TRUE(errors.reports().empty());
+    EXPECT_NE(Log().find("###Error::EventState::Check EventCheck is not defined"), std::string::npos);
+    EXPECT_TRUE(Events().IsFinished());
+    // An error raised in EventCheck is reported and the check is false.
+    ASSERT_EQ(Lua("function EventCheck() error('broken') end"), "");
     EXPECT_FALSE(Events().CheckTalk(2));
     ASSERT_EQ(errors.reports().size(), 1u);
     EXPECT_EQ(errors.reports()[0].text.rfind("EventCheck Lua Error::", 0), 0u);
