@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
 #include "engine/assets/PngFile.h"
+#include "tools/DataTree.h"
 #include "tools/Canvas.h"
 #include "tools/DrawKit.h"
 #include "tools/content/CharacterSprites.h"
@@ -29,6 +32,62 @@ void Blit(Canvas& sheet, const Canvas& picture, const std::vector<uint32_t>* col
         }
 }
 
+// A picture the data tree holds, decoded ("" or a picture that does not decode gives an empty canvas).
+Canvas LoadPicture(const std::string& name) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr image(loader.Load(name));
+    if (!image || !image->pixels) return Canvas(1, 1, 0);
+    Canvas canvas(image->width, image->height, 0);
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            const uint8_t* p = image->pixels + (static_cast<size_t>(y) * image->width + x) * 4;
+            canvas.Set(x, y, uint32_t{p[3]} << 24 | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0]);  // blue first
+        }
+    return canvas;
+}
+
+// A row of pictures of the data tree, each shrunk to fit the cell height when larger.
+int PictureRow(Canvas& sheet, int y, const char* title, const std::vector<std::string>& names, int cellHeight) {
+    sheet.Text(4, y + 2, title, 0xFFE0E0E0u, 1);
+    int x = 80;
+    for (const std::string& name : names) {
+        const Canvas picture = LoadPicture(name);
+        const int step = std::max(1, (picture.height() + cellHeight - 1) / cellHeight);
+        Canvas small(std::max(1, picture.width() / step), std::max(1, picture.height() / step), 0);
+        for (int py = 0; py < small.height(); ++py)
+            for (int px = 0; px < small.width(); ++px) small.Set(px, py, picture.Get(px * step, py * step));
+        // A checker under the picture shows what is see-through.
+        for (int cy = 0; cy < small.height(); cy += 8)
+            for (int cx = 0; cx < small.width(); cx += 8)
+                sheet.FillRect(x + cx, y + kLabelBand + cy, std::min(8, small.width() - cx), std::min(8, small.height() - cy),
+                               ((cx + cy) / 8) % 2 ? 0xFF2A2E34u : 0xFF4A5058u);
+        Blit(sheet, small, nullptr, x, y + kLabelBand, 1);
+        x += small.width() + 12;
+    }
+    return y + kLabelBand + cellHeight + 8;
+}
+
+struct PictureSet {
+    const char* title;
+    std::vector<std::string> names;
+    int cellHeight;
+};
+
+std::vector<PictureSet> PictureSets() {
+    std::vector<PictureSet> sets;
+    for (const char* place : {"ostwen", "village", "forest", "bamboo", "sunfarm", "quendal"}) {
+        const std::string base = std::string("data/field/") + place + "/bt_" + place;
+        sets.push_back({place, {base + "_backdrop.bmp", base + "_ground.bmp", base + "_prop.bmp"}, 256});
+    }
+    const std::string ui = "data/game/interface/";
+    sets.push_back({"HUD", {ui + "score.bmp", "data/game/battle/bt_menu_sitajiki_00.bmp", "data/character/orlen/orlen_name.bmp",
+                            ui + "TotalDamage.bmp", ui + "HitCount.bmp", ui + "levelup.bmp", ui + "tile03.bmp",
+                            ui + "cursor_02_000.bmp", ui + "attack_counter.bmp"},
+                    160});
+    sets.push_back({"DIALOGS", {"data/game/battle/bt_result_dialog.bmp", ui + "menu_item_seve.bmp"}, 256});
+    return sets;
+}
+
 }  // namespace
 
 std::vector<uint8_t> DrawContactSheet() {
@@ -40,8 +99,20 @@ std::vector<uint8_t> DrawContactSheet() {
             columns = std::max(columns, SpritePoses(plan).size());
         }
     const int width = static_cast<int>(columns) * kCell + 80;
-    const int height = static_cast<int>(cast.size()) * (kCell + kLabelBand) + 8;
-    Canvas sheet(width, height, kBackdrop);
+    // The stages' and the interface's pictures come from the data tree itself.
+    DataTree tree;
+    BuildAll(tree);
+    std::vector<std::vector<uint8_t>> archives;
+    kovolib::ArchiveManager& manager = kovolib::ArchiveManager::Instance();
+    int slot = 0;
+    for (const auto& [path, writer] : tree.archives()) {
+        archives.push_back(writer.Build());
+        manager.LoadFromMemory(path, slot++, archives.back().data(), archives.back().size());
+    }
+    const std::vector<PictureSet> sets = PictureSets();
+    int height = static_cast<int>(cast.size()) * (kCell + kLabelBand) + 8;
+    for (const PictureSet& set : sets) height += kLabelBand + set.cellHeight + 8;
+    Canvas sheet(std::max(width, 1400), height, kBackdrop);
     int y = 4;
     for (const CharaPlan* plan : cast) {
         sheet.Text(4, y + 2, plan->label, 0xFFE0E0E0u, 1);
@@ -57,6 +128,8 @@ std::vector<uint8_t> DrawContactSheet() {
         }
         y += kCell + kLabelBand;
     }
+    for (const PictureSet& set : sets) y = PictureRow(sheet, y, set.title, set.names, set.cellHeight);
+    manager.ReleaseAll();
     return kovolib::WritePngRgba(sheet.Rgba().data(), sheet.width(), sheet.height(), false);
 }
 

@@ -769,12 +769,14 @@ std::vector<uint8_t> DrawPaletteImage(const CharaPlan& plan) {
     return kovolib::WriteBmp8(canvas.Indices().data(), canvas.width(), canvas.height(), palette);
 }
 
+// The member's colour from top to bottom behind the name, in white with a dark rim.
 std::vector<uint8_t> DrawNamePlate(const CharaPlan& plan) {
-    const uint32_t colour = 0xFF000000u | plan.colour;
-    Canvas canvas(128, 32, 0xC0101018u);
-    canvas.FrameRect(0, 0, 128, 32, 2, colour);
-    canvas.TextCentered(65, 10, plan.label, 0xFF000000u, 2);
-    canvas.TextCentered(64, 9, plan.label, 0xFFFFFFFFu, 2);
+    const uint32_t colour = Opaque(plan.colour);
+    Canvas canvas(128, 32, kClear);
+    FillRoundRect(canvas, 0, 0, 128, 32, 7, Mix(colour, 0xFF000000u, 0.6f));
+    FillRoundRect(canvas, 2, 2, 124, 28, 6, 0xFF000000u);
+    VerticalGradient(canvas, 4, 3, 120, 26, Mix(colour, 0xFFFFFFFFu, 0.15f), Mix(colour, 0xFF000000u, 0.45f));
+    OutlinedText(canvas, 64 - Canvas::TextWidth(plan.label, 2) / 2, 9, plan.label, 0xFFFFFFFFu, 0xFF101010u, 2);
     return kovolib::WriteBmp32(canvas.Rgba().data(), canvas.width(), canvas.height());
 }
 
