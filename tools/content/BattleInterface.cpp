@@ -29,7 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 //   panel's point, reach left to pixel 81; the name plate ends at pixel 61.
 // - TotalDamage.bmp (128 x 64 at (-13, 180)): the total's digits reach up to pixel 29; the word stays above.
 const std::vector<PictureWord> kWords = {
-    {"interface/score.bmp", "SCORE", 10, 23, 2, true},
+    {"interface/score.bmp", "SCORE", 6, 23, 2, true},
     {"battle/bt_result_dialog.bmp", "RESULT", 203, 7, 3, false},
     {"battle/bt_result_dialog.bmp", "EXP", 16, 47, 4, false},
     {"battle/bt_result_dialog.bmp", "BONUS", 16, 118, 4, false},

@@ -461,7 +461,7 @@ void DrawHumanoid(const Figure& f) {
     const uint32_t sleeve = look.outfit == Outfit::Kimono ? Main(kCloth2) : Main(kCloth);
     const Pt handF = Limb(c, armF, st.armF, st.armF + bend, 11 * u, (look.outfit == Outfit::Kimono ? 4.6f : 3.4f) * u * b, sleeve, Main(kSkin));
     if (st.swing) {
-        for (int k = 0; k < 7; ++k) Disc(c, Along(Offset(shoulder, -2 * u, 0), 0.4f + 0.35f * k, 20 * u), (1.1f + 0.15f * k) * u, kGlowOuter);
+        for (int k = 0; k < 7; ++k) Disc(c, Along(Offset(shoulder, -2 * u, 0), 0.4f + 0.35f * k, 17 * u), (1.1f + 0.15f * k) * u, kGlowOuter);
     }
     DrawHeld(f, handF, true);
     Disc(c, handF, 1.7f * u, Main(kSkin));
@@ -602,6 +602,7 @@ bool IsLight(uint32_t index) { return index == kGlowCore || index == kGlowOuter;
 struct Placement {
     float u;
     float x;
+    float ground;
 };
 
 // The figure's unit and where its feet stand: the size is the one that lets every pose of the character fit the
@@ -634,7 +635,7 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
             for (Pose p : {Pose::Idle0, Pose::Float, Pose::Dash, Pose::Back, Pose::Attack0, Pose::Attack1, Pose::Shot1, Pose::Spell,
                            Pose::Damage}) {
                 const InkBox b = bounds(u, p);
-                if (b.w > size.width - 4 || b.y < 2 || b.y + b.h > size.height - 2) fits = false;
+                if (b.w > size.width - 4 || b.h > size.height - 4 || b.y < 2) fits = false;
             }
             if (fits) break;
             u *= 0.94f;
@@ -646,7 +647,9 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
     const float left = static_cast<float>(b.x), right = static_cast<float>(b.x + b.w);
     if (left < 2) x += 2 - left;
     else if (right > static_cast<float>(size.width) - 2) x -= right - (static_cast<float>(size.width) - 2);
-    return {*unit, x};
+    // Fur or a hem reaching below the feet lifts the figure as far as it must.
+    const float below = static_cast<float>(b.y + b.h) - (static_cast<float>(size.height) - 2);
+    return {*unit, x, ground - std::max(0.0f, below)};
 }
 
 // The figure's unit for the character, worked out once.
@@ -705,7 +708,7 @@ Canvas DrawSpriteIndices(const CharaPlan& plan, Pose pose) {
     float unit = FigureUnit(plan, look, size);
     const Placement at = Place(plan, look, pose, size, &unit);
     Canvas canvas(size.width, size.height, kClear);
-    Figure figure{canvas, look, StanceOf(pose), at.u, at.x, static_cast<float>(size.height) - 3,
+    Figure figure{canvas, look, StanceOf(pose), at.u, at.x, at.ground,
                   plan.shape == CharaShape::Fairy ? 1.2f : 1.0f};
     if (plan.shape == CharaShape::Fairy) figure.st.lift += 2;  // fairies never touch the ground
     DrawFigure(figure, plan.shape);
