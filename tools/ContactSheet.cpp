@@ -84,6 +84,10 @@ std::vector<PictureSet> PictureSets() {
                             ui + "TotalDamage.bmp", ui + "HitCount.bmp", ui + "levelup.bmp", ui + "tile03.bmp",
                             ui + "cursor_02_000.bmp", ui + "attack_counter.bmp"},
                     160});
+    sets.push_back({"CARDS", {ui + "bt_spell_orlen_00.tga", ui + "bt_spell_vessa_00.tga", ui + "bt_spell_vessa_all_00.tga",
+                              ui + "cos_dot_orlen_00.tga", ui + "cos_dot_vessa_00.tga", ui + "cos_dot_mirel_00.tga",
+                              ui + "cos_dot_ff.tga", ui + "bt_m_spell_bg_00.tga", "data/game/battle/bg_02b.bmp"},
+                    128});
     sets.push_back({"DIALOGS", {"data/game/battle/bt_result_dialog.bmp", ui + "menu_item_seve.bmp"}, 256});
     return sets;
 }
