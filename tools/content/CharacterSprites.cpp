@@ -50,6 +50,7 @@ constexpr PoseInfo kPoses[] = {
     {Pose::Idle0, "IDLE0"},  {Pose::Idle1, "IDLE1"}, {Pose::Float, "FLOAT"}, {Pose::Dash, "DASH"},
     {Pose::Back, "BACK"},    {Pose::Attack0, "ATK0"}, {Pose::Attack1, "ATK1"}, {Pose::Shot0, "SHOT0"},
     {Pose::Shot1, "SHOT1"},  {Pose::Spell, "SPELL"}, {Pose::Damage, "DMG"},  {Pose::Talk, "TALK"},
+    {Pose::Stride, "STRIDE"},
 };
 
 // How a pose moves the figure (the artwork faces left: "forward" is towards -x). Angles are in radians from
@@ -68,6 +69,7 @@ Stance StanceOf(Pose pose) {
     case Pose::Idle1: return {0, 1, 0.35f, -0.3f, 0.1f, 0.0f, -0.12f, -0.05f, 2.5f, 1.5f};
     case Pose::Float: return {1, 4, 0.9f, -0.7f, 0.5f, -0.4f, -0.1f, -0.7f, 2.0f, 2};
     case Pose::Dash: return {-4, 1, -0.9f, 1.0f, 0.95f, 0.1f, -0.55f, -1.3f, 1.0f, 6};
+    case Pose::Stride: return {-4, 2, 1.0f, -0.9f, -0.5f, -1.2f, 0.9f, 0.1f, 1.2f, 6};
     case Pose::Back: return {3, 1, 0.6f, -0.8f, 0.2f, 0.4f, -0.5f, -0.2f, 2.8f, -2};
     case Pose::Attack0: return {2, 0, 2.7f, -0.6f, 0.4f, 0.1f, -0.35f, -0.1f, 3.5f, 1};
     case Pose::Attack1: return {-5, 0, 1.45f, -0.9f, 0.8f, 0.3f, -0.6f, -0.3f, 1.35f, 4, 0, false, false, true};
@@ -632,7 +634,7 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
         float u = fullHeight / figureUnits;
         for (int attempt = 0; attempt < 12; ++attempt) {
             bool fits = true;
-            for (Pose p : {Pose::Idle0, Pose::Float, Pose::Dash, Pose::Back, Pose::Attack0, Pose::Attack1, Pose::Shot1, Pose::Spell,
+            for (Pose p : {Pose::Idle0, Pose::Float, Pose::Dash, Pose::Stride, Pose::Back, Pose::Attack0, Pose::Attack1, Pose::Shot1, Pose::Spell,
                            Pose::Damage}) {
                 const InkBox b = bounds(u, p);
                 if (b.w > size.width - 4 || b.h > size.height - 4 || b.y < 2) fits = false;
@@ -687,9 +689,9 @@ std::string SpritePath(palvo::CHARA_ID id, Pose pose) {
 }
 
 std::vector<Pose> SpritePoses(const CharaPlan& plan) {
-    if (plan.role == CharaRole::Field) return {Pose::Idle0, Pose::Idle1, Pose::Dash, Pose::Damage, Pose::Talk};
-    return {Pose::Idle0,   Pose::Idle1, Pose::Float, Pose::Dash,  Pose::Back,  Pose::Attack0,
-            Pose::Attack1, Pose::Shot0, Pose::Shot1, Pose::Spell, Pose::Damage};
+    if (plan.role == CharaRole::Field) return {Pose::Idle0, Pose::Idle1, Pose::Dash, Pose::Stride, Pose::Damage, Pose::Talk};
+    return {Pose::Idle0,   Pose::Idle1, Pose::Float, Pose::Dash,  Pose::Stride, Pose::Back,
+            Pose::Attack0, Pose::Attack1, Pose::Shot0, Pose::Shot1, Pose::Spell,  Pose::Damage};
 }
 
 SpriteSize GetSpriteSize(const CharaPlan& plan) {

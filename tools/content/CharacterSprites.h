@@ -11,7 +11,8 @@
 
 namespace datatool {
 
-enum class Pose { Idle0, Idle1, Float, Dash, Back, Attack0, Attack1, Shot0, Shot1, Spell, Damage, Talk };
+// Stride is the dash's other step (legs and arms the other way round), so a run alternates two frames.
+enum class Pose { Idle0, Idle1, Float, Dash, Back, Attack0, Attack1, Shot0, Shot1, Spell, Damage, Talk, Stride };
 
 // The pose's name as drawn and as its file name ends ("ATK1", "..._atk1.bmp").
 const char* PoseName(Pose pose);
