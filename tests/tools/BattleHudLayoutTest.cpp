@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
-#include "tools/DataTree.h"
 #include "tools/DrawKit.h"
 #include "tools/content/BattleHudArt.h"
 #include "tools/content/CharacterTable.h"
+#include "tests/tools/GeneratedArchives.h"
 
 namespace {
 
@@ -34,30 +33,8 @@ std::string Show(const Rect& r) {
     return text;
 }
 
-class HudLayout : public ::testing::Test {
+class HudLayout : public toolstest::GeneratedArchives {
 protected:
-    static void SetUpTestSuite() {
-        datatool::BuildAll(tree());
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        int slot = 0;
-        for (const char* path : {"data/system.dat", "data/game.dat", "data/character.dat"}) {
-            bytes().push_back(tree().archives().at(path).Build());
-            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes().back().data(), bytes().back().size())) << path;
-        }
-    }
-    static void TearDownTestSuite() {
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        bytes().clear();
-    }
-    static datatool::DataTree& tree() {
-        static datatool::DataTree t;
-        return t;
-    }
-    static std::vector<std::vector<uint8_t>>& bytes() {
-        static std::vector<std::vector<uint8_t>> b;
-        return b;
-    }
 
     // The picture's alpha, one value a pixel from the top-left corner (a 1 x 1 clear canvas when missing).
     static Canvas Alpha(const std::string& name) {
