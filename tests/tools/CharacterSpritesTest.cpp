@@ -1,10 +1,13 @@
 // The characters' frame images: the figure only (inside the picture, no ink on its edge), every character a
-// figure of its own, and the frames of a motion moving.
+// figure of its own, and the frames of a motion moving; and the contact sheet that shows them all.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
+#include "engine/assets/ArchiveManager.h"
+#include "tools/ContactSheet.h"
 #include "tools/DrawKit.h"
 #include "tools/content/CharacterSprites.h"
 #include "tools/content/CharacterTable.h"
@@ -72,6 +75,26 @@ TEST(CharacterSprites, EveryCharacterIsAFigureOfItsOwnAndItsMotionsMove) {
                 for (int x = 0; x < one.width(); ++x) differ += ca.at(one.Get(x, y)) != cb.at(two.Get(x, y));
             EXPECT_GT(differ, 150) << cast[a]->label << " and " << cast[b]->label;
         }
+}
+
+}  // namespace
+
+namespace {
+
+// The contact sheet is a PNG large enough for a row per character shown (38) with every pose it has, and the
+// stages and the interface below them; writing it leaves no archive mounted.
+TEST(ContactSheet, HoldsTheWholeCastAndTheStagesInOnePicture) {
+    const std::vector<uint8_t> png = datatool::DrawContactSheet();
+    // The signature, then the header chunk with the width and height (big-endian); the game's decoder refuses
+    // pictures this tall, which the sheet is not meant for.
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(std::string(png.begin() + 1, png.begin() + 4), "PNG");
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    const auto word = [&](size_t at) { return png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]; };
+    EXPECT_GE(word(16), 12 * 120);
+    EXPECT_GE(word(20), 38 * 132 + 6 * 256);
+    int32_t size = 0;
+    EXPECT_EQ(kovolib::ArchiveManager::Instance().GetFile("data/game/interface/score.bmp", &size), nullptr);
 }
 
 }  // namespace
