@@ -29,7 +29,10 @@ struct HudRect {
 };
 constexpr HudRect kUnderlayRect{-100, -70, 100, 45};    // the status panel's underlay
 constexpr HudRect kNamePlateRect{-56, -14, 56, 14};     // the member's name plate
-constexpr HudRect kResultDialogRect{-205, -10, 95, 250};  // the result dialog
+// The result dialog: left of and above the party's level-up pictures. The nearest member (slot 0) stands at
+// screen x 512; its picture (128 wide) rises to about screen row 290 (interface y 10), below the dialog; the
+// other members stand right of x 580, clear of it.
+constexpr HudRect kResultDialogRect{-205, 22, 92, 250};
 
 // The item list's panel picture (1024 x 512, its upper half shown twice as tall): the panel's body and the
 // inset the item's description lines stand in, in picture pixels.

@@ -23,7 +23,7 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 // - score.bmp (256 x 64 on a 281.6 x 70.4 quad at (-260, 250)): the eight digits fill pixels 70..172 across,
 //   16..44 down; the word stands to their left.
 // - bt_result_dialog.bmp (512 x 256 on the dialog rectangle): the numbers, right-aligned at x 68, reach left to
-//   pixel 147 with eight digits; the experience, bonus and score rows fill pixels 35..87, 106..158 and 160..212
+//   pixel 148 with eight digits; the experience, bonus and score rows fill pixels 40..99, 121..180 and 183..242
 //   down; each word stands left of its row, the title in the band above them.
 // - bt_menu_sitajiki_00.bmp (128 x 64 on the underlay rectangle): the numbers, right-aligned 73 right of the
 //   panel's point, reach left to pixel 81; the name plate ends at pixel 61.
@@ -31,9 +31,9 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 const std::vector<PictureWord> kWords = {
     {"interface/score.bmp", "SCORE", 6, 23, 2, true},
     {"battle/bt_result_dialog.bmp", "RESULT", 203, 7, 3, false},
-    {"battle/bt_result_dialog.bmp", "EXP", 16, 47, 4, false},
-    {"battle/bt_result_dialog.bmp", "BONUS", 16, 118, 4, false},
-    {"battle/bt_result_dialog.bmp", "SCORE", 16, 172, 4, false},
+    {"battle/bt_result_dialog.bmp", "EXP", 16, 55, 4, false},
+    {"battle/bt_result_dialog.bmp", "BONUS", 16, 136, 4, false},
+    {"battle/bt_result_dialog.bmp", "SCORE", 16, 198, 4, false},
     {"battle/bt_menu_sitajiki_00.bmp", "HP", 62, 13, 1, false},
     {"battle/bt_menu_sitajiki_00.bmp", "MAX", 62, 29, 1, false},
     {"battle/bt_menu_sitajiki_00.bmp", "POW", 62, 44, 1, false},
@@ -170,7 +170,7 @@ Canvas ResultDialog() {
     VerticalGradient(canvas, 10, 5, 492, 28, 0xFF4A6490u, 0xFF2C3C5Cu);
     canvas.FillRect(10, 33, 492, 1, 0xFFC8A860u);
     // A light lane behind each row of numbers.
-    for (const int top : {38, 109, 163}) canvas.FillRect(12, top, 488, 46, 0xFF202C44u);
+    for (const int top : {42, 123, 185}) canvas.FillRect(12, top, 488, 56, 0xFF202C44u);
     DrawWord(canvas, FindHudWord("battle/bt_result_dialog.bmp", "RESULT"), 0xFFFFF0C0u, 0);
     for (const char* label : {"EXP", "BONUS", "SCORE"})
         DrawWord(canvas, FindHudWord("battle/bt_result_dialog.bmp", label), 0xFFE8D8A0u, 0);
