@@ -5,8 +5,8 @@
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
 #include "engine/assets/PngFile.h"
-#include "tools/DataTree.h"
 #include "tools/Canvas.h"
+#include "tools/DataTree.h"
 #include "tools/DrawKit.h"
 #include "tools/content/CharacterSprites.h"
 #include "tools/content/CharacterTable.h"
@@ -26,8 +26,10 @@ void Blit(Canvas& sheet, const Canvas& picture, const std::vector<uint32_t>* col
             uint32_t v = picture.Get(px, py);
             if (colours) v = v < colours->size() ? (*colours)[v] : 0;
             if ((v >> 24) == 0) continue;
-            if ((v >> 24) < 255) v = Mix(sheet.Get(std::min(x + px * scale, sheet.width() - 1), std::min(y + py * scale, sheet.height() - 1)),
-                                         Opaque(v), static_cast<float>(v >> 24) / 255.0f);
+            if ((v >> 24) < 255)
+                v = Mix(sheet.Get(std::min(x + px * scale, sheet.width() - 1),
+                                  std::min(y + py * scale, sheet.height() - 1)),
+                        Opaque(v), static_cast<float>(v >> 24) / 255.0f);
             sheet.FillRect(x + px * scale, y + py * scale, scale, scale, v);
         }
 }
@@ -59,8 +61,8 @@ int PictureRow(Canvas& sheet, int y, const char* title, const std::vector<std::s
         // A checker under the picture shows what is see-through.
         for (int cy = 0; cy < small.height(); cy += 8)
             for (int cx = 0; cx < small.width(); cx += 8)
-                sheet.FillRect(x + cx, y + kLabelBand + cy, std::min(8, small.width() - cx), std::min(8, small.height() - cy),
-                               ((cx + cy) / 8) % 2 ? 0xFF2A2E34u : 0xFF4A5058u);
+                sheet.FillRect(x + cx, y + kLabelBand + cy, std::min(8, small.width() - cx),
+                               std::min(8, small.height() - cy), ((cx + cy) / 8) % 2 ? 0xFF2A2E34u : 0xFF4A5058u);
         Blit(sheet, small, nullptr, x, y + kLabelBand, 1);
         x += small.width() + 12;
     }
@@ -80,13 +82,15 @@ std::vector<PictureSet> PictureSets() {
         sets.push_back({place, {base + "_backdrop.bmp", base + "_ground.bmp", base + "_prop.bmp"}, 256});
     }
     const std::string ui = "data/game/interface/";
-    sets.push_back({"HUD", {ui + "score.bmp", "data/game/battle/bt_menu_sitajiki_00.bmp", "data/character/orlen/orlen_name.bmp",
-                            ui + "TotalDamage.bmp", ui + "HitCount.bmp", ui + "levelup.bmp", ui + "tile03.bmp",
-                            ui + "cursor_02_000.bmp", ui + "attack_counter.bmp"},
+    sets.push_back({"HUD",
+                    {ui + "score.bmp", "data/game/battle/bt_menu_sitajiki_00.bmp",
+                     "data/character/orlen/orlen_name.bmp", ui + "TotalDamage.bmp", ui + "HitCount.bmp",
+                     ui + "levelup.bmp", ui + "tile03.bmp", ui + "cursor_02_000.bmp", ui + "attack_counter.bmp"},
                     160});
-    sets.push_back({"CARDS", {ui + "bt_spell_orlen_00.tga", ui + "bt_spell_vessa_00.tga", ui + "bt_spell_vessa_all_00.tga",
-                              ui + "cos_dot_orlen_00.tga", ui + "cos_dot_vessa_00.tga", ui + "cos_dot_mirel_00.tga",
-                              ui + "cos_dot_ff.tga", ui + "bt_m_spell_bg_00.tga", "data/game/battle/bg_02b.bmp"},
+    sets.push_back({"CARDS",
+                    {ui + "bt_spell_orlen_00.tga", ui + "bt_spell_vessa_00.tga", ui + "bt_spell_vessa_all_00.tga",
+                     ui + "cos_dot_orlen_00.tga", ui + "cos_dot_vessa_00.tga", ui + "cos_dot_mirel_00.tga",
+                     ui + "cos_dot_ff.tga", ui + "bt_m_spell_bg_00.tga", "data/game/battle/bg_02b.bmp"},
                     128});
     sets.push_back({"DIALOGS", {"data/game/battle/bt_result_dialog.bmp", ui + "menu_item_seve.bmp"}, 256});
     return sets;
@@ -124,7 +128,8 @@ std::vector<uint8_t> DrawContactSheet() {
         int x = 80;
         for (Pose pose : SpritePoses(*plan)) {
             const Canvas frame = DrawSpriteIndices(*plan, pose);
-            const int fx = x + (kCell - frame.width() * kScale) / 2, fy = y + kLabelBand + (kCell - frame.height() * kScale) / 2;
+            const int fx = x + (kCell - frame.width() * kScale) / 2,
+                      fy = y + kLabelBand + (kCell - frame.height() * kScale) / 2;
             sheet.FrameRect(fx - 1, fy - 1, frame.width() * kScale + 2, frame.height() * kScale + 2, 1, 0xFF505860u);
             Blit(sheet, frame, &colours, fx, fy, kScale);
             sheet.Text(x + 2, y + 2, PoseName(pose), 0xFF909890u, 1);

@@ -57,8 +57,10 @@ float Fbm(float x, float y, uint32_t seed, int octaves) {
 
 void FillEllipse(Canvas& c, float cx, float cy, float rx, float ry, uint32_t value) {
     if (rx <= 0 || ry <= 0) return;
-    const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry))), y1 = std::min(c.height() - 1, static_cast<int>(cy + ry));
-    const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx))), x1 = std::min(c.width() - 1, static_cast<int>(cx + rx));
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - ry))),
+              y1 = std::min(c.height() - 1, static_cast<int>(cy + ry));
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx))),
+              x1 = std::min(c.width() - 1, static_cast<int>(cx + rx));
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) {
             const float dx = (x + 0.5f - cx) / rx, dy = (y + 0.5f - cy) / ry;
@@ -70,7 +72,8 @@ void FillPolygon(Canvas& c, const std::vector<Pt>& points, uint32_t value) {
     if (points.size() < 3) return;
     float top = points[0].y, bottom = points[0].y;
     for (const Pt& p : points) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
-    const int y0 = std::max(0, static_cast<int>(std::floor(top))), y1 = std::min(c.height() - 1, static_cast<int>(bottom));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top))),
+              y1 = std::min(c.height() - 1, static_cast<int>(bottom));
     std::vector<float> xs;
     for (int y = y0; y <= y1; ++y) {
         const float py = y + 0.5f;
@@ -82,8 +85,8 @@ void FillPolygon(Canvas& c, const std::vector<Pt>& points, uint32_t value) {
         }
         std::sort(xs.begin(), xs.end());
         for (size_t k = 0; k + 1 < xs.size(); k += 2)
-            for (int x = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5f)));
-                 x < c.width() && x + 0.5f <= xs[k + 1]; ++x)
+            for (int x = std::max(0, static_cast<int>(std::ceil(xs[k] - 0.5f))); x < c.width() && x + 0.5f <= xs[k + 1];
+                 ++x)
                 c.Set(x, y, value);
     }
 }
@@ -93,8 +96,8 @@ void FillRoundRect(Canvas& c, int x, int y, int w, int h, int radius, uint32_t v
     c.FillRect(x + radius, y, w - 2 * radius, h, value);
     c.FillRect(x, y + radius, w, h - 2 * radius, value);
     const float r = static_cast<float>(radius);
-    for (const auto& [cx, cy] : {std::pair<float, float>{x + r, y + r}, {x + w - r, y + r}, {x + r, y + h - r},
-                                 {x + w - r, y + h - r}})
+    for (const auto& [cx, cy] :
+         {std::pair<float, float>{x + r, y + r}, {x + w - r, y + r}, {x + r, y + h - r}, {x + w - r, y + h - r}})
         FillEllipse(c, cx, cy, r, r, value);
 }
 
@@ -128,7 +131,8 @@ InkBox InkBounds(const Canvas& c, uint32_t clear, InkBox region) {
     int x0 = region.x + region.w, y0 = region.y + region.h, x1 = region.x - 1, y1 = region.y - 1;
     for (int y = std::max(0, region.y); y < std::min(c.height(), region.y + region.h); ++y)
         for (int x = std::max(0, region.x); x < std::min(c.width(), region.x + region.w); ++x)
-            if (c.Get(x, y) != clear) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            if (c.Get(x, y) != clear)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     if (x1 < x0) return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }

@@ -19,8 +19,8 @@ uint32_t Mix(uint32_t a, uint32_t b, float t);
 uint32_t Scale(uint32_t argb, float k);
 
 // ---- noise: the same numbers on every run and machine ----
-float Hash01(int32_t x, int32_t y, uint32_t seed);  // 0..1
-float ValueNoise(float x, float y, uint32_t seed);  // smooth, 0..1, one feature a unit
+float Hash01(int32_t x, int32_t y, uint32_t seed);        // 0..1
+float ValueNoise(float x, float y, uint32_t seed);        // smooth, 0..1, one feature a unit
 float Fbm(float x, float y, uint32_t seed, int octaves);  // octaves of ValueNoise, 0..1
 
 // ---- shapes; drawing outside the surface is clipped ----

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/assets/ImageLoader.h"
+#include "tests/tools/GeneratedArchives.h"
 #include "tools/DrawKit.h"
 #include "tools/content/BattleHudArt.h"
 #include "tools/content/CharacterTable.h"
-#include "tests/tools/GeneratedArchives.h"
 
 namespace {
 
@@ -24,7 +24,9 @@ using datatool::InkBox;
 struct Rect {
     float left, bottom, right, top;
     bool Overlaps(const Rect& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
-    bool Inside(const Rect& o) const { return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top; }
+    bool Inside(const Rect& o) const {
+        return left >= o.left && right <= o.right && bottom >= o.bottom && top <= o.top;
+    }
 };
 
 std::string Show(const Rect& r) {
@@ -35,7 +37,6 @@ std::string Show(const Rect& r) {
 
 class HudLayout : public toolstest::GeneratedArchives {
 protected:
-
     // The picture's alpha, one value a pixel from the top-left corner (a 1 x 1 clear canvas when missing).
     static Canvas Alpha(const std::string& name) {
         kovolib::ImageLoader loader;
@@ -50,8 +51,10 @@ protected:
 
     // A box of picture pixels laid on a quad of the picture's size w x h spanning the rectangle.
     static Rect OnQuad(const InkBox& box, int w, int h, const Rect& quad) {
-        const float sx = (quad.right - quad.left) / static_cast<float>(w), sy = (quad.top - quad.bottom) / static_cast<float>(h);
-        return {quad.left + box.x * sx, quad.top - (box.y + box.h) * sy, quad.left + (box.x + box.w) * sx, quad.top - box.y * sy};
+        const float sx = (quad.right - quad.left) / static_cast<float>(w),
+                    sy = (quad.top - quad.bottom) / static_cast<float>(h);
+        return {quad.left + box.x * sx, quad.top - (box.y + box.h) * sy, quad.left + (box.x + box.w) * sx,
+                quad.top - box.y * sy};
     }
 
     static Rect Word(const char* picture, const char* text, int w, int h, const Rect& quad) {
@@ -107,7 +110,8 @@ TEST_F(HudLayout, TheScoresWordKeepsClearOfItsEightDigitsOnTheScreen) {
     // The digits stand on the picture's plate, not on the see-through rest of it.
     const Canvas alpha = Alpha("data/game/interface/score.bmp");
     for (float x : {digits.left + 2, digits.right - 2}) {
-        const int px = static_cast<int>((x - quad.left) / 1.1f), py = static_cast<int>((quad.top - (digits.bottom + digits.top) / 2) / 1.1f);
+        const int px = static_cast<int>((x - quad.left) / 1.1f),
+                  py = static_cast<int>((quad.top - (digits.bottom + digits.top) / 2) / 1.1f);
         EXPECT_GE(alpha.Get(px, py), 0xC0u) << x;
     }
 }
@@ -116,7 +120,8 @@ TEST_F(HudLayout, TheResultDialogsWordsKeepClearOfItsThreeNumbers) {
     const datatool::HudRect d = datatool::kResultDialogRect;
     const Rect dialog{d.left, d.bottom, d.right, d.top};
     // Right-aligned at x 68, scale 28, at y 160 (experience), 88 (bonus) and 33 (score); eight digits at most.
-    const Rect numbers[] = {Number(68, 160, 28, 8, kRight), Number(68, 88, 28, 8, kRight), Number(68, 33, 28, 8, kRight)};
+    const Rect numbers[] = {Number(68, 160, 28, 8, kRight), Number(68, 88, 28, 8, kRight),
+                            Number(68, 33, 28, 8, kRight)};
     for (const Rect& n : numbers) EXPECT_TRUE(n.Inside(dialog)) << Show(n);
     EXPECT_FALSE(numbers[0].Overlaps(numbers[1]));
     EXPECT_FALSE(numbers[1].Overlaps(numbers[2]));
@@ -169,7 +174,8 @@ TEST_F(HudLayout, TheDamageTotalLeavesItsWordClearAndTheCaptionBoxTheAttackCount
     // (280, 210)).
     const Canvas box = Alpha("data/game/interface/tile03.bmp");
     const Canvas plate = Alpha("data/game/interface/attack_counter.bmp");
-    const Rect caption = OnQuad(datatool::InkBounds(box, 0), box.width(), box.height(), {70 - 256, 230 - 32, 70 + 256, 230 + 32});
+    const Rect caption =
+        OnQuad(datatool::InkBounds(box, 0), box.width(), box.height(), {70 - 256, 230 - 32, 70 + 256, 230 + 32});
     const Rect counter = OnQuad(datatool::InkBounds(plate, 0), plate.width(), plate.height(), {200, 130, 360, 290});
     EXPECT_FALSE(caption.Overlaps(counter)) << Show(caption) << " " << Show(counter);
     // Room for the caption's text from x -170.

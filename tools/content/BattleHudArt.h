@@ -27,8 +27,8 @@ const PictureWord& FindHudWord(const std::string& picture, const std::string& te
 struct HudRect {
     float left, bottom, right, top;
 };
-constexpr HudRect kUnderlayRect{-100, -70, 100, 45};    // the status panel's underlay
-constexpr HudRect kNamePlateRect{-56, -14, 56, 14};     // the member's name plate
+constexpr HudRect kUnderlayRect{-100, -70, 100, 45};  // the status panel's underlay
+constexpr HudRect kNamePlateRect{-56, -14, 56, 14};   // the member's name plate
 // The result dialog: left of and above the party's level-up pictures. The nearest member (slot 0) stands at
 // screen x 512; its picture (128 wide) rises to about screen row 290 (interface y 10), below the dialog; the
 // other members stand right of x 580, clear of it.

@@ -141,6 +141,10 @@ std::vector<uint8_t> FlatMesh(const std::string& texture, float left, float bott
     return kovolib::WriteSx({part});
 }
 
+std::vector<uint8_t> FlatMesh(const std::string& texture, const HudRect& r) {
+    return FlatMesh(texture, r.left, r.bottom, r.right, r.top);
+}
+
 // The status panel's underlay: a dark glass plate, its labels in the strip between the name plate and the
 // numbers.
 Canvas Underlay() {
@@ -224,17 +228,14 @@ void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     // Status panels: the underlay spans the numbers to the right of the panel's point, the name plate (the
     // member's picture replaces the mesh's) stands 60 to the left of it.
-    game.Add("game/battle/bt_menu_sitajiki_00.sx", FlatMesh("bt_menu_sitajiki_00.bmp", kUnderlayRect.left, kUnderlayRect.bottom, kUnderlayRect.right,
-                                                       kUnderlayRect.top));
+    game.Add("game/battle/bt_menu_sitajiki_00.sx", FlatMesh("bt_menu_sitajiki_00.bmp", kUnderlayRect));
     game.Add("game/battle/bt_menu_sitajiki_00.sxa", kovolib::WriteSxCompanion(BlendingCompanion(1, false)));
     game.Add("game/battle/bt_menu_sitajiki_00.bmp", Bmp32(Underlay()));
-    game.Add("game/battle/bt_menu_name_00.sx", FlatMesh("bt_menu_name_00.bmp", kNamePlateRect.left, kNamePlateRect.bottom,
-                                                   kNamePlateRect.right, kNamePlateRect.top));
+    game.Add("game/battle/bt_menu_name_00.sx", FlatMesh("bt_menu_name_00.bmp", kNamePlateRect));
     game.Add("game/battle/bt_menu_name_00.sxa", kovolib::WriteSxCompanion(BlendingCompanion(1, false)));
     game.Add("game/battle/bt_menu_name_00.bmp", Bmp32(NamePlate()));
     // The result dialog: its numbers stand at y 160, 88 and 33, right-aligned at x 68.
-    game.Add("game/battle/bt_result_dialog.sx", FlatMesh("bt_result_dialog.bmp", kResultDialogRect.left, kResultDialogRect.bottom,
-                                                         kResultDialogRect.right, kResultDialogRect.top));
+    game.Add("game/battle/bt_result_dialog.sx", FlatMesh("bt_result_dialog.bmp", kResultDialogRect));
     game.Add("game/battle/bt_result_dialog.sxa", kovolib::WriteSxCompanion(BlendingCompanion(1, false)));
     game.Add("game/battle/bt_result_dialog.bmp", Bmp32(ResultDialog()));
 

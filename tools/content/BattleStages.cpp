@@ -67,7 +67,8 @@ std::vector<uint8_t> Ground(Place place) {
             const auto wrapped = [&](float scale, uint32_t seed) {
                 const float fx = static_cast<float>(x) / kSize, fy = static_cast<float>(y) / kSize;
                 const float a = Fbm(fx * scale, fy * scale, seed, 3), b = Fbm((fx - 1) * scale, fy * scale, seed, 3);
-                const float c = Fbm(fx * scale, (fy - 1) * scale, seed, 3), d = Fbm((fx - 1) * scale, (fy - 1) * scale, seed, 3);
+                const float c = Fbm(fx * scale, (fy - 1) * scale, seed, 3),
+                            d = Fbm((fx - 1) * scale, (fy - 1) * scale, seed, 3);
                 return (a * (1 - fx) + b * fx) * (1 - fy) + (c * (1 - fx) + d * fx) * fy;
             };
             const float n = wrapped(8, 11), fine = Hash01(x, y, 5);
@@ -82,7 +83,8 @@ std::vector<uint8_t> Ground(Place place) {
                 break;
             }
             case Place::Village:  // grass with blades and a little earth
-                v = Vary(Mix(Rgb(0.30f, 0.50f, 0.20f), Rgb(0.45f, 0.40f, 0.22f), std::max(0.0f, n - 0.62f) * 3), fine, 0.22f);
+                v = Vary(Mix(Rgb(0.30f, 0.50f, 0.20f), Rgb(0.45f, 0.40f, 0.22f), std::max(0.0f, n - 0.62f) * 3), fine,
+                         0.22f);
                 if (Hash01(x, y / 3, 21) > 0.93f) v = Rgb(0.50f, 0.68f, 0.30f);
                 break;
             case Place::Forest:  // moss and fallen leaves in the gloom
@@ -117,18 +119,37 @@ std::vector<uint8_t> Backdrop(Place place) {
     Canvas canvas(kW, kH, 0xFF000000u);
     uint32_t skyTop = 0, skyLow = 0, far = 0, near = 0;
     switch (place) {
-    case Place::Town: skyTop = Rgb(0.30f, 0.22f, 0.42f), skyLow = Rgb(0.86f, 0.55f, 0.34f), far = Rgb(0.36f, 0.24f, 0.26f), near = Rgb(0.24f, 0.15f, 0.16f); break;
-    case Place::Village: skyTop = Rgb(0.30f, 0.50f, 0.80f), skyLow = Rgb(0.66f, 0.78f, 0.86f), far = Rgb(0.40f, 0.56f, 0.46f), near = Rgb(0.28f, 0.46f, 0.26f); break;
-    case Place::Forest: skyTop = Rgb(0.10f, 0.18f, 0.14f), skyLow = Rgb(0.28f, 0.40f, 0.30f), far = Rgb(0.16f, 0.26f, 0.18f), near = Rgb(0.08f, 0.13f, 0.09f); break;
-    case Place::Bamboo: skyTop = Rgb(0.52f, 0.62f, 0.50f), skyLow = Rgb(0.74f, 0.80f, 0.70f), far = Rgb(0.50f, 0.60f, 0.44f), near = Rgb(0.30f, 0.44f, 0.22f); break;
-    case Place::SunFarm: skyTop = Rgb(0.36f, 0.52f, 0.78f), skyLow = Rgb(0.84f, 0.66f, 0.42f), far = Rgb(0.44f, 0.46f, 0.22f), near = Rgb(0.70f, 0.52f, 0.08f); break;
-    case Place::Palace: skyTop = Rgb(0.12f, 0.10f, 0.18f), skyLow = Rgb(0.26f, 0.22f, 0.34f), far = Rgb(0.34f, 0.30f, 0.42f), near = Rgb(0.20f, 0.17f, 0.26f); break;
+    case Place::Town:
+        skyTop = Rgb(0.30f, 0.22f, 0.42f), skyLow = Rgb(0.86f, 0.55f, 0.34f), far = Rgb(0.36f, 0.24f, 0.26f),
+        near = Rgb(0.24f, 0.15f, 0.16f);
+        break;
+    case Place::Village:
+        skyTop = Rgb(0.30f, 0.50f, 0.80f), skyLow = Rgb(0.66f, 0.78f, 0.86f), far = Rgb(0.40f, 0.56f, 0.46f),
+        near = Rgb(0.28f, 0.46f, 0.26f);
+        break;
+    case Place::Forest:
+        skyTop = Rgb(0.10f, 0.18f, 0.14f), skyLow = Rgb(0.28f, 0.40f, 0.30f), far = Rgb(0.16f, 0.26f, 0.18f),
+        near = Rgb(0.08f, 0.13f, 0.09f);
+        break;
+    case Place::Bamboo:
+        skyTop = Rgb(0.52f, 0.62f, 0.50f), skyLow = Rgb(0.74f, 0.80f, 0.70f), far = Rgb(0.50f, 0.60f, 0.44f),
+        near = Rgb(0.30f, 0.44f, 0.22f);
+        break;
+    case Place::SunFarm:
+        skyTop = Rgb(0.36f, 0.52f, 0.78f), skyLow = Rgb(0.84f, 0.66f, 0.42f), far = Rgb(0.44f, 0.46f, 0.22f),
+        near = Rgb(0.70f, 0.52f, 0.08f);
+        break;
+    case Place::Palace:
+        skyTop = Rgb(0.12f, 0.10f, 0.18f), skyLow = Rgb(0.26f, 0.22f, 0.34f), far = Rgb(0.34f, 0.30f, 0.42f),
+        near = Rgb(0.20f, 0.17f, 0.26f);
+        break;
     }
     VerticalGradient(canvas, 0, 0, kW, kH, skyTop, skyLow);
     // Clouds or mist drifting across the sky.
     for (int y = 0; y < kH * 2 / 3; ++y)
         for (int x = 0; x < kW; ++x) {
-            const float cloud = Fbm(static_cast<float>(x) / 90.0f, static_cast<float>(y) / 30.0f, 7 + static_cast<uint32_t>(place), 4);
+            const float cloud =
+                Fbm(static_cast<float>(x) / 90.0f, static_cast<float>(y) / 30.0f, 7 + static_cast<uint32_t>(place), 4);
             if (cloud > 0.58f && place != Place::Palace)
                 canvas.Set(x, y, Mix(canvas.Get(x, y), Rgb(0.86f, 0.84f, 0.82f), std::min(0.5f, (cloud - 0.58f) * 3)));
         }
@@ -167,7 +188,8 @@ std::vector<uint8_t> Backdrop(Place place) {
             const float haze = static_cast<float>(y) / kH * 0.35f;
             canvas.Set(x, y, Mix(Vary(far, Hash01(x, y, 3), 0.05f), skyLow, haze));
         }
-        for (int y = std::max(0, static_cast<int>(nearTop)); y < kH; ++y) canvas.Set(x, y, Vary(near, Hash01(x, y, 4), 0.08f));
+        for (int y = std::max(0, static_cast<int>(nearTop)); y < kH; ++y)
+            canvas.Set(x, y, Vary(near, Hash01(x, y, 4), 0.08f));
     }
     // The place's own marks: lit windows, bamboo nodes, sunflower faces, tall windows in the hall.
     for (int k = 0; k < 64; ++k) {
@@ -189,7 +211,8 @@ std::vector<uint8_t> Backdrop(Place place) {
     if (place == Place::Bamboo)
         for (int x = 0; x < kW; ++x)
             for (int y = 12; y < kH; y += 44)
-                if (x % 41 < 8 || x % 23 < 5) canvas.FillRect(x, y + (x % 41 < 8 ? 0 : 20), 1, 2, Rgb(0.22f, 0.32f, 0.16f));
+                if (x % 41 < 8 || x % 23 < 5)
+                    canvas.FillRect(x, y + (x % 41 < 8 ? 0 : 20), 1, 2, Rgb(0.22f, 0.32f, 0.16f));
     if (place == Place::Palace)  // arched openings onto the night between the columns, a pale light in each
         for (int x = 0; x < kW; ++x) {
             const float bay = static_cast<float>(x % 128);
@@ -198,7 +221,8 @@ std::vector<uint8_t> Backdrop(Place place) {
             const float top = 110 - 50 * std::sqrt(std::max(0.0f, 1 - across * across));
             for (int y = static_cast<int>(top); y < 200; ++y)
                 canvas.Set(x, y, Mix(skyTop, Rgb(0.30f, 0.30f, 0.52f), static_cast<float>(y - 60) / 160.0f));
-            if (bay > 66 && bay < 90) VerticalGradient(canvas, x, 100, 1, 70, Rgb(0.44f, 0.44f, 0.66f), Rgb(0.26f, 0.24f, 0.40f));
+            if (bay > 66 && bay < 90)
+                VerticalGradient(canvas, x, 100, 1, 70, Rgb(0.44f, 0.44f, 0.66f), Rgb(0.26f, 0.24f, 0.40f));
         }
     return Bmp32(canvas);
 }
@@ -210,30 +234,36 @@ std::vector<uint8_t> Prop(Place place) {
     Canvas canvas(kSize, kSize, 0xFF000000u);
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const float fine = Hash01(x, y, 13), n = Fbm(static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, 19, 3);
+            const float fine = Hash01(x, y, 13),
+                        n = Fbm(static_cast<float>(x) / 16.0f, static_cast<float>(y) / 16.0f, 19, 3);
             uint32_t v = 0;
             int id = 0;
             switch (place) {
             case Place::Town: {
                 const float edge = CellEdge(static_cast<float>(x), static_cast<float>(y) * 2, 32, 0, 7, &id);
-                v = edge < 2 ? Rgb(0.70f, 0.64f, 0.56f) : Vary(Rgb(0.58f, 0.30f, 0.22f), Hash01(id, 2, 7) * 0.6f + fine * 0.4f, 0.15f);
+                v = edge < 2 ? Rgb(0.70f, 0.64f, 0.56f)
+                             : Vary(Rgb(0.58f, 0.30f, 0.22f), Hash01(id, 2, 7) * 0.6f + fine * 0.4f, 0.15f);
                 break;
             }
             case Place::Village:
-                v = x % 32 < 2 ? Rgb(0.24f, 0.16f, 0.08f) : Vary(Rgb(0.56f, 0.40f, 0.22f), Fbm(static_cast<float>(x) / 40.0f, static_cast<float>(y) / 4.0f, 23, 3), 0.2f);
+                v = x % 32 < 2 ? Rgb(0.24f, 0.16f, 0.08f)
+                               : Vary(Rgb(0.56f, 0.40f, 0.22f),
+                                      Fbm(static_cast<float>(x) / 40.0f, static_cast<float>(y) / 4.0f, 23, 3), 0.2f);
                 break;
             case Place::Forest:
-                v = Vary(Rgb(0.30f, 0.22f, 0.14f), Fbm(static_cast<float>(x) / 3.0f, static_cast<float>(y) / 30.0f, 29, 3), 0.35f);
+                v = Vary(Rgb(0.30f, 0.22f, 0.14f),
+                         Fbm(static_cast<float>(x) / 3.0f, static_cast<float>(y) / 30.0f, 29, 3), 0.35f);
                 break;
             case Place::Bamboo:
-                v = y % 42 < 3 ? Rgb(0.34f, 0.46f, 0.18f) : Mix(Rgb(0.46f, 0.66f, 0.26f), Rgb(0.30f, 0.48f, 0.16f), static_cast<float>(x) / kSize);
+                v = y % 42 < 3 ? Rgb(0.34f, 0.46f, 0.18f)
+                               : Mix(Rgb(0.46f, 0.66f, 0.26f), Rgb(0.30f, 0.48f, 0.16f), static_cast<float>(x) / kSize);
                 v = Vary(v, fine, 0.05f);
                 break;
-            case Place::SunFarm:
-                v = Vary(Rgb(0.34f, 0.52f, 0.16f), n, 0.2f);
-                break;
+            case Place::SunFarm: v = Vary(Rgb(0.34f, 0.52f, 0.16f), n, 0.2f); break;
             case Place::Palace:
-                v = Vary(Mix(Rgb(0.48f, 0.44f, 0.54f), Rgb(0.30f, 0.26f, 0.36f), std::abs(std::sin(static_cast<float>(x) * 0.2f))), n * 0.5f + fine * 0.5f, 0.08f);
+                v = Vary(Mix(Rgb(0.48f, 0.44f, 0.54f), Rgb(0.30f, 0.26f, 0.36f),
+                             std::abs(std::sin(static_cast<float>(x) * 0.2f))),
+                         n * 0.5f + fine * 0.5f, 0.08f);
                 if (y < 10 || y > kSize - 10) v = Rgb(0.52f, 0.48f, 0.58f);
                 break;
             }
@@ -257,8 +287,8 @@ std::vector<uint8_t> EnemyCardBackground() {
         canvas.FillCircle(128, 128, 120.0f - 20.0f * static_cast<float>(ring), ring % 2 ? 0xFF2A1048u : 0xFF1A0A30u);
     for (int k = 0; k < 5; ++k) {
         const float a = 6.2831853f * static_cast<float>(k) / 5.0f, b = 6.2831853f * static_cast<float>(k + 2) / 5.0f;
-        canvas.Line(128 + std::sin(a) * 100, 128 - std::cos(a) * 100, 128 + std::sin(b) * 100, 128 - std::cos(b) * 100, 2,
-                    0xFF4A2078u);
+        canvas.Line(128 + std::sin(a) * 100, 128 - std::cos(a) * 100, 128 + std::sin(b) * 100, 128 - std::cos(b) * 100,
+                    2, 0xFF4A2078u);
     }
     return Bmp32(canvas);
 }
@@ -284,8 +314,7 @@ std::vector<kovolib::SxPartData> Scenery(const MeshSpace& m, const std::string& 
     }
     if (backdrop) {
         kovolib::SxPartData part = TexturedMeshPart(name + "_backdrop.bmp");
-        AddMeshQuad(part, m(-5000, 3500, 4000), m(5000, 3500, 4000), m(5000, -10, 4000), m(-5000, -10, 4000),
-                    kNeutral);
+        AddMeshQuad(part, m(-5000, 3500, 4000), m(5000, 3500, 4000), m(5000, -10, 4000), m(-5000, -10, 4000), kNeutral);
         parts.push_back(std::move(part));
     }
     if (!props.empty()) {
@@ -313,17 +342,19 @@ std::vector<Prop3> BackRow(float z, float spacing, float halfWidth, float height
 // Props between the camera and the fighters (front layers): tall ones at the edges of the view, low ones along
 // its bottom.
 std::vector<Prop3> FrontRow(float halfWidth, float height) {
-    return {{-215.0f, -150.0f, halfWidth, height}, {215.0f, -150.0f, halfWidth, height},
-            {-150.0f, -260.0f, 40.0f, 25.0f},      {10.0f, -270.0f, 30.0f, 18.0f},
+    return {{-215.0f, -150.0f, halfWidth, height},
+            {215.0f, -150.0f, halfWidth, height},
+            {-150.0f, -260.0f, 40.0f, 25.0f},
+            {10.0f, -270.0f, 30.0f, 18.0f},
             {160.0f, -255.0f, 45.0f, 28.0f}};
 }
 
 // ---- the stages ----
 
 struct StageContent {
-    const char* place;     // folder and archive name
-    const char* mesh;      // the scenery's file; "" when the stage has a sky and a ground file instead
-    const char* front;     // "" without a front layer
+    const char* place;  // folder and archive name
+    const char* mesh;   // the scenery's file; "" when the stage has a sky and a ground file instead
+    const char* front;  // "" without a front layer
     MeshSpace space;
     Place look;
     std::vector<Prop3> props;
@@ -349,42 +380,66 @@ palvo::BgEnvRecord Env(Vec3 ambient, Vec3 light, Vec3 fog, float fogNear, float 
 std::vector<StageContent> Stages() {
     std::vector<StageContent> stages;
     // The town: grey cobbles, brick houses, a warm evening haze.
-    stages.push_back({"ostwen", "w03_ostwen_battle.sx", "w03_ostwen_battle_front.sx", {10.0f, -650.0f},
+    stages.push_back({"ostwen",
+                      "w03_ostwen_battle.sx",
+                      "w03_ostwen_battle_front.sx",
+                      {10.0f, -650.0f},
                       Place::Town,
-                      BackRow(1400.0f, 700.0f, 220.0f, 900.0f, 250.0f), FrontRow(20.0f, 500.0f),
-                      Env({0.40f, 0.34f, 0.30f}, {0.95f, 0.78f, 0.60f}, {0.85f, 0.62f, 0.45f}, 600.0f, 4500.0f,
-                          0.70f, 0.30f, 3, {400.0f, -1000.0f, 500.0f})});
+                      BackRow(1400.0f, 700.0f, 220.0f, 900.0f, 250.0f),
+                      FrontRow(20.0f, 500.0f),
+                      Env({0.40f, 0.34f, 0.30f}, {0.95f, 0.78f, 0.60f}, {0.85f, 0.62f, 0.45f}, 600.0f, 4500.0f, 0.70f,
+                          0.30f, 3, {400.0f, -1000.0f, 500.0f})});
     // The village: open sky, green fields with fences.
-    stages.push_back({"village", "", "", {1.0f, 0.0f},
+    stages.push_back({"village",
+                      "",
+                      "",
+                      {1.0f, 0.0f},
                       Place::Village,
-                      BackRow(900.0f, 450.0f, 30.0f, 120.0f, 60.0f), {},
-                      Env({0.42f, 0.45f, 0.42f}, {0.90f, 0.90f, 0.80f}, {0.78f, 0.86f, 0.95f}, 800.0f, 6000.0f,
-                          0.55f, 0.35f, 2, {-300.0f, -1000.0f, 300.0f})});
+                      BackRow(900.0f, 450.0f, 30.0f, 120.0f, 60.0f),
+                      {},
+                      Env({0.42f, 0.45f, 0.42f}, {0.90f, 0.90f, 0.80f}, {0.78f, 0.86f, 0.95f}, 800.0f, 6000.0f, 0.55f,
+                          0.35f, 2, {-300.0f, -1000.0f, 300.0f})});
     // The forest: dark trunks, green gloom and a heavy fog.
-    stages.push_back({"forest", "w02_forest_battle.sx", "w02_forest_battle_front.sx", {10.0f, -1000.0f},
+    stages.push_back({"forest",
+                      "w02_forest_battle.sx",
+                      "w02_forest_battle_front.sx",
+                      {10.0f, -1000.0f},
                       Place::Forest,
-                      BackRow(700.0f, 380.0f, 70.0f, 1800.0f, 300.0f), FrontRow(24.0f, 1200.0f),
-                      Env({0.22f, 0.30f, 0.24f}, {0.55f, 0.70f, 0.50f}, {0.20f, 0.32f, 0.24f}, 200.0f, 2600.0f,
-                          0.45f, 0.40f, 2, {200.0f, -1000.0f, -200.0f})});
+                      BackRow(700.0f, 380.0f, 70.0f, 1800.0f, 300.0f),
+                      FrontRow(24.0f, 1200.0f),
+                      Env({0.22f, 0.30f, 0.24f}, {0.55f, 0.70f, 0.50f}, {0.20f, 0.32f, 0.24f}, 200.0f, 2600.0f, 0.45f,
+                          0.40f, 2, {200.0f, -1000.0f, -200.0f})});
     // The bamboo grove: pale green stalks in a bright mist, the glow held back as on the farm.
-    stages.push_back({"bamboo", "w04_bamboo_battle_back_01.sx", "w04_bamboo_battle_front_01.sx", {10.0f, 0.0f},
+    stages.push_back({"bamboo",
+                      "w04_bamboo_battle_back_01.sx",
+                      "w04_bamboo_battle_front_01.sx",
+                      {10.0f, 0.0f},
                       Place::Bamboo,
-                      BackRow(600.0f, 160.0f, 18.0f, 2200.0f, 180.0f), FrontRow(12.0f, 1500.0f),
-                      Env({0.45f, 0.50f, 0.42f}, {0.75f, 0.85f, 0.70f}, {0.85f, 0.92f, 0.80f}, 300.0f, 3200.0f,
-                          0.55f, 0.45f, 3, {-200.0f, -1000.0f, 600.0f})});
+                      BackRow(600.0f, 160.0f, 18.0f, 2200.0f, 180.0f),
+                      FrontRow(12.0f, 1500.0f),
+                      Env({0.45f, 0.50f, 0.42f}, {0.75f, 0.85f, 0.70f}, {0.85f, 0.92f, 0.80f}, 300.0f, 3200.0f, 0.55f,
+                          0.45f, 3, {-200.0f, -1000.0f, 600.0f})});
     // The sun farm: golden fields under a warm sky, no fog; the glow held back so the bright fields keep their
     // shapes.
-    stages.push_back({"sunfarm", "", "", {1.0f, 0.0f},
+    stages.push_back({"sunfarm",
+                      "",
+                      "",
+                      {1.0f, 0.0f},
                       Place::SunFarm,
-                      BackRow(800.0f, 260.0f, 40.0f, 260.0f, 120.0f), {},
-                      Env({0.50f, 0.42f, 0.30f}, {1.00f, 0.86f, 0.60f}, {1.0f, 0.9f, 0.7f}, 0.0f, 8000.0f, 0.65f,
-                          0.45f, 3, {500.0f, -900.0f, 200.0f})});
+                      BackRow(800.0f, 260.0f, 40.0f, 260.0f, 120.0f),
+                      {},
+                      Env({0.50f, 0.42f, 0.30f}, {1.00f, 0.86f, 0.60f}, {1.0f, 0.9f, 0.7f}, 0.0f, 8000.0f, 0.65f, 0.45f,
+                          3, {500.0f, -900.0f, 200.0f})});
     // The castle: violet stone, pillars, a cold light and no fog.
-    stages.push_back({"quendal", "battle_back.sx", "", {1.0f, 0.0f},
+    stages.push_back({"quendal",
+                      "battle_back.sx",
+                      "",
+                      {1.0f, 0.0f},
                       Place::Palace,
-                      BackRow(1000.0f, 500.0f, 90.0f, 1600.0f, 0.0f), {},
-                      Env({0.28f, 0.26f, 0.38f}, {0.70f, 0.70f, 0.95f}, {0.2f, 0.2f, 0.3f}, 0.0f, 9000.0f, 0.60f,
-                          0.45f, 1, {0.0f, -1000.0f, 400.0f})});
+                      BackRow(1000.0f, 500.0f, 90.0f, 1600.0f, 0.0f),
+                      {},
+                      Env({0.28f, 0.26f, 0.38f}, {0.70f, 0.70f, 0.95f}, {0.2f, 0.2f, 0.3f}, 0.0f, 9000.0f, 0.60f, 0.45f,
+                          1, {0.0f, -1000.0f, 400.0f})});
     return stages;
 }
 

@@ -21,9 +21,9 @@ struct CharaLook {
     Held held = Held::None;
     uint32_t hairColour = 0x604020;  // 0xRRGGBB
     uint32_t skin = 0xF8D8B8;
-    uint32_t cloth = 0x808080;    // the dress, robe or tunic
-    uint32_t cloth2 = 0xF0F0F0;   // trim, apron, sleeves, trousers
-    uint32_t accent = 0xF0D040;   // headwear, ribbons, the held thing's colour, wings
+    uint32_t cloth = 0x808080;   // the dress, robe or tunic
+    uint32_t cloth2 = 0xF0F0F0;  // trim, apron, sleeves, trousers
+    uint32_t accent = 0xF0D040;  // headwear, ribbons, the held thing's colour, wings
     uint32_t eyes = 0x3050A0;
     float height = 1.0f;  // of the picture's height
     float build = 1.0f;   // width of body and limbs

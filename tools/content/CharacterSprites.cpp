@@ -38,7 +38,9 @@ enum : uint32_t {
 };
 constexpr uint32_t kFirstRamp = kSkin;
 constexpr uint32_t Main(uint32_t ramp) { return ramp + 1; }
-uint32_t RampOf(uint32_t index) { return index >= kFirstRamp && index < kIndexCount ? index - (index - kFirstRamp) % 4 : 0; }
+uint32_t RampOf(uint32_t index) {
+    return index >= kFirstRamp && index < kIndexCount ? index - (index - kFirstRamp) % 4 : 0;
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -47,9 +49,9 @@ struct PoseInfo {
     const char* name;
 };
 constexpr PoseInfo kPoses[] = {
-    {Pose::Idle0, "IDLE0"},  {Pose::Idle1, "IDLE1"}, {Pose::Float, "FLOAT"}, {Pose::Dash, "DASH"},
-    {Pose::Back, "BACK"},    {Pose::Attack0, "ATK0"}, {Pose::Attack1, "ATK1"}, {Pose::Shot0, "SHOT0"},
-    {Pose::Shot1, "SHOT1"},  {Pose::Spell, "SPELL"}, {Pose::Damage, "DMG"},  {Pose::Talk, "TALK"},
+    {Pose::Idle0, "IDLE0"},   {Pose::Idle1, "IDLE1"},  {Pose::Float, "FLOAT"},  {Pose::Dash, "DASH"},
+    {Pose::Back, "BACK"},     {Pose::Attack0, "ATK0"}, {Pose::Attack1, "ATK1"}, {Pose::Shot0, "SHOT0"},
+    {Pose::Shot1, "SHOT1"},   {Pose::Spell, "SPELL"},  {Pose::Damage, "DMG"},   {Pose::Talk, "TALK"},
     {Pose::Stride, "STRIDE"},
 };
 
@@ -127,8 +129,10 @@ void DrawHeld(const Figure& f, Pt hand, bool front) {
         Segment(c, butt, top, 1.8f * u, Main(kWood));
         if (f.look.held == Held::Spear) {
             const Pt d = Dir(t), n{-d.y, d.x};
-            FillPolygon(c, {Offset(top, n.x * 2 * u, n.y * 2 * u), Along(top, t, 6 * u), Offset(top, -n.x * 2 * u, -n.y * 2 * u)},
-                        Main(kMetal));
+            FillPolygon(
+                c,
+                {Offset(top, n.x * 2 * u, n.y * 2 * u), Along(top, t, 6 * u), Offset(top, -n.x * 2 * u, -n.y * 2 * u)},
+                Main(kMetal));
         } else {
             FillEllipse(c, Along(top, t, 2 * u).x, Along(top, t, 2 * u).y, 2.6f * u, 2.6f * u, Main(kAccent));
         }
@@ -165,8 +169,11 @@ void DrawHeld(const Figure& f, Pt hand, bool front) {
         const Pt head = Along(hand, t, 12 * u), d = Dir(t), n{-d.y, d.x};
         Segment(c, Along(hand, t + kPi, 3 * u), head, 2 * u, Main(kWood));
         const float a = 4.5f * u, b = 3.5f * u;
-        FillPolygon(c, {{head.x + n.x * a + d.x * b, head.y + n.y * a + d.y * b}, {head.x - n.x * a + d.x * b, head.y - n.y * a + d.y * b},
-                        {head.x - n.x * a - d.x * b, head.y - n.y * a - d.y * b}, {head.x + n.x * a - d.x * b, head.y + n.y * a - d.y * b}},
+        FillPolygon(c,
+                    {{head.x + n.x * a + d.x * b, head.y + n.y * a + d.y * b},
+                     {head.x - n.x * a + d.x * b, head.y - n.y * a + d.y * b},
+                     {head.x - n.x * a - d.x * b, head.y - n.y * a - d.y * b},
+                     {head.x + n.x * a - d.x * b, head.y + n.y * a - d.y * b}},
                     Main(kMetal));
         break;
     }
@@ -177,7 +184,8 @@ void DrawHeld(const Figure& f, Pt hand, bool front) {
         std::vector<Pt> canopy;
         for (int k = 0; k <= 10; ++k) {
             const float s = -1 + k / 5.0f;
-            canopy.push_back({top.x + n.x * s * 10 * u - d.x * (1 - s * s) * 0.5f * u - d.x * 4 * u * (1 - std::abs(s)) + d.x * 4 * u,
+            canopy.push_back({top.x + n.x * s * 10 * u - d.x * (1 - s * s) * 0.5f * u -
+                                  d.x * 4 * u * (1 - std::abs(s)) + d.x * 4 * u,
                               top.y + n.y * s * 10 * u - d.y * 4 * u * (1 - std::abs(s)) + d.y * 4 * u});
         }
         canopy.push_back(Along(top, t, 7 * u));
@@ -189,7 +197,8 @@ void DrawHeld(const Figure& f, Pt hand, bool front) {
         std::vector<Pt> fan{hand};
         for (int k = 0; k <= 6; ++k) fan.push_back(Along(hand, t - 0.7f + 1.4f * k / 6, 8 * u));
         FillPolygon(c, fan, Main(kAccent));
-        for (int k = 1; k < 6; k += 2) Segment(c, hand, Along(hand, t - 0.7f + 1.4f * k / 6, 7.5f * u), 0.7f * u, Main(kCloth2));
+        for (int k = 1; k < 6; k += 2)
+            Segment(c, hand, Along(hand, t - 0.7f + 1.4f * k / 6, 7.5f * u), 0.7f * u, Main(kCloth2));
         break;
     }
     case Held::Orb: {
@@ -239,9 +248,10 @@ void DrawBackPiece(const Figure& f, Pt shoulder) {
     case BackPiece::BatWings:
         for (const float side : {1.0f, 0.55f}) {
             const float k = side * u, dx = side < 1 ? -4 * u : 0;
-            FillPolygon(c, {Offset(s, dx, 0), Offset(s, dx + 9 * k, -11 * k - flap), Offset(s, dx + 17 * k, -8 * k - flap),
-                            Offset(s, dx + 15 * k, 1 * k), Offset(s, dx + 12 * k, -1 * k), Offset(s, dx + 10 * k, 5 * k),
-                            Offset(s, dx + 6 * k, 2 * k), Offset(s, dx + 3 * k, 7 * k)},
+            FillPolygon(c,
+                        {Offset(s, dx, 0), Offset(s, dx + 9 * k, -11 * k - flap), Offset(s, dx + 17 * k, -8 * k - flap),
+                         Offset(s, dx + 15 * k, 1 * k), Offset(s, dx + 12 * k, -1 * k), Offset(s, dx + 10 * k, 5 * k),
+                         Offset(s, dx + 6 * k, 2 * k), Offset(s, dx + 3 * k, 7 * k)},
                         Main(kWing));
         }
         break;
@@ -258,8 +268,11 @@ void DrawBackPiece(const Figure& f, Pt shoulder) {
         break;
     case BackPiece::Cape: {
         const float hem = f.ground - f.st.lift * u - 8 * u;
-        FillPolygon(c, {Offset(shoulder, -2 * u, 0), Offset(shoulder, 5 * u, 0),
-                        {f.x + (9 + f.st.sway * 1.4f) * u, hem + std::abs(f.st.sway) * 0.6f * u}, {f.x + 1 * u, hem + 2 * u}},
+        FillPolygon(c,
+                    {Offset(shoulder, -2 * u, 0),
+                     Offset(shoulder, 5 * u, 0),
+                     {f.x + (9 + f.st.sway * 1.4f) * u, hem + std::abs(f.st.sway) * 0.6f * u},
+                     {f.x + 1 * u, hem + 2 * u}},
                     Main(kCloth2));
         break;
     }
@@ -277,17 +290,23 @@ void DrawBackHair(const Figure& f, const Head& h, float shoulderY) {
     const float u = f.u, sway = f.st.sway * u, r = h.r;
     switch (f.look.hair) {
     case Hair::Long:
-        FillPolygon(c, {Offset(h.c, -0.3f * r, -0.9f * r), Offset(h.c, 1.05f * r, -0.3f * r),
-                        {h.c.x + 1.2f * r + sway, shoulderY + 13 * u}, {h.c.x + 0.4f * r + sway * 0.8f, shoulderY + 15 * u},
-                        {h.c.x - 0.2f * r + sway * 0.5f, shoulderY + 6 * u}},
+        FillPolygon(c,
+                    {Offset(h.c, -0.3f * r, -0.9f * r),
+                     Offset(h.c, 1.05f * r, -0.3f * r),
+                     {h.c.x + 1.2f * r + sway, shoulderY + 13 * u},
+                     {h.c.x + 0.4f * r + sway * 0.8f, shoulderY + 15 * u},
+                     {h.c.x - 0.2f * r + sway * 0.5f, shoulderY + 6 * u}},
                     Main(kHair));
         break;
     case Hair::Pony:
-        Segment(c, Offset(h.c, 0.7f * r, -0.7f * r), Offset(h.c, 1.35f * r + sway * 0.6f, 0.3f * r), 4.2f * u, Main(kHair));
-        Segment(c, Offset(h.c, 1.35f * r + sway * 0.6f, 0.3f * r), Offset(h.c, 1.3f * r + sway, 1.5f * r), 3 * u, Main(kHair));
+        Segment(c, Offset(h.c, 0.7f * r, -0.7f * r), Offset(h.c, 1.35f * r + sway * 0.6f, 0.3f * r), 4.2f * u,
+                Main(kHair));
+        Segment(c, Offset(h.c, 1.35f * r + sway * 0.6f, 0.3f * r), Offset(h.c, 1.3f * r + sway, 1.5f * r), 3 * u,
+                Main(kHair));
         break;
     case Hair::Twin:
-        Segment(c, Offset(h.c, 0.85f * r, -0.3f * r), Offset(h.c, 1.2f * r + sway * 0.8f, 1.6f * r), 3.6f * u, Main(kHair));
+        Segment(c, Offset(h.c, 0.85f * r, -0.3f * r), Offset(h.c, 1.2f * r + sway * 0.8f, 1.6f * r), 3.6f * u,
+                Main(kHair));
         break;
     case Hair::Bun: Disc(c, Offset(h.c, 0.75f * r, -0.75f * r), 0.45f * r, Main(kHair)); break;
     default: break;
@@ -302,33 +321,43 @@ void DrawHead(const Figure& f, const Head& h) {
     FillEllipse(c, h.c.x, h.c.y, r, r, Main(kSkin));
     const bool hood = look.head == Headwear::Hood;
     const float capDrop = look.hair == Hair::Bob ? 0.25f * r : 0.0f;
-    FillEllipse(c, h.c.x + 0.12f * r, h.c.y - 0.12f * r + capDrop * 0.5f, 1.05f * r, 0.98f * r + capDrop * 0.5f, Main(kHair));
+    FillEllipse(c, h.c.x + 0.12f * r, h.c.y - 0.12f * r + capDrop * 0.5f, 1.05f * r, 0.98f * r + capDrop * 0.5f,
+                Main(kHair));
     if (hood) FillEllipse(c, h.c.x + 0.15f * r, h.c.y - 0.05f * r, 1.25f * r, 1.2f * r, Main(kCloth));
     FillEllipse(c, h.c.x - 0.22f * r, h.c.y + 0.28f * r, 0.72f * r, 0.68f * r, Main(kSkin));
     for (int k = 0; k < 3; ++k) {
         const float x = h.c.x - 0.75f * r + 0.42f * r * k;
-        FillPolygon(c, {{x, h.c.y - 0.5f * r}, {x + 0.5f * r, h.c.y - 0.5f * r}, {x + 0.15f * r, h.c.y + (0.05f + 0.08f * k) * r}},
-                    Main(kHair));
+        FillPolygon(
+            c,
+            {{x, h.c.y - 0.5f * r}, {x + 0.5f * r, h.c.y - 0.5f * r}, {x + 0.15f * r, h.c.y + (0.05f + 0.08f * k) * r}},
+            Main(kHair));
     }
     if (look.hair == Hair::Spiky)
         for (int k = 0; k < 4; ++k) {
             const Pt base = Offset(h.c, (-0.5f + 0.45f * k) * r, -0.75f * r);
-            FillPolygon(c, {Offset(base, -0.3f * r, 0), Offset(base, 0.3f * r, 0.1f * r), Offset(base, 0.35f * r + sway * 0.2f, -0.65f * r)},
+            FillPolygon(c,
+                        {Offset(base, -0.3f * r, 0), Offset(base, 0.3f * r, 0.1f * r),
+                         Offset(base, 0.35f * r + sway * 0.2f, -0.65f * r)},
                         Main(kHair));
         }
     if (look.hair == Hair::Bob || look.hair == Hair::Long)  // locks framing the face
-        FillPolygon(c, {Offset(h.c, -0.95f * r, -0.2f * r), Offset(h.c, -0.65f * r, -0.2f * r), Offset(h.c, -0.75f * r, 0.95f * r + capDrop)},
+        FillPolygon(c,
+                    {Offset(h.c, -0.95f * r, -0.2f * r), Offset(h.c, -0.65f * r, -0.2f * r),
+                     Offset(h.c, -0.75f * r, 0.95f * r + capDrop)},
                     Main(kHair));
     if (look.hair == Hair::Twin)  // the near tail hangs in front
-        Segment(c, Offset(h.c, -0.9f * r, -0.3f * r), Offset(h.c, -1.1f * r + sway * 0.6f, 1.7f * r), 3.4f * u, Main(kHair));
+        Segment(c, Offset(h.c, -0.9f * r, -0.3f * r), Offset(h.c, -1.1f * r + sway * 0.6f, 1.7f * r), 3.4f * u,
+                Main(kHair));
 
     // Eyes: the near one full, the far one narrower; shut in pain; glowing on a shadow.
     const float eyeY = h.c.y + 0.25f * r;
     for (const auto& [ex, w] : {std::pair<float, float>{h.c.x - 0.62f * r, 2.0f * u}, {h.c.x + 0.02f * r, 1.6f * u}}) {
         const int x = static_cast<int>(std::lround(ex)), y = static_cast<int>(std::lround(eyeY));
-        const int ew = std::max(1, static_cast<int>(std::lround(w))), eh = std::max(2, static_cast<int>(std::lround(3.2f * u)));
+        const int ew = std::max(1, static_cast<int>(std::lround(w))),
+                  eh = std::max(2, static_cast<int>(std::lround(3.2f * u)));
         if (f.st.hurt) {
-            c.Line(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + ew + 1), static_cast<float>(y + 1), 1, kOutline);
+            c.Line(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + ew + 1),
+                   static_cast<float>(y + 1), 1, kOutline);
             continue;
         }
         if (look.shade) {
@@ -339,23 +368,31 @@ void DrawHead(const Figure& f, const Head& h) {
         c.FillRect(x, y, ew, 1, kOutline);
         c.Set(x, y + 1, kEyeWhite);
     }
-    const int mx = static_cast<int>(std::lround(h.c.x - 0.42f * r)), my = static_cast<int>(std::lround(h.c.y + 0.72f * r));
+    const int mx = static_cast<int>(std::lround(h.c.x - 0.42f * r)),
+              my = static_cast<int>(std::lround(h.c.y + 0.72f * r));
     if (!look.shade) c.FillRect(mx, my, f.st.talk ? 2 : 1, f.st.talk ? 2 : 1, kMouth);
 
     // Headwear.
     const Pt top = Offset(h.c, 0.1f * r, -r);
     switch (look.head) {
     case Headwear::WitchHat:
-        FillPolygon(c, {Offset(top, -1.0f * r, 0.25f * r), Offset(top, 0.9f * r, 0.3f * r), Offset(top, 0.55f * r + sway * 0.5f, -1.25f * r)},
+        FillPolygon(c,
+                    {Offset(top, -1.0f * r, 0.25f * r), Offset(top, 0.9f * r, 0.3f * r),
+                     Offset(top, 0.55f * r + sway * 0.5f, -1.25f * r)},
                     Main(kAccent));
         FillEllipse(c, top.x, top.y + 0.35f * r, 1.55f * r, 0.22f * r + 0.5f, Main(kAccent));
-        FillPolygon(c, {Offset(top, -0.8f * r, 0.12f * r), Offset(top, 0.75f * r, 0.15f * r), Offset(top, 0.7f * r, -0.1f * r),
-                        Offset(top, -0.7f * r, -0.15f * r)},
+        FillPolygon(c,
+                    {Offset(top, -0.8f * r, 0.12f * r), Offset(top, 0.75f * r, 0.15f * r),
+                     Offset(top, 0.7f * r, -0.1f * r), Offset(top, -0.7f * r, -0.15f * r)},
                     Main(kCloth2));
         break;
     case Headwear::Ribbon:
-        FillPolygon(c, {Offset(top, 0.3f * r, 0.2f * r), Offset(top, -0.2f * r, -0.4f * r), Offset(top, -0.1f * r, 0.35f * r)}, Main(kAccent));
-        FillPolygon(c, {Offset(top, 0.3f * r, 0.2f * r), Offset(top, 0.95f * r, -0.15f * r), Offset(top, 0.8f * r, 0.55f * r)}, Main(kAccent));
+        FillPolygon(
+            c, {Offset(top, 0.3f * r, 0.2f * r), Offset(top, -0.2f * r, -0.4f * r), Offset(top, -0.1f * r, 0.35f * r)},
+            Main(kAccent));
+        FillPolygon(
+            c, {Offset(top, 0.3f * r, 0.2f * r), Offset(top, 0.95f * r, -0.15f * r), Offset(top, 0.8f * r, 0.55f * r)},
+            Main(kAccent));
         break;
     case Headwear::RabbitEars:
         FillEllipse(c, top.x - 0.2f * r, top.y - 0.75f * r, 0.26f * r, 0.85f * r, Main(kAccent));
@@ -364,8 +401,9 @@ void DrawHead(const Figure& f, const Head& h) {
         break;
     case Headwear::Horns:
         for (const float side : {-0.55f, 0.45f})
-            FillPolygon(c, {Offset(top, side * r - 0.2f * r, 0.3f * r), Offset(top, side * r + 0.2f * r, 0.3f * r),
-                            Offset(top, side * r * 1.5f, -0.55f * r)},
+            FillPolygon(c,
+                        {Offset(top, side * r - 0.2f * r, 0.3f * r), Offset(top, side * r + 0.2f * r, 0.3f * r),
+                         Offset(top, side * r * 1.5f, -0.55f * r)},
                         Main(kAccent));
         break;
     case Headwear::Cap:
@@ -380,10 +418,12 @@ void DrawHead(const Figure& f, const Head& h) {
         break;
     }
     case Headwear::Crown:
-        FillPolygon(c, {Offset(top, -0.45f * r, 0.2f * r), Offset(top, -0.45f * r, -0.35f * r), Offset(top, -0.22f * r, -0.05f * r),
-                        Offset(top, 0, -0.45f * r), Offset(top, 0.22f * r, -0.05f * r), Offset(top, 0.45f * r, -0.35f * r),
-                        Offset(top, 0.45f * r, 0.2f * r)},
-                    Main(kAccent));
+        FillPolygon(
+            c,
+            {Offset(top, -0.45f * r, 0.2f * r), Offset(top, -0.45f * r, -0.35f * r),
+             Offset(top, -0.22f * r, -0.05f * r), Offset(top, 0, -0.45f * r), Offset(top, 0.22f * r, -0.05f * r),
+             Offset(top, 0.45f * r, -0.35f * r), Offset(top, 0.45f * r, 0.2f * r)},
+            Main(kAccent));
         break;
     case Headwear::Flower: {
         const Pt p = Offset(top, 0.55f * r, 0.25f * r);
@@ -417,7 +457,9 @@ void DrawHumanoid(const Figure& f) {
     const float r = 8.6f * u * f.headScale;
     const Head head{{shoulder.x + (st.hurt ? 1.5f * u : 0.0f), shoulder.y - r * 0.92f}, r};
     const bool longSkirt = look.outfit == Outfit::Robe || look.outfit == Outfit::Kimono;
-    const uint32_t legs = look.outfit == Outfit::Tunic ? Main(kCloth2) : look.outfit == Outfit::Armour ? Main(kCloth2) : Main(kSkin);
+    const uint32_t legs = look.outfit == Outfit::Tunic    ? Main(kCloth2)
+                          : look.outfit == Outfit::Armour ? Main(kCloth2)
+                                                          : Main(kSkin);
 
     DrawBackPiece(f, shoulder);
     DrawBackHair(f, head, shoulder.y);
@@ -435,35 +477,50 @@ void DrawHumanoid(const Figure& f) {
     // Body and the outfit's skirt.
     const float sw = 5 * u * b, ww = 4 * u * b;
     const uint32_t bodyInk = look.outfit == Outfit::Armour ? Main(kMetal) : Main(kCloth);
-    FillPolygon(c, {Offset(shoulder, -sw, 0), Offset(shoulder, sw, 0), Offset(hip, ww, -1 * u), Offset(hip, -ww, -1 * u)}, bodyInk);
+    FillPolygon(c,
+                {Offset(shoulder, -sw, 0), Offset(shoulder, sw, 0), Offset(hip, ww, -1 * u), Offset(hip, -ww, -1 * u)},
+                bodyInk);
     FillEllipse(c, shoulder.x, shoulder.y + 1 * u, sw, 2.2f * u, bodyInk);
-    const float hemY = longSkirt ? f.ground - 1.5f * u - st.lift * u * 0.7f : hip.y + (look.outfit == Outfit::Tunic ? 4.5f : 9) * u;
+    const float hemY =
+        longSkirt ? f.ground - 1.5f * u - st.lift * u * 0.7f : hip.y + (look.outfit == Outfit::Tunic ? 4.5f : 9) * u;
     const float flare = (longSkirt ? 8.5f : look.outfit == Outfit::Dress ? 9.5f : 6.5f) * u * b;
     const float trail = st.sway * 0.5f * u;
-    FillPolygon(c, {Offset(hip, -ww, -2.5f * u), Offset(hip, ww, -2.5f * u), {hip.x + flare + trail, hemY}, {hip.x - flare + trail * 0.5f, hemY}},
+    FillPolygon(c,
+                {Offset(hip, -ww, -2.5f * u),
+                 Offset(hip, ww, -2.5f * u),
+                 {hip.x + flare + trail, hemY},
+                 {hip.x - flare + trail * 0.5f, hemY}},
                 Main(kCloth));
     const float band = std::max(1.0f, 1.6f * u);
-    FillPolygon(c, {{hip.x - flare + trail * 0.5f, hemY - band}, {hip.x + flare + trail, hemY - band}, {hip.x + flare + trail, hemY},
-                    {hip.x - flare + trail * 0.5f, hemY}},
+    FillPolygon(c,
+                {{hip.x - flare + trail * 0.5f, hemY - band},
+                 {hip.x + flare + trail, hemY - band},
+                 {hip.x + flare + trail, hemY},
+                 {hip.x - flare + trail * 0.5f, hemY}},
                 Main(kCloth2));
     // Collar, sash or belt, and the outfit's own marks.
-    FillPolygon(c, {Offset(shoulder, -2.5f * u, -0.5f * u), Offset(shoulder, 2.5f * u, -0.5f * u), Offset(shoulder, 0, 3 * u)}, Main(kCloth2));
-    c.FillRect(static_cast<int>(hip.x - ww), static_cast<int>(hip.y - 3 * u), static_cast<int>(2 * ww), std::max(1, static_cast<int>(1.6f * u)),
-               look.outfit == Outfit::Dress ? Main(kCloth2) : Main(kWood));
-    if (look.outfit == Outfit::Robe) Segment(c, Offset(hip, -1 * u, -1 * u), {hip.x - 1 * u + trail * 0.3f, hemY}, 1.6f * u, Main(kCloth2));
+    FillPolygon(
+        c, {Offset(shoulder, -2.5f * u, -0.5f * u), Offset(shoulder, 2.5f * u, -0.5f * u), Offset(shoulder, 0, 3 * u)},
+        Main(kCloth2));
+    c.FillRect(static_cast<int>(hip.x - ww), static_cast<int>(hip.y - 3 * u), static_cast<int>(2 * ww),
+               std::max(1, static_cast<int>(1.6f * u)), look.outfit == Outfit::Dress ? Main(kCloth2) : Main(kWood));
+    if (look.outfit == Outfit::Robe)
+        Segment(c, Offset(hip, -1 * u, -1 * u), {hip.x - 1 * u + trail * 0.3f, hemY}, 1.6f * u, Main(kCloth2));
     if (look.outfit == Outfit::Armour) {
         Disc(c, Offset(shoulder, -sw + 1 * u, 1 * u), 2.6f * u, Main(kMetal));
-        c.FillRect(static_cast<int>(shoulder.x - 1.5f * u), static_cast<int>(shoulder.y + 4 * u), static_cast<int>(3 * u),
-                   static_cast<int>(3 * u), Main(kAccent));
+        c.FillRect(static_cast<int>(shoulder.x - 1.5f * u), static_cast<int>(shoulder.y + 4 * u),
+                   static_cast<int>(3 * u), static_cast<int>(3 * u), Main(kAccent));
     }
 
     // The near arm, the held thing, then the head over all.
     const Pt armF = Offset(shoulder, -3 * u * b, 1.5f * u);
     const float bend = st.armF > 1.8f ? -0.2f : 0.35f;
     const uint32_t sleeve = look.outfit == Outfit::Kimono ? Main(kCloth2) : Main(kCloth);
-    const Pt handF = Limb(c, armF, st.armF, st.armF + bend, 11 * u, (look.outfit == Outfit::Kimono ? 4.6f : 3.4f) * u * b, sleeve, Main(kSkin));
+    const Pt handF = Limb(c, armF, st.armF, st.armF + bend, 11 * u,
+                          (look.outfit == Outfit::Kimono ? 4.6f : 3.4f) * u * b, sleeve, Main(kSkin));
     if (st.swing) {
-        for (int k = 0; k < 7; ++k) Disc(c, Along(Offset(shoulder, -2 * u, 0), 0.4f + 0.35f * k, 17 * u), (1.1f + 0.15f * k) * u, kGlowOuter);
+        for (int k = 0; k < 7; ++k)
+            Disc(c, Along(Offset(shoulder, -2 * u, 0), 0.4f + 0.35f * k, 17 * u), (1.1f + 0.15f * k) * u, kGlowOuter);
     }
     DrawHeld(f, handF, true);
     Disc(c, handF, 1.7f * u, Main(kSkin));
@@ -493,22 +550,26 @@ void DrawGhost(const Figure& f) {
     const Pt hand = Along(Offset(head, -6 * u, 8 * u), f.st.armF + 0.4f, 7 * u);
     Segment(c, Offset(head, -4 * u, 8 * u), hand, 3.4f * u, Main(kCloth));
     if (f.look.hair == Hair::Long) {
-        FillPolygon(c, {Offset(head, -9 * u, -8 * u), Offset(head, 12 * u, -6 * u), Offset(head, 13 * u + sway, 16 * u),
-                        Offset(head, -2 * u + sway, 14 * u), Offset(head, -11 * u, 4 * u)},
+        FillPolygon(c,
+                    {Offset(head, -9 * u, -8 * u), Offset(head, 12 * u, -6 * u), Offset(head, 13 * u + sway, 16 * u),
+                     Offset(head, -2 * u + sway, 14 * u), Offset(head, -11 * u, 4 * u)},
                     Main(kHair));
         FillEllipse(c, head.x - 4 * u, head.y + 2 * u, 6 * u, 6 * u, Main(kCloth));
     } else {
-        FillPolygon(c, {Offset(head, -6 * u, -10 * u), Offset(head, 3 * u, -11.5f * u), Offset(head, -2 * u, -6 * u)}, Main(kAccent));
+        FillPolygon(c, {Offset(head, -6 * u, -10 * u), Offset(head, 3 * u, -11.5f * u), Offset(head, -2 * u, -6 * u)},
+                    Main(kAccent));
     }
     for (const float ex : {-7.0f, -2.0f}) {
         const int x = static_cast<int>(head.x + ex * u), y = static_cast<int>(head.y);
         if (f.st.hurt)
-            c.Line(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x) + 3 * u, static_cast<float>(y) + 1, 1, kOutline);
+            c.Line(static_cast<float>(x), static_cast<float>(y), static_cast<float>(x) + 3 * u,
+                   static_cast<float>(y) + 1, 1, kOutline);
         else
             c.FillRect(x, y, std::max(1, static_cast<int>(2 * u)), std::max(2, static_cast<int>(3.5f * u)),
                        f.look.shade || f.look.hair == Hair::Long ? kEyeGlow : kEyeColour);
     }
-    if (f.st.talk || f.st.hurt) c.FillRect(static_cast<int>(head.x - 5 * u), static_cast<int>(head.y + 5 * u), 2, 2, kMouth);
+    if (f.st.talk || f.st.hurt)
+        c.FillRect(static_cast<int>(head.x - 5 * u), static_cast<int>(head.y + 5 * u), 2, 2, kMouth);
     if (f.st.glow > 0) Glow(c, Offset(hand, -3 * u, 0), f.st.glow * u);
 }
 
@@ -535,7 +596,8 @@ void DrawBall(const Figure& f) {
         FillEllipse(c, e.x, e.y, 2.4f * u, 3.2f * u, kEyeWhite);
         FillEllipse(c, e.x - 0.6f * u, e.y + 0.5f * u, 1.3f * u, 2 * u, kOutline);
     }
-    for (const float fx : {-4.0f, 4.0f}) FillEllipse(c, p.x + fx * u, p.y + ry - 0.5f * u, 2.6f * u, 1.6f * u, Main(kAccent));
+    for (const float fx : {-4.0f, 4.0f})
+        FillEllipse(c, p.x + fx * u, p.y + ry - 0.5f * u, 2.6f * u, 1.6f * u, Main(kAccent));
     if (f.st.glow > 0) Glow(c, Offset(p, -rx * 0.8f, 1 * u), f.st.glow * u * 0.8f);
 }
 
@@ -545,16 +607,21 @@ void DrawBird(const Figure& f) {
     const float u = f.u;
     const Pt body{f.x + f.st.lean * 0.5f * u, f.ground - 14 * u - f.st.lift * u};
     const float wing = f.st.lift > 2 || f.st.sway > 3 ? -12 * u : f.st.hurt ? 4 * u : 6 * u;
-    FillPolygon(c, {Offset(body, 6 * u, -2 * u), Offset(body, 20 * u, 1 * u - f.st.sway * 0.3f * u), Offset(body, 19 * u, 5 * u), Offset(body, 6 * u, 3 * u)},
+    FillPolygon(c,
+                {Offset(body, 6 * u, -2 * u), Offset(body, 20 * u, 1 * u - f.st.sway * 0.3f * u),
+                 Offset(body, 19 * u, 5 * u), Offset(body, 6 * u, 3 * u)},
                 Main(kCloth));
     FillEllipse(c, body.x, body.y, 11 * u, 7 * u, Main(kCloth));
     const Pt head = Offset(body, -10 * u, -5 * u);
     Disc(c, head, 5.5f * u, Main(kCloth));
-    FillPolygon(c, {Offset(head, -4 * u, -2 * u), Offset(head, -12 * u, 1 * u), Offset(head, -4 * u, 2 * u)}, Main(kAccent));
+    FillPolygon(c, {Offset(head, -4 * u, -2 * u), Offset(head, -12 * u, 1 * u), Offset(head, -4 * u, 2 * u)},
+                Main(kAccent));
     for (const float lx : {-2.0f, 3.0f}) {
         Segment(c, Offset(body, lx * u, 5 * u), Offset(body, lx * u - 1 * u, 11 * u), 1.2f * u, Main(kAccent));
     }
-    FillPolygon(c, {Offset(body, -4 * u, -2 * u), Offset(body, 8 * u, -3 * u), Offset(body, 14 * u, wing), Offset(body, 2 * u, wing * 0.6f + 3 * u)},
+    FillPolygon(c,
+                {Offset(body, -4 * u, -2 * u), Offset(body, 8 * u, -3 * u), Offset(body, 14 * u, wing),
+                 Offset(body, 2 * u, wing * 0.6f + 3 * u)},
                 Main(kWing));
     const Pt eye = Offset(head, -2 * u, -1 * u);
     if (f.st.hurt)
@@ -615,7 +682,13 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
     const float headScale = plan.shape == CharaShape::Fairy ? 1.2f : 1.0f;
     const auto bounds = [&](float u, Pose p) {
         Canvas scratch(size.width * 3, size.height * 3, kClear);
-        Figure f{scratch, look, StanceOf(p), u, static_cast<float>(size.width) * 1.5f, ground + static_cast<float>(size.height), headScale};
+        Figure f{scratch,
+                 look,
+                 StanceOf(p),
+                 u,
+                 static_cast<float>(size.width) * 1.5f,
+                 ground + static_cast<float>(size.height),
+                 headScale};
         if (plan.shape == CharaShape::Fairy) f.st.lift += 2;
         DrawFigure(f, plan.shape);
         InkBox box = InkBounds(scratch, kClear);
@@ -626,7 +699,7 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
     if (*unit <= 0) {
         const float fullHeight = (static_cast<float>(size.height) - 6) * look.height;
         // The height of each kind of figure in its own units.
-        const float figureUnits = plan.shape == CharaShape::Fairy  ? 52.0f
+        const float figureUnits = plan.shape == CharaShape::Fairy   ? 52.0f
                                   : plan.shape == CharaShape::Ghost ? 48.0f
                                   : plan.shape == CharaShape::Ball  ? 30.0f
                                   : plan.shape == CharaShape::Bird  ? 30.0f
@@ -634,8 +707,8 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
         float u = fullHeight / figureUnits;
         for (int attempt = 0; attempt < 12; ++attempt) {
             bool fits = true;
-            for (Pose p : {Pose::Idle0, Pose::Float, Pose::Dash, Pose::Stride, Pose::Back, Pose::Attack0, Pose::Attack1, Pose::Shot1, Pose::Spell,
-                           Pose::Damage}) {
+            for (Pose p : {Pose::Idle0, Pose::Float, Pose::Dash, Pose::Stride, Pose::Back, Pose::Attack0, Pose::Attack1,
+                           Pose::Shot1, Pose::Spell, Pose::Damage}) {
                 const InkBox b = bounds(u, p);
                 if (b.w > size.width - 4 || b.h > size.height - 4 || b.y < 2) fits = false;
             }
@@ -647,8 +720,10 @@ Placement Place(const CharaPlan& plan, const CharaLook& look, Pose pose, SpriteS
     const InkBox b = bounds(*unit, pose);
     float x = static_cast<float>(size.width) / 2;
     const float left = static_cast<float>(b.x), right = static_cast<float>(b.x + b.w);
-    if (left < 2) x += 2 - left;
-    else if (right > static_cast<float>(size.width) - 2) x -= right - (static_cast<float>(size.width) - 2);
+    if (left < 2)
+        x += 2 - left;
+    else if (right > static_cast<float>(size.width) - 2)
+        x -= right - (static_cast<float>(size.width) - 2);
     // Fur or a hem reaching below the feet lifts the figure as far as it must.
     const float below = static_cast<float>(b.y + b.h) - (static_cast<float>(size.height) - 2);
     return {*unit, x, ground - std::max(0.0f, below)};
@@ -666,12 +741,15 @@ float FigureUnit(const CharaPlan& plan, const CharaLook& look, SpriteSize size) 
 
 void PushRamp(std::vector<uint8_t>& palette, uint32_t rgb) {
     const uint32_t c = Opaque(rgb);
-    for (uint32_t v : {Mix(c, 0xFFFFFFF0u, 0.38f), c, Mix(Scale(c, 0.72f), 0xFF302050u, 0.15f), Mix(Scale(c, 0.48f), 0xFF201040u, 0.2f)})
-        palette.insert(palette.end(), {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
+    for (uint32_t v : {Mix(c, 0xFFFFFFF0u, 0.38f), c, Mix(Scale(c, 0.72f), 0xFF302050u, 0.15f),
+                       Mix(Scale(c, 0.48f), 0xFF201040u, 0.2f)})
+        palette.insert(palette.end(),
+                       {static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v)});
 }
 
 void PushColour(std::vector<uint8_t>& palette, uint32_t rgb) {
-    palette.insert(palette.end(), {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
+    palette.insert(palette.end(),
+                   {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb)});
 }
 
 }  // namespace
@@ -689,8 +767,9 @@ std::string SpritePath(palvo::CHARA_ID id, Pose pose) {
 }
 
 std::vector<Pose> SpritePoses(const CharaPlan& plan) {
-    if (plan.role == CharaRole::Field) return {Pose::Idle0, Pose::Idle1, Pose::Dash, Pose::Stride, Pose::Damage, Pose::Talk};
-    return {Pose::Idle0,   Pose::Idle1, Pose::Float, Pose::Dash,  Pose::Stride, Pose::Back,
+    if (plan.role == CharaRole::Field)
+        return {Pose::Idle0, Pose::Idle1, Pose::Dash, Pose::Stride, Pose::Damage, Pose::Talk};
+    return {Pose::Idle0,   Pose::Idle1,   Pose::Float, Pose::Dash,  Pose::Stride, Pose::Back,
             Pose::Attack0, Pose::Attack1, Pose::Shot0, Pose::Shot1, Pose::Spell,  Pose::Damage};
 }
 
@@ -710,8 +789,7 @@ Canvas DrawSpriteIndices(const CharaPlan& plan, Pose pose) {
     float unit = FigureUnit(plan, look, size);
     const Placement at = Place(plan, look, pose, size, &unit);
     Canvas canvas(size.width, size.height, kClear);
-    Figure figure{canvas, look, StanceOf(pose), at.u, at.x, at.ground,
-                  plan.shape == CharaShape::Fairy ? 1.2f : 1.0f};
+    Figure figure{canvas, look, StanceOf(pose), at.u, at.x, at.ground, plan.shape == CharaShape::Fairy ? 1.2f : 1.0f};
     if (plan.shape == CharaShape::Fairy) figure.st.lift += 2;  // fairies never touch the ground
     DrawFigure(figure, plan.shape);
     ShadeRamps(canvas);
@@ -750,8 +828,8 @@ std::vector<uint8_t> PaletteRgb(const CharaPlan& plan) {
     PushRamp(palette, look.shade ? 0x302830 : 0x6A4428);
     const uint32_t wing = look.back == BackPiece::BatWings ? Mix(Opaque(look.cloth2), 0xFF7040A0u, 0.45f) & 0xFFFFFFu
                           : look.back == BackPiece::FairyWings ? Mix(Opaque(look.accent), 0xFFA0E0FFu, 0.3f) & 0xFFFFFFu
-                          : plan.shape == CharaShape::Bird ? Mix(Opaque(look.cloth), 0xFF000000u, 0.3f) & 0xFFFFFFu
-                                                            : look.accent;
+                          : plan.shape == CharaShape::Bird     ? Mix(Opaque(look.cloth), 0xFF000000u, 0.3f) & 0xFFFFFFu
+                                                               : look.accent;
     PushRamp(palette, wing);
     return palette;
 }

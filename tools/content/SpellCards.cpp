@@ -75,7 +75,8 @@ Canvas Figure(const CharaPlan* plan) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const int fx = static_cast<int>(left + (static_cast<float>(x) + 0.5f) * step);
-            const int fy = static_cast<int>(static_cast<float>(ink.y + ink.h) - (32.0f - static_cast<float>(y) - 0.5f) * step);
+            const int fy =
+                static_cast<int>(static_cast<float>(ink.y + ink.h) - (32.0f - static_cast<float>(y) - 0.5f) * step);
             if (fx < 0 || fy < 0 || fx >= frame.width() || fy >= frame.height()) continue;
             const uint32_t index = frame.Get(fx, fy);
             if (index != 0 && index < colours.size()) canvas.Set(x, y, colours[index]);
@@ -83,8 +84,7 @@ Canvas Figure(const CharaPlan* plan) {
     return canvas;
 }
 
-std::vector<uint8_t> Quad(const std::string& texture, float left, float bottom, float right, float top,
-                          int frames) {
+std::vector<uint8_t> Quad(const std::string& texture, float left, float bottom, float right, float top, int frames) {
     kovolib::SxPartData part = TexturedMeshPart(texture);
     AddFlatQuad(part, left, bottom, right, top);
     // A gentle bob of 4 up and down over the frames.

@@ -251,7 +251,8 @@ TEST_F(GeneratedData, EveryPartyWeaponsSpellCardHasANameAndACardPicture) {
         }
     }
     // Vessa's second card is the one her strongest weapon casts.
-    const auto* best = dynamic_cast<const WeaponItem*>(Inventory::Instance().LookupItem(datatool::PartyWeaponId(chara::VESSA, 3)));
+    const auto* best =
+        dynamic_cast<const WeaponItem*>(Inventory::Instance().LookupItem(datatool::PartyWeaponId(chara::VESSA, 3)));
     ASSERT_NE(best, nullptr);
     EXPECT_STREQ(battle::SpellCardInput::CardPicture(chara::VESSA, best->GetSpellCard()), "bt_spell_vessa_all_00.tga");
 }
