@@ -117,33 +117,21 @@ std::vector<uint8_t> Ground(Place place) {
 std::vector<uint8_t> Backdrop(Place place) {
     constexpr int kW = 512, kH = 256;
     Canvas canvas(kW, kH, 0xFF000000u);
-    uint32_t skyTop = 0, skyLow = 0, far = 0, near = 0;
-    switch (place) {
-    case Place::Town:
-        skyTop = Rgb(0.30f, 0.22f, 0.42f), skyLow = Rgb(0.86f, 0.55f, 0.34f), far = Rgb(0.36f, 0.24f, 0.26f),
-        near = Rgb(0.24f, 0.15f, 0.16f);
-        break;
-    case Place::Village:
-        skyTop = Rgb(0.30f, 0.50f, 0.80f), skyLow = Rgb(0.66f, 0.78f, 0.86f), far = Rgb(0.40f, 0.56f, 0.46f),
-        near = Rgb(0.28f, 0.46f, 0.26f);
-        break;
-    case Place::Forest:
-        skyTop = Rgb(0.10f, 0.18f, 0.14f), skyLow = Rgb(0.28f, 0.40f, 0.30f), far = Rgb(0.16f, 0.26f, 0.18f),
-        near = Rgb(0.08f, 0.13f, 0.09f);
-        break;
-    case Place::Bamboo:
-        skyTop = Rgb(0.52f, 0.62f, 0.50f), skyLow = Rgb(0.74f, 0.80f, 0.70f), far = Rgb(0.50f, 0.60f, 0.44f),
-        near = Rgb(0.30f, 0.44f, 0.22f);
-        break;
-    case Place::SunFarm:
-        skyTop = Rgb(0.36f, 0.52f, 0.78f), skyLow = Rgb(0.84f, 0.66f, 0.42f), far = Rgb(0.44f, 0.46f, 0.22f),
-        near = Rgb(0.70f, 0.52f, 0.08f);
-        break;
-    case Place::Palace:
-        skyTop = Rgb(0.12f, 0.10f, 0.18f), skyLow = Rgb(0.26f, 0.22f, 0.34f), far = Rgb(0.34f, 0.30f, 0.42f),
-        near = Rgb(0.20f, 0.17f, 0.26f);
-        break;
-    }
+    // The sky's top and its low edge, the far layer and the near one, by place (in the order of Place).
+    struct Tones {
+        float sky[3], low[3], far[3], near[3];
+    };
+    static constexpr Tones kTones[] = {
+        {{0.30f, 0.22f, 0.42f}, {0.86f, 0.55f, 0.34f}, {0.36f, 0.24f, 0.26f}, {0.24f, 0.15f, 0.16f}},
+        {{0.30f, 0.50f, 0.80f}, {0.66f, 0.78f, 0.86f}, {0.40f, 0.56f, 0.46f}, {0.28f, 0.46f, 0.26f}},
+        {{0.10f, 0.18f, 0.14f}, {0.28f, 0.40f, 0.30f}, {0.16f, 0.26f, 0.18f}, {0.08f, 0.13f, 0.09f}},
+        {{0.52f, 0.62f, 0.50f}, {0.74f, 0.80f, 0.70f}, {0.50f, 0.60f, 0.44f}, {0.30f, 0.44f, 0.22f}},
+        {{0.36f, 0.52f, 0.78f}, {0.84f, 0.66f, 0.42f}, {0.44f, 0.46f, 0.22f}, {0.70f, 0.52f, 0.08f}},
+        {{0.12f, 0.10f, 0.18f}, {0.26f, 0.22f, 0.34f}, {0.34f, 0.30f, 0.42f}, {0.20f, 0.17f, 0.26f}},
+    };
+    const Tones& t = kTones[static_cast<int>(place)];
+    const auto colour = [](const float (&c)[3]) { return Rgb(c[0], c[1], c[2]); };
+    const uint32_t skyTop = colour(t.sky), skyLow = colour(t.low), far = colour(t.far), near = colour(t.near);
     VerticalGradient(canvas, 0, 0, kW, kH, skyTop, skyLow);
     // Clouds or mist drifting across the sky.
     for (int y = 0; y < kH * 2 / 3; ++y)
