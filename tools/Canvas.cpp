@@ -68,21 +68,30 @@ void Canvas::FrameRect(int x, int y, int w, int h, int thickness, uint32_t value
     FillRect(x + w - thickness, y, thickness, h, value);
 }
 
+// Only the rows and columns the shape can reach are visited; the test at pixel centres decides as before.
 void Canvas::FillCircle(float cx, float cy, float radius, uint32_t value) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
+    const int y0 = std::max(0, static_cast<int>(std::floor(cy - radius)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(cy + radius)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - radius)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(cx + radius)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
             const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
             if (dx * dx + dy * dy <= radius * radius) pixels_[static_cast<size_t>(y) * width_ + x] = value;
         }
 }
 
-void Canvas::Line(float x0, float y0, float x1, float y1, float thickness, uint32_t value) {
-    const float lx = x1 - x0, ly = y1 - y0;
+void Canvas::Line(float x0f, float y0f, float x1f, float y1f, float thickness, uint32_t value) {
+    const float lx = x1f - x0f, ly = y1f - y0f;
     const float length2 = lx * lx + ly * ly;
     const float half = thickness / 2;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const float px = x + 0.5f - x0, py = y + 0.5f - y0;
+    const int y0 = std::max(0, static_cast<int>(std::floor(std::min(y0f, y1f) - half)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::ceil(std::max(y0f, y1f) + half)));
+    const int x0 = std::max(0, static_cast<int>(std::floor(std::min(x0f, x1f) - half)));
+    const int x1 = std::min(width_ - 1, static_cast<int>(std::ceil(std::max(x0f, x1f) + half)));
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const float px = x + 0.5f - x0f, py = y + 0.5f - y0f;
             float t = length2 > 0 ? (px * lx + py * ly) / length2 : 0.0f;
             t = std::clamp(t, 0.0f, 1.0f);
             const float dx = px - t * lx, dy = py - t * ly;

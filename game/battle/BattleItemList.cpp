@@ -14,8 +14,10 @@ namespace palvo::battle {
 namespace {
 
 constexpr int32_t kPulse = CursorParts::kArrowPulse;
-constexpr int32_t kRowTextHeight = 20;
-constexpr int32_t kDescriptionHeight = 18;
+// Font heights: the glyphs come out about half as tall on the screen, so rows 25 apart take 32 (16 pixels) and
+// the description lines 20 apart take 30.
+constexpr int32_t kRowTextHeight = 32;
+constexpr int32_t kDescriptionHeight = 30;
 
 struct ListResources {
     kovolib::FONT_ID names[BattleItemList::kRows] = {};

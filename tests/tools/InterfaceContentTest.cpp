@@ -8,39 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/CharaFileTable.h"
-#include "tools/DataTree.h"
 #include "tools/content/CharacterTable.h"
+#include "tests/tools/GeneratedArchives.h"
 
 namespace {
 
-class WidgetContent : public ::testing::Test {
+class WidgetContent : public toolstest::GeneratedArchives {
 protected:
-    static void SetUpTestSuite() {
-        datatool::BuildAll(tree());
-        auto& archives = kovolib::ArchiveManager::Instance();
-        archives.ReleaseAll();
-        int slot = 0;
-        for (const char* path : {"data/system.dat", "data/game.dat", "data/character.dat"}) {
-            bytes().push_back(tree().archives().at(path).Build());
-            ASSERT_TRUE(archives.LoadFromMemory(path, slot++, bytes().back().data(), bytes().back().size())) << path;
-        }
-    }
-    static void TearDownTestSuite() {
-        kovolib::ArchiveManager::Instance().ReleaseAll();
-        bytes().clear();
-    }
-    static datatool::DataTree& tree() {
-        static datatool::DataTree t;
-        return t;
-    }
-    static std::vector<std::vector<uint8_t>>& bytes() {
-        static std::vector<std::vector<uint8_t>> b;
-        return b;
-    }
     // Width and height of a picture, (0, 0) when it is missing or does not decode.
     static std::pair<int, int> Size(const std::string& name) {
         kovolib::ImageLoader loader;

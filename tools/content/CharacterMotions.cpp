@@ -55,7 +55,7 @@ std::string BattleMotions(const CharaPlan& plan) {
     const bool enemy = plan.role != CharaRole::Party;
     m.Add("[IDLE]", {{Pose::Idle0, 10, 0}, {Pose::Idle1, 10, 0}});
     m.Add("[FLOAT]", {{Pose::Float, 8, 0}});
-    m.Add("[DASH]", {{Pose::Dash, 6, 2}, {Pose::Dash, 8, 4}, {Pose::Dash, 6, 6}});
+    m.Add("[DASH]", {{Pose::Dash, 6, 2}, {Pose::Stride, 8, 4}, {Pose::Dash, 6, 6}});
     m.Add("[BACK]", {{Pose::Back, 4, 0}, {Pose::Back, 30, 4}, {Pose::Back, 4, 6}});
     const char* attacks[] = {"[ATTACK01]", "[ATTACK02]", "[ATTACK03]"};
     for (int k = 0; k < 3; ++k)

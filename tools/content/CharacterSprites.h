@@ -1,16 +1,18 @@
 // The characters' pictures: frame images in each pose (8-bit, drawn in palette indices over a grey palette,
 // so the character's own colours come only from its palette image), the palette images and the name plates.
-// Every picture carries the character's label and the pose's name.
+// A sprite shows the character only: no name or pose is drawn on it.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tools/Canvas.h"
 #include "tools/content/CharacterTable.h"
 
 namespace datatool {
 
-enum class Pose { Idle0, Idle1, Float, Dash, Back, Attack0, Attack1, Shot0, Shot1, Spell, Damage, Talk };
+// Stride is the dash's other step (legs and arms the other way round), so a run alternates two frames.
+enum class Pose { Idle0, Idle1, Float, Dash, Back, Attack0, Attack1, Shot0, Shot1, Spell, Damage, Talk, Stride };
 
 // The pose's name as drawn and as its file name ends ("ATK1", "..._atk1.bmp").
 const char* PoseName(Pose pose);
@@ -26,6 +28,10 @@ struct SpriteSize {
 SpriteSize GetSpriteSize(const CharaPlan& plan);
 
 std::vector<uint8_t> DrawSprite(const CharaPlan& plan, Pose pose);
+// The same frame as palette indices (0 clear), and the 0xAARRGGBB colours the palette image gives them: what the
+// contact sheet and the tests look at.
+Canvas DrawSpriteIndices(const CharaPlan& plan, Pose pose);
+std::vector<uint32_t> SpriteColours(const CharaPlan& plan);
 std::vector<uint8_t> DrawPaletteImage(const CharaPlan& plan);
 std::vector<uint8_t> DrawNamePlate(const CharaPlan& plan);
 

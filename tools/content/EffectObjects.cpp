@@ -34,13 +34,12 @@ uint32_t Grey(int level, uint32_t tint) {
 
 // ---- sprite images ----
 
-// The dash slash: a crescent swept round the sprite's centre in its first frames, then fading, with the frame
-// number in a corner.
+// The dash slash: a crescent swept round the sprite's centre in its first frames, then fading.
 std::vector<uint8_t> DashSlash(int frame) {
     constexpr int kSize = 128;
     Canvas canvas(kSize, kSize, 0xFF000000u);
     const float sweep = std::fmin(1.0f, static_cast<float>(frame + 1) / 8.0f);
-    const int level = frame < 8 ? 255 : 255 - (frame - 8) * 255 / 17;
+    const int level = frame < 8 ? 255 : 255 - (frame - 7) * 255 / 18;  // fading from frame 8, out at 25
     const float start = 0.75f * kPi, end = start - sweep * 1.4f * kPi;
     const int steps = 40;
     for (int i = 0; i < steps; ++i) {
@@ -53,7 +52,6 @@ std::vector<uint8_t> DashSlash(int frame) {
         canvas.Line(64 + 48 * std::cos(a0), 64 - 48 * std::sin(a0), 64 + 48 * std::cos(a1), 64 - 48 * std::sin(a1),
                     thickness, Grey(shade, 0xFFB0E0FFu));
     }
-    canvas.Text(2, kSize - 9, std::to_string(frame), Grey(level / 2, 0xFFFFFFFFu));
     return kovolib::WriteBmp24(canvas.Rgba().data(), kSize, kSize);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
+#include "tools/DrawKit.h"
 
 namespace datatool {
 namespace {
@@ -34,20 +35,16 @@ std::vector<uint8_t> MessageWindow() {
     return Bmp32(canvas);
 }
 
-// The menu pointer: a right-pointing wedge whose tip moves two pixels further each frame.
+// The menu pointer: a right-pointing wedge whose tip moves two pixels further each frame. It stays in the left
+// part of the picture: the widgets centre the picture 11 units left of an entry's start, so the furthest tip
+// (pixel 40) still ends left of the entry's first character.
 std::vector<uint8_t> Pointer(int frame) {
     Canvas canvas(64, 64, kClear);
-    const int shift = frame == 3 ? 2 : frame * 2;
-    const float tip = 50.0f + static_cast<float>(shift);
-    for (int y = 18; y <= 46; ++y) {
-        const float half = 14.0f - static_cast<float>(y > 32 ? y - 32 : 32 - y);
-        const float length = (tip - 14.0f) * half / 14.0f;
-        canvas.Line(14.0f + static_cast<float>(shift), static_cast<float>(y),
-                    14.0f + static_cast<float>(shift) + length, static_cast<float>(y), 1, 0xFFFFE080u);
-    }
-    canvas.Line(14.0f + static_cast<float>(shift), 18, tip, 32, 2, 0xFF603000u);
-    canvas.Line(14.0f + static_cast<float>(shift), 46, tip, 32, 2, 0xFF603000u);
-    canvas.Line(14.0f + static_cast<float>(shift), 18, 14.0f + static_cast<float>(shift), 46, 2, 0xFF603000u);
+    const float shift = static_cast<float>(frame == 3 ? 2 : frame * 2);
+    const std::vector<Pt> wedge{{6 + shift, 18}, {36 + shift, 32}, {6 + shift, 46}};
+    FillPolygon(canvas, wedge, 0xFF603000u);
+    FillPolygon(canvas, {{8.5f + shift, 22}, {31 + shift, 32}, {8.5f + shift, 42}}, 0xFFFFE080u);
+    FillPolygon(canvas, {{8.5f + shift, 22}, {31 + shift, 32}, {8.5f + shift, 32}}, 0xFFFFF4C0u);
     return Bmp32(canvas);
 }
 
@@ -113,7 +110,13 @@ void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     game.Add("game/interface/mes_window_00.bmp", MessageWindow());
     game.Add("game/interface/tile02.bmp", Bmp32(Panel(256, 128, 0xE8F6F0E0u, 0xFF5A3A20u)));
-    game.Add("game/interface/tile03.bmp", Bmp32(Panel(256, 32, 0xE8F6F0E0u, 0xFF5A3A20u)));
+    // The caption's box: its quad reaches from x -186 to 326, over the attack counter (from x 200); the box
+    // takes the left 192 pixels (to x 198), room for a caption of eighteen characters from x -170.
+    Canvas caption(256, 32, kClear);
+    const Canvas box = Panel(192, 32, 0xF0F6F0E0u, 0xFF5A3A20u);
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x) caption.Set(x, y, box.Get(x, y));
+    game.Add("game/interface/tile03.bmp", Bmp32(caption));
     game.Add("game/interface/tile04.bmp", Bmp32(Panel(256, 64, 0xF0F6F0E0u, 0xFF5A3A20u)));
     for (int frame = 0; frame < 4; ++frame) {
         char name[64];

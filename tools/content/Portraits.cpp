@@ -1,5 +1,5 @@
-// Character portraits: simple half-body figures in each character's colours with its name and body number,
-// and faces with readable expressions and their number, 8-bit with a transparent background. Bodies 1 to 5
+// Character portraits: simple half-body figures in each character's colours and faces with readable
+// expressions, 8-bit with a transparent background. Bodies 1 to 5
 // leave the face blank where the face picture goes; body 0 is complete by itself.
 #include "tools/content/Portraits.h"
 
@@ -90,8 +90,8 @@ void DrawFeatures(Canvas& c, float cx, float cy, int face) {
     if (set == 3) c.FillCircle(cx + 18.0f, cy - 10.0f, 3.0f, kSweat);
 }
 
-// Body b: hair, head, neck, a torso standing on the bottom edge and the arms of the pose, with the name and
-// body number on the torso. Body 0 draws its own face.
+// Body b: hair, head, neck, a torso standing on the bottom edge and the arms of the pose. Body 0 draws its own
+// face.
 std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
     Canvas c(kBodySize, kBodySize, kNone);
     const kovolib::Vec2 place = kFacePlaces[b];
@@ -136,22 +136,15 @@ std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
     c.FillCircle(cx, cy, kHeadRadius + 1.0f, kOutline);
     c.FillCircle(cx, cy, kHeadRadius, kSkin);
     if (b == 0) DrawFeatures(c, cx, cy, 0);
-
-    const std::string label = std::string(plan.label) + " " + std::to_string(b);
-    c.TextCentered(kBodySize / 2 + 1, 221, label, kShadow, 2);
-    c.TextCentered(kBodySize / 2, 220, label, kLabel, 2);
     return Bmp8(c, plan);
 }
 
-// Face f: the skin of the head (covering the blank one of the body) with the features and the face number.
+// Face f: the skin of the head (covering the blank one of the body) with the features.
 std::vector<uint8_t> Face(const CharaPlan& plan, int f) {
     Canvas c(kFaceSize, kFaceSize, kNone);
     const float centre = kFaceSize / 2.0f;
     c.FillCircle(centre, centre, kHeadRadius, kSkin);
     DrawFeatures(c, centre, centre, f);
-    const std::string number = std::to_string(f);
-    c.Text(1, 1, number, kShadow);
-    c.Text(0, 0, number, kLabel);
     return Bmp8(c, plan);
 }
 

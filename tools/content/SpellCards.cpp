@@ -1,6 +1,7 @@
 // The spell-card choice overlay: its backdrop, the card (bobbing in a loop) and the small figure frame meshes,
 // the cards of the members who hold a spell card (two for Vessa: one card, and one for the whole party) in
-// their colours, their small figures, and the grey placeholder figure.
+// their colours, their small figures drawn from their sprites, and the grey placeholder figure.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -9,7 +10,9 @@
 #include "game/data/CharaId.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
+#include "tools/DrawKit.h"
 #include "tools/content/BattleArt.h"
+#include "tools/content/CharacterSprites.h"
 #include "tools/content/CharacterTable.h"
 
 namespace datatool {
@@ -17,8 +20,6 @@ namespace {
 
 constexpr uint32_t kClear = 0x00000000u;
 constexpr int kCardFrames = 16;
-
-uint32_t Opaque(uint32_t rgb) { return 0xFF000000u | rgb; }
 
 // The backdrop: a dark translucent field with a diamond through the four card places.
 Canvas Backdrop() {
@@ -32,28 +33,58 @@ Canvas Backdrop() {
     return canvas;
 }
 
-// A card in the member's colours with its label; the card for the whole party has a band across.
+// A card in the member's colours: a framed face with a star in a ring; the card for the whole party has a
+// band across and a ring of small stars.
 Canvas Card(const CharaPlan& plan, bool wholeParty) {
     Canvas canvas(64, 128, kClear);
-    canvas.FillRect(2, 2, 60, 124, Opaque(plan.colour));
-    canvas.FrameRect(0, 0, 64, 128, 3, Opaque(plan.accent));
-    canvas.FillCircle(32, 40, 18, 0xFFFFFFFFu);
-    canvas.FillCircle(32, 40, 12, Opaque(plan.accent));
-    if (wholeParty) canvas.FillRect(2, 66, 60, 12, 0xFFFFFFFFu);
-    canvas.TextCentered(32, 100, plan.label, 0xFF000000u, 1);
+    const uint32_t colour = Opaque(plan.colour), accent = Opaque(plan.accent);
+    FillRoundRect(canvas, 0, 0, 64, 128, 6, Mix(colour, 0xFF000000u, 0.55f));
+    VerticalGradient(canvas, 3, 3, 58, 122, Mix(colour, 0xFFFFFFFFu, 0.25f), Mix(colour, 0xFF000000u, 0.35f));
+    canvas.FrameRect(5, 5, 54, 118, 1, accent);
+    FillEllipse(canvas, 32, 48, 20, 20, accent);
+    FillEllipse(canvas, 32, 48, 16, 16, Mix(colour, 0xFF000000u, 0.3f));
+    std::vector<Pt> star;
+    for (int k = 0; k < 10; ++k) {
+        const float a = 3.14159265f * static_cast<float>(k) / 5, r = k % 2 ? 5.5f : 13.0f;
+        star.push_back({32 + std::sin(a) * r, 48 - std::cos(a) * r});
+    }
+    FillPolygon(canvas, star, 0xFFFFF4D0u);
+    if (wholeParty) {
+        canvas.FillRect(3, 84, 58, 10, accent);
+        for (int k = 0; k < 4; ++k) FillEllipse(canvas, 14.0f + 12.0f * static_cast<float>(k), 106, 3, 3, 0xFFFFF4D0u);
+    } else {
+        canvas.FillRect(14, 94, 36, 2, accent);
+    }
     return canvas;
 }
 
-// A small figure: a head and a body in the member's colours; grey for the placeholder.
-Canvas Figure(uint32_t body, uint32_t head) {
+// The member's small figure: the battle sprite's standing frame shrunk to the picture; a grey silhouette of a
+// figure for the placeholder.
+Canvas Figure(const CharaPlan* plan) {
     Canvas canvas(32, 32, kClear);
-    canvas.FillRect(10, 14, 12, 16, Opaque(body));
-    canvas.FillCircle(16, 9, 7, Opaque(head));
+    if (!plan) {
+        FillEllipse(canvas, 16, 9, 6, 6, 0xFFA0A0A0u);
+        FillPolygon(canvas, {{10, 30}, {22, 30}, {19, 15}, {13, 15}}, 0xFF808080u);
+        return canvas;
+    }
+    const Canvas frame = DrawSpriteIndices(*plan, Pose::Idle0);
+    const std::vector<uint32_t> colours = SpriteColours(*plan);
+    const InkBox ink = InkBounds(frame, 0);
+    const float step = std::max(static_cast<float>(ink.w), static_cast<float>(ink.h)) / 31.0f;
+    const float left = static_cast<float>(ink.x) + static_cast<float>(ink.w) / 2 - 15.5f * step;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int fx = static_cast<int>(left + (static_cast<float>(x) + 0.5f) * step);
+            const int fy =
+                static_cast<int>(static_cast<float>(ink.y + ink.h) - (32.0f - static_cast<float>(y) - 0.5f) * step);
+            if (fx < 0 || fy < 0 || fx >= frame.width() || fy >= frame.height()) continue;
+            const uint32_t index = frame.Get(fx, fy);
+            if (index != 0 && index < colours.size()) canvas.Set(x, y, colours[index]);
+        }
     return canvas;
 }
 
-std::vector<uint8_t> Quad(const std::string& texture, float left, float bottom, float right, float top,
-                          int frames) {
+std::vector<uint8_t> Quad(const std::string& texture, float left, float bottom, float right, float top, int frames) {
     kovolib::SxPartData part = TexturedMeshPart(texture);
     AddFlatQuad(part, left, bottom, right, top);
     // A gentle bob of 4 up and down over the frames.
@@ -83,13 +114,13 @@ void Build(DataTree& tree) {
     game.Add(ui + "bt_m_spell_cos_00.sxa", kovolib::WriteSxCompanion(BlendingCompanion(1, false)));
     // The card mesh's own picture, shown only if a member's card picture were missing.
     game.Add(ui + "bt_m_spell_card_00.tga", TgaWithAlpha(Card(GetCharaPlan(palvo::chara::SYSTEM), false)));
-    game.Add(ui + "cos_dot_ff.tga", TgaWithAlpha(Figure(0x808080u, 0xA0A0A0u)));
+    game.Add(ui + "cos_dot_ff.tga", TgaWithAlpha(Figure(nullptr)));
     using namespace palvo::chara;
     for (palvo::CHARA_ID id : {ORLEN, VESSA, NIVVA, QUILLA, MIREL, FENNA}) {
         const CharaPlan& plan = GetCharaPlan(id);
         const std::string name = Lower(plan.label);
         game.Add(ui + "bt_spell_" + name + "_00.tga", TgaWithAlpha(Card(plan, false)));
-        game.Add(ui + "cos_dot_" + name + "_00.tga", TgaWithAlpha(Figure(plan.colour, plan.accent)));
+        game.Add(ui + "cos_dot_" + name + "_00.tga", TgaWithAlpha(Figure(&plan)));
     }
     game.Add(ui + "bt_spell_vessa_all_00.tga", TgaWithAlpha(Card(GetCharaPlan(VESSA), true)));
 }

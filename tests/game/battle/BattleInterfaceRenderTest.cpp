@@ -104,22 +104,24 @@ protected:
 TEST_F(StageRender, WithTheBloomOnTheSunFarmsSkyGlows) {
     BattleField* stage = Open(7, "sunfarm");
     ASSERT_NE(stage, nullptr);
-    EXPECT_FLOAT_EQ(stage->GetEnvironment().bloomAddColor, 1.2f);
+    EXPECT_FLOAT_EQ(stage->GetEnvironment().bloomAddColor, 0.65f);
     kovolib::BrightnessPass* bloom = renderer().GetBrightnessPass();
     ASSERT_NE(bloom, nullptr);
     ASSERT_TRUE(bloom->IsReady());
     Frame();
-    EXPECT_FLOAT_EQ(bloom->GetAddColor(), 1.2f);
-    EXPECT_FLOAT_EQ(bloom->GetBorder(), 0.2f);
-    EXPECT_EQ(bloom->GetBlurCount(), 5);
+    EXPECT_FLOAT_EQ(bloom->GetAddColor(), 0.65f);
+    EXPECT_FLOAT_EQ(bloom->GetBorder(), 0.45f);
+    EXPECT_EQ(bloom->GetBlurCount(), 3);
     const uint32_t plainSky = Mean(100, 40, 700, 140);
     const uint32_t plainGround = Mean(100, 450, 700, 560);
     EXPECT_NE(Difference(plainSky, plainGround), 0) << "the sky and the field differ";
     renderer().SetBrightnessEnabled(true);
     DrawOnly();
     const uint32_t glowingSky = Mean(100, 40, 700, 140);
-    EXPECT_GT(Brightness(glowingSky), Brightness(plainSky) + 30)
+    EXPECT_GT(Brightness(glowingSky), Brightness(plainSky) + 5)
         << rendertest::Hex(plainSky) << " -> " << rendertest::Hex(glowingSky);
+    // The glow is held back: the sky does not wash out into the field.
+    EXPECT_NE(Difference(glowingSky, Mean(100, 450, 700, 560)), 0) << "the sky and the field still differ";
     EXPECT_EQ(Log().find("not found"), std::string::npos) << Log();
 }
 
