@@ -1,4 +1,4 @@
-// The pictures of the shared interface widgets: the message window, the caption, choice and battle-menu panels,
+// The pictures of the shared interface widgets: the message window, the caption and choice panels,
 // the four frames of the menu pointer, the scroll arrows and the nine digit sheets of the number fonts.
 #include <cstdio>
 #include <string>
@@ -112,7 +112,6 @@ std::vector<uint8_t> DigitSheet(const DigitStyle& style) {
 void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     game.Add("game/interface/mes_window_00.bmp", MessageWindow());
-    game.Add("game/interface/tile02.bmp", Bmp32(Panel(256, 128, 0xE8F6F0E0u, 0xFF5A3A20u)));
     game.Add("game/interface/tile03.bmp", Bmp32(Panel(256, 32, 0xE8F6F0E0u, 0xFF5A3A20u)));
     game.Add("game/interface/tile04.bmp", Bmp32(Panel(256, 64, 0xF0F6F0E0u, 0xFF5A3A20u)));
     for (int frame = 0; frame < 4; ++frame) {
