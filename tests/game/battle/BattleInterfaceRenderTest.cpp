@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/passes/BrightnessPass.h"
+#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleStages.h"
@@ -17,6 +18,7 @@
 #include "game/battle/MenuObject.h"
 #include "game/battle/PlayerStatus.h"
 #include "game/battle/ScoreDraw.h"
+#include "game/battle/TotalDamageDraw.h"
 #include "game/data/CharaId.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/battle/BattleTestSupport.h"
@@ -121,6 +123,32 @@ TEST_F(BattleInterfaceRender, TheMenuPanelNamesItsThreeEntriesBesideThePointer) 
     for (int y = 180; y < 210; ++y)
         for (int x = 160; x < 218; ++x) pointer += (At(x, y) >> 16 & 0xFF) > 0xC0 && (At(x, y) & 0xFF) < 0xA0 ? 1 : 0;
     EXPECT_GT(pointer, 100);
+}
+
+// The running total at (-13, 180) with its number below: shown during a combo, hidden once a spell card runs
+// until the card adds damage, shown again from then on.
+TEST_F(BattleInterfaceRender, DuringASpellCardTheTotalShowsOnlyOnceTheCardHasDoneDamage) {
+    kovolib::ObjectManager::Instance().Reserve<TotalDamageDraw>(1);
+    battletest::TestBoard board;
+    board.SetState(BattleBoard::State::AttackWindow);
+    state.setBoardForTest(&board);
+    state.SetTotalDamage(50);
+    ASSERT_NE(Make<TotalDamageDraw>(), nullptr);
+    Frame();
+    const int shown = Painted(300, 80, 480, 200);
+    EXPECT_GT(shown, 1000) << "the total during the combo";
+    board.SetState(BattleBoard::State::SpellSelect);
+    Frame();
+    board.SetState(BattleBoard::State::SpellRunning);
+    Frame();
+    Frame();
+    EXPECT_LT(Painted(300, 80, 480, 200), 10) << "the card has added nothing yet";
+    state.SetTotalDamage(80);
+    Frame();
+    EXPECT_GT(Painted(300, 80, 480, 200), 1000) << "the card's damage";
+    Frame();
+    EXPECT_GT(Painted(300, 80, 480, 200), 1000) << "it stays shown";
+    state.setBoardForTest(nullptr);
 }
 
 // A stage of a map with its place's environment file, under the battle camera.
