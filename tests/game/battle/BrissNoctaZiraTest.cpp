@@ -229,9 +229,9 @@ TEST_F(ZiraChoiceTest, BuffLandsOnceWithItsEffectAndEndsEvenWithoutIt) {
         const int made = lives.Made("eff_dffup_st_00");
         const int frames = FramesUntil([&] { return foe->IsInState(&BattleUnit::StateIdle); }, 400);
         lives.refuse = false;
-        EXPECT_GE(frames, Zira::kBuffFrames);
-        EXPECT_LT(frames, Zira::kBuffFrames + 40);
-        EXPECT_EQ(ally->GetStatusRecord().status[st::MENTAL_UP], Zira::kBuffTurns);
+        EXPECT_GE(frames, 110);
+        EXPECT_LT(frames, 110 + 40);
+        EXPECT_EQ(ally->GetStatusRecord().status[st::MENTAL_UP], 3);
         EXPECT_EQ(lives.Made("eff_dffup_st_00") - made, effects ? 1 : 0);
         EXPECT_GE(Alive<AbnormalStatusMassage>(), 1);
     }
@@ -245,7 +245,7 @@ TEST_F(ZiraTest, RingOfThirtySevenFlatShots) {
         EXPECT_EQ(s.GetVelocity().y, 0.0f);
         EXPECT_NEAR(s.GetVelocity().Length(), 5.0f, 1e-3f);
     }), 0);
-    EXPECT_EQ(made, Zira::kRingShots);
+    EXPECT_EQ(made, 37);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(BrollaTest, CardEndsAfterNineHundredFramesOrWithoutTheDodgingMember) {
         }, 1000);
         EXPECT_GE(frames, 1) << c.what;
         EXPECT_LE(frames, c.endsWithin) << c.what;
-        EXPECT_EQ(brolla->GetCaught(), Brolla::kCardEndPause) << c.what;
+        EXPECT_EQ(brolla->GetCaught(), 1000) << c.what;
         EXPECT_TRUE(brolla->spellStepIs(&Enemy::SpellStep2)) << c.what;
         EXPECT_EQ(brolla->GetStatusRecord().attacksPerTurn, 2) << c.what;
         kovolib::ObjectManager::Instance().KillByKind(palvo::kKindEnemyBullet);
@@ -119,8 +119,8 @@ TEST_F(BrollaTest, SpellShotsClearAroundTheLastHitPoint) {
         int minFrames, maxFrames;
     };
     const Case cases[] = {
-        {"card ended: within 1020 next frame", Brolla::kCardEndPause, 1010.0f, 2, 2},
-        {"card ended: farther grows on", Brolla::kCardEndPause, 1300.0f, 15, 17},
+        {"card ended: within 1020 next frame", 1000, 1010.0f, 2, 2},
+        {"card ended: farther grows on", 1000, 1300.0f, 15, 17},
         {"member hit: the ring reaches 100", 1, 100.0f, 5, 7},
         {"no pause: stays", 0, 10.0f, -1, -1},
     };

@@ -155,7 +155,7 @@ TEST_F(DrusaTest, RingsGatherAtTheirCornersHoldAndStrike) {
         ASSERT_GE(frames, 0);
         EXPECT_EQ(static_cast<int>(seen.size()), c.shots) << c.level;
         EXPECT_EQ(held, c.shots) << c.level;
-        EXPECT_EQ(struckAfter, DrusaShot01Bullet::kHoldFrames) << c.level;
+        EXPECT_EQ(struckAfter, 45) << c.level;
         kovolib::ObjectManager::Instance().KillByKind(palvo::kKindEnemyBullet);
         Frames(2);
     }
@@ -241,7 +241,7 @@ TEST_F(DrusaTest, CardEndsAfterNineHundredFramesKeepingItsStep) {
     const int frames = FramesUntil([&] { return drusa->IsInState(&BattleUnit::StateIdle); }, 1000);
     EXPECT_GE(frames, 899);
     EXPECT_LE(frames, 900);
-    EXPECT_EQ(drusa->GetCaught(), Drusa::kCardEndPause);
+    EXPECT_EQ(drusa->GetCaught(), 1000);
     EXPECT_TRUE(drusa->spellStepIs(&Enemy::SpellStep3));
     // Its shots near the hit point (the origin here) vanish in the next frame; a cleared segment takes its tail.
     Frame();
