@@ -306,4 +306,47 @@ TEST_F(DrusaTest, KillingASegmentTakesItsTailAHitOnlyItself) {
 }
 
 }  // namespace
+// A ring attack whose motion ends inside the firing span (state timers 30 to 60, every third) still fires on the
+// frame the motion wraps, and no more after it: its volleys are the multiples of 3 from 30 up to that frame's
+// timer. Motions of 44, 45 and 46 frames put the wrap on each remainder.
+class DrusaWrapTest : public CharaTest {};
+
+TEST_F(DrusaWrapTest, TheRingFiresOnTheFrameItsMotionWraps) {
+    for (int length : {44, 45, 46}) {
+        SCOPED_TRACE(length);
+        MotionPlan plan = DrusaMotions();
+        plan[7] = {{12, 0}, {length - 22, 4}, {10, 6}};
+        ExtraMotionFiles files;
+        ASSERT_TRUE(files.Mount({{palvo::chara::DRUSA, plan}}));
+        palvo::StatusRecord r = FoeRecord(palvo::chara::DRUSA, 2000, 1);
+        r.level = 10;
+        Drusa* drusa = MakeFoe<Drusa>(r);
+        ASSERT_NE(drusa, nullptr);
+        BattleUnit* member = MakeStandIn(true, 0);
+        board.SetTargetedMember(0);
+        drusa->SetTarget(member);
+        SeedForDraws({{4, 0}, {5, 0}});
+        drusa->ResetAttacks();
+        ASSERT_TRUE(drusa->StartAttack(false, nullptr, 0));
+        drusa->ChooseTarget(false);
+        std::set<uint64_t> seen;
+        std::set<int32_t> volleys;  // state timers of the frames that fired
+        int32_t wrappedAt = -1;
+        const int frames = FramesUntil([&] {
+            for (DrusaShot01Bullet* s : AliveList<DrusaShot01Bullet>())
+                if (seen.insert(s->GetEntrySerial()).second) volleys.insert(drusa->GetFrameCounter());
+            if (wrappedAt < 0 && drusa->GetMotion() == 0) wrappedAt = drusa->GetFrameCounter();
+            return drusa->IsInState(&BattleUnit::StateIdle);
+        }, 400);
+        ASSERT_GE(frames, 0);
+        ASSERT_GE(wrappedAt, 30);
+        ASSERT_LE(wrappedAt, 60);
+        std::set<int32_t> expected;
+        for (int32_t t = 30; t <= wrappedAt; t += 3) expected.insert(t);
+        EXPECT_EQ(volleys, expected) << "wrapped at " << wrappedAt;
+        EXPECT_EQ(static_cast<int>(seen.size()), 4 * static_cast<int>(expected.size()));
+        ClearObjects();
+    }
+}
+
 }  // namespace charatest

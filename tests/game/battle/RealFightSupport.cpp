@@ -37,6 +37,7 @@ void RealFight::ReleaseScene() {
     ItemDatabase::Instance().Release();
     BattleState::Instance().ClearObjects();
     BattleState::Instance().Reset();
+    BattleState::Instance().SetBattleBGEnvFile("");
     PlayerState::Instance().Reset();
 }
 
@@ -56,11 +57,11 @@ void RealFight::JoinParty(std::span<const Joiner> members) {
     ItemDatabase::Instance().Load();
 }
 
-BattleObject* RealFight::StartBattle(CHARA_ID enemy, int32_t level) {
+BattleObject* RealFight::StartBattle(CHARA_ID enemy, int32_t level, int32_t map) {
     PlayerState& player = PlayerState::Instance();
     player.Reset();
     player.SetEncounterType(kEncounterNormal);
-    player.SetMapNo(2);
+    player.SetMapNo(map);
     player.SetEnemy(enemy, level, 0);
     for (int32_t slot = 1; slot < kEnemySlots; ++slot) player.SetEnemy(chara::ENEMY_NONE, 0, slot);
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();

@@ -34,9 +34,9 @@ protected:
     // The members in party slots 0, 1, ... (every other slot empty), each at level 30 with full HP and POWER 5;
     // then the item tables, whose weapons hold the spell cards. A stat file that does not load fails the test.
     void JoinParty(std::span<const Joiner> members);
-    // The controller of a normal encounter on map 2 with the enemy alone at the level; null (the test failed)
-    // when it could not be made.
-    BattleObject* StartBattle(CHARA_ID enemy, int32_t level);
+    // The controller of a normal encounter on the map (2 has no stage) with the enemy alone at the level; null
+    // (the test failed) when it could not be made.
+    BattleObject* StartBattle(CHARA_ID enemy, int32_t level, int32_t map = 2);
 
     std::unique_ptr<battletest::BattleInput> input;
 };
