@@ -214,6 +214,15 @@ TEST_F(DrusaTest, CardGrowsPairsOfMirroredChains) {
     std::vector<DrusaShot04Bullet*> heads = AliveList<DrusaShot04Bullet>();
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_FLOAT_EQ(heads[0]->GetHeading(), -heads[1]->GetHeading());
+    for (const DrusaShot04Bullet* h : heads) {
+        // Launched along its heading and already at its cruising speed of 4 after its first update; three times
+        // the size, hit radius 13.
+        EXPECT_NEAR(h->GetVelocity().Length(), 4.0f, 1e-3f);
+        EXPECT_NEAR(std::atan2(h->GetVelocity().y, h->GetVelocity().x) * 57.295776f,
+                    std::remainder(h->GetHeading(), 360.0f), 1e-2f);
+        EXPECT_FLOAT_EQ(h->GetScale().x, 3.0f);
+        EXPECT_FLOAT_EQ(h->GetHitRadius(), 13.0f);
+    }
     // A segment pair every 6 frames until the counter (which the sprays share) passes 8, then 30 of rest.
     int pairs = 0;
     std::set<uint64_t> seen;
@@ -227,7 +236,7 @@ TEST_F(DrusaTest, CardGrowsPairsOfMirroredChains) {
     EXPECT_EQ(drusa->chainTimer(), 30);
     EXPECT_EQ(pairs % 2, 0);
     EXPECT_GE(pairs / 2, 1);
-    EXPECT_LE(pairs / 2, Drusa::kChainLength);
+    EXPECT_LE(pairs / 2, 8);
     // Each chain links head to tail.
     for (DrusaShot04Bullet* h : heads) {
         int length = 0;
