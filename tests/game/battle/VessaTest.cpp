@@ -100,6 +100,27 @@ TEST_F(VessaTest, TheChargeStepsBackThenRushesFasterUpToTen) {
     EXPECT_NE(vessa->IsFacingLeft(), facing);
 }
 
+// The rising strike (attack order 2 puts it first) loops its hop while the hop count is 30 or less: the fall
+// comes only once the count has passed 30, and no later than the pass that took it there.
+TEST_F(VessaTest, TheHopLoopsUntilItsCountPassesThirty) {
+    Vessa* vessa = MakeVessa(palvo::kAttacker, 2);
+    ASSERT_NE(vessa, nullptr);
+    BattleUnit* target = MakeStandIn(false, 0);
+    vessa->SetPosition(target->GetPosition() + kovolib::Vec3(20.0f, 0.0f, 0.0f));  // in reach: no run-in
+    int32_t atFall = -1, passedThirtyAt = -1, frame = 0;
+    int32_t lastMotion = -1;
+    ASSERT_TRUE(RunStep(vessa, target, [&] {
+        ++frame;
+        if (passedThirtyAt < 0 && vessa->hopCount() > 30) passedThirtyAt = frame;
+        if (lastMotion == 5 && vessa->GetMotion() == 13 && atFall < 0) atFall = vessa->hopCount();
+        lastMotion = vessa->GetMotion();
+    }));
+    ASSERT_GT(passedThirtyAt, 0);
+    EXPECT_GE(atFall, 31);
+    // The hop's looping frames are 8 a pass (4 of kind 3, 4 of kind 5): the count passes 30 in the last pass.
+    EXPECT_LE(atFall, 30 + 8);
+}
+
 TEST_F(VessaTest, FanLeavesSixShotsFiveDegreesApart) {
     Vessa* vessa = MakeVessa(palvo::kShooter, 0);  // A first
     ASSERT_NE(vessa, nullptr);
