@@ -52,6 +52,7 @@ void RealFight::JoinParty(std::span<const Joiner> members) {
         r.hp = r.maxHp;
         r.powerGauge = 5.0f;
         if (m.attackType != kOwnAttackType) r.attackType = m.attackType;
+        if (m.attackOrder != kOwnAttackOrder) r.attackOrder = m.attackOrder;
         r.weapon += m.weaponGrade - 1;
     }
     ItemDatabase::Instance().Load();

@@ -17,12 +17,15 @@ class RealFight : public scenetest::GeneratedScene {
 public:
     // kOwnAttackType keeps the attack type of the member's stat file.
     static constexpr int32_t kOwnAttackType = -1;
+    // kOwnAttackOrder keeps the attack order of the member's stat file.
+    static constexpr int32_t kOwnAttackOrder = -1;
     // A member of the party to join: with its attack type (Attacker or Shooter) and its weapon of that grade
     // (1..3: a member's weapons are numbered by grade from the first, and the grade picks the spell card).
     struct Joiner {
         CHARA_ID id = 0;
         int32_t attackType = kOwnAttackType;
         int32_t weaponGrade = 1;
+        int32_t attackOrder = kOwnAttackOrder;  // 0..5: which of the steps A, B and C comes first
     };
 
 protected:
