@@ -138,6 +138,7 @@ void Enemy::StateDefeat() {
     state.AddScore(TruncToInt(static_cast<double>(r.level) * kScorePerLevel));
     state.AddMoney(r.GetEnemyWord(kEnemyWordMoney));
     Kill();
+    StopTint();
 }
 
 }  // namespace palvo::battle

@@ -24,6 +24,7 @@ namespace {
 constexpr int32_t kMotionAttack = 4;  // ATTACK01..03
 constexpr int32_t kMotionShot = 7;    // SHOT01..03
 constexpr int32_t kBackRowSlot = 3;
+constexpr int32_t kCardlessSpellFrames = 120;  // how long a member without a card of her own stands through one
 constexpr EFFECT_ID kEffectSpellHit = 1;
 constexpr EFFECT_ID kEffectGuardedHit = 9;
 // Within this distance of a dodging member's centre a shot grazes it; within kDodgeBodyRadius it hits.
@@ -315,6 +316,12 @@ void Player::EndSpellCard() {
     ChangeState(&BattleUnit::StateIdle, kMotionIdle);
     knockback_.Clear();
     if (BattleField* field = current::GetBattleField()) field->EndDarken();
+    spellFlag_ = false;
+}
+
+void Player::StandThroughCard() {
+    if (stateFrames_ < kCardlessSpellFrames) return;
+    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
     spellFlag_ = false;
 }
 

@@ -161,6 +161,9 @@ protected:
     // The end of a spell card: idle from the idle motion, no knockback, the field's darkening lifted, the spell
     // flag cleared. Where the member stands and its card's own state are the character's.
     void EndSpellCard();
+    // The card of a member without one of her own: she stands 120 frames, then idles with the spell flag cleared
+    // (no hit, no darkening of her own to lift).
+    void StandThroughCard();
     // A managed effect that moves with the member: at its position, mirrored when it faces right; forgotten once it
     // has finished. Nothing for an empty handle.
     void CarryEffect(kovolib::BMEffectHandle& effect) const;

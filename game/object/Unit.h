@@ -122,6 +122,8 @@ public:
     void ResetTint() override;
     // One frame of the tint cycle.
     void CycleStatusTint();
+    // Tint timer := 0: the tint ends, the status shown stays.
+    void StopTint() { tintTimer_ = 0; }
     // The current motion's quad with the current frame's image as set by the caller: with vertex alpha alpha,
     // or tinted by the status shown (the texture stage's colour operation put back afterwards).
     void DrawTinted(float alpha);

@@ -1,6 +1,7 @@
 // The battle's interface pictures and meshes: the status panels' underlay and name-plate meshes, the HP and spell
 // meters, the attack pips, the hit counter, the damage total, the status and level-up labels, the score, the
-// pickups, the result dialog, the menu's item panel (the target cursor is the controller's).
+// pickups, the result dialog, the menu's panel with its three entries and its item panel (the target cursor is the
+// controller's).
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,6 +134,20 @@ Canvas TreasureBox() {
     return canvas;
 }
 
+// The battle menu's panel: drawn 1:1 with its centre at (-120, 70) of the HUD, so its top left corner stands at
+// (-248, 134) and the entries at y 100, 70 and 40 fall on rows 34, 64 and 94. The pointer, raised 5 above its
+// entry, ends left of x -184 (column 64); each label starts just right of it, centred on the pointer's row.
+Canvas MenuPanel() {
+    Canvas canvas(256, 128, kClear);
+    canvas.FillRect(2, 2, 252, 124, 0xE8F6F0E0u);
+    canvas.FrameRect(0, 0, 256, 128, 2, 0xFF5A3A20u);
+    canvas.FrameRect(4, 4, 248, 120, 1, 0xFF5A3A20u);
+    const char* const labels[] = {"ITEM", "ESCAPE", "END TURN"};
+    constexpr int kScale = 3;
+    for (int i = 0; i < 3; ++i) canvas.Text(72, 29 + 30 * i - 7 * kScale / 2, labels[i], 0xFF302010u, kScale);
+    return canvas;
+}
+
 // ---- meshes of the 2D interface ----
 
 std::vector<uint8_t> FlatMesh(const std::string& texture, float left, float bottom, float right, float top) {
@@ -253,6 +268,7 @@ void Build(DataTree& tree) {
     game.Add(ui + "badstatus.bmp", Bmp32(Label(128, 32, "BAD STATUS", 0xFFD080FFu, 0xFF300040u, 2)));
     game.Add(ui + "goodstatus.bmp", Bmp32(Label(128, 32, "GOOD STATUS", 0xFF80FF90u, 0xFF004010u, 1)));
     game.Add(ui + "levelup.bmp", Bmp32(LevelUp()));
+    game.Add(ui + "tile02.bmp", Bmp32(MenuPanel()));
     game.Add(ui + "score.bmp", Bmp32(Score()));
     // Its upper half is stretched over a 1024 x 512 quad whose left edge lies just off the screen's.
     game.Add(ui + "menu_item_seve.bmp", Bmp32(ItemPanel()));

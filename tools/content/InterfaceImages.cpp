@@ -1,4 +1,4 @@
-// The pictures of the shared interface widgets: the message window, the caption, choice and battle-menu panels,
+// The pictures of the shared interface widgets: the message window, the caption and choice panels,
 // the four frames of the menu pointer, the scroll arrows and the nine digit sheets of the number fonts.
 #include <cstdio>
 #include <string>
@@ -109,7 +109,6 @@ std::vector<uint8_t> DigitSheet(const DigitStyle& style) {
 void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     game.Add("game/interface/mes_window_00.bmp", MessageWindow());
-    game.Add("game/interface/tile02.bmp", Bmp32(Panel(256, 128, 0xE8F6F0E0u, 0xFF5A3A20u)));
     // The caption's box: its quad reaches from x -186 to 326, over the attack counter (from x 200); the box
     // takes the left 192 pixels (to x 198), room for a caption of eighteen characters from x -170.
     Canvas caption(256, 32, kClear);

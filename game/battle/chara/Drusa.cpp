@@ -8,6 +8,7 @@
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/EnemyGeneralBullet.h"
+#include "game/battle/chara/Briss.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
@@ -86,10 +87,8 @@ void Drusa::AttackBegin5() { SetUpAttack(0.5f, true, 120); }
 template <class Fire>
 void Drusa::RunAttack(Fire fire) {
     if (GetMotion() != kMotionIdle) {
-        if (StepMotion(false) == kStepMotionEnd) {
-            SetMotion(kMotionIdle);
-            return;
-        }
+        // The frame the motion wraps still fires: a volley due then is not lost.
+        if (StepMotion(false) == kStepMotionEnd) SetMotion(kMotionIdle);
         UpdateDrawPosition();
         fire();
         return;
@@ -172,21 +171,13 @@ void Drusa::FireBits() {
     }
 }
 
-bool Drusa::BrissFights() const {
-    for (int32_t i = 0; i < kEnemySlots; ++i) {
-        const BattleUnit* enemy = current::GetEnemy(i);
-        if (enemy && enemy->GetStatusRecord().charaId == chara::BRISS) return true;
-    }
-    return false;
-}
-
 void Drusa::BeginDefend() {
-    if (BrissFights()) Hide();
+    if (Briss::IsAmongEnemies()) Hide();
     Enemy::BeginDefend();
 }
 
 bool Drusa::CheckAlive() {
-    if (BrissFights()) Reveal();
+    if (Briss::IsAmongEnemies()) Reveal();
     return Enemy::CheckAlive();
 }
 

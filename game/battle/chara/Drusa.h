@@ -81,7 +81,6 @@ private:
     void FireFans(std::initializer_list<float> speeds);
     // A bit per fire event at its tick: green (sub 0) up and left, red up and right.
     void FireBits();
-    bool BrissFights() const;
     // One chain shot at the spawn point, following the leader (a head without one).
     DrusaShot04Bullet* ChainShot(const kovolib::Vec3& at, DrusaShot04Bullet* leader, float heading);
     void StepChains(const kovolib::Vec3& at, const kovolib::Vec3& centre);

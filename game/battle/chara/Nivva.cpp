@@ -16,14 +16,10 @@ namespace {
 CharaMotionSet gMotions;
 
 constexpr const char* kSpellEffect = "eff_nivva_spell_00";
-constexpr uint32_t kEffectGroup = 5000;
 constexpr int32_t kMotionShot = 7;  // SHOT01, held through the card
 constexpr float kStreamSpeed = 8.0f;
 constexpr float kFanSpeed = 1.0f;
 constexpr int32_t kGatherFrames = 30;
-// The two formation centres the card brings the fighters to; the camera looks between them.
-const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);
-const kovolib::Vec3 kEnemyCentre(-140.0f, 0.0f, 0.0f);
 
 const StepNumbers kSteps[] = {{0.15f, 2}, {0.15f, 2}, {0.25f, 2}};
 
@@ -121,25 +117,14 @@ void Nivva::SpellGather() {
     stateFrames_ = 0;
     shotCount_ = 0;
     damageMultiplier_ = 0.5f;
-    Hide();
-    if (BattleUnit* target = GetTarget()) target->Hide();
-    if (BattleCamera* camera = Camera()) camera->FollowPoint((kPartyCentre + kEnemyCentre) * 0.5f, kGatherFrames, false, 0.0f);
+    GatherForCard(false, 0.0f);
 }
 
 void Nivva::SpellShow() {
     if (stateFrames_ <= kGatherFrames) return;
     spellRunner_.Set(&Nivva::SpellStrike);
     stateFrames_ = 0;
-    SetFacingLeft(true);
-    position_ = kPartyCentre;
-    spellEffect_ = kovolib::EffectPlayer::Instance().Create(kSpellEffect, kEffectGroup);
-    spellEffect_.Translate(position_);
-    spellEffect_.ApplyTransform();
-    Reveal();
-    if (BattleUnit* target = GetTarget()) {
-        target->SetPosition(kEnemyCentre);
-        target->Reveal();
-    }
+    spellEffect_ = StageAtCentres(kSpellEffect);
     SetMotion(kMotionShot);
 }
 
@@ -153,8 +138,7 @@ void Nivva::SpellStrike() {
     }
     // An effect that could not be made counts as finished: the card ends.
     if (!spellEffect_.IsFinished()) return;
-    EndSpellCard();
-    position_ = GetHome();
+    EndCard();
     spellRunner_.Set(&Nivva::SpellGather);
     spellEffect_.Reset();
 }

@@ -12,11 +12,11 @@
 
 #include "effects/BMEffect.h"
 #include "engine/base/StateFunction.h"
-#include "game/battle/Player.h"
+#include "game/battle/chara/CentreStagePlayer.h"
 
 namespace palvo::battle {
 
-class Nivva final : public Player {
+class Nivva final : public CentreStagePlayer {
 public:
     static constexpr int32_t kStreamShots = 11;
     static constexpr int32_t kFanVolleys = 5;

@@ -45,11 +45,7 @@ void Ossia::InitCharacter() {
     optionUnit_ = kovolib::ObjectManager::Instance().Create<OssiaOptionUnit>(this);
 }
 
-void Ossia::StateSpellAttack() {
-    if (stateFrames_ < kSpellFrames) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-    spellFlag_ = false;
-}
+void Ossia::StateSpellAttack() { StandThroughCard(); }
 
 void Ossia::BeginShotStep(int32_t step) {
     ApplyStepNumbers(kSteps[step]);

@@ -13,7 +13,6 @@ namespace palvo::battle {
 
 class Ossia final : public Player {
 public:
-    static constexpr int32_t kSpellFrames = 120;
     static constexpr int32_t kStreamEvents = 9;
     static constexpr int32_t kStreamShots = 4;  // per event
     static constexpr int32_t kPairEvents = 4;

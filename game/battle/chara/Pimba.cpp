@@ -49,11 +49,7 @@ void Pimba::InitCharacter() {
     optionUnit_ = kovolib::ObjectManager::Instance().Create<PimbaOptionUnit>(this);
 }
 
-void Pimba::StateSpellAttack() {
-    if (stateFrames_ < kSpellFrames) return;
-    ChangeState(&BattleUnit::StateIdle, kMotionIdle);
-    spellFlag_ = false;
-}
+void Pimba::StateSpellAttack() { StandThroughCard(); }
 
 void Pimba::BeginShotStep(int32_t step) {
     ApplyStepNumbers(kSteps[step]);

@@ -19,7 +19,6 @@ class PimbaShot2Bullet;
 
 class Pimba final : public Player {
 public:
-    static constexpr int32_t kSpellFrames = 120;
     static constexpr int32_t kSprayShots = 10;
     static constexpr int32_t kFanShots = 5;
 

@@ -14,13 +14,13 @@
 #include "effects/BMEffect.h"
 #include "engine/base/StateFunction.h"
 #include "engine/scene/Object.h"
-#include "game/battle/Player.h"
+#include "game/battle/chara/CentreStagePlayer.h"
 
 namespace palvo::battle {
 
 class VessaShot2Laser;
 
-class Vessa final : public Player {
+class Vessa final : public CentreStagePlayer {
 public:
     static constexpr int32_t kFanShots = 6;
     static constexpr int32_t kScatterVolleys = 11;

@@ -18,7 +18,6 @@ constexpr int32_t kCard1HitEvery = 30;
 constexpr int32_t kCard1LastHit = 415;
 constexpr int32_t kCard2FirstHit = 60;
 constexpr int32_t kCard2LastHit = 90;
-const kovolib::Vec3 kPartyCentre(140.0f, 0.0f, 0.0f);
 const kovolib::Vec3 kEnemyCentre(-140.0f, 0.0f, 0.0f);
 
 BattleCamera* Camera() { return BattleState::Instance().GetCamera(); }
@@ -47,25 +46,15 @@ void Vessa::Spell1Begin() {
     laserDone_ = false;
     counter_ = 0;
     damageMultiplier_ = 0.4f;
-    Hide();
-    if (BattleUnit* target = GetTarget()) target->Hide();
-    if (BattleCamera* camera = Camera())
-        camera->FollowPoint((kPartyCentre + kEnemyCentre) * 0.5f, kFadeFrames, false, 0.0f);
+    GatherForCard(false, 0.0f);
 }
 
 void Vessa::Spell1Aim() {
     if (stateFrames_ <= kFadeFrames) return;
     spellRunner_.Set(&Vessa::Spell1Hits);
     stateFrames_ = 0;
-    SetFacingLeft(true);
     savedPosition_ = position_;
-    position_ = kPartyCentre;
-    spellEffect_ = EffectAt("eff_vessa_spell_00", position_);
-    Reveal();
-    if (BattleUnit* target = GetTarget()) {
-        target->SetPosition(kEnemyCentre);
-        target->Reveal();
-    }
+    spellEffect_ = StageAtCentres("eff_vessa_spell_00");
     SetMotion(kMotionCard);
 }
 

@@ -6,14 +6,12 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/AbnormalStatusMassage.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/chara/Briss.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/ZiraShot1Bullet.h"
-#include "game/object/EffectLauncher.h"
 
 namespace palvo::battle {
 namespace {
@@ -37,9 +35,8 @@ void Zira::ReleaseResources() { gMotions.Release(); }
 
 void Zira::InitCharacter() {
     attackCounter_ = 0;
-    statusEffect_.Reset();
     statusEffectId_ = 0;
-    buffStage_ = BuffStage::Waiting;
+    buff_.Reset();
 }
 
 void Zira::BuildAttackTable() {
@@ -56,14 +53,8 @@ int32_t Zira::ChooseTarget(bool noAttack) {
     const int32_t row = static_cast<int32_t>(kovolib::RandomInt(kAttackRows));
     StartAttackRow(row);
     if (row != kRingRow) {
-        const STATUS_ID buff = buffStatus();
-        for (int32_t tries = 0; tries < kBuffTries; ++tries) {
-            const int32_t s = static_cast<int32_t>(kovolib::RandomInt(kEnemySlots));
-            BattleUnit* unit = current::GetEnemy(s);
-            if (!unit || unit->IsEmptySlot() || unit->GetStatusRecord().status[buff] != 0) continue;
-            SetTarget(unit);
-            return s;
-        }
+        const int32_t slot = ChooseBuffTarget(*this, buffStatus());
+        if (slot >= 0) return slot;
         // Every try found an empty slot or an enemy with the buff: the ring instead.
         StartAttackRow(kRingRow);
     }
@@ -83,9 +74,8 @@ bool Zira::CheckAlive() {
 void Zira::SetUpBuff(STATUS_ID status, EFFECT_ID effect) {
     // A pure-status attack: the status field holds the STATUS_ID itself.
     SetAttackNumbers(0.0f, false, static_cast<uint32_t>(status), kBuffTurns);
-    statusEffect_.Reset();
     statusEffectId_ = effect;
-    buffStage_ = BuffStage::Waiting;
+    buff_.Reset();
 }
 
 void Zira::AttackBegin1() { SetUpBuff(status::MENTAL_UP, kEffectMindUp); }
@@ -99,23 +89,11 @@ void Zira::AttackUpdate1() {
     if (StepAttackMotion(true)) return;
     UpdateDrawPosition();
     ForEachFireEvent(*this, false, [this](const kovolib::Vec3&) {
-        if (buffStage_ != BuffStage::Waiting) return false;
-        buffStage_ = BuffStage::Cast;
-        BattleUnit* target = GetTarget();
-        if (!target) return false;
-        if (target->ApplyStatus(buffStatus(), statusTurns_)) {
-            if (auto* label = kovolib::ObjectManager::Instance().Create<AbnormalStatusMassage>(target))
-                label->SetGoodStatus();
-        }
-        statusEffect_ = EffectLauncher::Instance().PlayEffect(statusEffectId_, target->GetPosition());
+        buff_.Cast(GetTarget(), buffStatus(), statusTurns_, statusEffectId_);
         return false;
     });
     // The loop is cut once, even when the status effect could not be made.
-    if (buffStage_ == BuffStage::Cast && stateFrames_ >= kBuffFrames) {
-        buffStage_ = BuffStage::Cut;
-        SkipToActiveFrame();
-        statusEffect_.Reset();
-    }
+    if (buff_.ReadyToClose(stateFrames_)) SkipToActiveFrame();
 }
 
 void Zira::AttackUpdate2() { AttackUpdate1(); }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "effects/BMEffect.h"
+#include "game/battle/chara/EnemyBuff.h"
 #include "game/battle/chara/NamedEnemy.h"
 #include "game/data/EffectId.h"
 #include "game/data/StatusId.h"
@@ -16,9 +17,7 @@ namespace palvo::battle {
 class Zira final : public NamedEnemy {
 public:
     static constexpr int32_t kRingShots = 37;
-    static constexpr int32_t kBuffFrames = 110;
     static constexpr int32_t kBuffTurns = 3;
-    static constexpr int32_t kBuffTries = 10;
     static constexpr int32_t kRingRow = 4;
 
     Zira();
@@ -50,18 +49,14 @@ public:
 
     // The buff of the current attack (a STATUS_ID; the ring carries none).
     STATUS_ID buffStatus() const { return static_cast<STATUS_ID>(statusBits_); }
-    bool buffCast() const { return buffStage_ != BuffStage::Waiting; }
-    const kovolib::BMEffectHandle& statusEffect() const { return statusEffect_; }
+    bool buffCast() const { return buff_.IsCast(); }
+    const kovolib::BMEffectHandle& statusEffect() const { return buff_.effect(); }
 
 private:
     void SetUpBuff(STATUS_ID status, EFFECT_ID effect);
 
-    // Waiting for the fire event, cast (the loop runs on until 110 frames), cut (the closing frames play).
-    enum class BuffStage { Waiting, Cast, Cut };
-
-    kovolib::BMEffectHandle statusEffect_;
     EFFECT_ID statusEffectId_ = 0;
-    BuffStage buffStage_ = BuffStage::Waiting;
+    BuffCast buff_;  // the cast across the frames of a buff attack
 };
 
 }  // namespace palvo::battle

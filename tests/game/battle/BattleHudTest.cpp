@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/battle/AbnormalStatusMassage.h"
+#include "game/battle/AttackCounter.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/DamageDraw.h"
 #include "game/battle/HitCountDraw.h"
@@ -23,6 +24,7 @@ namespace palvo::battle {
 namespace {
 
 using battletest::TestEnemyUnit;
+using battletest::TestPartyUnit;
 
 TEST(BattleHudTables, HpStylesLivesAndSpellCards) {
     struct StyleCase {
@@ -120,6 +122,68 @@ TEST_F(BattleHudTest, OutsideTheAttackWindowTheBarShowsTheUnitsShareAtOnce) {
     Frame();
     EXPECT_EQ(meter->GetUnit(), nullptr);
     EXPECT_EQ(meter->GetFrameCounter(), 6);
+}
+
+// In the attack window a hit drains the bar by one percent a frame; when the window closes the bar snaps to the
+// real share, and a heal shows at once even inside the window.
+TEST_F(BattleHudTest, InTheAttackWindowTheBarDrainsAPercentAFrameAndSnapsWhenItCloses) {
+    battletest::TestBoard board;
+    board.SetState(BattleBoard::State::PartyTurn);
+    state.setBoardForTest(&board);
+    HpMeter* meter = Make<HpMeter>();
+    TestEnemyUnit* enemy = Make<TestEnemyUnit>();
+    enemy->SetStatusRecord(battletest::FightingRecord(chara::FAIRY, 100));
+    enemy->GetStatusRecord().hp = 80;
+    meter->SetUnit(enemy);
+    Frame();
+    EXPECT_EQ(meter->GetShownPercent(), 80);
+    board.SetState(BattleBoard::State::AttackWindow);
+    enemy->GetStatusRecord().hp = 60;
+    for (int frame = 1; frame <= 5; ++frame) {
+        Frame();
+        EXPECT_EQ(meter->GetShownPercent(), 80 - frame);
+    }
+    EXPECT_EQ(meter->GetRealPercent(), 60);
+    enemy->GetStatusRecord().hp = 90;  // a heal inside the window
+    Frame();
+    EXPECT_EQ(meter->GetShownPercent(), 90);
+    enemy->GetStatusRecord().hp = 40;
+    Frames(3);
+    EXPECT_EQ(meter->GetShownPercent(), 87);
+    board.SetState(BattleBoard::State::PartyTurn);
+    Frame();
+    EXPECT_EQ(meter->GetShownPercent(), 40);
+    state.setBoardForTest(nullptr);
+}
+
+// Three pips a member: 1 available, 0 used, -1 absent; a member with n attacks a turn who used u shows n - u
+// available pips, then u used ones, then 3 - n absent ones.
+TEST_F(BattleHudTest, ThePipsShowTheAttacksAvailableUsedAndAbsent) {
+    kovolib::ObjectManager::Instance().Reserve<AttackCounter>(1);
+    kovolib::ObjectManager::Instance().Reserve<TestPartyUnit>(1);
+    battletest::TestBoard board;
+    state.setBoardForTest(&board);
+    TestPartyUnit* member = Make<TestPartyUnit>();
+    member->SetStatusRecord(battletest::FightingRecord(chara::ORLEN, 100));
+    board.SetPartyUnit(0, member);
+    AttackCounter* counter = Make<AttackCounter>();
+    ASSERT_NE(counter, nullptr);
+    struct Case {
+        int32_t perTurn, used;
+        int32_t pips[3];
+    } cases[] = {
+        {3, 0, {1, 1, 1}}, {3, 1, {1, 1, 0}}, {3, 3, {0, 0, 0}},
+        {2, 0, {1, 1, -1}}, {2, 1, {1, 0, -1}}, {1, 1, {0, -1, -1}}, {0, 0, {-1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        member->GetStatusRecord().attacksPerTurn = c.perTurn;
+        member->ResetAttacks();
+        for (int32_t i = 0; i < c.used; ++i) member->UseAttack();
+        Frame();
+        for (int32_t j = 0; j < 3; ++j)
+            EXPECT_EQ(counter->GetPip(0, j), c.pips[j]) << c.perTurn << " per turn, " << c.used << " used, pip " << j;
+    }
+    state.setBoardForTest(nullptr);
 }
 
 TEST_F(BattleHudTest, TheSpellMeterClimbsAPercentAFrameAndDropsToZeroAtOnce) {

@@ -3,18 +3,22 @@
 // of both kinds, and the six stages each in a look of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/render/passes/BrightnessPass.h"
+#include "game/battle/BattleBoard.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleStages.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/HitCountDraw.h"
 #include "game/battle/HpMeter.h"
+#include "game/battle/MenuObject.h"
 #include "game/battle/PlayerStatus.h"
 #include "game/battle/ScoreDraw.h"
+#include "game/battle/TotalDamageDraw.h"
 #include "game/data/CharaId.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/battle/BattleTestSupport.h"
@@ -81,6 +85,70 @@ TEST_F(BattleInterfaceRender, TheHudShowsThePanelTheMeterTheHitsAndTheScore) {
     const std::string log = Log();
     EXPECT_EQ(log.find("Read Error"), std::string::npos) << log;
     EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+}
+
+// The menu's panel (256 x 128 around (-120, 70), screen columns 152 to 408, rows 166 to 294) names its entries
+// in dark letters 21 pixels high, each label right of the pointer and level with it (rows 195, 225, 255 for the
+// entries at y 100, 70, 40 raised by 5); read back, each label's ink spans its word's width: "ITEM", "ESCAPE",
+// "END TURN" at 18 pixels a letter.
+TEST_F(BattleInterfaceRender, TheMenuPanelNamesItsThreeEntriesBesideThePointer) {
+    kovolib::ObjectManager::Instance().Reserve<MenuObject>(1);
+    ASSERT_NE(Make<MenuObject>(), nullptr);
+    Frame();
+    const auto dark = [this](int x, int y) { return Brightness(At(x, y)) < 300; };
+    const int labelWidths[] = {4 * 18 - 3, 6 * 18 - 3, 8 * 18 - 3};
+    for (int entry = 0; entry < 3; ++entry) {
+        const int centre = 195 + 30 * entry;
+        int left = 800, right = -1, inkRows = 0;
+        for (int y = centre - 14; y <= centre + 14; ++y) {
+            bool inked = false;
+            for (int x = 218; x < 400; ++x)
+                if (dark(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    inked = true;
+                }
+            inkRows += inked ? 1 : 0;
+            if (y == centre - 14 || y == centre + 14) {
+                EXPECT_FALSE(inked) << "entry " << entry << " row " << y;
+            }
+        }
+        SCOPED_TRACE(entry);
+        EXPECT_NEAR(inkRows, 21, 2) << "letters 21 pixels high";
+        EXPECT_NEAR(left, 224, 3) << "just right of the pointer";
+        EXPECT_NEAR(right - left + 1, labelWidths[entry], 4);
+    }
+    // The pointer on the first entry stands left of its label, on its row.
+    int pointer = 0;
+    for (int y = 180; y < 210; ++y)
+        for (int x = 160; x < 218; ++x) pointer += (At(x, y) >> 16 & 0xFF) > 0xC0 && (At(x, y) & 0xFF) < 0xA0 ? 1 : 0;
+    EXPECT_GT(pointer, 100);
+}
+
+// The running total at (-13, 180) with its number below: shown during a combo, hidden once a spell card runs
+// until the card adds damage, shown again from then on.
+TEST_F(BattleInterfaceRender, DuringASpellCardTheTotalShowsOnlyOnceTheCardHasDoneDamage) {
+    kovolib::ObjectManager::Instance().Reserve<TotalDamageDraw>(1);
+    battletest::TestBoard board;
+    board.SetState(BattleBoard::State::AttackWindow);
+    state.setBoardForTest(&board);
+    state.SetTotalDamage(50);
+    ASSERT_NE(Make<TotalDamageDraw>(), nullptr);
+    Frame();
+    const int shown = Painted(300, 80, 480, 200);
+    EXPECT_GT(shown, 1000) << "the total during the combo";
+    board.SetState(BattleBoard::State::SpellSelect);
+    Frame();
+    board.SetState(BattleBoard::State::SpellRunning);
+    Frame();
+    Frame();
+    EXPECT_LT(Painted(300, 80, 480, 200), 10) << "the card has added nothing yet";
+    state.SetTotalDamage(80);
+    Frame();
+    EXPECT_GT(Painted(300, 80, 480, 200), 1000) << "the card's damage";
+    Frame();
+    EXPECT_GT(Painted(300, 80, 480, 200), 1000) << "it stays shown";
+    state.setBoardForTest(nullptr);
 }
 
 // A stage of a map with its place's environment file, under the battle camera.

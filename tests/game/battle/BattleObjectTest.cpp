@@ -3,6 +3,8 @@
 // choice, the escape roll through the battle menu, and the victory with its result and fade.
 #include <gtest/gtest.h>
 
+#include "engine/base/Random.h"
+
 #include <string>
 
 #include "engine/scene/ObjectConstants.h"
@@ -237,7 +239,7 @@ TEST_F(BattleObjectTest, AWindowDoesNotRunWhileItsMemberAttacksAndAStepReopensEv
 
 TEST_F(BattleObjectTest, AnIdleMemberMayOpenItsFirstAttackOnlyInTheFirstTwoHundredAndFortyFrames) {
     // Member 0 keeps the windows open by chaining steps; member 1 presses once, early or late.
-    for (const int pressAt : {200, 250}) {
+    for (const int pressAt : {240, 241}) {
         SCOPED_TRACE(pressAt);
         NewCase();
         SetParty({{chara::ORLEN}, {chara::VESSA}});
@@ -254,7 +256,7 @@ TEST_F(BattleObjectTest, AnIdleMemberMayOpenItsFirstAttackOnlyInTheFirstTwoHundr
         ASSERT_EQ(battle()->GetFrameCount(), pressAt - 1);
         ASSERT_LT(battle()->attackWindow(1), kAttackWindowFrames);
         Tick({kSlot1});
-        EXPECT_EQ(Party(1)->IsInState(&BattleUnit::StateAttacking), pressAt <= kFirstAttackFrames);
+        EXPECT_EQ(Party(1)->IsInState(&BattleUnit::StateAttacking), pressAt <= 240);
     }
 }
 
@@ -495,6 +497,42 @@ TEST_F(BattleEscapeTest, TheEscapeChanceComesFromTheLevelsAndTheEscapeBonus) {
         EXPECT_EQ(battle()->state(), c.escapes ? State::EscapeFade : State::ResolvePartyAction);
         Tick();
         EXPECT_EQ(battle()->menu(), nullptr);
+    }
+}
+
+// At the threshold: chance = truncate(50 x (1 + bonus)) + (P - E) x 5 with P and E the levels / 4; the roll
+// must fall below it. The escape bonus puts the chance exactly at the roll (caught) or one above it (away), with
+// the levels two steps apart either way (party 12 against 4, or 4 against 12: 10 more or 10 less).
+TEST_F(BattleEscapeTest, TheRollMustFallBelowTheChanceWithFiveAStepOfLevels) {
+    struct Case {
+        int32_t partyLevel, enemyLevel;
+        int32_t levelTerm;  // (P - E) x 5
+        int32_t overRoll;   // chance - roll
+        bool escapes;
+    } cases[] = {
+        {12, 4, 10, 0, false},
+        {12, 4, 10, 1, true},
+        {4, 12, -10, 0, false},
+        {4, 12, -10, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.partyLevel << " " << c.enemyLevel << " " << c.overRoll);
+        NewCase();
+        SetParty({{chara::ORLEN, c.partyLevel}});
+        SetEnemies({{chara::FAIRY, c.enemyLevel}});
+        StartBattle();
+        ToPartyTurn();
+        ASSERT_EQ(Press(kButtonStart), State::BattleMenu);
+        Press(kButtonDown);
+        // The roll the escape is about to draw: the generator is put back afterwards.
+        const kovolib::Mt19937 saved = kovolib::GlobalRandom();
+        const int32_t roll = static_cast<int32_t>(kovolib::RandomInt(100));
+        kovolib::GlobalRandom() = saved;
+        const int32_t base = roll + c.overRoll - c.levelTerm;  // truncate(50 x (1 + bonus))
+        if (base < 0) continue;  // a roll too low for the case: the chance cannot be placed on it
+        Party(0)->GetStatusRecord().SetBonus(kBonusEscape, (static_cast<float>(base) + 0.5f) / 50.0f - 1.0f);
+        Press(kButtonDecide);
+        EXPECT_EQ(battle()->state(), c.escapes ? State::EscapeFade : State::ResolvePartyAction) << "roll " << roll;
     }
 }
 

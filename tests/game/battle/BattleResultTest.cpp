@@ -2,6 +2,13 @@
 // small stat file, the points and the coin jar, and the release of the level-up pictures 20 updates apart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/scene/ObjectFactory.h"
+
 #include "game/battle/BattleState.h"
 #include "game/battle/LevelUpObject.h"
 #include "game/battle/ResultObject.h"
@@ -169,6 +176,49 @@ TEST_F(BattleResultTest, TheCountersStopAtTheirCap) {
     ResultObject::Settle(party, enemies);
     EXPECT_EQ(PlayerState::Instance().GetPoints(), 99999999);
     EXPECT_EQ(PlayerState::Instance().GetCoinJar(), 99999999);
+}
+
+// Three levels for the first member, one for the second: a picture over each on the 20th update, the first
+// member's next two on the 40th and 60th, and the result idle on the 80th.
+TEST_F(BattleResultTest, SeveralLevelsReleaseAPictureOverTheMemberEveryTwentyUpdates) {
+    battletest::TestBoard board;
+    state.setBoardForTest(&board);
+    BattleUnit* first = Member(chara::ORLEN, 1);
+    BattleUnit* second = Member(chara::NIVVA, 5);
+    board.SetPartyUnit(0, first);
+    board.SetPartyUnit(1, second);
+    for (int32_t slot = 2; slot < kPartySlots; ++slot) board.SetPartyUnit(slot, Make<TestPartyUnit>());
+    BattleUnit* enemy = Enemy(1);
+    board.SetEnemy(0, enemy);
+    for (int32_t slot = 1; slot < kEnemySlots; ++slot) board.SetEnemy(slot, Make<TestEnemyUnit>());
+    state.AddExp(2 * 75);
+    kovolib::ObjectManager::Instance().Reserve<ResultObject>(1);
+    ResultObject* result = Make<ResultObject>();
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(result->GetPendingLevelUps(0), 3);
+    ASSERT_EQ(result->GetPendingLevelUps(1), 1);
+    std::vector<std::pair<int, const kovolib::Object*>> made;  // update, owner
+    std::set<uint64_t> seen;
+    int finishedAt = 0;
+    for (int update = 1; update <= 100 && finishedAt == 0; ++update) {
+        Frame();
+        const auto& pool = kovolib::ObjectFactory<LevelUpObject>::Instance();
+        for (uint32_t i = 0; i < pool.capacity(); ++i) {
+            const LevelUpObject* p = pool.ObjectAt(i);
+            if (p && p->GetEntrySerial() != 0 && (p->GetFlags() & kovolib::kFlagDead) == 0 &&
+                seen.insert(p->GetEntrySerial()).second)
+                made.emplace_back(update, p->GetOwner());
+        }
+        if (result->IsFinished()) finishedAt = update;
+    }
+    std::sort(made.begin(), made.end());
+    const std::vector<std::pair<int, const kovolib::Object*>> expected = {
+        {20, first}, {20, second}, {40, first}, {60, first}};
+    std::vector<std::pair<int, const kovolib::Object*>> sortedExpected = expected;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(made, sortedExpected);
+    EXPECT_EQ(finishedAt, 80);
+    state.setBoardForTest(nullptr);
 }
 
 }  // namespace

@@ -126,12 +126,21 @@ TEST_F(BrissTest, FourRingsOfThirtySevenSpinningShots) {
     StartRow(3);
     EXPECT_FLOAT_EQ(foe->GetDamageMultiplier(), 0.2f);
     EXPECT_FALSE(foe->IsWholePartyAttack());
+    ASSERT_NE(foe->GetTarget(), nullptr);
+    foe->GetTarget()->SetPosition(foe->GetTarget()->GetPosition() + kovolib::Vec3(0.0f, 0.0f, 150.0f));
     int made = 0;
     EXPECT_GE(RunAttack<BrissShot2Bullet>([&](const BrissShot2Bullet& s) {
         ++made;
         const float flat = std::hypot(s.GetVelocity().x, s.GetVelocity().y);
         EXPECT_GE(flat, 6.0f - 1e-3f);
         EXPECT_LE(flat, 7.0f + 1e-3f);
+        // Toward the target's depth at 6.5 times the depth share of the way from the ring's origin to it.
+        const BattleUnit* target = foe->GetTarget();
+        ASSERT_NE(target, nullptr);
+        const kovolib::Vec3 origin = s.GetPosition() - s.GetVelocity() * static_cast<float>(s.GetAge());
+        const kovolib::Vec3 d = (target->GetPosition() - origin).Normalized();
+        EXPECT_GT(d.z, 0.1f);
+        EXPECT_NEAR(s.GetVelocity().z, 6.5f * d.z, 1e-3f);
     }), 0);
     EXPECT_EQ(made, 4 * Briss::kRingShots);
     EXPECT_EQ(foe->shotsLeft(), 0);
@@ -229,9 +238,9 @@ TEST_F(ZiraChoiceTest, BuffLandsOnceWithItsEffectAndEndsEvenWithoutIt) {
         const int made = lives.Made("eff_dffup_st_00");
         const int frames = FramesUntil([&] { return foe->IsInState(&BattleUnit::StateIdle); }, 400);
         lives.refuse = false;
-        EXPECT_GE(frames, Zira::kBuffFrames);
-        EXPECT_LT(frames, Zira::kBuffFrames + 40);
-        EXPECT_EQ(ally->GetStatusRecord().status[st::MENTAL_UP], Zira::kBuffTurns);
+        EXPECT_GE(frames, 110);
+        EXPECT_LT(frames, 110 + 40);
+        EXPECT_EQ(ally->GetStatusRecord().status[st::MENTAL_UP], 3);
         EXPECT_EQ(lives.Made("eff_dffup_st_00") - made, effects ? 1 : 0);
         EXPECT_GE(Alive<AbnormalStatusMassage>(), 1);
     }
@@ -245,7 +254,7 @@ TEST_F(ZiraTest, RingOfThirtySevenFlatShots) {
         EXPECT_EQ(s.GetVelocity().y, 0.0f);
         EXPECT_NEAR(s.GetVelocity().Length(), 5.0f, 1e-3f);
     }), 0);
-    EXPECT_EQ(made, Zira::kRingShots);
+    EXPECT_EQ(made, 37);
 }
 
 }  // namespace

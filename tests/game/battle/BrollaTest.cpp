@@ -1,6 +1,9 @@
 // Brolla in the sandbox: the card's end rule and pause, the clearing of its spell shots, the spiral's 144 shots and
 // its status, the laser's window, the card chain with the after-image and the attacks per turn, the spell origin.
+#include <algorithm>
+#include <cmath>
 #include <set>
+#include <vector>
 
 #include "game/battle/BattleState.h"
 #include "game/battle/EnemyGeneralBullet.h"
@@ -83,7 +86,7 @@ TEST_F(BrollaTest, CardEndsAfterNineHundredFramesOrWithoutTheDodgingMember) {
         }, 1000);
         EXPECT_GE(frames, 1) << c.what;
         EXPECT_LE(frames, c.endsWithin) << c.what;
-        EXPECT_EQ(brolla->GetCaught(), Brolla::kCardEndPause) << c.what;
+        EXPECT_EQ(brolla->GetCaught(), 1000) << c.what;
         EXPECT_TRUE(brolla->spellStepIs(&Enemy::SpellStep2)) << c.what;
         EXPECT_EQ(brolla->GetStatusRecord().attacksPerTurn, 2) << c.what;
         kovolib::ObjectManager::Instance().KillByKind(palvo::kKindEnemyBullet);
@@ -119,8 +122,8 @@ TEST_F(BrollaTest, SpellShotsClearAroundTheLastHitPoint) {
         int minFrames, maxFrames;
     };
     const Case cases[] = {
-        {"card ended: within 1020 next frame", Brolla::kCardEndPause, 1010.0f, 2, 2},
-        {"card ended: farther grows on", Brolla::kCardEndPause, 1300.0f, 15, 17},
+        {"card ended: within 1020 next frame", 1000, 1010.0f, 2, 2},
+        {"card ended: farther grows on", 1000, 1300.0f, 15, 17},
         {"member hit: the ring reaches 100", 1, 100.0f, 5, 7},
         {"no pause: stays", 0, 10.0f, -1, -1},
     };
@@ -164,21 +167,64 @@ TEST_F(BrollaTest, SpiralFiresOneHundredFortyFourShotsWithItsStatus) {
     }
 }
 
+// Attack 1: a volley at state timers 40, 45, 60, 65, 80 and 85, eight shots of speed 8 on the floor plane from
+// 40 degrees below the aim at the party's centre (140, 0, 0) upwards in steps of 10.
+TEST_F(BrollaTest, TheFanFiresAtItsSixTimesEightShotsTenDegreesApartAroundThePartyCentre) {
+    SeedForDraws({{4, 0}, {5, 0}});
+    ASSERT_TRUE(brolla->StartAttack(false, nullptr, 0));
+    brolla->ChooseTarget(false);
+    std::set<uint64_t> seen;
+    std::vector<int32_t> volleyTimers;
+    std::vector<std::vector<EnemyGeneralBullet*>> volleys;
+    ASSERT_GE(FramesUntil([&] {
+        std::vector<EnemyGeneralBullet*> fresh;
+        for (EnemyGeneralBullet* s : AliveList<EnemyGeneralBullet>())
+            if (seen.insert(s->GetEntrySerial()).second) fresh.push_back(s);
+        if (!fresh.empty()) {
+            std::sort(fresh.begin(), fresh.end(),
+                      [](const auto* a, const auto* b) { return a->GetEntrySerial() < b->GetEntrySerial(); });
+            volleyTimers.push_back(brolla->GetFrameCounter());
+            volleys.push_back(fresh);
+        }
+        return brolla->IsInState(&BattleUnit::StateIdle);
+    }, 400), 0);
+    EXPECT_EQ(volleyTimers, (std::vector<int32_t>{40, 45, 60, 65, 80, 85}));
+    for (const auto& volley : volleys) {
+        ASSERT_EQ(volley.size(), 8u);
+        const kovolib::Vec3 origin =
+            volley[0]->GetPosition() - volley[0]->GetVelocity() * static_cast<float>(volley[0]->GetAge());
+        const float aim = std::atan2(0.0f - origin.z, 140.0f - origin.x) * 57.29578f;
+        for (size_t i = 0; i < volley.size(); ++i) {
+            const kovolib::Vec3 v = volley[i]->GetVelocity();
+            EXPECT_NEAR(v.Length(), 8.0f, 1e-3f);
+            EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+            const float b = std::atan2(v.z, v.x) * 57.29578f;
+            EXPECT_NEAR(std::remainder(b - (aim + 10.0f * static_cast<float>(i) - 40.0f), 360.0f), 0.0f, 0.05f)
+                << "shot " << i;
+        }
+    }
+}
+
 TEST_F(BrollaTest, LaserComesAfterFrameTwentyAndBurnsOneHundredSixtyFrames) {
     SeedForDraws({{4, 0}, {5, 4}});
     ASSERT_TRUE(brolla->StartAttack(false, nullptr, 0));
     brolla->ChooseTarget(false);
-    int madeAt = -1, closedAt = -1, frame = 0;
+    int madeAt = -1, madeFrame = -1, closedAt = -1, frame = 0;
     const int frames = FramesUntil([&] {
         ++frame;
-        if (madeAt < 0 && brolla->laser()) madeAt = brolla->GetFrameCounter();
+        if (madeAt < 0 && brolla->laser()) {
+            madeAt = brolla->GetFrameCounter();
+            madeFrame = frame;
+        }
         if (madeAt >= 0 && closedAt < 0 && brolla->laserDone()) closedAt = frame;
         return brolla->IsInState(&BattleUnit::StateIdle);
     }, 600);
     ASSERT_GE(frames, 0);
     EXPECT_GT(madeAt, 20);
     EXPECT_EQ(lives.Made("eff_vessa_laser"), 1);
-    EXPECT_GT(closedAt, 160);
+    // Timer 1 when made, + 1 that same frame and each after, closed when it passes 160: the frame it was made
+    // through the frame it closes are 160 frames.
+    EXPECT_EQ(closedAt - madeFrame + 1, 160) << "the beam lives 160 frames";
     EXPECT_EQ(brolla->laserTimer(), 0);
 }
 

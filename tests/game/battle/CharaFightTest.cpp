@@ -114,8 +114,9 @@ protected:
     // The member alone in the party at level 30, full HP and POWER 5: with its attack type (Attacker or Shooter;
     // kOwnAttackType keeps its stat file's) and its weapon of that grade (1..3: the grade picks the spell card).
     template <class Member>
-    void Join(CHARA_ID id, int32_t attackType = kOwnAttackType, int32_t weaponGrade = 1) {
-        const Joiner member{id, attackType, weaponGrade};
+    void Join(CHARA_ID id, int32_t attackType = kOwnAttackType, int32_t weaponGrade = 1,
+              int32_t attackOrder = kOwnAttackOrder) {
+        const Joiner member{id, attackType, weaponGrade, attackOrder};
         JoinParty({&member, 1});
         isMember = [](BattleUnit* unit) { return dynamic_cast<Member*>(unit) != nullptr; };
     }
@@ -131,6 +132,7 @@ protected:
             if (BattleUnit* e = battle->GetEnemy(0); e && dynamic_cast<Enemy*>(e) && !e->IsEmptySlot())
                 sawEnemyClass = sawEnemyClass || !dynamic_cast<GeneralEnemy*>(e);
             if (isMember && isMember(battle->GetPartyUnit(0))) sawMember = true;
+            if (watch) watch(*battle);
             dollsThrown = std::max(dollsThrown, static_cast<int>(kovolib::ObjectFactory<MirelDoll>::Instance().liveCount()));
             if (s == BattleObject::State::SpellRunning) sawSpell = true;
             // A short fight would end before the party's hits fill the spell gauge: it is kept full until the
@@ -159,6 +161,7 @@ protected:
     }
 
     std::function<bool(BattleUnit*)> isMember;
+    std::function<void(BattleObject&)> watch;  // run every frame of the fight
     bool fillSpellGauge = false;
     bool sawMember = false, sawEnemyClass = false, sawSpell = false, sawDodge = false, inDodge = false,
          sawEnemyTurn = false;
@@ -225,6 +228,24 @@ TEST_F(CharaFight, OrlenBeatsSkarvelThroughItsSpellPhases) {
 }
 
 // Each attack set once, and each of her two cards (the first weapon's, and the second weapon's for the party).
+// Attack order 4 opens every turn with the third step: Vessa's charge (its rush is her motion 14) and Quilla's
+// flurry (her motion 6) run in the real scene.
+TEST_F(CharaFight, VessaChargingFirstBeatsKelva) {
+    Join<Vessa>(chara::VESSA, kAttacker, 1, 4);
+    bool charged = false;
+    watch = [&](BattleObject& battle) { charged = charged || battle.GetPartyUnit(0)->GetMotion() == 14; };
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(charged);
+}
+TEST_F(CharaFight, QuillaWithHerFlurryFirstBeatsKelva) {
+    Join<Quilla>(chara::QUILLA, kAttacker, 1, 4);
+    bool flurried = false;
+    watch = [&](BattleObject& battle) { flurried = flurried || battle.GetPartyUnit(0)->GetMotion() == 6; };
+    EXPECT_EQ(Fight(chara::KELVA, 10, 20000), BattleObject::State::Victory);
+    EXPECT_TRUE(sawMember);
+    EXPECT_TRUE(flurried);
+}
 TEST_F(CharaFight, VessaShootingWithHerFirstCardBeatsKelva) {
     Join<Vessa>(chara::VESSA, kShooter, 1);
     fillSpellGauge = true;

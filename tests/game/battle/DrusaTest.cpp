@@ -155,7 +155,7 @@ TEST_F(DrusaTest, RingsGatherAtTheirCornersHoldAndStrike) {
         ASSERT_GE(frames, 0);
         EXPECT_EQ(static_cast<int>(seen.size()), c.shots) << c.level;
         EXPECT_EQ(held, c.shots) << c.level;
-        EXPECT_EQ(struckAfter, DrusaShot01Bullet::kHoldFrames) << c.level;
+        EXPECT_EQ(struckAfter, 45) << c.level;
         kovolib::ObjectManager::Instance().KillByKind(palvo::kKindEnemyBullet);
         Frames(2);
     }
@@ -214,6 +214,15 @@ TEST_F(DrusaTest, CardGrowsPairsOfMirroredChains) {
     std::vector<DrusaShot04Bullet*> heads = AliveList<DrusaShot04Bullet>();
     ASSERT_EQ(heads.size(), 2u);
     EXPECT_FLOAT_EQ(heads[0]->GetHeading(), -heads[1]->GetHeading());
+    for (const DrusaShot04Bullet* h : heads) {
+        // Launched along its heading and already at its cruising speed of 4 after its first update; three times
+        // the size, hit radius 13.
+        EXPECT_NEAR(h->GetVelocity().Length(), 4.0f, 1e-3f);
+        EXPECT_NEAR(std::atan2(h->GetVelocity().y, h->GetVelocity().x) * 57.295776f,
+                    std::remainder(h->GetHeading(), 360.0f), 1e-2f);
+        EXPECT_FLOAT_EQ(h->GetScale().x, 3.0f);
+        EXPECT_FLOAT_EQ(h->GetHitRadius(), 13.0f);
+    }
     // A segment pair every 6 frames until the counter (which the sprays share) passes 8, then 30 of rest.
     int pairs = 0;
     std::set<uint64_t> seen;
@@ -227,7 +236,7 @@ TEST_F(DrusaTest, CardGrowsPairsOfMirroredChains) {
     EXPECT_EQ(drusa->chainTimer(), 30);
     EXPECT_EQ(pairs % 2, 0);
     EXPECT_GE(pairs / 2, 1);
-    EXPECT_LE(pairs / 2, Drusa::kChainLength);
+    EXPECT_LE(pairs / 2, 8);
     // Each chain links head to tail.
     for (DrusaShot04Bullet* h : heads) {
         int length = 0;
@@ -241,7 +250,7 @@ TEST_F(DrusaTest, CardEndsAfterNineHundredFramesKeepingItsStep) {
     const int frames = FramesUntil([&] { return drusa->IsInState(&BattleUnit::StateIdle); }, 1000);
     EXPECT_GE(frames, 899);
     EXPECT_LE(frames, 900);
-    EXPECT_EQ(drusa->GetCaught(), Drusa::kCardEndPause);
+    EXPECT_EQ(drusa->GetCaught(), 1000);
     EXPECT_TRUE(drusa->spellStepIs(&Enemy::SpellStep3));
     // Its shots near the hit point (the origin here) vanish in the next frame; a cleared segment takes its tail.
     Frame();
@@ -306,4 +315,47 @@ TEST_F(DrusaTest, KillingASegmentTakesItsTailAHitOnlyItself) {
 }
 
 }  // namespace
+// A ring attack whose motion ends inside the firing span (state timers 30 to 60, every third) still fires on the
+// frame the motion wraps, and no more after it: its volleys are the multiples of 3 from 30 up to that frame's
+// timer. Motions of 44, 45 and 46 frames put the wrap on each remainder.
+class DrusaWrapTest : public CharaTest {};
+
+TEST_F(DrusaWrapTest, TheRingFiresOnTheFrameItsMotionWraps) {
+    for (int length : {44, 45, 46}) {
+        SCOPED_TRACE(length);
+        MotionPlan plan = DrusaMotions();
+        plan[7] = {{12, 0}, {length - 22, 4}, {10, 6}};
+        ExtraMotionFiles files;
+        ASSERT_TRUE(files.Mount({{palvo::chara::DRUSA, plan}}));
+        palvo::StatusRecord r = FoeRecord(palvo::chara::DRUSA, 2000, 1);
+        r.level = 10;
+        Drusa* drusa = MakeFoe<Drusa>(r);
+        ASSERT_NE(drusa, nullptr);
+        BattleUnit* member = MakeStandIn(true, 0);
+        board.SetTargetedMember(0);
+        drusa->SetTarget(member);
+        SeedForDraws({{4, 0}, {5, 0}});
+        drusa->ResetAttacks();
+        ASSERT_TRUE(drusa->StartAttack(false, nullptr, 0));
+        drusa->ChooseTarget(false);
+        std::set<uint64_t> seen;
+        std::set<int32_t> volleys;  // state timers of the frames that fired
+        int32_t wrappedAt = -1;
+        const int frames = FramesUntil([&] {
+            for (DrusaShot01Bullet* s : AliveList<DrusaShot01Bullet>())
+                if (seen.insert(s->GetEntrySerial()).second) volleys.insert(drusa->GetFrameCounter());
+            if (wrappedAt < 0 && drusa->GetMotion() == 0) wrappedAt = drusa->GetFrameCounter();
+            return drusa->IsInState(&BattleUnit::StateIdle);
+        }, 400);
+        ASSERT_GE(frames, 0);
+        ASSERT_GE(wrappedAt, 30);
+        ASSERT_LE(wrappedAt, 60);
+        std::set<int32_t> expected;
+        for (int32_t t = 30; t <= wrappedAt; t += 3) expected.insert(t);
+        EXPECT_EQ(volleys, expected) << "wrapped at " << wrappedAt;
+        EXPECT_EQ(static_cast<int>(seen.size()), 4 * static_cast<int>(expected.size()));
+        ClearObjects();
+    }
+}
+
 }  // namespace charatest

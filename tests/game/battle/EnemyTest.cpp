@@ -194,6 +194,8 @@ TEST_F(EnemyBaseTest, ASurvivorThatNeverMovedWalksHomeAtOnceAndOneAwayWalksAtThr
 
 TEST_F(EnemyBaseTest, TheDefeatFadeLastsTwentyFramesAndPaysItsRewardsAtTheEnd) {
     enemy->GetStatusRecord().hp = 0;
+    enemy->GetStatusRecord().status[POISON] = 3;  // a tint running through the fade
+    enemy->ResetTint();
     kovolib::ObjectHandle<TestEnemy> handle(enemy);
     EXPECT_FALSE(enemy->CheckAlive());
     EXPECT_TRUE(enemy->IsInState(&BattleUnit::StateDefeat));
@@ -201,7 +203,10 @@ TEST_F(EnemyBaseTest, TheDefeatFadeLastsTwentyFramesAndPaysItsRewardsAtTheEnd) {
     EXPECT_EQ(state.GetExp(), 0);
     EXPECT_EQ(state.GetMoney(), 0);
     EXPECT_TRUE(handle.IsAlive());
-    Frame();
+    EXPECT_NE(enemy->GetTintTimer(), 0);
+    kovolib::ObjectManager::Instance().Update();
+    EXPECT_EQ(enemy->GetTintTimer(), 0) << "cleared at the end of the fade";
+    kovolib::CollisionList::Instance().Update();
     EXPECT_EQ(state.GetExp(), 30);
     EXPECT_EQ(state.GetScore(), 300) << "level 3 x 100";
     EXPECT_EQ(state.GetMoney(), 50);

@@ -96,7 +96,7 @@ TEST_F(FennaTest, TheKickFallsAfterThirtyFramesAndLands) {
 TEST_F(FennaTest, TheWaveSetsFourBoxesAwayFromHerWithRisingDelays) {
     // By facing: the boxes roll toward the enemy side (left) or the other way.
     for (bool left : {true, false}) {
-        for (int32_t i = 0; i < Fenna::kWaveBoxes; ++i)
+        for (int32_t i = 0; i < 4; ++i)
             EXPECT_FLOAT_EQ(Fenna::WaveBoxOffset(i, left), (left ? -30.0f : 30.0f) * static_cast<float>(i));
     }
     EXPECT_EQ(Fenna::WaveBoxDelay(0), 1);
@@ -125,8 +125,23 @@ TEST_F(FennaTest, TheWaveSetsFourBoxesAwayFromHerWithRisingDelays) {
         std::sort(xs.begin(), xs.end());
         for (size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 30.0f, 1e-3f);
         EXPECT_EQ(lives.Made("eff_fena_a03_00"), made + 1);
-        // Each lives its delay and 15 frames more: all gone by 45.
-        EXPECT_GE(FramesUntil([&] { return Alive<PlayerAttackCollide>() == 0; }, 60), 40);
+        // Nearest first, the boxes wait 1, 10, 20 and 30 frames and then live 15: they go one after another in
+        // that order, 9, 10 and 10 frames apart.
+        std::sort(boxes.begin(), boxes.end(), [&](const PlayerAttackCollide* a, const PlayerAttackCollide* b) {
+            return std::fabs(a->GetPosition().x - fenna->GetPosition().x) <
+                   std::fabs(b->GetPosition().x - fenna->GetPosition().x);
+        });
+        std::vector<kovolib::ObjectHandle<PlayerAttackCollide>> handles(boxes.begin(), boxes.end());
+        std::vector<int> gone(boxes.size(), -1);
+        for (int frame = 1; frame <= 60; ++frame) {
+            Frame();
+            for (size_t i = 0; i < handles.size(); ++i)
+                if (gone[i] < 0 && !handles[i].IsAlive()) gone[i] = frame;
+        }
+        ASSERT_GE(gone[0], 0);
+        EXPECT_EQ(gone[1] - gone[0], 10 - 1);
+        EXPECT_EQ(gone[2] - gone[1], 20 - 10);
+        EXPECT_EQ(gone[3] - gone[2], 30 - 20);
         ClearObjects();
     }
 }

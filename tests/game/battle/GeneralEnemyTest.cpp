@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,7 +65,18 @@ protected:
         return shots;
     }
 
+    // The shots not seen before, in the order they were made.
+    std::vector<EnemyGeneralBullet*> FreshShots() {
+        std::vector<EnemyGeneralBullet*> fresh;
+        for (EnemyGeneralBullet* s : LiveShots())
+            if (seen_.insert(s->GetEntrySerial()).second) fresh.push_back(s);
+        std::sort(fresh.begin(), fresh.end(),
+                  [](const auto* a, const auto* b) { return a->GetEntrySerial() < b->GetEntrySerial(); });
+        return fresh;
+    }
+
     TestMember* member = nullptr;
+    std::set<uint64_t> seen_;
 };
 
 TEST_F(GeneralEnemyTest, CodesChooseTheirHandlersAndUnknownCodesGetNoneButAVariant) {
@@ -197,6 +210,78 @@ TEST_F(GeneralEnemyTest, EachFamilyFiresItsShotsAndEndsWhenSpentOrWhenTheMotionE
         kovolib::ObjectManager::Instance().KillByKind(kKindEnemyBullet);
         Frame();
     }
+}
+
+// The families that do not aim send their shots along fixed fans in the ground plane: 60 one shot at
+// (count - 6) x 10 degrees, 70 eight at 10 count + 45 k, 100 nine at 10 k - 40; 50 seven shots 5 degrees apart
+// around the member's direction. The first two firings of each, with their counters from 84, 6, 1 and 1.
+TEST_F(GeneralEnemyTest, TheFansOfTheFamiliesGoOutAtTheirAngles) {
+    struct Case {
+        int32_t code;
+        int firing;          // 1 or 2
+        float speed;
+        std::vector<float> angles;  // degrees in the ground plane, shot by shot; for 50 from the first shot
+        bool relative;
+    };
+    const Case cases[] = {
+        {60, 1, 10.0f, {780.0f}, false},
+        {60, 2, 10.0f, {770.0f}, false},
+        {70, 1, 10.0f, {60.0f, 105.0f, 150.0f, 195.0f, 240.0f, 285.0f, 330.0f, 375.0f}, false},
+        {70, 2, 10.0f, {50.0f, 95.0f, 140.0f, 185.0f, 230.0f, 275.0f, 320.0f, 365.0f}, false},
+        {100, 1, 8.0f, {-40.0f, -30.0f, -20.0f, -10.0f, 0.0f, 10.0f, 20.0f, 30.0f, 40.0f}, false},
+        {50, 1, 8.0f, {0.0f, 5.0f, 10.0f, 15.0f, 20.0f, 25.0f, 30.0f}, true},
+    };
+    const auto wrapped = [](float degrees) {
+        float d = std::fmod(degrees, 360.0f);
+        if (d > 180.0f) d -= 360.0f;
+        if (d <= -180.0f) d += 360.0f;
+        return d;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "family " << c.code << " firing " << c.firing);
+        GeneralEnemy* enemy = MakeGeneral(c.code);
+        ASSERT_NE(enemy, nullptr);
+        enemy->StartAttack(true, nullptr, 0);
+        enemy->ChooseTarget(false);
+        std::vector<EnemyGeneralBullet*> volley;
+        for (int firing = 0, frame = 0; firing < c.firing && frame < 100; ++frame) {
+            Frame();
+            std::vector<EnemyGeneralBullet*> made = FreshShots();
+            if (made.empty()) continue;
+            ++firing;
+            volley = made;
+        }
+        ASSERT_EQ(volley.size(), c.angles.size());
+        const kovolib::Vec3 first = volley[0]->GetVelocity();
+        const float base = c.relative ? std::atan2(first.z, first.x) * 180.0f / 3.14159265f : 0.0f;
+        for (size_t k = 0; k < volley.size(); ++k) {
+            const kovolib::Vec3 v = volley[k]->GetVelocity();
+            EXPECT_NEAR(v.Length(), c.speed, 1e-3f) << k;
+            EXPECT_NEAR(v.y, 0.0f, 1e-4f) << k;
+            const float angle = std::atan2(v.z, v.x) * 180.0f / 3.14159265f;
+            EXPECT_NEAR(wrapped(angle - base - c.angles[k]), 0.0f, 0.01f) << k;
+        }
+        enemy->Kill();
+        kovolib::ObjectManager::Instance().KillByKind(kKindEnemyBullet);
+        Frame();
+    }
+}
+
+// Family 30 turns its spray in the vertical plane: its first shot at (78 - 3) x 10 = 750 degrees, then 10 less
+// each frame.
+TEST_F(GeneralEnemyTest, Family30SpraysFrom750DegreesDownwardsTenAFrame) {
+    GeneralEnemy* enemy = MakeGeneral(30);
+    ASSERT_NE(enemy, nullptr);
+    enemy->StartAttack(true, nullptr, 0);
+    enemy->ChooseTarget(false);
+    std::vector<float> slopes;
+    for (int frame = 0; frame < 100 && slopes.size() < 3; ++frame) {
+        Frame();
+        for (EnemyGeneralBullet* s : FreshShots()) slopes.push_back(s->GetVelocity().y / s->GetVelocity().x);
+    }
+    ASSERT_EQ(slopes.size(), 3u);
+    const float degrees[] = {750.0f, 740.0f, 730.0f};
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(slopes[k], std::tan(degrees[k] * 3.14159265f / 180.0f), 1e-3f) << k;
 }
 
 TEST_F(GeneralEnemyTest, TwoFiringEventsOnAFrameFireTwiceAsOftenAndSpendTheCounterTwiceAsFast) {

@@ -131,7 +131,7 @@ TEST_F(HarraTest, BoomerangGoesOutHoversSixtyFramesAndComesBack) {
     EXPECT_GT(outFrames, 5);
     EXPECT_TRUE(sped);
     EXPECT_LE(hoverAt.DistanceSquaredTo(aim), 400.0f);
-    EXPECT_EQ(hover, HarraShot1Bullet::kHoverFrames);
+    EXPECT_EQ(hover, 60);
     EXPECT_FALSE(hoverMoved);
     EXPECT_GT(back, 5);
     EXPECT_LE(last.DistanceSquaredTo(Centre(*harra)), 40.0f * 40.0f);
@@ -227,7 +227,7 @@ TEST_F(HarraTest, BuffCastsOnceAndCloses) {
         const int before = lives.Made("eff_strup_st_00");
         const int frames = FramesUntil([&] { return harra->IsInState(&BattleUnit::StateIdle); }, 600);
         lives.refuse = false;
-        EXPECT_GE(frames, palvo::battle::BuffCast::kHoldFrames) << effectMade;
+        EXPECT_GE(frames, 110) << effectMade;
         EXPECT_EQ(harra->GetStatusRecord().status[kMagicUp], 3) << effectMade;
         EXPECT_EQ(lives.Made("eff_strup_st_00") - before, effectMade ? 1 : 0);
         int labels = 0;

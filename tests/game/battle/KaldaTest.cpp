@@ -112,7 +112,7 @@ TEST_F(KaldaTest, StreamSweepsTwentyWedgesAcrossTheTargetAndBack) {
         offsets.push_back(((Degrees(s.GetVelocity().x, s.GetVelocity().y) - a0 + 540) % 360) - 180);
         frames.push_back(t);
     });
-    EXPECT_EQ(made, Kalda::kWedges);
+    EXPECT_EQ(made, 20);
     const std::vector<int> want = {-40, -30, -20, -10, 0, 10, 20, 30, 40, 50, 60,
                                    30,  20,  10,  0,   -10, -20, -30, -40, -50};
     EXPECT_EQ(offsets, want);
@@ -191,7 +191,7 @@ TEST_F(KaldaTest, CardTwoRingsTurnOppositeWaysAndKnivesLeaveKalda) {
     ASSERT_GE(FramesUntil([&] { return kalda->IsInState(&BattleUnit::StateIdle); }, 1000), 0);
     EXPECT_TRUE(kalda->spellStepIs(&Enemy::SpellStep2));
     EXPECT_EQ(kalda->volleyCounter(), 0);
-    EXPECT_EQ(kalda->GetCaught(), Kalda::kCardEndPause);
+    EXPECT_EQ(kalda->GetCaught(), 1000);
     Frames(2);  // card 1's swords clear
     EXPECT_EQ(Alive<KaldaShot1Bullet>(), 0);
     std::set<uint64_t> seen;
@@ -246,7 +246,7 @@ TEST_F(KaldaTest, CardEndsOnTimeOrWithoutTheMemberAndItsShotsClear) {
             return false;
         }, 1000);
         EXPECT_EQ(endedAt, c.endsAt) << c.what;
-        EXPECT_EQ(kalda->GetCaught(), Kalda::kCardEndPause);
+        EXPECT_EQ(kalda->GetCaught(), 1000);
         // Every sword and flying knife within 1020 of the last hit point (the origin) goes on the next frame.
         Frames(2);
         EXPECT_EQ(Alive<KaldaShot1Bullet>(), 0) << c.what;

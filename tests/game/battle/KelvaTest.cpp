@@ -2,6 +2,7 @@
 // spiral shots.
 #include <map>
 #include <set>
+#include <vector>
 
 #include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/CharaFrames.h"
@@ -79,14 +80,19 @@ TEST_F(KelvaTest, TurnDrawsATargetPastEmptySlotsAndARow) {
 
 TEST_F(KelvaTest, SpiralRingsHaveNineteenShotsAndTheMiddleOneTurnsBack) {
     StartRow(0);
-    std::map<float, int> byTurn;
-    const int made = RunAttack<KelvaShot1Bullet>([&](const KelvaShot1Bullet& s) {
-        const float turn = s.GetTurnSpeed() > 0.0f ? 10.0f : -10.0f;
-        ++byTurn[turn];
-    });
-    EXPECT_EQ(made, 3 * Kelva::kRingShots);
-    EXPECT_EQ(byTurn[10.0f], 2 * Kelva::kRingShots);
-    EXPECT_EQ(byTurn[-10.0f], Kelva::kRingShots);
+    std::map<uint64_t, float> turns;  // the sign of each shot's turn, by creation
+    const int made = RunAttack<KelvaShot1Bullet>(
+        [&](const KelvaShot1Bullet& s) { turns[s.GetEntrySerial()] = s.GetTurnSpeed() > 0.0f ? 1.0f : -1.0f; });
+    ASSERT_EQ(made, 3 * 19);
+    // Rings of 19 in the order they were fired: the second turns back (-10), the first and third forward (+10).
+    std::vector<float> rings;
+    int i = 0;
+    for (const auto& [serial, turn] : turns) {
+        if (i % 19 == 0) rings.push_back(turn);
+        EXPECT_EQ(turn, rings.back()) << "shot " << i << " turns with its ring";
+        ++i;
+    }
+    EXPECT_EQ(rings, (std::vector<float>{1.0f, -1.0f, 1.0f}));
     EXPECT_EQ(kelva->shotsLeft(), 0);
 }
 

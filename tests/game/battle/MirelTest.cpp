@@ -2,6 +2,8 @@
 // doll mode's timeline (shots, laser window, charge and its limit, fade); the charge's hit rules; the refused
 // mode; and her spell card's hits against the effect's lifetime.
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "game/battle/chara/Mirel.h"
 #include "game/battle/chara/MirelDoll.h"
@@ -75,6 +77,60 @@ TEST_F(MirelTest, EachStepThrowsTwoDollsAndEndsOnlyWhenAllHaveFaded) {
         EXPECT_EQ(mirel->dollCount(), 0);
         EXPECT_EQ(mirel->GetMotion(), palvo::battle::kMotionIdle);
         EXPECT_GT(frames, 70) << "a doll's act and fade outlast the shot motion";
+        ClearObjects();
+    }
+}
+
+// Each step throws its two dolls at speed 8: A and B at 120 and 150 degrees, C at 100 and 170; the first doll
+// (Pinnet) flies free 10 frames before braking, the second (Hessel) 5. Free flight: x shrinks by 0.9 and y falls
+// by 0.5 a frame, so the throw is read back from the doll's first sighting and the braking from the first frame
+// that leaves that path.
+TEST_F(MirelTest, EachStepThrowsItsDollsAtTheirAnglesAndBrakesThemAfterTheirDelays) {
+    struct Case {
+        int32_t order;
+        float angles[2];  // by image index: Pinnet, Hessel
+    } cases[] = {{0, {120.0f, 150.0f}}, {2, {120.0f, 150.0f}}, {4, {100.0f, 170.0f}}};
+    const int32_t delays[2] = {10, 5};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        Mirel* mirel = MakeMirel(c.order);
+        ASSERT_NE(mirel, nullptr);
+        BattleUnit* target = MakeStandIn(false, 0);
+        ASSERT_TRUE(mirel->StartAttack(true, target, 0));
+        struct Seen {
+            float vx0 = 0.0f, vy0 = 0.0f;
+            int32_t brakedAt = -1;
+        };
+        std::map<MirelDoll*, Seen> dolls;
+        ASSERT_GE(FramesUntil([&] {
+            for (MirelDoll* d : AliveList<MirelDoll>()) {
+                const kovolib::Vec3 v = d->GetVelocity();
+                const int32_t age = d->GetAge();
+                auto [it, fresh] = dolls.try_emplace(d);
+                Seen& seen = it->second;
+                if (fresh) {
+                    seen.vx0 = v.x / std::pow(0.9f, static_cast<float>(age));
+                    seen.vy0 = v.y + 0.5f * static_cast<float>(age);
+                    continue;
+                }
+                const float freeX = seen.vx0 * std::pow(0.9f, static_cast<float>(age));
+                const float freeY = seen.vy0 - 0.5f * static_cast<float>(age);
+                if (seen.brakedAt < 0 && (std::fabs(v.x - freeX) > 1e-3f || std::fabs(v.y - freeY) > 1e-3f))
+                    seen.brakedAt = age;
+            }
+            const bool bothBraked = dolls.size() == 2 && std::all_of(dolls.begin(), dolls.end(), [](const auto& e) {
+                return e.second.brakedAt >= 0;
+            });
+            return bothBraked || mirel->IsInState(&BattleUnit::StateAttackFinished);
+        }, 300), 0);
+        ASSERT_EQ(dolls.size(), 2u);
+        for (const auto& [doll, seen] : dolls) {
+            const int32_t i = doll->GetImageIndex();
+            ASSERT_TRUE(i == 0 || i == 1);
+            EXPECT_NEAR(std::hypot(seen.vx0, seen.vy0), 8.0f, 1e-3f) << "doll " << i;
+            EXPECT_NEAR(std::atan2(seen.vy0, seen.vx0) * 57.29578f, c.angles[i], 0.01f) << "doll " << i;
+            EXPECT_EQ(seen.brakedAt, delays[i]) << "doll " << i;
+        }
         ClearObjects();
     }
 }

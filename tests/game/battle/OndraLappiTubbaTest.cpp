@@ -60,7 +60,7 @@ TEST_F(OndraTest, FanLastsSixtyFramesWithFourFansTheFirstFastestAndWaitingLonges
     const int frames = RunAttack<OndraShot1Bullet>([&](const OndraShot1Bullet& s) {
         made.emplace_back(s.GetVelocity().Length(), s.GetWait());
     });
-    EXPECT_EQ(frames, Ondra::kFanFrames + 1);  // the 60th frame finishes; idle comes in the next
+    EXPECT_EQ(frames, 60 + 1);  // the 60th frame finishes; idle comes in the next
     ASSERT_EQ(made.size(), 16u);
     for (size_t i = 0; i < made.size(); ++i) {
         const int32_t left = 4 - static_cast<int32_t>(i / 4);
@@ -82,7 +82,7 @@ TEST_F(OndraTest, RingsHaveThirtySevenShotsEach) {
         }), 0);
         return n;
     }();
-    EXPECT_EQ(made, 2 * Ondra::kRingShots);
+    EXPECT_EQ(made, 2 * 37);
     EXPECT_EQ(flat, made);
     EXPECT_LE(foe->shotsLeft(), 0);
 }
@@ -126,13 +126,13 @@ TEST_F(LappiTest, JumpsFiresTwoVolleysInTheAirAndLands) {
         int made = 0;
         const int frames = RunAttack<LappiShot1Bullet>([&](const LappiShot1Bullet& s) {
             ++made;
-            EXPECT_GE(foe->GetPosition().y, Lappi::kJumpHeight);  // fired in the air
+            EXPECT_GE(foe->GetPosition().y, 150.0f);  // fired in the air
             EXPECT_EQ(s.GetBouncesLeft(), LappiShot1Bullet::kBounces);
             top = std::max(top, foe->GetPosition().y);
         });
         EXPECT_GE(frames, 0) << c.row;
         EXPECT_EQ(made, c.shots) << c.row;
-        EXPECT_GE(top, Lappi::kJumpHeight);
+        EXPECT_GE(top, 150.0f);
         EXPECT_EQ(foe->GetPosition().y, 0.0f);
         EXPECT_EQ(foe->GetMotion(), 0);
         ClearObjects();

@@ -3,6 +3,7 @@
 // that ends without a hit.
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "game/battle/BattleBoard.h"
@@ -142,9 +143,11 @@ TEST_F(PimbaTest, JumpingStepsRainTenOrThrowAFanOfFive) {
         int shots = 0;
         bool steer = !c.steer;
         float top = 0.0f;
+        std::map<uint64_t, float> turns;  // each shot's draw rotation, by creation
         const int frames = FramesUntil([&] {
             top = std::fmax(top, pimba->GetPosition().y);
             const auto live = AliveList<PimbaShot1Bullet>();
+            for (const PimbaShot1Bullet* s : live) turns.emplace(s->GetEntrySerial(), s->GetRotation());
             if (static_cast<int>(live.size()) > shots) {
                 shots = static_cast<int>(live.size());
                 steer = live.front()->GetSteer();
@@ -153,6 +156,20 @@ TEST_F(PimbaTest, JumpingStepsRainTenOrThrowAFanOfFive) {
         }, 300);
         EXPECT_GE(frames, 0) << c.order;
         EXPECT_EQ(shots, c.shots) << c.order;
+        // The rain goes up and back at 110 degrees give or take 10; the fan spreads 5 degrees a shot from 10
+        // below the aim.
+        ASSERT_EQ(static_cast<int>(turns.size()), c.shots);
+        const float first = turns.begin()->second;
+        int j = 0;
+        for (const auto& [serial, turn] : turns) {
+            if (c.order == 2) {
+                EXPECT_GE(turn, 100.0f - 1e-3f) << j;
+                EXPECT_LE(turn, 120.0f + 1e-3f) << j;
+            } else {
+                EXPECT_NEAR(turn - first, 5.0f * static_cast<float>(j), 1e-3f) << j;
+            }
+            ++j;
+        }
         EXPECT_EQ(steer, c.steer) << c.order;
         EXPECT_FLOAT_EQ(top, 200.0f);
         EXPECT_FLOAT_EQ(pimba->GetPosition().y, 0.0f);

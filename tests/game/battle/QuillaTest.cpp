@@ -47,6 +47,36 @@ TEST_F(QuillaTest, ASlashMarksOnlyABlowThatLanded) {
     }
 }
 
+// The third step (attack order 4 puts it first): the flurry's effect once at tick 1, a slash at each sub-1 event
+// after a landed hit (two striking frames: two slashes when both land), and the step ends facing the other way.
+TEST_F(QuillaTest, TheFlurryPlaysItsEffectOnceAndSlashesOnlyAfterLandedHits) {
+    for (const bool lands : {false, true}) {
+        SCOPED_TRACE(lands);
+        Quilla* quilla = MakeQuilla(palvo::kAttacker, 4);
+        ASSERT_NE(quilla, nullptr);
+        BattleUnit* target = MakeStandIn(false, 0);
+        quilla->SetPosition(target->GetPosition() + kovolib::Vec3(20.0f, 0.0f, 0.0f));  // in reach: no run-in
+        const int flurries = lives.Made("eff_quilla_a02_00");
+        const int slashes = lives.Made("eff_slash_n_damege_00");
+        ASSERT_TRUE(quilla->StartAttack(true, target, 0));
+        const bool facing = quilla->IsFacingLeft();
+        int landed = 0, lastFrame = -1;
+        ASSERT_GE(FramesUntil([&] {
+            if (lands && quilla->GetMotion() == 6 && quilla->GetCurrentFrame().kind == 3 &&
+                quilla->GetFrameIndex() != lastFrame) {
+                lastFrame = quilla->GetFrameIndex();
+                quilla->PlayHitFeedback(false);  // a blow of the flurry lands on each striking frame
+                ++landed;
+            }
+            return quilla->IsInState(&BattleUnit::StateAttackFinished);
+        }, 300), 0);
+        EXPECT_EQ(lives.Made("eff_quilla_a02_00") - flurries, 1);
+        EXPECT_EQ(lives.Made("eff_slash_n_damege_00") - slashes, lands ? 2 : 0);
+        EXPECT_NE(quilla->IsFacingLeft(), facing);
+        ClearObjects();
+    }
+}
+
 TEST_F(QuillaTest, KnifeThatHitsFliesOnOutOfTheHitTests) {
     Quilla* quilla = MakeQuilla(palvo::kShooter);
     ASSERT_NE(quilla, nullptr);

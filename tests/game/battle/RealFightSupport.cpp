@@ -38,6 +38,7 @@ void RealFight::ReleaseScene() {
     ItemDatabase::Instance().Release();
     BattleState::Instance().ClearObjects();
     BattleState::Instance().Reset();
+    BattleState::Instance().SetBattleBGEnvFile("");
     PlayerState::Instance().Reset();
 }
 
@@ -52,16 +53,17 @@ void RealFight::JoinParty(std::span<const Joiner> members) {
         r.hp = r.maxHp;
         r.powerGauge = 5.0f;
         if (m.attackType != kOwnAttackType) r.attackType = m.attackType;
+        if (m.attackOrder != kOwnAttackOrder) r.attackOrder = m.attackOrder;
         r.weapon += m.weaponGrade - 1;
     }
     ItemDatabase::Instance().Load();
 }
 
-BattleObject* RealFight::StartBattle(CHARA_ID enemy, int32_t level) {
+BattleObject* RealFight::StartBattle(CHARA_ID enemy, int32_t level, int32_t map) {
     PlayerState& player = PlayerState::Instance();
     player.Reset();
     player.SetEncounterType(kEncounterNormal);
-    player.SetMapNo(2);
+    player.SetMapNo(map);
     player.SetEnemy(enemy, level, 0);
     for (int32_t slot = 1; slot < kEnemySlots; ++slot) player.SetEnemy(chara::ENEMY_NONE, 0, slot);
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();

@@ -140,7 +140,7 @@ TEST_F(SkarvelTest, EmptyCardsEndAtOnce) {
         skarvel->SetState(&BattleUnit::StateSpellAttack);
         (skarvel->*step)();
         EXPECT_TRUE(skarvel->IsInState(&BattleUnit::StateIdle));
-        EXPECT_EQ(skarvel->GetCaught(), Skarvel::kCardEndPause);
+        EXPECT_EQ(skarvel->GetCaught(), 1000);
     }
 }
 

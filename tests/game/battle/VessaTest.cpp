@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <vector>
 
 #include "game/battle/chara/Vessa.h"
 #include "game/battle/chara/VessaOptionUnit.h"
@@ -64,6 +65,60 @@ TEST_F(VessaTest, WeaponPicksTheCardAndItsCost) {
         EXPECT_FLOAT_EQ(vessa->GetStatusRecord().powerGauge, c.powerLeft) << c.card;
         ClearObjects();
     }
+}
+
+// The charge (attack order 4 puts the third step first): a step of 4 away from the enemy, then the rush from 6
+// toward it, 1.2 times faster on each rushing frame up to 10; the step ends facing the other way.
+TEST_F(VessaTest, TheChargeStepsBackThenRushesFasterUpToTen) {
+    Vessa* vessa = MakeVessa(palvo::kAttacker, 4);
+    ASSERT_NE(vessa, nullptr);
+    BattleUnit* target = MakeStandIn(false, 0);
+    vessa->SetPosition(target->GetPosition() + kovolib::Vec3(20.0f, 0.0f, 0.0f));  // in reach: no run-in
+    const bool facing = vessa->IsFacingLeft();
+    std::vector<float> back, rush;
+    ASSERT_TRUE(RunStep(vessa, target, [&] {
+        const float vx = vessa->GetVelocity().x;
+        std::vector<float>& speeds = vessa->GetMotion() == 6 ? back : rush;
+        if (vessa->GetMotion() != 6 && vessa->GetMotion() != 14) return;
+        if (speeds.empty() || std::fabs(speeds.back() - vx) > 1e-4f) speeds.push_back(vx);
+    }));
+    ASSERT_FALSE(back.empty());
+    ASSERT_FALSE(rush.empty());
+    // The step back goes away from the enemies (+x, toward the party's side, when she faces left); the rush the
+    // other way.
+    const float away = facing ? 1.0f : -1.0f;
+    EXPECT_FLOAT_EQ(back.back(), 4.0f * away) << "the step back (the run before it leaves its own speed)";
+    if (std::fabs(rush.front()) < 6.5f) {
+        EXPECT_FLOAT_EQ(rush.front(), -6.0f * away);
+        rush.erase(rush.begin());
+    }
+    ASSERT_GE(rush.size(), 3u);
+    EXPECT_NEAR(rush[0], -7.2f * away, 1e-4f);
+    EXPECT_NEAR(rush[1], -8.64f * away, 1e-4f);
+    EXPECT_NEAR(rush[2], -10.0f * away, 1e-4f) << "held to 10";
+    EXPECT_EQ(rush.size(), 3u) << "no faster than 10";
+    EXPECT_NE(vessa->IsFacingLeft(), facing);
+}
+
+// The rising strike (attack order 2 puts it first) loops its hop while the hop count is 30 or less: the fall
+// comes only once the count has passed 30, and no later than the pass that took it there.
+TEST_F(VessaTest, TheHopLoopsUntilItsCountPassesThirty) {
+    Vessa* vessa = MakeVessa(palvo::kAttacker, 2);
+    ASSERT_NE(vessa, nullptr);
+    BattleUnit* target = MakeStandIn(false, 0);
+    vessa->SetPosition(target->GetPosition() + kovolib::Vec3(20.0f, 0.0f, 0.0f));  // in reach: no run-in
+    int32_t atFall = -1, passedThirtyAt = -1, frame = 0;
+    int32_t lastMotion = -1;
+    ASSERT_TRUE(RunStep(vessa, target, [&] {
+        ++frame;
+        if (passedThirtyAt < 0 && vessa->hopCount() > 30) passedThirtyAt = frame;
+        if (lastMotion == 5 && vessa->GetMotion() == 13 && atFall < 0) atFall = vessa->hopCount();
+        lastMotion = vessa->GetMotion();
+    }));
+    ASSERT_GT(passedThirtyAt, 0);
+    EXPECT_GE(atFall, 31);
+    // The hop's looping frames are 8 a pass (4 of kind 3, 4 of kind 5): the count passes 30 in the last pass.
+    EXPECT_LE(atFall, 30 + 8);
 }
 
 TEST_F(VessaTest, FanLeavesSixShotsFiveDegreesApart) {

@@ -11,6 +11,7 @@
 #include "game/object/GameObjectKeys.h"
 #include "tests/effects/WrapperFixture.h"
 #include "tests/game/object/ObjectTestSupport.h"
+#include "tests/game/widget/WidgetTestSupport.h"
 
 using namespace palvo;
 
@@ -103,10 +104,13 @@ TEST_F(Bullets, AHitTakesTheShotOutOfTheTestsAndTheBaseVanishKillsItOneUpdateLat
 TEST_F(Bullets, AGuardedHitPlaysTheGuardSparkAndAPlainOneTheShotsOwnEffect) {
     Shot* shot = kovolib::ObjectManager::Instance().Create<Shot>(shooter);
     ASSERT_NE(shot, nullptr);
+    widgettest::SoundProbe hitSound(5);
     shot->PlayHitEffect(true);
     EXPECT_EQ(LastEffectName(), "eff_gurd_s_hit_00");
+    EXPECT_FALSE(hitSound.Played()) << "a guarded hit is silent";
     shot->PlayHitEffect(false);
     EXPECT_EQ(LastEffectName(), "eff_s_damege_00");
+    EXPECT_TRUE(hitSound.Played()) << "a plain hit plays sound 5";
     EXPECT_EQ(wrappertest::Fake(wrappertest::player().effects().back())->root, kovolib::MatrixTranslation(12, 34, 56));
     shot->SetHitEffect(7);
     shot->PlayHitEffect(false);

@@ -3,6 +3,7 @@
 // effect player with the fake particle runtime.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,66 @@ TEST(UnitStatus, TheTintColourSwellsToItsRowAndIsGoneByFrameSixty) {
     EXPECT_EQ(colours[29], 0x7FC864C8u) << "full strength at frame 30: the row itself";
     EXPECT_EQ(colours[59] & 0xFFFFFFu, 0u);
     for (int frame = 61; frame <= 120; ++frame) EXPECT_EQ(colours[frame - 1] & 0xFFFFFFu, 0u) << frame;
+}
+
+// At the pulse's peak (frame 30 of the cycle) each ailment shown alone tints with its own row, added or
+// subtracted.
+TEST(UnitStatus, EachAilmentTintsWithItsRowAtThePeak) {
+    struct Row {
+        STATUS_ID id;
+        bool add;
+        uint32_t rgb;
+    } rows[] = {
+        {POISON, false, 0xC864C8},   {REGENE, true, 0x009600},    {DRUNK, true, 0x640000},
+        {SLUMBER, false, 0x0000C8},  {DALL, false, 0x0000C8},     {CHAIN, false, 0x0000C8},
+        {BLESS, true, 0x646464},     {CURSE, false, 0x646464},    {BURN, false, 0x646464},
+        {FROST, false, 0x646464},    {MAGIC_UP, true, 0x646464},  {MENTAL_UP, true, 0x646464},
+        {POWER_UP, true, 0x646464},  {INT_UP, true, 0x646464},    {MAGIC_DOWN, false, 0x646464},
+        {MENTAL_DOWN, false, 0x646464}, {POWER_DOWN, false, 0x646464}, {INT_DOWN, false, 0x646464},
+    };
+    ASSERT_EQ(std::size(rows), 18u);
+    for (const Row& row : rows) {
+        TestUnit unit;
+        unit.GetStatusRecord().status[row.id] = 3;
+        unit.ResetTint();
+        for (int frame = 1; frame <= 30; ++frame) unit.CycleStatusTint();
+        ASSERT_EQ(unit.GetTintStatus(), row.id);
+        EXPECT_EQ(unit.GetTintColor(0.5f), 0x7F000000u | row.rgb) << "status " << row.id;
+        EXPECT_EQ(GetStatusTint(row.id).add, row.add) << "status " << row.id;
+    }
+}
+
+// Every pair of opposites, against a timed opposite (2 turns) and a permanent one (-1): the timed one is always
+// cleared; a permanent one is cleared too, or blocks the whole application where the pair says so.
+TEST(UnitStatus, EachOppositePairClearsOrIsBlockedAsItsRuleSays) {
+    struct Pair {
+        STATUS_ID applied, opposite;
+        bool permanentBlocks;
+    } pairs[] = {
+        {POISON, REGENE, true},        {REGENE, POISON, false},        {BLESS, CURSE, true},
+        {CURSE, BLESS, true},          {BURN, FROST, false},           {FROST, BURN, false},
+        {MAGIC_UP, MAGIC_DOWN, false}, {MENTAL_UP, MENTAL_DOWN, false}, {POWER_UP, POWER_DOWN, false},
+        {INT_UP, INT_DOWN, false},     {MAGIC_DOWN, MAGIC_UP, true},   {MENTAL_DOWN, MENTAL_UP, true},
+        {POWER_DOWN, POWER_UP, true},  {INT_DOWN, INT_UP, true},
+    };
+    for (const Pair& pair : pairs) {
+        for (const int32_t opposite : {2, -1}) {
+            TestUnit unit;
+            unit.GetStatusRecord().status[pair.opposite] = opposite;
+            const bool blocked = opposite == -1 && pair.permanentBlocks;
+            EXPECT_EQ(unit.ApplyStatus(pair.applied, 4), !blocked) << pair.applied << " against " << opposite;
+            EXPECT_EQ(unit.GetStatusRecord().status[pair.applied], blocked ? 0 : 4) << pair.applied;
+            EXPECT_EQ(unit.GetStatusRecord().status[pair.opposite], blocked ? -1 : 0) << pair.applied;
+        }
+    }
+    // DRUNK, SLUMBER, DALL and CHAIN clear nothing.
+    for (const STATUS_ID lone : {DRUNK, SLUMBER, DALL, CHAIN}) {
+        TestUnit unit;
+        for (STATUS_ID s = 0; s < 18; ++s) unit.GetStatusRecord().status[s] = s == lone ? 0 : 2;
+        EXPECT_TRUE(unit.ApplyStatus(lone, 4));
+        for (STATUS_ID s = 0; s < 18; ++s)
+            if (s != lone) EXPECT_EQ(unit.GetStatusRecord().status[s], 2) << lone << " cleared " << s;
+    }
 }
 
 // ---- with the effect player ----
