@@ -183,7 +183,7 @@ TEST_F(HudLayout, TheDamageTotalLeavesItsWordClearAndTheCaptionBoxTheAttackCount
 }
 
 TEST_F(HudLayout, TheItemListsRowsStandOnItsOpaqueBodyClearOfThePointerAndTheDescription) {
-    // The panel: the picture's upper half on a 1024 x 512 quad at (110, -30).
+    // The panel: the sheet's upper half on a 1024 x 512 quad at (110, -30).
     const Rect quad{110 - 512, -30 - 256, 110 + 512, -30 + 256};
     const auto onPanel = [&](const InkBox& box) { return OnQuad(box, 1024, 256, quad); };
     const Rect body = onPanel(datatool::kItemPanelBody), inset = onPanel(datatool::kItemDescriptionInset);
@@ -205,7 +205,9 @@ TEST_F(HudLayout, TheItemListsRowsStandOnItsOpaqueBodyClearOfThePointerAndTheDes
             const Rect text{x, y, x + 200, y + 20};
             EXPECT_TRUE(text.Inside(body)) << row << "," << column << " " << Show(text);
             EXPECT_FALSE(text.Overlaps(inset)) << row << "," << column;
-            const int px = static_cast<int>(x - quad.left) + 2, py = static_cast<int>((quad.top - y - 10) / 2);
+            // The sheet's upper half (its rows 0..511 of 1024) lies on the quad.
+            const int px = static_cast<int>(x - quad.left) + 2,
+                      py = static_cast<int>((quad.top - y - 10) * static_cast<float>(alpha.height()) / 1024.0f);
             EXPECT_GE(alpha.Get(px, py), 0xF0u) << "see-through under row " << row;
             for (const InkBox& ink : pointers) {
                 const Rect pointer = OnQuad(ink, 64, 64, {x - 16 + 5 - 32, y + 8 - 32, x - 16 + 5 + 32, y + 8 + 32});

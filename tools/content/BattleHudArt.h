@@ -39,4 +39,8 @@ constexpr HudRect kResultDialogRect{-205, 22, 92, 250};
 constexpr InkBox kItemPanelBody{150, 2, 512, 226};
 constexpr InkBox kItemDescriptionInset{158, 172, 496, 50};
 
+// The item list's panel, 1024 x 512 with the panel in its upper 256 rows at the boxes above. It goes into the
+// upper half of the interface sheet menu_item_seve.bmp (the save list's frame takes the lower half).
+Canvas ItemPanel();
+
 }  // namespace datatool

@@ -222,22 +222,6 @@ Canvas LevelUp() {
     return canvas;
 }
 
-// The item list's panel: an opaque body over the rows (faint stripes every other row, so the eye follows a row
-// to its count) and an inset for the description lines; no band over the first row, which stands at the top.
-Canvas ItemPanel() {
-    Canvas canvas(1024, 512, kClear);
-    const InkBox body = kItemPanelBody, inset = kItemDescriptionInset;
-    FillRoundRect(canvas, body.x, body.y, body.w, body.h, 6, 0xFF4A3A28u);
-    FillRoundRect(canvas, body.x + 3, body.y + 2, body.w - 6, body.h - 4, 4, 0xFFF6F0E2u);
-    // Rows k stand 12.5 picture rows apart from row 13 (their texts' tops are 25 interface units apart).
-    for (int k = 0; k < 10; k += 2) {
-        const int top = 12 + (25 * k) / 2;
-        canvas.FillRect(body.x + 8, top, body.w - 16, 12, 0xFFEAE2CEu);
-    }
-    FillRoundRect(canvas, inset.x, inset.y, inset.w, inset.h, 4, 0xFF8A7050u);
-    canvas.FillRect(inset.x + 2, inset.y + 1, inset.w - 4, inset.h - 2, 0xFFFFFAF0u);
-    return canvas;
-}
 
 void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
@@ -270,8 +254,6 @@ void Build(DataTree& tree) {
     game.Add(ui + "levelup.bmp", Bmp32(LevelUp()));
     game.Add(ui + "tile02.bmp", Bmp32(MenuPanel()));
     game.Add(ui + "score.bmp", Bmp32(Score()));
-    // Its upper half is stretched over a 1024 x 512 quad whose left edge lies just off the screen's.
-    game.Add(ui + "menu_item_seve.bmp", Bmp32(ItemPanel()));
 
     game.Add("game/object/treasure.bmp", Bmp32(TreasureBox()));
     game.Add("game/object/power.bmp", Bmp32(Pickup(16, 0xFFE03030u, "P")));
@@ -281,6 +263,23 @@ void Build(DataTree& tree) {
 const ContentRegistrar registrar(46, "battle interface", Build);
 
 }  // namespace
+
+// The item list's panel: an opaque body over the rows (faint stripes every other row, so the eye follows a row
+// to its count) and an inset for the description lines; no band over the first row, which stands at the top.
+Canvas ItemPanel() {
+    Canvas canvas(1024, 512, kClear);
+    const InkBox body = kItemPanelBody, inset = kItemDescriptionInset;
+    FillRoundRect(canvas, body.x, body.y, body.w, body.h, 6, 0xFF4A3A28u);
+    FillRoundRect(canvas, body.x + 3, body.y + 2, body.w - 6, body.h - 4, 4, 0xFFF6F0E2u);
+    // Rows k stand 12.5 picture rows apart from row 13 (their texts' tops are 25 interface units apart).
+    for (int k = 0; k < 10; k += 2) {
+        const int top = 12 + (25 * k) / 2;
+        canvas.FillRect(body.x + 8, top, body.w - 16, 12, 0xFFEAE2CEu);
+    }
+    FillRoundRect(canvas, inset.x, inset.y, inset.w, inset.h, 4, 0xFF8A7050u);
+    canvas.FillRect(inset.x + 2, inset.y + 1, inset.w - 4, inset.h - 2, 0xFFFFFAF0u);
+    return canvas;
+}
 
 InkBox PictureWord::Box() const {
     InkBox box = TextBox(x, y, text, scale);

@@ -1,5 +1,6 @@
 // The pictures of the save and load list and of the key configuration, in the game archive: the save list's
-// frame (the lower half of a 1024 x 1024 sheet, drawn at (110, -50) of the screen) with a band per row, and the
+// frame (the lower half of a 1024 x 1024 sheet, drawn at (110, -50) of the screen; the item lists take its upper
+// half) with a band per row, and the
 // key configuration's background (1024 x 512, drawn at (110, 0)) with the pad behind the character rows and
 // the instructions. The screen texts stand over them, so each is laid out from the
 // screen positions those texts use.
@@ -8,6 +9,7 @@
 #include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
+#include "tools/content/BattleHudArt.h"
 #include "tools/content/GlyphCanvas.h"
 
 namespace datatool {
@@ -46,6 +48,10 @@ std::vector<uint8_t> SaveListFrame() {
         canvas.FillRect(tx, ty, 84, 64, 0xFF6A5A48u);
         canvas.FillRect(tx + 2, ty + 2, 80, 60, 0xFF2A2420u);
     }
+    // The upper half is the item list's panel, whose 256 rows are shown twice as tall.
+    const Canvas items = ItemPanel();
+    for (int y = 0; y < 512; ++y)
+        for (int x = 0; x < 1024; ++x) canvas.Set(x, y, items.Get(x, y / 2));
     return Bmp32(canvas);
 }
 

@@ -201,8 +201,11 @@ TEST(UnitStatus, EachOppositePairClearsOrIsBlockedAsItsRuleSays) {
         TestUnit unit;
         for (STATUS_ID s = 0; s < 18; ++s) unit.GetStatusRecord().status[s] = s == lone ? 0 : 2;
         EXPECT_TRUE(unit.ApplyStatus(lone, 4));
-        for (STATUS_ID s = 0; s < 18; ++s)
-            if (s != lone) EXPECT_EQ(unit.GetStatusRecord().status[s], 2) << lone << " cleared " << s;
+        for (STATUS_ID s = 0; s < 18; ++s) {
+            if (s != lone) {
+                EXPECT_EQ(unit.GetStatusRecord().status[s], 2) << lone << " cleared " << s;
+            }
+        }
     }
 }
 
