@@ -13,7 +13,7 @@
 #include "game/action/EnemyArrangement.h"
 #include "game/action/FieldBase.h"
 #include "game/action/FieldHooks.h"
-#include "game/action/FieldWalker.h"
+#include "game/action/PlayerUnit.h"
 #include "game/action/NpcList.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
@@ -71,7 +71,7 @@ protected:
 
     palvo::action::FieldBase* Field() { return root_->GetField(); }
     palvo::action::ActionCamera* Camera() { return root_->GetCamera(); }
-    palvo::action::FieldWalker* Walker() { return static_cast<palvo::action::FieldWalker*>(root_->GetPlayer()); }
+    palvo::action::PlayerUnit* Heroine() { return dynamic_cast<palvo::action::PlayerUnit*>(root_->GetPlayer()); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }
