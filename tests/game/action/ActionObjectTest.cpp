@@ -3,6 +3,8 @@
 // from a battle, the shop, and a place outside the nine.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <lua.hpp>
 
 #include "effects/EffectPlayer.h"
@@ -45,6 +47,29 @@ protected:
     }
     void StartField(int32_t place, int32_t area, float x = 0.0f) {
         Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), place, area, x, false);
+        input_ = std::make_unique<widgettest::ScriptedInput>();
+    }
+    // The field of area 1 of Ostwen with a recording player in place of the heroine, touching talkTarget;
+    // prepare sets the entry state before the controller is made.
+    void StartWithTestPlayer(int32_t talkTarget, const std::function<void()>& prepare = {}) {
+        fieldtest::ResetFieldState();
+        static int32_t target = 0;
+        target = talkTarget;
+        GetFieldHooks().createPlayer = [] {
+            kovolib::ObjectManager::Instance().Reserve<fieldtest::TestPlayer>(1);
+            auto* player = kovolib::ObjectManager::Instance().Create<fieldtest::TestPlayer>(nullptr);
+            if (player) player->talkTarget = target;
+            return static_cast<action::FieldPlayerLink*>(player);
+        };
+        StartScene(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        kovolib::FontManager::Instance().Init(nullptr);
+        PlayerState::Instance().SetMapNo(0);
+        PlayerState::Instance().SetArea(1);
+        datatool::FillFieldLayout(0);
+        if (prepare) prepare();
+        objects().Reserve<Fade>(2);
+        objects().Reserve<ActionObject>(1);
+        root_ = objects().Create<ActionObject>(nullptr);
         input_ = std::make_unique<widgettest::ScriptedInput>();
     }
     void Step(std::initializer_list<int32_t> held = {}) {
@@ -136,27 +161,16 @@ TEST_F(FieldController, EnteringFromABattleRestoresEyeProtectsAndLifts) {
     } cases[] = {{0.0f, 1.0f}, {0.01f, 1.0f}, {-0.01f, 1.0f}, {-3.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.savedVy);
-        fieldtest::ResetFieldState();
-        GetFieldHooks().createPlayer = [] {
-            kovolib::ObjectManager::Instance().Reserve<fieldtest::TestPlayer>(1);
-            return static_cast<action::FieldPlayerLink*>(
-                kovolib::ObjectManager::Instance().Create<fieldtest::TestPlayer>(nullptr));
-        };
-        StartScene("battle return");
-        kovolib::FontManager::Instance().Init(nullptr);
         PlayerState& state = PlayerState::Instance();
-        state.SetMapNo(0);
-        state.SetArea(1);
-        datatool::FillFieldLayout(0);
-        state.SetEncounterType(3);
         ActionFieldState& entry = ActionFieldState::Instance();
-        entry.SetPlayerPosition({300, 0, 0});
-        entry.SetPlayerMotion({2, c.savedVy, 0}, 1);
-        entry.SetCameraEye({280, 240, -800});
-        entry.SetEncounterFlag(true);
-        objects().Reserve<Fade>(2);
-        objects().Reserve<ActionObject>(1);
-        ActionObject* root = objects().Create<ActionObject>(nullptr);
+        StartWithTestPlayer(0, [&] {
+            state.SetEncounterType(3);
+            entry.SetPlayerPosition({300, 0, 0});
+            entry.SetPlayerMotion({2, c.savedVy, 0}, 1);
+            entry.SetCameraEye({280, 240, -800});
+            entry.SetEncounterFlag(true);
+        });
+        ActionObject* root = root_;
         ASSERT_NE(root, nullptr);
         auto* player = static_cast<fieldtest::TestPlayer*>(root->GetPlayer());
         EXPECT_FLOAT_EQ(player->GetPosition().x, 300.0f);
@@ -283,6 +297,21 @@ TEST_F(FieldController, TheCampMenuHidesTheFieldAndGivesItBackWhenItCloses) {
     EXPECT_EQ(root_->GetCampMenu(), nullptr);
     EXPECT_EQ(Heroine()->GetFlags() & (kGroupHide | kGroupCampMenu), 0u);
     EXPECT_EQ(Camera()->GetFlags() & kGroupCampMenu, 0u);
+}
+
+TEST_F(FieldController, TheCampMenuAllowsSavingOnlyBesideTheSavePoint) {
+    for (const int32_t touched : {36, 35, 0}) {
+        SCOPED_TRACE(touched);
+        StartWithTestPlayer(touched);
+        ASSERT_NE(root_, nullptr);
+        UntilExploring();
+        Step({kButtonMenu});
+        UntilFadeDone();
+        Step();
+        ASSERT_NE(root_->GetCampMenu(), nullptr);
+        EXPECT_EQ(root_->GetCampMenu()->saveAllowed(), touched == 36);
+        TearDown();
+    }
 }
 
 TEST_F(FieldController, TheShopFreezesTheFieldUntilItIsGone) {
