@@ -63,6 +63,7 @@ protected:
         };
         StartScene(::testing::UnitTest::GetInstance()->current_test_info()->name());
         kovolib::FontManager::Instance().Init(nullptr);
+        PartyData::Instance().Initialize();
         PlayerState::Instance().SetMapNo(0);
         PlayerState::Instance().SetArea(1);
         datatool::FillFieldLayout(0);

@@ -17,6 +17,7 @@
 #include "game/action/NpcList.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
+#include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/event/EventState.h"
 #include "game/object/Fade.h"
@@ -52,6 +53,9 @@ protected:
         }
         kovolib::FontManager::Instance().Init(nullptr);
         ResetFieldState();
+        // The heroine's field graphics come through the party's character table.
+        palvo::PartyData::Instance().Initialize();
+        palvo::PartyData::Instance().NewGame();
         palvo::PlayerState::Instance().SetMapNo(place);
         palvo::PlayerState::Instance().SetArea(area);
         datatool::FillFieldLayout(place);
