@@ -232,6 +232,8 @@ void ActionObject::ReleaseMenuFreeze() {
 
 void ActionObject::PhaseFadeIn() {
     EventState::Instance().Step();
+    // An entry event may open the shop while the field fades in; the shop gives the field back to exploring.
+    if (IsInShop()) return;
     if (IsFadeDone()) SetPhase(&ActionObject::PhaseExplore);
 }
 

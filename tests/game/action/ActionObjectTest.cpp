@@ -16,6 +16,7 @@
 #include "game/menu/ExitMenuObject.h"
 #include "game/menu/MenuObject.h"
 #include "game/shop/ShopObject.h"
+#include "game/widget/MessageWindow.h"
 #include "platform/Cp932.h"
 #include "tests/game/action/FieldLogicSupport.h"
 #include "tests/game/action/FieldTestSupport.h"
@@ -385,6 +386,39 @@ TEST_F(FieldController, EventsActOnTheFieldAndWaitForTheShop) {
     for (int i = 0; i < 30 && events.IsRunning(); ++i) Step();
     EXPECT_TRUE(root_->IsExploring());
     EXPECT_TRUE(events.IsFinished());
+    CloseEventLua();
+}
+
+// An entry event that opens the shop while the field still fades in keeps the field in the shop.
+TEST_F(FieldController, AShopOpenedDuringTheFadeInHoldsTheField) {
+    ASSERT_NE(SetupEventLua(), nullptr);
+    StartField(0, 1);
+    Fade* fade = objects().Create<Fade>(nullptr);
+    ASSERT_NE(fade, nullptr);
+    fade->Start(Fade::kUncover, 300);
+    root_->SetFade(fade);
+    ASSERT_TRUE(root_->IsFadingIn());
+    lua_State* lua = SystemHub::Instance().GetLuaState();
+    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() SetEventText('data/event/ostwen/shop.txt') return true end"),
+              0);
+    EventState& events = EventState::Instance();
+    ASSERT_TRUE(events.CheckOnEnter());
+    // Up to SHOP with the keeper's word read, the field still fading in.
+    const MessageWindow* window = SystemHub::Instance().GetFieldMessageWindow();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 200 && !(events.text().rfind("SHOP", 0) == 0 && window->IsIdle()); ++i)
+        Step(i % 2 ? std::initializer_list<int32_t>{kButtonMenu} : std::initializer_list<int32_t>{});
+    ASSERT_EQ(events.text().rfind("SHOP", 0), 0u);
+    ASSERT_TRUE(window->IsIdle());
+    ASSERT_TRUE(root_->IsFadingIn());
+    // The fade ends on the frame the shop opens.
+    root_->SetFade(nullptr);
+    Step();
+    EXPECT_TRUE(root_->IsInShop());
+    Step();
+    EXPECT_TRUE(root_->IsInShop());
+    EXPECT_NE(root_->GetShop(), nullptr);
+    EXPECT_TRUE(events.IsRunning());
     CloseEventLua();
 }
 
