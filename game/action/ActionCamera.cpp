@@ -5,24 +5,22 @@
 #include "engine/base/Random.h"
 #include "engine/render/GraphicsDevice.h"
 #include "engine/render/RenderManager.h"
+#include "game/data/ActionFieldState.h"
 
 namespace palvo::action {
 namespace {
-
-kovolib::ObjectHandle<ActionCamera>& CurrentHandle() {
-    static kovolib::ObjectHandle<ActionCamera> handle;
-    return handle;
-}
 
 constexpr float kAspect = CameraBase::kScreenWidth / CameraBase::kScreenHeight;
 
 }  // namespace
 
-ActionCamera* ActionCamera::Current() { return CurrentHandle().Get(); }
+ActionCamera* ActionCamera::Current() {
+    return dynamic_cast<ActionCamera*>(ActionFieldState::Instance().GetCamera());
+}
 
 void ActionCamera::Init() {
     CameraBase::Init();
-    CurrentHandle() = kovolib::ObjectHandle<ActionCamera>(this);
+    ActionFieldState::Instance().SetCamera(this);
     const kovolib::Vec3 eye(0.0f, 230.0f, -800.0f);
     const kovolib::Vec3 target(0.0f, 50.0f, 0.0f);
     view_ = kovolib::MatrixLookAtLH(eye, target, kovolib::Vec3(0.0f, 1.0f, 0.0f));
@@ -42,10 +40,6 @@ void ActionCamera::Init() {
     PushMatrices();
     mode_ = &ActionCamera::ModeFollow;
     savedMode_ = nullptr;
-}
-
-void ActionCamera::OnRemove() {
-    if (CurrentHandle().Get() == this) CurrentHandle().Reset();
 }
 
 void ActionCamera::Update() {

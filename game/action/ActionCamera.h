@@ -18,13 +18,12 @@ public:
     static constexpr float kDeadZone = 25.0f;
     static constexpr float kShakeLength = 5.0f;
 
-    // The live field camera, or null.
+    // The live field camera (the field state's), or null.
     static ActionCamera* Current();
 
     // Eye (0, 230, -800) looking at (0, 50, 0), nothing followed, clip 10..10000, the 800 x 600 orthographic
     // volume (near 1, far 1700), following.
     void Init() override;
-    void OnRemove() override;
     void Update() override;
     void PreDraw() override {}
 

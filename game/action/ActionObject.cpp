@@ -16,10 +16,10 @@
 #include "game/action/EnemyArrangement.h"
 #include "game/action/FieldBase.h"
 #include "game/action/FieldHooks.h"
-#include "game/action/FieldWalker.h"
 #include "game/action/NameTelop.h"
 #include "game/action/NpcList.h"
 #include "game/action/PlaceFields.h"
+#include "game/action/PlayerUnit.h"
 #include "game/data/PlaceTable.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
@@ -28,9 +28,12 @@
 #include "game/data/SaveData.h"
 #include "game/event/EventLua.h"
 #include "game/event/EventState.h"
+#include "game/menu/ExitMenuObject.h"
+#include "game/menu/MenuObject.h"
 #include "game/object/EffectLauncher.h"
 #include "game/object/Fade.h"
 #include "game/object/HitStopWatcher.h"
+#include "game/shop/ShopObject.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/InstantMessage.h"
 #include "game/widget/MessageWindow.h"
@@ -52,21 +55,14 @@ constexpr uint32_t kAreaObjectKinds =
 constexpr int32_t kEnemyNone = 9;
 constexpr int32_t kSeBattleStart = 30;
 constexpr int32_t kSeMenu = 29;
-constexpr int32_t kMenuCharaTovik = 36;
 constexpr float kZoneMoveSpeed = 2.0f;
-
-kovolib::ObjectHandle<ActionObject>& CurrentHandle() {
-    static kovolib::ObjectHandle<ActionObject> handle;
-    return handle;
-}
 
 kovolib::SystemLog& Log() { return kovolib::SystemLog::Instance(); }
 
+// The heroine; a test may put its own player in through the hook.
 FieldPlayerLink* CreatePlayer() {
     if (GetFieldHooks().createPlayer) return GetFieldHooks().createPlayer();
-    kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-    objects.Reserve<FieldWalker>(1);
-    return objects.Create<FieldWalker>(nullptr);
+    return kovolib::ObjectManager::Instance().Create<Orlen>(nullptr);
 }
 
 }  // namespace
@@ -76,16 +72,22 @@ const char* GetFieldArchivePath(int32_t place) {
     return plan ? plan->archive : nullptr;
 }
 
-ActionObject* ActionObject::Current() { return CurrentHandle().Get(); }
+ActionObject* ActionObject::Current() {
+    return dynamic_cast<ActionObject*>(ActionFieldState::Instance().GetController());
+}
 
 void ActionObject::LoadResources() {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.Reserve<HitStopWatcher>(10);
+    objects.Reserve<Orlen>(1);
+    objects.Reserve<menu::MenuObject>(1);
+    objects.Reserve<ExitMenuObject>(1);
     objects.Reserve<ActionCamera>(1);
     objects.Reserve<MessageWindow>(1);
     objects.Reserve<InstantMessage>(2);
     objects.Reserve<SelectMessage>(1);
     objects.Reserve<NameTelop>(1);
+    objects.Reserve<shop::ShopObject>(1);
     if (GetFieldHooks().reservePools) GetFieldHooks().reservePools();
 }
 
@@ -98,11 +100,13 @@ ActionCamera* ActionObject::GetCamera() const { return static_cast<ActionCamera*
 FieldBase* ActionObject::GetField() const { return static_cast<FieldBase*>(field_.Get()); }
 
 void ActionObject::Init() {
-    CurrentHandle() = kovolib::ObjectHandle<ActionObject>(this);
+    ActionFieldState::Instance().SetController(this);
     phase_.Clear();
     built_ = false;
     Build();
-    if (built_) Enter();
+    if (!built_) return;
+    EventState::Instance().SetField(this);
+    Enter();
 }
 
 void ActionObject::Build() {
@@ -188,10 +192,12 @@ void ActionObject::Enter() {
 
 void ActionObject::OnRemove() {
     PartyData::Instance().ReleaseFieldGraphics();
-    EventState::Instance().Clear();
+    EventState& events = EventState::Instance();
+    if (events.GetField() == this) events.SetField(nullptr);
+    events.Clear();
+    NpcList::Instance().SetUnits(nullptr);
     kovolib::RenderManager::Instance().SetShadowMapEnabled(false);
     kovolib::RenderManager::Instance().SetBrightnessEnabled(false);
-    if (CurrentHandle().Get() == this) CurrentHandle().Reset();
 }
 
 void ActionObject::Update() {
@@ -226,12 +232,16 @@ void ActionObject::ReleaseMenuFreeze() {
 
 void ActionObject::PhaseFadeIn() {
     EventState::Instance().Step();
+    // An entry event may open the shop while the field fades in; the shop gives the field back to exploring.
+    if (IsInShop()) return;
     if (IsFadeDone()) SetPhase(&ActionObject::PhaseExplore);
 }
 
 void ActionObject::PhaseExplore() {
     EventState& events = EventState::Instance();
     events.Step();
+    // SHOP has opened the shop: the field waits for it.
+    if (IsInShop()) return;
     PlayerState& state = PlayerState::Instance();
     SystemHub& hub = SystemHub::Instance();
     if (state.GetEncounterType() != 0) {
@@ -275,7 +285,11 @@ void ActionObject::PhaseExplore() {
         hub.PlaySe(kSeMenu);
         return;
     }
-    if (ButtonPressed(kButtonEscape) && GetFieldHooks().openExitMenu) GetFieldHooks().openExitMenu();
+    // The exit menu pauses the field itself; none while one is open (its pool holds one).
+    if (ButtonPressed(kButtonEscape)) {
+        if (ExitMenuObject* exitMenu = kovolib::ObjectManager::Instance().Create<ExitMenuObject>(nullptr))
+            exitMenu_ = exitMenu;
+    }
 }
 
 void ActionObject::KeepPlayerMotion() {
@@ -352,9 +366,11 @@ void ActionObject::DispatchCampMenu() {
     objects.AddFlagsInRange(kFreezeLow, kFreezeHigh, kGroupHide, true);
     objects.AddFlagsByKind(kKindCamera | kKindSceneRoot, kGroupCampMenu, false);
     kovolib::EffectPlayer::Instance().SetFlagsByGroup(kEffectGroupLow, kEffectGroupHigh, kGroupHide);
+    menu::MenuObject* menu = objects.Create<menu::MenuObject>(this);
+    campMenu_ = menu;
+    // Saving only beside the save point.
     const FieldPlayerLink* player = GetPlayer();
-    const bool allowSave = player && player->GetTalkTargetCharaId() == kMenuCharaTovik;
-    kovolib::Object* menu = GetFieldHooks().openCampMenu ? GetFieldHooks().openCampMenu(this, allowSave) : nullptr;
+    if (menu && player && player->GetTalkTargetCharaId() == menu::MenuObject::kSavePoint) menu->EnableSave();
     KeepPlayerMotion();
     if (!menu) {
         // No menu to show: the field comes back at once.
@@ -409,8 +425,9 @@ void ActionObject::OpenShop(int32_t keeperId, int32_t shopId) {
     objects.AddFlagsInRange(kFreezeLow, kFreezeHigh, kGroupCampMenu, true);
     objects.AddFlagsByKind(kKindCamera | kKindSceneRoot, kGroupCampMenu, false);
     kovolib::EffectPlayer::Instance().SetFlagsByGroup(kEffectGroupLow, kEffectGroupHigh, kGroupCampMenu);
-    kovolib::Object* shop = GetFieldHooks().openShop ? GetFieldHooks().openShop(this, shopId) : nullptr;
-    shop_ = kovolib::ObjectHandle<kovolib::Object>(shop);
+    shop::ShopObject* shop = objects.Create<shop::ShopObject>(this);
+    shop_ = shop;
+    if (shop) shop->SetShop(shopId);
     if (!shop) {
         Log().Printf("ActionObject::OpenShop Error::shop %d did not open", shopId);
         objects.RemoveFlagsByKind(kKindSceneRoot, kGroupCampMenu, false);
@@ -427,6 +444,59 @@ void ActionObject::PhaseShop() {
         shop_.Reset();
         SetPhase(&ActionObject::PhaseExplore);
     }
+}
+
+// ---- the event commands on the field ----
+
+void ActionObject::ShowNpc(int32_t id, int32_t area) { NpcList::Instance().Show(id, area); }
+
+void ActionObject::HideNpc(int32_t id, int32_t area) { NpcList::Instance().Hide(id, area); }
+
+void ActionObject::TurnNpc(int32_t id, int32_t area, bool left) { NpcList::Instance().SetDirection(id, area, left); }
+
+void ActionObject::SetNpcMotion(int32_t id, int32_t area, int32_t motion) {
+    NpcList::Instance().SetMotion(id, area, motion, true);
+}
+
+bool ActionObject::GetNpcPosition(int32_t id, int32_t area, kovolib::Vec3* position) const {
+    const kovolib::Object* unit = NpcList::Instance().FindUnit(id, area);
+    if (!unit) return false;
+    *position = unit->GetPosition();
+    return true;
+}
+
+void ActionObject::TurnPlayer(bool left) {
+    if (FieldPlayerLink* player = GetPlayer()) player->SetFacingLeft(left ? 1 : 0);
+}
+
+void ActionObject::SetPlayerMotion(int32_t motion) {
+    // The heroine loops it while the event holds her in her talk state.
+    if (auto* unit = dynamic_cast<Unit*>(player_.Get())) unit->SetMotion(motion);
+}
+
+kovolib::Vec3 ActionObject::GetPlayerPosition() const {
+    const kovolib::Object* unit = player_.Get();
+    return unit ? unit->GetPosition() : kovolib::Vec3();
+}
+
+kovolib::Vec3 ActionObject::GetCameraEye() const {
+    const ActionCamera* camera = GetCamera();
+    return camera ? camera->GetEye() : kovolib::Vec3();
+}
+
+void ActionObject::MoveCamera(const kovolib::Vec3& target, int32_t frames, bool resumeFollow) {
+    if (ActionCamera* camera = GetCamera()) camera->MoveTo(target, frames, resumeFollow);
+}
+
+void ActionObject::ShakeCamera(int32_t frames) {
+    if (ActionCamera* camera = GetCamera()) camera->StartShake(frames);
+}
+
+bool ActionObject::ShowTelop(const std::string& picture) {
+    NameTelop* telop = kovolib::ObjectManager::Instance().Create<NameTelop>(nullptr);
+    if (!telop) return false;
+    telop->SetPicture(picture);
+    return true;
 }
 
 }  // namespace palvo::action

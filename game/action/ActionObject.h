@@ -6,6 +6,10 @@
 // script ran), the camp menu, the world map (scene 3) or a switch to another area. It also opens the shop for
 // an event. It draws nothing.
 //
+// It is the EventField of the event interpreter while the scene runs: registered when it is built, forgotten
+// when it is removed. The event commands reach the characters through the NpcList, the heroine, the camera,
+// the telop and the shop through it.
+//
 // Phases: FadeIn -> Explore -> Dispatch -> (scene change | Menu | FadeIn); Explore -> Shop -> Explore. While
 // exploring the requests are taken in the order battle, area request, menu button, escape button; when
 // dispatching in the order battle, place change, camp menu (area request 0), world map (-1), area switch.
@@ -13,7 +17,18 @@
 
 #include "engine/scene/Object.h"
 #include "game/action/FieldPlayerLink.h"
+#include "game/event/EventField.h"
 #include "game/object/PhaseObjectBase.h"
+
+namespace palvo {
+class ExitMenuObject;
+}
+namespace palvo::menu {
+class MenuObject;
+}
+namespace palvo::shop {
+class ShopObject;
+}
 
 namespace palvo::action {
 
@@ -27,7 +42,7 @@ const char* GetFieldArchivePath(int32_t place);
 constexpr int32_t kFieldArchiveSlot = 10;
 constexpr int32_t kProtectionAfterBattle = 120;
 
-class ActionObject final : public PhaseObjectBase {
+class ActionObject final : public PhaseObjectBase, public EventField {
 public:
     // The live controller, or null.
     static ActionObject* Current();
@@ -39,7 +54,8 @@ public:
 
     // Builds the scene, then Enter. A place outside 0..8 builds nothing and asks for the world map.
     void Init() override;
-    // The party's field graphics let go, the event interpreter idle, the shadow and bloom passes off.
+    // The party's field graphics let go, the event interpreter idle and without a field, the NPC list without
+    // its units, the shadow and bloom passes off.
     void OnRemove() override;
     void Update() override;
 
@@ -57,6 +73,25 @@ public:
     FieldPlayerLink* GetPlayer() const;
     ActionCamera* GetCamera() const;
     FieldBase* GetField() const;
+    // The screens open over the field; null when none is.
+    menu::MenuObject* GetCampMenu() const { return campMenu_.Get(); }
+    ExitMenuObject* GetExitMenu() const { return exitMenu_.Get(); }
+    shop::ShopObject* GetShop() const { return shop_.Get(); }
+
+    // ---- EventField ----
+    void ShowNpc(int32_t id, int32_t area) override;
+    void HideNpc(int32_t id, int32_t area) override;
+    void TurnNpc(int32_t id, int32_t area, bool left) override;
+    void SetNpcMotion(int32_t id, int32_t area, int32_t motion) override;
+    bool GetNpcPosition(int32_t id, int32_t area, kovolib::Vec3* position) const override;
+    void TurnPlayer(bool left) override;
+    void SetPlayerMotion(int32_t motion) override;
+    kovolib::Vec3 GetPlayerPosition() const override;
+    kovolib::Vec3 GetCameraEye() const override;
+    void MoveCamera(const kovolib::Vec3& target, int32_t frames, bool resumeFollow) override;
+    void ShakeCamera(int32_t frames) override;
+    bool ShowTelop(const std::string& picture) override;
+    void OpenShop(int32_t list) override { OpenShop(0, list); }
 
 private:
     void PhaseFadeIn();
@@ -81,7 +116,9 @@ private:
 
     kovolib::ObjectHandle<kovolib::Object> camera_;
     kovolib::ObjectHandle<kovolib::Object> field_;
-    kovolib::ObjectHandle<kovolib::Object> shop_;
+    kovolib::ObjectHandle<menu::MenuObject> campMenu_;
+    kovolib::ObjectHandle<ExitMenuObject> exitMenu_;
+    kovolib::ObjectHandle<shop::ShopObject> shop_;
     bool built_ = false;
 };
 

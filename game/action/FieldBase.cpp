@@ -61,12 +61,6 @@ FieldHooks& GetFieldHooks() {
     return hooks;
 }
 
-bool IsValidZoneTarget(int32_t target) {
-    if (target < 0) return false;
-    const ZoneTarget t = SplitZoneTarget(target);
-    return t.place >= -1 && t.place < kPlaceCount && t.area >= 1 && t.area < kAreaCount;
-}
-
 void FieldBase::LoadShared() {
     SharedResources& s = Shared();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
@@ -125,8 +119,9 @@ void FieldBase::Init() {
     nameCaptionPosition_.Set(240.0f, 260.0f, 0.0f);
     backgroundScale_ = 10.0f;
     zoneCaptionShown_ = false;
-    appliedWallIds_ = MapData::Instance().GetRemovedWallIds().size();
-    appliedZoneIds_ = MapData::Instance().GetRemovedZoneIds().size();
+    // What was removed before this field existed is not in the lists it copies.
+    MapData::Instance().TakeRemovedWallIds();
+    MapData::Instance().TakeRemovedZoneIds();
     position_.Set(0.0f, 0.0f, 300.0f);
     SetCollisionParams(0, kCollisionKeyField);
     kovolib::CollisionList::Instance().Add(this);
@@ -183,18 +178,8 @@ void FieldBase::EnterArea(bool fresh) {
     zones_.clear();
     MapData& map = MapData::Instance();
     map.GetWallsAndZones(&walls_, &zones_);
-    // A zone whose target names no area of a place would ask for the camp menu (area 0) or an area beyond the
-    // tables: it is left out.
-    for (auto it = zones_.begin(); it != zones_.end();) {
-        if (IsValidZoneTarget(it->target)) {
-            ++it;
-            continue;
-        }
-        Log().Printf("FieldBase::EnterArea Error::zone %d has the target %d", it->id, it->target);
-        it = zones_.erase(it);
-    }
-    appliedWallIds_ = map.GetRemovedWallIds().size();
-    appliedZoneIds_ = map.GetRemovedZoneIds().size();
+    map.TakeRemovedWallIds();
+    map.TakeRemovedZoneIds();
     if (GetFieldHooks().spawnAreaObjects) GetFieldHooks().spawnAreaObjects(fresh);
 
     const int32_t sky = map.GetAreaSkyBGType();
@@ -222,9 +207,13 @@ void FieldBase::ResetNameCaption() {
 }
 
 void FieldBase::ApplyRemovals() {
-    const MapData& map = MapData::Instance();
-    ApplyRemovedIds(map.GetRemovedWallIds(), &appliedWallIds_, &walls_);
-    ApplyRemovedIds(map.GetRemovedZoneIds(), &appliedZoneIds_, &zones_);
+    MapData& map = MapData::Instance();
+    const std::vector<int32_t> wallIds = map.TakeRemovedWallIds();
+    if (!wallIds.empty()) {
+        RemoveIds(wallIds, &walls_);
+        if (FieldFrontBase* front = GetFront()) front->RemoveWalls(wallIds);
+    }
+    RemoveIds(map.TakeRemovedZoneIds(), &zones_);
 }
 
 void FieldBase::Update() {

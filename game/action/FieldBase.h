@@ -30,14 +30,12 @@ struct WallModel {
 };
 
 // The place and area a zone's target asks for: (place + 1) x 1000 + area for another place, the area alone for
-// this one (place -1).
+// this one (place -1). The map data takes only targets the field can act on (MapData::AddAreaChange).
 struct ZoneTarget {
     int32_t place;
     int32_t area;
 };
 constexpr ZoneTarget SplitZoneTarget(int32_t target) { return {target / 1000 - 1, target % 1000}; }
-// A target the field can act on: an area 1..63 (0 is "no request") of this place or of a place 0..8.
-bool IsValidZoneTarget(int32_t target);
 
 class FieldBase : public kovolib::Object {
 public:
@@ -68,8 +66,7 @@ public:
     // the solid walls (false). A shot: true when it touches a solid wall. Anything else: false.
     bool HitTest(kovolib::Object* other) override;
 
-    // An area is entered: the current area's walls and zones copied from the map (zones whose target the field
-    // cannot act on are dropped with a log line), its objects spawned, the sky effect, the caption text, the
+    // An area is entered: the current area's walls and zones copied from the map, its objects spawned, the sky effect, the caption text, the
     // place's and the front's area hooks. fresh is false only when coming back from a battle.
     void EnterArea(bool fresh);
     // The area caption from the start: 390 frames at (240, 260).
@@ -110,14 +107,12 @@ public:
     // wall; drawn receiving shadows, or into the shadow map.
     static void DrawWalls(const std::vector<WallRecord>& walls, const std::vector<WallModel>& models, int32_t meshKind,
                           int32_t flatKind, float scale, bool intoShadowMap);
-    // Removes from the list the first record of each id the map has listed since *applied, and moves *applied
-    // on (the map's list starts again empty when the place changes).
+    // Removes from the list the first record of each id.
     template <class Record>
-    static void ApplyRemovedIds(const std::vector<int32_t>& ids, size_t* applied, std::vector<Record>* list) {
-        if (*applied > ids.size()) *applied = 0;
-        for (; *applied < ids.size(); ++*applied) {
+    static void RemoveIds(const std::vector<int32_t>& ids, std::vector<Record>* list) {
+        for (const int32_t id : ids) {
             for (auto it = list->begin(); it != list->end(); ++it) {
-                if (it->id == ids[*applied]) {
+                if (it->id == id) {
                     list->erase(it);
                     break;
                 }
@@ -146,6 +141,8 @@ private:
     void HitPlayer(kovolib::Object* other, bool* inZone);
     void HitBody(kovolib::Object* other);
     bool HitShot(const kovolib::Object* other) const;
+    // The walls and zones the script removed from the current area since the last frame, taken from the map
+    // (this field is the one that empties its lists); the walls also leave the front.
     void ApplyRemovals();
 
     kovolib::ObjectHandle<kovolib::Object> front_;
@@ -156,10 +153,6 @@ private:
     kovolib::Vec3 nameCaptionPosition_;
     std::vector<WallRecord> walls_;
     std::vector<AreaChangeRecord> zones_;
-    // How many of the map's removed wall and zone ids this field has applied (the map keeps them until the
-    // place changes).
-    size_t appliedWallIds_ = 0;
-    size_t appliedZoneIds_ = 0;
 };
 
 }  // namespace palvo::action

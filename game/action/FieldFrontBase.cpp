@@ -11,19 +11,15 @@ void FieldFrontBase::Init() {
     frontModels_.clear();
     wallModels_.clear();
     field_ = kovolib::ObjectHandle<FieldBase>(dynamic_cast<FieldBase*>(GetOwner()));
-    appliedWallIds_ = MapData::Instance().GetRemovedWallIds().size();
     StartFront();
 }
 
 void FieldFrontBase::EnterArea() {
     walls_.clear();
     MapData::Instance().GetFrontWalls(&walls_);
-    appliedWallIds_ = MapData::Instance().GetRemovedWallIds().size();
 }
 
-void FieldFrontBase::Update() {
-    FieldBase::ApplyRemovedIds(MapData::Instance().GetRemovedWallIds(), &appliedWallIds_, &walls_);
-}
+void FieldFrontBase::RemoveWalls(const std::vector<int32_t>& ids) { FieldBase::RemoveIds(ids, &walls_); }
 
 void FieldFrontBase::Draw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();

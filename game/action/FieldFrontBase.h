@@ -21,8 +21,8 @@ public:
 
     // Background scale 10, no walls, the owner as its field, StartFront.
     void Init() override;
-    // The walls the script removed.
-    void Update() override;
+    // Nothing: the field hands on the walls the script removes (RemoveWalls).
+    void Update() override {}
     void DrawShadow() override;
     // The front model of the area's background type and the front walls (at scale 12), the bloom composed,
     // the field's caption.
@@ -31,6 +31,8 @@ public:
 
     // The current area's walls of the map's second list.
     void EnterArea();
+    // The first wall of each id leaves the list.
+    void RemoveWalls(const std::vector<int32_t>& ids);
 
     float GetBackgroundScale() const { return backgroundScale_; }
     const std::vector<kovolib::MDL_ID>& frontModels() const { return frontModels_; }
@@ -47,7 +49,6 @@ private:
 
     kovolib::ObjectHandle<FieldBase> field_;
     std::vector<WallRecord> walls_;
-    size_t appliedWallIds_ = 0;
 };
 
 }  // namespace palvo::action

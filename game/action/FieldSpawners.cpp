@@ -6,7 +6,6 @@
 #include "game/action/FieldHooks.h"
 #include "game/action/FieldObjects.h"
 #include "game/action/NonPlayerUnit.h"
-#include "game/action/PlayerUnit.h"
 #include "game/data/CharaId.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
@@ -24,11 +23,6 @@ NonPlayerUnit* AsNpc(kovolib::Object& unit) { return dynamic_cast<NonPlayerUnit*
 void (*&PreviousPoolHook())() {
     static void (*previous)() = nullptr;
     return previous;
-}
-
-FieldPlayerLink* CreateOrlen() {
-    Objects().Reserve<Orlen>(1);
-    return Objects().Create<Orlen>(nullptr);
 }
 
 void SpawnAreaObjects(bool fresh) {
@@ -81,7 +75,6 @@ FieldNpcMaker& GetFieldNpcMaker() {
 
 void InstallFieldObjectHooks() {
     FieldHooks& hooks = GetFieldHooks();
-    hooks.createPlayer = CreateOrlen;
     hooks.spawnAreaObjects = SpawnAreaObjects;
     hooks.spawnEnemies = SpawnEnemies;
     hooks.storeEnemies = StoreEnemies;

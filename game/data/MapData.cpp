@@ -117,6 +117,18 @@ void MapData::SetAreaSkyBGType(int32_t area, int32_t type) {
     if (CheckArea("SetAreaSkyBGType", area)) skyBGTypes_[area] = type;
 }
 
+void MapData::AddAreaChange(const AreaChangeRecord& record) {
+    // The target is (place + 1) x 1000 + area for another place, the area alone for this one.
+    const int32_t place = record.target / 1000 - 1;
+    const int32_t area = record.target % 1000;
+    if (record.target < 0 || place >= kPlaceCount || area < 1 || area >= kAreaCount) {
+        kovolib::SystemLog::Instance().Printf("MapData::AddAreaChange Error::zone %d has the target %d; refused",
+                                              record.id, record.target);
+        return;
+    }
+    areaChanges_.push_back(record);
+}
+
 void MapData::DeleteAreaChange(int32_t id) {
     int32_t area = 0;
     if (EraseFirstId(areaChanges_, id, &area) && area == CurrentArea()) removedZoneIds_.push_back(id);

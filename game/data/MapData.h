@@ -66,7 +66,9 @@ public:
     // Append to wall list A (the field's walls) and wall list B (the foreground layer's).
     void AddWall(const WallRecord& record) { walls_.push_back(record); }
     void AddWall2(const WallRecord& record) { frontWalls_.push_back(record); }
-    void AddAreaChange(const AreaChangeRecord& record) { areaChanges_.push_back(record); }
+    // A zone whose target the field cannot act on (an area outside 1..63 of this place or of a place 0..8: area
+    // 0 would read as the camp menu) is refused with a log line.
+    void AddAreaChange(const AreaChangeRecord& record);
     void AddCameraLimit(const CameraLimitRecord& record) { cameraLimits_.push_back(record); }
     // A 9th record of an area is logged and dropped.
     void AddTreasure(const TreasureRecord& record);

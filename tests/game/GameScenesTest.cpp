@@ -4,6 +4,8 @@
 // pictures on screen.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +125,10 @@ TEST_F(GameScenes, EachSceneStartsWithItsOwnSetUpAndEndsReleasingIt) {
         {7, "", true, 0x3, 0, 0x80000000u, false, 0, 60, 0},  // slot 12 is still loaded and serves again
         {1, "title", true, 0x3, 0x3, 0x80000008u, false, 0, 60, 0},
     };
+    // The field asks the place's script for events; a map script (here a bare one) has always run before.
+    lua_State* lua = SystemHub::Instance().GetLuaState();
+    ASSERT_NE(lua, nullptr);
+    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() return false end"), 0);
     Marker marker;
     for (const Expect& e : road) {
         SystemHub::Instance().SetCaption("caption");

@@ -3,12 +3,20 @@
 // from a battle, the shop, and a place outside the nine.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <lua.hpp>
 
 #include "effects/EffectPlayer.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/data/SaveData.h"
+#include "game/action/FieldSpawners.h"
+#include "game/data/CharaId.h"
 #include "game/event/EventLua.h"
+#include "game/menu/ExitMenuObject.h"
+#include "game/menu/MenuObject.h"
+#include "game/shop/ShopObject.h"
+#include "game/widget/MessageWindow.h"
 #include "platform/Cp932.h"
 #include "tests/game/action/FieldLogicSupport.h"
 #include "tests/game/action/FieldTestSupport.h"
@@ -16,7 +24,6 @@
 
 using namespace palvo;
 using palvo::action::ActionObject;
-using palvo::action::FieldHooks;
 using palvo::action::GetFieldHooks;
 
 namespace {
@@ -41,6 +48,30 @@ protected:
     }
     void StartField(int32_t place, int32_t area, float x = 0.0f) {
         Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), place, area, x, false);
+        input_ = std::make_unique<widgettest::ScriptedInput>();
+    }
+    // The field of area 1 of Ostwen with a recording player in place of the heroine, touching talkTarget;
+    // prepare sets the entry state before the controller is made.
+    void StartWithTestPlayer(int32_t talkTarget, const std::function<void()>& prepare = {}) {
+        fieldtest::ResetFieldState();
+        static int32_t target = 0;
+        target = talkTarget;
+        GetFieldHooks().createPlayer = [] {
+            kovolib::ObjectManager::Instance().Reserve<fieldtest::TestPlayer>(1);
+            auto* player = kovolib::ObjectManager::Instance().Create<fieldtest::TestPlayer>(nullptr);
+            if (player) player->talkTarget = target;
+            return static_cast<action::FieldPlayerLink*>(player);
+        };
+        StartScene(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        kovolib::FontManager::Instance().Init(nullptr);
+        PartyData::Instance().Initialize();
+        PlayerState::Instance().SetMapNo(0);
+        PlayerState::Instance().SetArea(1);
+        datatool::FillFieldLayout(0);
+        if (prepare) prepare();
+        objects().Reserve<Fade>(2);
+        objects().Reserve<ActionObject>(1);
+        root_ = objects().Create<ActionObject>(nullptr);
         input_ = std::make_unique<widgettest::ScriptedInput>();
     }
     void Step(std::initializer_list<int32_t> held = {}) {
@@ -112,7 +143,7 @@ TEST_F(FieldController, ABattleKeepsWhereThePlayerAndTheCameraWere) {
     UntilExploring();
     for (int i = 0; i < 30; ++i) Step({kButtonRight});
     Step();
-    const kovolib::Vec3 at = Walker()->GetPosition();
+    const kovolib::Vec3 at = Heroine()->GetPosition();
     const kovolib::Vec3 eye = Camera()->GetEye();
     PlayerState::Instance().SetEncounterType(2);
     Step();
@@ -132,27 +163,16 @@ TEST_F(FieldController, EnteringFromABattleRestoresEyeProtectsAndLifts) {
     } cases[] = {{0.0f, 1.0f}, {0.01f, 1.0f}, {-0.01f, 1.0f}, {-3.0f, 0.0f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.savedVy);
-        fieldtest::ResetFieldState();
-        GetFieldHooks().createPlayer = [] {
-            kovolib::ObjectManager::Instance().Reserve<fieldtest::TestPlayer>(1);
-            return static_cast<action::FieldPlayerLink*>(
-                kovolib::ObjectManager::Instance().Create<fieldtest::TestPlayer>(nullptr));
-        };
-        StartScene("battle return");
-        kovolib::FontManager::Instance().Init(nullptr);
         PlayerState& state = PlayerState::Instance();
-        state.SetMapNo(0);
-        state.SetArea(1);
-        datatool::FillFieldLayout(0);
-        state.SetEncounterType(3);
         ActionFieldState& entry = ActionFieldState::Instance();
-        entry.SetPlayerPosition({300, 0, 0});
-        entry.SetPlayerMotion({2, c.savedVy, 0}, 1);
-        entry.SetCameraEye({280, 240, -800});
-        entry.SetEncounterFlag(true);
-        objects().Reserve<Fade>(2);
-        objects().Reserve<ActionObject>(1);
-        ActionObject* root = objects().Create<ActionObject>(nullptr);
+        StartWithTestPlayer(0, [&] {
+            state.SetEncounterType(3);
+            entry.SetPlayerPosition({300, 0, 0});
+            entry.SetPlayerMotion({2, c.savedVy, 0}, 1);
+            entry.SetCameraEye({280, 240, -800});
+            entry.SetEncounterFlag(true);
+        });
+        ActionObject* root = root_;
         ASSERT_NE(root, nullptr);
         auto* player = static_cast<fieldtest::TestPlayer*>(root->GetPlayer());
         EXPECT_FLOAT_EQ(player->GetPosition().x, 300.0f);
@@ -184,16 +204,16 @@ TEST_F(FieldController, AnAreaSwitchLeavesNothingOfTheOldAreaAndPlacesThePlayerA
     EXPECT_EQ(PlayerState::Instance().GetArea(), 2);
     EXPECT_FALSE(objects().AnyLiveOfKind(kKindEnemy | kKindNonPlayer | kKindGimmick | kKindTreasureBox | kKindObstacle |
                                          kKindMarker | kKindEffect));
-    EXPECT_FLOAT_EQ(Walker()->GetPosition().x, -800.0f);
+    EXPECT_FLOAT_EQ(Heroine()->GetPosition().x, -800.0f);
     // Back to its standard eye, then following: 160 above a player on the ground.
-    EXPECT_NEAR(Camera()->GetEye().y, Walker()->GetPosition().y + 160.0f, 1.0f);
+    EXPECT_NEAR(Camera()->GetEye().y, Heroine()->GetPosition().y + 160.0f, 1.0f);
     EXPECT_FLOAT_EQ(Camera()->GetEye().z, -800.0f);
     EXPECT_TRUE(Camera()->IsFollowing());
     // The caption restarted at 390, one field update ago.
     EXPECT_EQ(Field()->nameCaptionTimer(), 389);
     EXPECT_EQ(Field()->walls().front().area, 2);
     // Nothing stays frozen.
-    EXPECT_EQ(Walker()->GetFlags() & kGroupTransition, 0u);
+    EXPECT_EQ(Heroine()->GetFlags() & kGroupTransition, 0u);
     UntilExploring();
 }
 
@@ -256,60 +276,164 @@ TEST_F(FieldController, ThePlacesOwnNumberIsCheckedAndAWrongOneGoesToTheWorldMap
 }
 
 // The camp menu and the shop open over the frozen field and give it back when they close.
-kovolib::ObjectHandle<kovolib::Object> openedScreen;
-
-kovolib::Object* OpenScreen(ActionObject* owner) {
-    kovolib::ObjectManager::Instance().Reserve<Screen>(1);
-    kovolib::Object* screen = kovolib::ObjectManager::Instance().Create<Screen>(owner);
-    openedScreen = kovolib::ObjectHandle<kovolib::Object>(screen);
-    return screen;
-}
-
 TEST_F(FieldController, TheCampMenuHidesTheFieldAndGivesItBackWhenItCloses) {
-    static bool allowed = false;
     StartField(0, 1);
-    GetFieldHooks().openCampMenu = [](ActionObject* owner, bool allowSave) {
-        allowed = allowSave;
-        return OpenScreen(owner);
-    };
     UntilExploring();
     Step({kButtonMenu});
     UntilFadeDone();
     Step();
     EXPECT_TRUE(root_->IsInMenu());
-    EXPECT_FALSE(allowed);
-    EXPECT_NE(Walker()->GetFlags() & kGroupHide, 0u);
+    menu::MenuObject* campMenu = root_->GetCampMenu();
+    ASSERT_NE(campMenu, nullptr);
+    EXPECT_EQ(campMenu->GetOwner(), root_);
+    // Not beside the save point.
+    EXPECT_FALSE(campMenu->saveAllowed());
+    EXPECT_NE(Heroine()->GetFlags() & kGroupHide, 0u);
     EXPECT_NE(root_->GetFlags() & kGroupCampMenu, 0u);
     EXPECT_NE(Camera()->GetFlags() & kGroupCampMenu, 0u);
-    // The menu closes: the roots thawed, a 10-frame fade handed over.
-    objects().RemoveFlagsByKind(kKindSceneRoot, kGroupCampMenu, false);
-    Fade* fade = objects().Create<Fade>(nullptr);
-    ASSERT_NE(fade, nullptr);
-    fade->Start(Fade::kUncover, 10);
-    root_->SetFade(fade);
-    Step();
-    EXPECT_EQ(Walker()->GetFlags() & (kGroupHide | kGroupCampMenu), 0u);
+    // Cancel at the top: the menu fades out, thaws the roots and hands over a 10-frame fade.
+    for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Step();
+    Step({kButtonCancel});
+    for (int i = 0; i < 120 && root_->IsInMenu(); ++i) Step();
+    EXPECT_TRUE(root_->IsExploring());
+    EXPECT_EQ(root_->GetCampMenu(), nullptr);
+    EXPECT_EQ(Heroine()->GetFlags() & (kGroupHide | kGroupCampMenu), 0u);
     EXPECT_EQ(Camera()->GetFlags() & kGroupCampMenu, 0u);
-    UntilExploring();
+}
+
+TEST_F(FieldController, TheCampMenuAllowsSavingOnlyBesideTheSavePoint) {
+    for (const int32_t touched : {36, 35, 0}) {
+        SCOPED_TRACE(touched);
+        StartWithTestPlayer(touched);
+        ASSERT_NE(root_, nullptr);
+        UntilExploring();
+        Step({kButtonMenu});
+        UntilFadeDone();
+        Step();
+        ASSERT_NE(root_->GetCampMenu(), nullptr);
+        EXPECT_EQ(root_->GetCampMenu()->saveAllowed(), touched == 36);
+        TearDown();
+    }
 }
 
 TEST_F(FieldController, TheShopFreezesTheFieldUntilItIsGone) {
     StartField(0, 1);
-    GetFieldHooks().openShop = [](ActionObject* owner, int32_t) { return OpenScreen(owner); };
     UntilExploring();
-    root_->OpenShop(0, 3);
+    root_->OpenShop(0, 1);
     EXPECT_TRUE(root_->IsInShop());
-    EXPECT_NE(Walker()->GetFlags() & kGroupCampMenu, 0u);
+    ASSERT_NE(root_->GetShop(), nullptr);
+    EXPECT_EQ(root_->GetShop()->GetOwner(), root_);
+    EXPECT_NE(Heroine()->GetFlags() & kGroupCampMenu, 0u);
     Step();
     EXPECT_TRUE(root_->IsInShop());
-    // The shop closes: it removes bit 4 from the roots and goes.
-    objects().RemoveFlagsByKind(kKindSceneRoot, kGroupCampMenu, false);
-    ASSERT_NE(openedScreen.Get(), nullptr);
-    openedScreen.Get()->Kill();
-    Step();
-    Step();
+    // Cancel at the top leaves: the shop thaws the roots and goes.
+    Step({kButtonCancel});
+    for (int i = 0; i < 30 && root_->IsInShop(); ++i) Step();
     EXPECT_TRUE(root_->IsExploring());
-    EXPECT_EQ(Walker()->GetFlags() & kGroupCampMenu, 0u);
+    EXPECT_EQ(Heroine()->GetFlags() & kGroupCampMenu, 0u);
+}
+
+TEST_F(FieldController, EscapeOpensOneExitMenuWhileExploring) {
+    StartField(0, 1);
+    UntilExploring();
+    Step({kButtonEscape});
+    ExitMenuObject* exitMenu = root_->GetExitMenu();
+    ASSERT_NE(exitMenu, nullptr);
+    EXPECT_TRUE(root_->IsExploring());
+    EXPECT_NE(root_->GetFlags() & kGroupMenuPause, 0u);
+    // Back closes it and the field runs on.
+    Step();
+    Step({kButtonDecide});
+    Step();
+    EXPECT_EQ(root_->GetExitMenu(), nullptr);
+    EXPECT_EQ(root_->GetFlags() & kGroupMenuPause, 0u);
+}
+
+// The field is the event interpreter's field while it runs: the commands reach its heroine, camera and telop,
+// and SHOP opens the shop, during which the event waits.
+TEST_F(FieldController, EventsActOnTheFieldAndWaitForTheShop) {
+    ASSERT_NE(SetupEventLua(), nullptr);
+    StartField(0, 1);
+    UntilExploring();
+    EventState& events = EventState::Instance();
+    EXPECT_EQ(events.GetField(), root_);
+    root_->TurnPlayer(true);
+    EXPECT_EQ(Heroine()->GetFacingLeft(), 1);
+    root_->ShakeCamera(12);
+    EXPECT_TRUE(Camera()->IsShaking());
+    root_->MoveCamera(kovolib::Vec3(100, 200, -800), 10, false);
+    EXPECT_TRUE(Camera()->IsMoving());
+    EXPECT_EQ(root_->GetCameraEye(), Camera()->GetEye());
+    EXPECT_EQ(root_->GetPlayerPosition(), Heroine()->GetPosition());
+    // The telop's pool holds one picture.
+    EXPECT_TRUE(root_->ShowTelop("data/event/ostwen/telop.bmp"));
+    EXPECT_FALSE(root_->ShowTelop("data/event/ostwen/telop.bmp"));
+
+    // The shopkeeper's text: a word, SHOP, END.
+    lua_State* lua = SystemHub::Instance().GetLuaState();
+    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() SetEventText('data/event/ostwen/shop.txt') return true end"),
+              0);
+    ASSERT_TRUE(events.CheckTalk(chara::RASMOL));
+    for (int i = 0; i < 200 && !root_->IsInShop(); ++i) Step(i % 2 ? std::initializer_list<int32_t>{kButtonMenu}
+                                                                    : std::initializer_list<int32_t>{});
+    ASSERT_TRUE(root_->IsInShop());
+    ASSERT_NE(root_->GetShop(), nullptr);
+    const std::string waiting = events.text();
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(events.text(), waiting);
+    EXPECT_TRUE(events.IsRunning());
+    Step({kButtonCancel});
+    for (int i = 0; i < 30 && events.IsRunning(); ++i) Step();
+    EXPECT_TRUE(root_->IsExploring());
+    EXPECT_TRUE(events.IsFinished());
+    CloseEventLua();
+}
+
+// An entry event that opens the shop while the field still fades in keeps the field in the shop.
+TEST_F(FieldController, AShopOpenedDuringTheFadeInHoldsTheField) {
+    ASSERT_NE(SetupEventLua(), nullptr);
+    StartField(0, 1);
+    Fade* fade = objects().Create<Fade>(nullptr);
+    ASSERT_NE(fade, nullptr);
+    fade->Start(Fade::kUncover, 300);
+    root_->SetFade(fade);
+    ASSERT_TRUE(root_->IsFadingIn());
+    lua_State* lua = SystemHub::Instance().GetLuaState();
+    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() SetEventText('data/event/ostwen/shop.txt') return true end"),
+              0);
+    EventState& events = EventState::Instance();
+    ASSERT_TRUE(events.CheckOnEnter());
+    // Up to SHOP with the keeper's word read, the field still fading in.
+    const MessageWindow* window = SystemHub::Instance().GetFieldMessageWindow();
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 200 && !(events.text().rfind("SHOP", 0) == 0 && window->IsIdle()); ++i)
+        Step(i % 2 ? std::initializer_list<int32_t>{kButtonMenu} : std::initializer_list<int32_t>{});
+    ASSERT_EQ(events.text().rfind("SHOP", 0), 0u);
+    ASSERT_TRUE(window->IsIdle());
+    ASSERT_TRUE(root_->IsFadingIn());
+    // The fade ends on the frame the shop opens.
+    root_->SetFade(nullptr);
+    Step();
+    EXPECT_TRUE(root_->IsInShop());
+    Step();
+    EXPECT_TRUE(root_->IsInShop());
+    EXPECT_NE(root_->GetShop(), nullptr);
+    EXPECT_TRUE(events.IsRunning());
+    CloseEventLua();
+}
+
+// Removing the field leaves the interpreter and the NPC list nothing of it.
+TEST_F(FieldController, TheEndOfTheFieldForgetsItInTheInterpreterAndTheNpcList) {
+    StartField(0, 1);
+    EXPECT_EQ(EventState::Instance().GetField(), root_);
+    NpcList::Instance().SetUnits(&action::GetFieldNpcMaker());
+    objects().ClearScene();
+    EXPECT_EQ(EventState::Instance().GetField(), nullptr);
+    EXPECT_EQ(ActionObject::Current(), nullptr);
+    // No units: a record's show or hide makes and touches nothing.
+    NpcList::Instance().Add(chara::LORME, 1, 0, 0, false);
+    NpcList::Instance().SpawnArea(1);
+    EXPECT_EQ(NpcList::Instance().FindUnit(chara::LORME, 1), nullptr);
 }
 
 }  // namespace

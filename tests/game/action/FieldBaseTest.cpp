@@ -171,14 +171,6 @@ TEST_F(FieldWalls, ZonesAskForTheirTargetAndShowTheirPrompt) {
     EXPECT_EQ(SystemHub::Instance().GetCaptionText(), "");
 }
 
-TEST_F(FieldWalls, ZonesWhoseTargetNamesNoAreaAreLeftOutWithALogLine) {
-    Enter({}, {Zone(1, true, 0, ""), Zone(2, true, 64, ""), Zone(3, true, 10001, ""), Zone(4, true, 5, "")});
-    ASSERT_EQ(field_->zones().size(), 1u);
-    EXPECT_EQ(field_->zones()[0].id, 4);
-    EXPECT_NE(Log().find("FieldBase::EnterArea Error::zone 1 has the target 0"), std::string::npos);
-    EXPECT_NE(Log().find("zone 3 has the target 10001"), std::string::npos);
-}
-
 TEST_F(FieldWalls, WallsAndZonesTheScriptRemovesLeaveTheRunningField) {
     Enter({Wall(1, false, 0, 0, -500, 0, 500, -200), Wall(2, false, 100, 0, 0, 300, 100, 0)},
           {Zone(5, true, 3, ""), Zone(6, true, 4, "")});

@@ -1,10 +1,13 @@
 // The heroine in the running game's field scene, driven by the keyboard: she walks, opens a box, breaks a
 // barrel, jumps, slides, throws her talisman, finds a character to talk to and runs into a field enemy, which
 // starts the battle of its placement; back from the battle she stands where she was and the enemy is gone.
+// And a new game from the title: the arrival in Ostwen plays, a talk runs its event, the camp menu opens and
+// closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/action/ActionObject.h"
@@ -14,11 +17,17 @@
 #include "game/action/NpcList.h"
 #include "game/action/PlayerUnit.h"
 #include "game/data/ActionFieldState.h"
+#include "game/data/CharaId.h"
+#include "game/data/GameFlags.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/MapData.h"
 #include "game/data/PlayerState.h"
 #include "game/data/SaveData.h"
+#include "game/event/EventState.h"
+#include "game/menu/MenuObject.h"
+#include "game/widget/MessageWindow.h"
+#include "game/SystemHub.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/GameTestSupport.h"
 
@@ -28,7 +37,7 @@ using namespace palvo::action;
 namespace {
 
 constexpr uint8_t kKeyRight = 205, kKeyDown = 208, kKeyDecide = 32, kKeyJump = 45, kKeyAction = 30,
-                  kKeySlow = 42;
+                  kKeySlow = 42, kKeyMenu = 17, kKeyCancel = 45;
 
 class FieldScene : public gametest::StartedGameTest {
 protected:
@@ -54,12 +63,29 @@ protected:
     PlayerUnit* Heroine() {
         return dynamic_cast<PlayerUnit*>(kovolib::ObjectManager::Instance().FindByKind(kKindPlayerUnit));
     }
+    // Frames until the running event ends (at most limit), confirming each message with the menu button; false
+    // when it is still running.
+    bool UntilEventEnds(int limit) {
+        EventState& events = EventState::Instance();
+        for (int i = 0; i < limit && events.IsRunning(); ++i) {
+            const MessageWindow* window = SystemHub::Instance().GetFieldMessageWindow();
+            // A press, then a frame without, so that every press is a new one.
+            if (window && !window->IsIdle() && i % 2 == 0)
+                Keys({kKeyMenu}, 1);
+            else
+                Keys({}, 1);
+            if (HasFatalFailure()) return false;
+        }
+        return !events.IsRunning();
+    }
 };
 
 TEST_F(FieldScene, TheHeroineExploresAndAFieldEnemyStartsItsBattle) {
     ASSERT_TRUE(Frame());
     PlayerState::Instance().SetMapNo(0);
     PlayerState::Instance().SetArea(1);
+    // Past the arrival in Ostwen: no event holds the heroine when the field starts.
+    GameFlags::Instance().SetEventFlags(0, 0x1);
     SaveData& saves = SaveData::Instance();
     ASSERT_TRUE(saves.WriteSlot(0));
     saves.ScanFiles();
@@ -73,6 +99,9 @@ TEST_F(FieldScene, TheHeroineExploresAndAFieldEnemyStartsItsBattle) {
     box.itemId = item;
     box.position.Set(150.0f, 0.0f, 0.0f);
     map.AddTreasure(box);
+    // The barrel's slot follows the gimmicks the place's script put in the area.
+    int32_t barrelSlot = 0;
+    for (const GimmickRecord& g : map.GetGimmicks()) barrelSlot += g.area == area ? 1 : 0;
     GimmickRecord barrel;
     barrel.area = area;
     barrel.mode = kGimmickMoney;
@@ -146,7 +175,7 @@ TEST_F(FieldScene, TheHeroineExploresAndAFieldEnemyStartsItsBattle) {
     Keys({kKeyDecide}, 1);
     Keys({}, 40);
     EXPECT_EQ(PlayerState::Instance().GetMoney(), money + 50);
-    EXPECT_TRUE(map.IsGimmickBroken(0));
+    EXPECT_TRUE(map.IsGimmickBroken(barrelSlot));
     // Into the fairy: its battle.
     for (int i = 0; i < 300 && PlayerState::Instance().GetEncounterType() == 0; ++i) Keys({kKeyRight}, 1);
     EXPECT_EQ(PlayerState::Instance().GetEncounterType(), 2);
@@ -167,6 +196,73 @@ TEST_F(FieldScene, TheHeroineExploresAndAFieldEnemyStartsItsBattle) {
     EXPECT_EQ(back->protectFrames() > 0, true);
     EXPECT_EQ(kovolib::ObjectManager::Instance().FindByKind(kKindEnemy), nullptr);
     EXPECT_EQ(PlayerState::Instance().GetEncounterType(), 0);
+}
+
+TEST_F(FieldScene, ANewGameArrivesInOstwenTalksAndOpensTheCampMenu) {
+    kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
+    ASSERT_TRUE(Frame());
+    ASSERT_EQ(scenes.GetCurrentScene(), kSceneTitle);
+    // Decide through the logo and on "new game" until the field starts.
+    for (int i = 0; i < 60 && scenes.GetCurrentScene() != kSceneField; ++i) {
+        Keys({kKeyDecide}, 1);
+        Keys({}, 9);
+    }
+    ASSERT_EQ(scenes.GetCurrentScene(), kSceneField);
+    auto* root = ActionObject::Current();
+    ASSERT_NE(root, nullptr);
+    EventState& events = EventState::Instance();
+    EXPECT_EQ(events.GetField(), root);
+    // The arrival: the map script's check on the first entry into area 1 started the prologue.
+    ASSERT_TRUE(events.IsRunning());
+    PlayerUnit* h = Heroine();
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateTalk));
+    EXPECT_EQ(GameFlags::Instance().TestEventFlags(0, 0x1), 0u);
+    ASSERT_TRUE(UntilEventEnds(900));
+    // Its telop was shown (the picture's name is used up), its FLAG 0 set, its notice left.
+    EXPECT_TRUE(ActionFieldState::Instance().GetTelopFile().empty());
+    EXPECT_NE(GameFlags::Instance().TestEventFlags(0, 0x1), 0u);
+    EXPECT_NE(SystemHub::Instance().GetNoticeText(), "");
+    // The field's own first fade-in (180 frames) may outlast the event.
+    for (int i = 0; i < 120 && !root->IsExploring(); ++i) Keys({}, 1);
+    EXPECT_TRUE(root->IsExploring());
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateStand));
+
+    // The innkeeper a little to the right: decide beside her runs her event (a rest behind a fade).
+    for (int i = 0; i < 400 && h->GetPosition().x < 200.0f; ++i) Keys({kKeyRight}, 1);
+    Keys({}, 20);
+    bool beside = false;
+    for (int i = 0; i < 200 && !beside; ++i) {
+        Keys({kKeySlow, kKeyRight}, 1);
+        beside = h->GetTalkTargetCharaId() == chara::LORME;
+    }
+    ASSERT_TRUE(beside) << h->GetPosition().x;
+    Keys({}, 1);
+    Keys({kKeyDecide}, 1);
+    ASSERT_TRUE(events.IsRunning());
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateTalk));
+    // The menu button only turns the pages while an event runs.
+    ASSERT_TRUE(UntilEventEnds(600));
+    EXPECT_FALSE(root->IsInMenu());
+    Keys({}, 2);
+    EXPECT_TRUE(h->InState(&PlayerUnit::StateStand));
+
+    // The camp menu from the field, and back.
+    Keys({kKeyMenu}, 1);
+    Keys({}, 1);
+    for (int i = 0; i < 30 && !root->IsInMenu(); ++i) Keys({}, 1);
+    ASSERT_TRUE(root->IsInMenu());
+    menu::MenuObject* campMenu = root->GetCampMenu();
+    ASSERT_NE(campMenu, nullptr);
+    for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Keys({}, 1);
+    Keys({kKeyCancel}, 1);
+    for (int i = 0; i < 120 && !root->IsExploring(); ++i) Keys({}, 1);
+    EXPECT_TRUE(root->IsExploring());
+    EXPECT_EQ(root->GetCampMenu(), nullptr);
+    EXPECT_EQ(scenes.GetCurrentScene(), kSceneField);
+    const std::string log = kovolib::SystemLog::Instance().Text();
+    EXPECT_EQ(log.find("no field; skipped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("EventState::Step cannot go on"), std::string::npos) << log;
 }
 
 }  // namespace

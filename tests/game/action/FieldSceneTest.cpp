@@ -68,13 +68,13 @@ TEST_F(FieldPlaces, EveryPlaceRendersItsAreasAndLeadsThroughItsZonesIntoTheNext)
         // The area's background (and its front) from the place's lists.
         EXPECT_GT(action::FieldBase::ModelAt(Field()->backgroundModels(), MapData::Instance().GetAreaBGType()), 0);
         // Area 1 -> area 2 at its right end.
-        Walker()->SetPosition(Field()->zones()[0].zonePosition.x - 150.0f, 0.0f, 0.0f);
+        Heroine()->SetPosition(Field()->zones()[0].zonePosition.x - 150.0f, 0.0f, 0.0f);
         ASSERT_TRUE(WalkUntilRequest(kButtonRight));
         ASSERT_TRUE(UntilExploring());
         Step({}, true);
         EXPECT_EQ(PlayerState::Instance().GetArea(), 2);
         // Area 2 -> area 3 through the zone in its middle, with the decide button.
-        Walker()->SetPosition(0.0f, 0.0f, 0.0f);
+        Heroine()->SetPosition(0.0f, 0.0f, 0.0f);
         Step();
         ASSERT_EQ(SystemHub::Instance().GetCaptionText(), platform::Cp932("奥へ"));
         Step({kButtonDecide});
@@ -88,7 +88,7 @@ TEST_F(FieldPlaces, EveryPlaceRendersItsAreasAndLeadsThroughItsZonesIntoTheNext)
         Step();
         ASSERT_TRUE(UntilExploring());
         EXPECT_EQ(PlayerState::Instance().GetArea(), 2);
-        Walker()->SetPosition(Field()->zones().back().zonePosition.x - 150.0f, 0.0f, 0.0f);
+        Heroine()->SetPosition(Field()->zones().back().zonePosition.x - 150.0f, 0.0f, 0.0f);
         ASSERT_TRUE(WalkUntilRequest(kButtonRight));
         for (int i = 0; i < 60 && kovolib::SceneManager::Instance().GetNextScene() == 0; ++i) Step();
         EXPECT_EQ(kovolib::SceneManager::Instance().GetNextScene(), kSceneField);

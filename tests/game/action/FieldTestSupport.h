@@ -13,10 +13,11 @@
 #include "game/action/EnemyArrangement.h"
 #include "game/action/FieldBase.h"
 #include "game/action/FieldHooks.h"
-#include "game/action/FieldWalker.h"
+#include "game/action/PlayerUnit.h"
 #include "game/action/NpcList.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
+#include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/event/EventState.h"
 #include "game/object/Fade.h"
@@ -52,6 +53,9 @@ protected:
         }
         kovolib::FontManager::Instance().Init(nullptr);
         ResetFieldState();
+        // The heroine's field graphics come through the party's character table.
+        palvo::PartyData::Instance().Initialize();
+        palvo::PartyData::Instance().NewGame();
         palvo::PlayerState::Instance().SetMapNo(place);
         palvo::PlayerState::Instance().SetArea(area);
         datatool::FillFieldLayout(place);
@@ -71,7 +75,7 @@ protected:
 
     palvo::action::FieldBase* Field() { return root_->GetField(); }
     palvo::action::ActionCamera* Camera() { return root_->GetCamera(); }
-    palvo::action::FieldWalker* Walker() { return static_cast<palvo::action::FieldWalker*>(root_->GetPlayer()); }
+    palvo::action::PlayerUnit* Heroine() { return dynamic_cast<palvo::action::PlayerUnit*>(root_->GetPlayer()); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
     }

@@ -88,6 +88,7 @@ TEST_F(MapDataTest, QueriesAnswerForTheCurrentAreaInListOrder) {
     AreaChangeRecord zone;
     zone.id = 9;
     zone.area = 5;
+    zone.target = 2;
     map_.AddAreaChange(zone);
     std::vector<WallRecord> walls, front;
     std::vector<AreaChangeRecord> zones;
@@ -138,6 +139,7 @@ TEST_F(MapDataTest, DeletionsPreferTheFirstWallListAndReportOnlyTheCurrentArea) 
     AreaChangeRecord zone;
     zone.id = 3;
     zone.area = 5;
+    zone.target = 2;
     map_.AddAreaChange(zone);
     map_.AddAreaChange(zone);
     map_.DeleteAreaChange(3);
@@ -275,6 +277,7 @@ TEST_F(MapDataTest, MarkersComeBackFromTheirRecordsAndRemovedIdsHaveOneReader) {
     AreaChangeRecord zone;
     zone.id = 8;
     zone.area = 5;
+    zone.target = 2;
     map_.AddAreaChange(zone);
     map_.DeleteWall(4);
     map_.DeleteWall(5);
@@ -322,6 +325,23 @@ TEST_F(MapDataTest, ClearMapKeepsWhatOutlivesAVisitAndResetStartsANewGame) {
     EXPECT_EQ(map_.GetAreaMarkers()[0].used, 0);
     EXPECT_STREQ(GetMapScriptPath(3), "data/event/event_forest.luab");
     EXPECT_EQ(GetMapScriptPath(9), nullptr);
+}
+
+TEST_F(MapDataTest, AZoneWhoseTargetNamesNoAreaIsRefusedWithALogLine) {
+    // (place + 1) x 1000 + area, or the area alone: area 0 would ask for the camp menu, 64 is past the tables,
+    // 10001 names place 9.
+    for (const int32_t target : {0, 64, 10001, -5, 5, 2063, 9001}) {
+        AreaChangeRecord zone;
+        zone.id = target;
+        zone.area = 1;
+        zone.target = target;
+        map_.AddAreaChange(zone);
+    }
+    std::vector<int32_t> kept;
+    for (const AreaChangeRecord& z : map_.GetAreaChanges()) kept.push_back(z.target);
+    EXPECT_EQ(kept, (std::vector<int32_t>{5, 2063, 9001}));
+    EXPECT_NE(Log().find("MapData::AddAreaChange Error::zone 0 has the target 0; refused"), std::string::npos);
+    EXPECT_NE(Log().find("zone 10001 has the target 10001; refused"), std::string::npos);
 }
 
 }  // namespace

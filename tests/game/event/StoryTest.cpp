@@ -9,8 +9,8 @@ extern "C" {
 #include <lualib.h>
 }
 
-#include <regex>
 #include <set>
+#include <vector>
 
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
@@ -160,7 +160,9 @@ TEST_F(StoryTest, EveryMapScriptRunsAndDeclaresKnownThings) {
                             plan.id == palvo::chara::HARRA || plan.id == palvo::chara::KELVA ||
                             plan.id == palvo::chara::TUBBA || plan.id == palvo::chara::ZIRA ||
                             plan.id == palvo::chara::NOCTA || plan.id == palvo::chara::BRISS);
-        if (plan.role == datatool::CharaRole::Enemy || named) EXPECT_TRUE(groupIds.count(plan.id)) << plan.label;
+        if (plan.role == datatool::CharaRole::Enemy || named) {
+            EXPECT_TRUE(groupIds.count(plan.id)) << plan.label;
+        }
     }
 }
 
@@ -219,20 +221,45 @@ TEST_F(StoryTest, EveryEventTextRunsToItsEndAndNamesWhatExists) {
             const std::string first = args.substr(0, args.find(' '));
             static const std::set<std::string> named = {"TALK", "ADD", "SHOW", "HIDE", "DIR", "ANIM", "STAND_ON",
                                                         "STAND_ACTIVE", "STAND_NO_ACTIVE", "SHOP"};
-            if (named.count(cmd) || (cmd == "STAND_OFF" && first != "ALL"))
+            if (named.count(cmd) || (cmd == "STAND_OFF" && first != "ALL")) {
                 EXPECT_NE(palvo::FindEventCharaId(first), 0) << path << ": " << line;
-            if (cmd == "GET" || cmd == "LOST")
+            }
+            if (cmd == "GET" || cmd == "LOST") {
                 EXPECT_NE(palvo::ItemDatabase::Instance().Find(std::atoi(first.c_str())), nullptr) << path << ": " << line;
+            }
         }
     }
 }
 
 TEST_F(StoryTest, ItemsTheScriptsNameExist) {
-    const std::regex item(R"((SetTreasure\(\d+, |IsGetItem\(|SetGimmick\(\d+, \d+, 2, )(\d+))");
+    // The item id after each of the three calls that name one (the gimmick only in its item mode, 2).
+    const char* const prefixes[] = {"SetTreasure(", "IsGetItem(", "SetGimmick("};
     for (int32_t place = 0; place < 9; ++place) {
         const std::string script = datatool::StoryPlaceScript(place);
-        for (auto it = std::sregex_iterator(script.begin(), script.end(), item); it != std::sregex_iterator(); ++it)
-            EXPECT_NE(palvo::ItemDatabase::Instance().Find(std::stoi((*it)[2])), nullptr) << place << " " << (*it)[0];
+        for (const char* prefix : prefixes) {
+            const std::string call(prefix);
+            for (size_t at = script.find(call); at != std::string::npos; at = script.find(call, at + 1)) {
+                const size_t close = script.find(')', at);
+                std::vector<std::string> args;
+                std::string arg;
+                for (size_t i = at + call.size(); i < close && close != std::string::npos; ++i) {
+                    if (script[i] == ',') {
+                        args.push_back(arg);
+                        arg.clear();
+                    } else if (script[i] != ' ') {
+                        arg += script[i];
+                    }
+                }
+                args.push_back(arg);
+                std::string id;
+                if (call == "SetTreasure(" && args.size() > 1) id = args[1];
+                if (call == "IsGetItem(") id = args[0];
+                if (call == "SetGimmick(" && args.size() > 3 && args[2] == "2") id = args[3];
+                if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos) continue;
+                EXPECT_NE(palvo::ItemDatabase::Instance().Find(std::stoi(id)), nullptr)
+                    << place << " " << script.substr(at, close - at + 1);
+            }
+        }
     }
 }
 
