@@ -213,11 +213,13 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
         EXPECT_NE(found, std::string::npos) << banner << " missing or out of order in\n" << log;
         if (found != std::string::npos) at = found;
     }
-    // No error but the missing pad's.
+    // No error but the missing pad's, and the field's note that no map script defined its event check (the
+    // road switches to the field without entering a place).
     std::string errors;
     for (size_t line = log.find("###Error"); line != std::string::npos; line = log.find("###Error", line + 1)) {
         const std::string text = log.substr(line, log.find('\n', line) - line);
-        if (text.find("GamePad") == std::string::npos) errors += text + "\n";
+        if (text.find("GamePad") == std::string::npos && text.find("EventCheck is not defined") == std::string::npos)
+            errors += text + "\n";
     }
     EXPECT_EQ(errors, "");
 }

@@ -156,9 +156,7 @@ std::vector<palvo::WeaponItem> Weapons() {
             w.SetWielder(plan.wielder);
             w.SetAttackType(shooter ? palvo::kShooter : palvo::kAttacker);
             w.SetAttacksPerTurn(grade < 3 ? 2 : 3);
-            // Two cards a member: the first two grades cast the first, the best weapon the second (the card
-            // overlay has a picture for rows 0 and 1 only).
-            w.SetSpellCard(grade < 3 ? 0 : 1);
+            w.SetSpellCard(grade - 1);
             w.SetAttack(attack[grade - 1]);
             if (shooter)
                 w.SetInt(stat[grade - 1]);

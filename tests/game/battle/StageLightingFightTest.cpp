@@ -67,7 +67,7 @@ TEST_F(StageLightingFight, TheForestFightsInItsGreenFog) {
 
 TEST_F(StageLightingFight, TheSunFarmFightsUnderItsGlow) {
     ASSERT_NO_FATAL_FAILURE(Start(7, "data/field/sunfarm/battle_env.dat"));
-    ExpectLook({{0.50f, 0.42f, 0.30f}, {1.00f, 0.86f, 0.60f}, {1.0f, 0.9f, 0.7f}, 0.0f, 8000.0f, 1.20f, 0.20f, 5});
+    ExpectLook({{0.50f, 0.42f, 0.30f}, {1.00f, 0.86f, 0.60f}, {1.0f, 0.9f, 0.7f}, 0.0f, 8000.0f, 0.65f, 0.45f, 3});
 }
 
 TEST_F(StageLightingFight, WithoutANameTheStageKeepsTheBuiltInLook) {

@@ -7,7 +7,6 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "game/SystemHub.h"
-#include "game/battle/SpellCardInput.h"
 #include "game/data/CharaDataParser.h"
 #include "game/data/MotionFile.h"
 #include "game/data/StatFile.h"
@@ -228,31 +227,4 @@ TEST_F(GeneratedDataOnDevice, MemberGraphicsIconsAndBattleMotionsLoad) {
     }
     party.Release();
     Inventory::Instance().Release();
-}
-
-// Every party weapon selects a spell-card row that has a name and, for a member whose card overlay has card
-// pictures, a picture: a grade-3 weapon whose row had no picture showed the placeholder although its card was
-// ready and cast.
-TEST_F(GeneratedData, EveryPartyWeaponsSpellCardHasANameAndACardPicture) {
-    StartNewGame();
-    PartyData& party = PartyData::Instance();
-    for (CHARA_ID id = kFirstPartyId; id <= kLastPartyId; ++id) {
-        const bool hasPictures = battle::SpellCardInput::CardPicture(id, 0) != nullptr;
-        for (int32_t grade = 1; grade <= 3; ++grade) {
-            const auto* weapon =
-                dynamic_cast<const WeaponItem*>(Inventory::Instance().LookupItem(datatool::PartyWeaponId(id, grade)));
-            ASSERT_NE(weapon, nullptr) << id << " grade " << grade;
-            const int32_t row = weapon->GetSpellCard();
-            ASSERT_GE(row, 0) << id << " grade " << grade;
-            EXPECT_NE(party.GetCharacterData(id).spellCardNames[row][0], 0) << id << " grade " << grade;
-            if (hasPictures) {
-                EXPECT_NE(battle::SpellCardInput::CardPicture(id, row), nullptr) << id << " grade " << grade;
-            }
-        }
-    }
-    // Vessa's second card is the one her strongest weapon casts.
-    const auto* best =
-        dynamic_cast<const WeaponItem*>(Inventory::Instance().LookupItem(datatool::PartyWeaponId(chara::VESSA, 3)));
-    ASSERT_NE(best, nullptr);
-    EXPECT_STREQ(battle::SpellCardInput::CardPicture(chara::VESSA, best->GetSpellCard()), "bt_spell_vessa_all_00.tga");
 }

@@ -113,7 +113,9 @@ TEST_F(ExitMenuTest, TheThreeEntries) {
         StartBattle();
         // The place's archive the field left in slot 10.
         kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
-        if (!archives.IsLoaded(kModeArchiveSlot)) ASSERT_TRUE(archives.Load("data/map.dat", kModeArchiveSlot));
+        if (!archives.IsLoaded(kModeArchiveSlot)) {
+            ASSERT_TRUE(archives.Load("data/map.dat", kModeArchiveSlot));
+        }
         PlayerState::Instance().SetMoney(999);
         ExitMenuObject* menu = OpenAt(c.entry);
         ASSERT_NE(menu, nullptr) << c.entry;

@@ -216,7 +216,8 @@ TEST_F(SaveListTest, ASaveWritesTheFileAndTheThumbnailAndSaysSoButNotOnTheFirstF
 TEST_F(SaveListTest, ASaveThatCannotBeWrittenShowsTheFailureAndKeepsTheOldRowAndPicture) {
     ASSERT_TRUE(Frame());
     kovolib::RenderManager::Instance().CaptureScreen(0.25f);
-    kovolib::ObjectHandle<SaveDataList> list = Open(false);
+    const kovolib::ObjectHandle<SaveDataList> list = Open(false);
+    ASSERT_TRUE(list.IsAlive());
     Frame();
     Tap({menutest::kDecide});
     ASSERT_TRUE(SaveData::Instance().GetRecord(0).valid);
