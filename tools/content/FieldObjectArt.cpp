@@ -16,7 +16,7 @@ namespace {
 using kovolib::Vec3;
 using kovolib::Vec4;
 
-const Vec4 kPlain(1.0f, 1.0f, 1.0f, 1.0f);
+const Vec4 kPlain{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Staves with two iron hoops.
 Canvas BarrelPicture() {
