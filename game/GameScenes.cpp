@@ -2,7 +2,6 @@
 
 #include "engine/scene/Scene.h"
 #include "game/action/ActionScene.h"
-#include "game/action/FieldSpawners.h"
 #include "game/atlas/MapScene.h"
 #include "game/battle/BattleScene.h"
 #include "game/ending/EndingScene.h"
@@ -18,7 +17,6 @@ void RegisterGameScenes() {
     registry.Register<title::Title>(kSceneTitle);
     registry.Register<atlas::Map>(kSceneMap);
     registry.Register<action::Action>(kSceneField);
-    action::InstallFieldObjectHooks();
     registry.Register<battle::Battle>(kSceneBattle);
     registry.Register<skate::Title>(kSceneSkateTitle);
     registry.Register<skate::Skate>(kSceneSkate);

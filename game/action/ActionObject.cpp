@@ -16,6 +16,7 @@
 #include "game/action/EnemyArrangement.h"
 #include "game/action/FieldBase.h"
 #include "game/action/FieldHooks.h"
+#include "game/action/FieldSpawners.h"
 #include "game/action/NameTelop.h"
 #include "game/action/NpcList.h"
 #include "game/action/PlaceFields.h"
@@ -67,6 +68,11 @@ FieldPlayerLink* CreatePlayer() {
 
 }  // namespace
 
+FieldHooks& GetFieldHooks() {
+    static FieldHooks hooks;
+    return hooks;
+}
+
 const char* GetFieldArchivePath(int32_t place) {
     const PlacePlan* plan = GetPlacePlan(place);
     return plan ? plan->archive : nullptr;
@@ -88,7 +94,11 @@ void ActionObject::LoadResources() {
     objects.Reserve<SelectMessage>(1);
     objects.Reserve<NameTelop>(1);
     objects.Reserve<shop::ShopObject>(1);
-    if (GetFieldHooks().reservePools) GetFieldHooks().reservePools();
+    MapData::Instance().ReservePools(GetFieldObjectSpawner());
+    EnemyArrangement::Instance().ReservePool(GetFieldEnemyMaker());
+    NpcList& npcs = NpcList::Instance();
+    npcs.SetUnits(&GetFieldNpcMaker());
+    npcs.ReservePools();
 }
 
 void ActionObject::ReleaseResources() { EffectLauncher::Instance().ReleaseMeshes(); }
@@ -175,9 +185,12 @@ void ActionObject::Enter() {
     state.SetAreaRequest(0);
     state.SetEntryPosition(-1);
     entry.SetCameraEye(kovolib::Vec3());
-    if (GetFieldHooks().spawnEnemies) GetFieldHooks().spawnEnemies();
+    EnemyArrangement::Instance().SpawnArea(state.GetArea(), GetFieldEnemyMaker());
     for (int32_t slot = 0; slot < kEnemySlotCount; ++slot) state.SetEnemy(kEnemyNone, 0, slot);
-    if (GetFieldHooks().spawnNpcs) GetFieldHooks().spawnNpcs();
+    NpcList& npcs = NpcList::Instance();
+    npcs.SetUnits(&GetFieldNpcMaker());
+    npcs.Purge();
+    npcs.SpawnArea(state.GetArea());
     entry.SetEncounterFlag(false);
     const bool fresh =
         state.GetEncounterType() == 0 || kovolib::SceneManager::Instance().GetPreviousScene() == kSceneMap;
@@ -308,7 +321,7 @@ void ActionObject::PhaseDispatch() {
     hub.SetNotice("");
     if (state.GetEncounterType() != 0) {
         kovolib::SceneManager::Instance().SetNextScene(kSceneBattle);
-        if (GetFieldHooks().storeEnemies) GetFieldHooks().storeEnemies();
+        EnemyArrangement::Instance().SaveArea(state.GetArea(), GetFieldEnemyMaker());
         ActionFieldState& entry = ActionFieldState::Instance();
         if (const kovolib::Object* unit = player_.Get()) entry.SetPlayerPosition(unit->GetPosition());
         KeepPlayerMotion();
@@ -399,7 +412,7 @@ void ActionObject::DispatchAreaSwitch(int32_t area) {
         camera->SetLinkedUnit(player_.Get());
     }
     KeepPlayerMotion();
-    if (GetFieldHooks().resetEnemies) GetFieldHooks().resetEnemies();
+    EnemyArrangement::Instance().ResetPositions();
     kovolib::CollisionList::Instance().RemoveByKind(kAreaObjectKinds);
     objects.KillByKind(kAreaObjectKinds | kKindEffect);
     effects.DestroyGroup(kAreaEffectGroup);

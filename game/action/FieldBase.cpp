@@ -14,7 +14,7 @@
 #include "game/SystemHub.h"
 #include "game/action/ActionCamera.h"
 #include "game/action/FieldFrontBase.h"
-#include "game/action/FieldHooks.h"
+#include "game/action/FieldSpawners.h"
 #include "game/action/FieldPlayerLink.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
@@ -55,11 +55,6 @@ kovolib::SystemLog& Log() { return kovolib::SystemLog::Instance(); }
 bool SkyType(int32_t type) { return type >= 0 && type < kSkyTypes; }
 
 }  // namespace
-
-FieldHooks& GetFieldHooks() {
-    static FieldHooks hooks;
-    return hooks;
-}
 
 void FieldBase::LoadShared() {
     SharedResources& s = Shared();
@@ -180,7 +175,11 @@ void FieldBase::EnterArea(bool fresh) {
     map.GetWallsAndZones(&walls_, &zones_);
     map.TakeRemovedWallIds();
     map.TakeRemovedZoneIds();
-    if (GetFieldHooks().spawnAreaObjects) GetFieldHooks().spawnAreaObjects(fresh);
+    FieldObjectSpawner& spawner = GetFieldObjectSpawner();
+    map.SpawnTreasures(spawner);
+    map.SpawnGimmicks(spawner, fresh);
+    map.SpawnObstacles(spawner);
+    map.SpawnMarkers(spawner);
 
     const int32_t sky = map.GetAreaSkyBGType();
     if (SkyType(sky) && *kSkyEffects[sky]) {

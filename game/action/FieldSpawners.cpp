@@ -3,12 +3,10 @@
 #include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/action/EnemyUnit.h"
-#include "game/action/FieldHooks.h"
 #include "game/action/FieldObjects.h"
 #include "game/action/NonPlayerUnit.h"
 #include "game/data/CharaId.h"
 #include "game/data/PartyData.h"
-#include "game/data/PlayerState.h"
 
 namespace palvo::action {
 namespace {
@@ -19,42 +17,6 @@ constexpr CHARA_ID kBarrierKind = 9;
 kovolib::ObjectManager& Objects() { return kovolib::ObjectManager::Instance(); }
 
 NonPlayerUnit* AsNpc(kovolib::Object& unit) { return dynamic_cast<NonPlayerUnit*>(&unit); }
-
-void (*&PreviousPoolHook())() {
-    static void (*previous)() = nullptr;
-    return previous;
-}
-
-void SpawnAreaObjects(bool fresh) {
-    MapData& map = MapData::Instance();
-    FieldObjectSpawner& spawner = GetFieldObjectSpawner();
-    map.SpawnTreasures(spawner);
-    map.SpawnGimmicks(spawner, fresh);
-    map.SpawnObstacles(spawner);
-    map.SpawnMarkers(spawner);
-}
-
-void SpawnEnemies() { EnemyArrangement::Instance().SpawnArea(PlayerState::Instance().GetArea(), GetFieldEnemyMaker()); }
-
-void StoreEnemies() { EnemyArrangement::Instance().SaveArea(PlayerState::Instance().GetArea(), GetFieldEnemyMaker()); }
-
-void ResetEnemies() { EnemyArrangement::Instance().ResetPositions(); }
-
-void SpawnNpcs() {
-    NpcList& npcs = NpcList::Instance();
-    npcs.SetUnits(&GetFieldNpcMaker());
-    npcs.Purge();
-    npcs.SpawnArea(PlayerState::Instance().GetArea());
-}
-
-void ReserveFieldPools() {
-    if (void (*previous)() = PreviousPoolHook()) previous();
-    MapData::Instance().ReservePools(GetFieldObjectSpawner());
-    EnemyArrangement::Instance().ReservePool(GetFieldEnemyMaker());
-    NpcList& npcs = NpcList::Instance();
-    npcs.SetUnits(&GetFieldNpcMaker());
-    npcs.ReservePools();
-}
 
 }  // namespace
 
@@ -71,19 +33,6 @@ FieldEnemyMaker& GetFieldEnemyMaker() {
 FieldNpcMaker& GetFieldNpcMaker() {
     static FieldNpcMaker maker;
     return maker;
-}
-
-void InstallFieldObjectHooks() {
-    FieldHooks& hooks = GetFieldHooks();
-    hooks.spawnAreaObjects = SpawnAreaObjects;
-    hooks.spawnEnemies = SpawnEnemies;
-    hooks.storeEnemies = StoreEnemies;
-    hooks.resetEnemies = ResetEnemies;
-    hooks.spawnNpcs = SpawnNpcs;
-    if (hooks.reservePools != ReserveFieldPools) {
-        PreviousPoolHook() = hooks.reservePools;
-        hooks.reservePools = ReserveFieldPools;
-    }
 }
 
 // ---- area objects ----

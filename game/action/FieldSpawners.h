@@ -1,7 +1,7 @@
 #pragma once
 // The field's makers of what an area shows: the map data's treasure and gimmick boxes, obstacles and markers,
-// the enemy placements' field enemies and the NPC list's characters, with the joins that hand them to the
-// field scene. InstallFieldObjectHooks runs once at start-up. Main thread.
+// the enemy placements' field enemies and the NPC list's characters. The field scene's controller and its
+// field hand them to the lists when it reserves its pools and enters an area. Main thread.
 #include <cstdint>
 
 #include "game/action/EnemyArrangement.h"
@@ -41,9 +41,5 @@ public:
 FieldObjectSpawner& GetFieldObjectSpawner();
 FieldEnemyMaker& GetFieldEnemyMaker();
 FieldNpcMaker& GetFieldNpcMaker();
-
-// Sets the field scene's joins for the area objects, the enemies and the characters (the pool
-// hook keeps whatever pool hook was set before and runs it first).
-void InstallFieldObjectHooks();
 
 }  // namespace palvo::action
