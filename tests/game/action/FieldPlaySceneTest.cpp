@@ -1,15 +1,19 @@
 // The heroine in the running game's field scene, driven by the keyboard: she walks, opens a box, breaks a
 // barrel, jumps, slides, throws her talisman, finds a character to talk to and runs into a field enemy, which
-// starts the battle of its placement; back from the battle she stands where she was and the enemy is gone.
+// starts the battle of its placement; the battle is fought to its victory by the battle replays' scripted
+// player, and back in the field she stands where she was, protected for a while, the enemy gone for good and
+// the victory's rewards in her records.
 // And a new game from the title: the arrival in Ostwen plays, a talk runs its event, the camp menu opens and
 // closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
+#include "game/action/ActionCamera.h"
 #include "game/action/ActionObject.h"
 #include "game/action/EnemyArrangement.h"
 #include "game/action/EnemyUnit.h"
@@ -22,6 +26,7 @@
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/MapData.h"
+#include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/data/SaveData.h"
 #include "game/event/EventState.h"
@@ -30,6 +35,8 @@
 #include "game/SystemHub.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/GameTestSupport.h"
+#include "tests/game/replay/BattleReplayer.h"
+#include "tests/game/replay/ReplayPolicy.h"
 
 using namespace palvo;
 using namespace palvo::action;
@@ -80,12 +87,20 @@ protected:
     }
 };
 
-TEST_F(FieldScene, TheHeroineExploresAndAFieldEnemyStartsItsBattle) {
+TEST_F(FieldScene, TheHeroineExploresAndWinsTheBattleAFieldEnemyStarts) {
     ASSERT_TRUE(Frame());
     PlayerState::Instance().SetMapNo(0);
     PlayerState::Instance().SetArea(1);
     // Past the arrival in Ostwen: no event holds the heroine when the field starts.
     GameFlags::Instance().SetEventFlags(0, 0x1);
+    // Orlen alone at level 10, so that the fight against the fairy stays short.
+    PartyData& party = PartyData::Instance();
+    for (int32_t slot = 0; slot < kPartySlotCount; ++slot) party.SetPartySlot(slot, chara::SYSTEM);
+    party.SetPartySlot(0, chara::ORLEN);
+    party.LoadStatFile(chara::ORLEN, 10);
+    StatusRecord& orlen = party.GetStatusRecord(chara::ORLEN);
+    orlen.hp = orlen.maxHp;
+    orlen.lives = orlen.maxLives;
     SaveData& saves = SaveData::Instance();
     ASSERT_TRUE(saves.WriteSlot(0));
     saves.ScanFiles();
@@ -183,19 +198,55 @@ TEST_F(FieldScene, TheHeroineExploresAndAFieldEnemyStartsItsBattle) {
     EXPECT_EQ(PlayerState::Instance().GetEnemyLevel(0), 2);
     EXPECT_TRUE(EnemyArrangement::Instance().GetPlacements().begin()->second.defeated);
     const float stoodX = h->GetPosition().x;
+    const uint8_t facedLeft = h->GetFacingLeft();
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
     for (int i = 0; i < 200 && scenes.GetCurrentScene() != kSceneBattle; ++i) Keys({}, 1);
     ASSERT_EQ(scenes.GetCurrentScene(), kSceneBattle);
-    // The battle is won: the field comes back.
-    scenes.SetNextScene(kSceneField);
-    Keys({}, 60);
-    ASSERT_EQ(scenes.GetCurrentScene(), kSceneField);
+    // Where the field's camera looked from when the fade-out ended.
+    const kovolib::Vec3 eye = ActionFieldState::Instance().GetCameraEye();
+    EXPECT_GT(eye.Length(), 0.0f);
+
+    // The fight, as the battle replays' scripted player fights it; nobody looks at its pictures.
+    const StatusRecord before = party.GetStatusRecord(chara::ORLEN);
+    const int32_t jar = PlayerState::Instance().GetCoinJar();
+    replaytest::BattleReplayer fighter(*game_, input_, clock_);
+    const std::unique_ptr<replaytest::ReplayPolicy> fight = replaytest::MakePolicy("fight");
+    ASSERT_NE(fight, nullptr);
+    game_->setDrawGate([&scenes] { return scenes.GetCurrentScene() != kSceneBattle; });
+    int32_t frame = 0;
+    for (; frame < 3000 && scenes.GetCurrentScene() == kSceneBattle; ++frame) ASSERT_TRUE(fighter.Step(fight->Next(frame)));
+    game_->setDrawGate(nullptr);
+    ASSERT_EQ(scenes.GetCurrentScene(), kSceneField) << "after " << frame << " battle frames";
+
+    // Won: the experience and the coin jar's money are in the records, and the heroine's own record is the
+    // party's.
+    const StatusRecord& after = party.GetStatusRecord(chara::ORLEN);
+    EXPECT_TRUE(after.level > before.level || after.experience > before.experience)
+        << before.level << " " << before.experience << " -> " << after.level << " " << after.experience;
+    EXPECT_GT(after.hp, 0);
+    EXPECT_GT(PlayerState::Instance().GetCoinJar(), jar);
     PlayerUnit* back = Heroine();
     ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetStatusRecord().level, after.level);
+    EXPECT_EQ(back->GetStatusRecord().experience, after.experience);
+    // Back where she stood, facing as she did, the camera looking from where it did, 120 frames of protection.
     EXPECT_NEAR(back->GetPosition().x, stoodX, 1.0f);
-    EXPECT_EQ(back->protectFrames() > 0, true);
+    EXPECT_EQ(back->GetFacingLeft(), facedLeft);
+    const ActionCamera* camera = ActionObject::Current()->GetCamera();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->GetEye().x, eye.x, 1.0f);
+    EXPECT_NEAR(camera->GetEye().y, eye.y, 1.0f);
+    EXPECT_NEAR(camera->GetEye().z, eye.z, 1.0f);
+    EXPECT_EQ(back->protectFrames(), 120);
+    // The fairy stays beaten: marked so, not made again, and no battle is pending.
+    EXPECT_TRUE(EnemyArrangement::Instance().GetPlacements().begin()->second.defeated);
     EXPECT_EQ(kovolib::ObjectManager::Instance().FindByKind(kKindEnemy), nullptr);
     EXPECT_EQ(PlayerState::Instance().GetEncounterType(), 0);
+    int protectedFor = 0;
+    for (; protectedFor < 200 && back->protectFrames() > 0; ++protectedFor) Keys({}, 1);
+    EXPECT_NEAR(protectedFor, 120, 1);
+    EXPECT_EQ(scenes.GetCurrentScene(), kSceneField);
+    EXPECT_EQ(kovolib::ObjectManager::Instance().FindByKind(kKindEnemy), nullptr);
 }
 
 TEST_F(FieldScene, ANewGameArrivesInOstwenTalksAndOpensTheCampMenu) {
