@@ -214,7 +214,8 @@ TEST_F(FieldScene, TheHeroineExploresAndWinsTheBattleAFieldEnemyStarts) {
     ASSERT_NE(fight, nullptr);
     game_->setDrawGate([&scenes] { return scenes.GetCurrentScene() != kSceneBattle; });
     int32_t frame = 0;
-    for (; frame < 3000 && scenes.GetCurrentScene() == kSceneBattle; ++frame) ASSERT_TRUE(fighter.Step(fight->Next(frame)));
+    for (; frame < 3000 && scenes.GetCurrentScene() == kSceneBattle; ++frame)
+        ASSERT_TRUE(fighter.Step(fight->Next(frame)));
     game_->setDrawGate(nullptr);
     ASSERT_EQ(scenes.GetCurrentScene(), kSceneField) << "after " << frame << " battle frames";
 
