@@ -150,11 +150,15 @@ bool ParseLine(const std::string& line, Replay* r, std::string* why) {
         *why = "policy expects a name";
         return false;
     }
+    if (word == "env") {
+        if (in >> r->envFile) return true;
+        *why = "env expects a file name";
+        return false;
+    }
     bool ok = false;
     if (word == "map") ok = static_cast<bool>(in >> r->map);
     else if (word == "seed") ok = static_cast<bool>(in >> r->seed);
     else if (word == "limit") ok = static_cast<bool>(in >> r->limit);
-    else if (word == "env") ok = static_cast<bool>(in >> r->envFile);
     else if (word == "draw") {
         if (in >> r->drawInterval && r->drawInterval >= 1) return true;
         *why = "draw expects a whole number of frames from 1";
