@@ -66,6 +66,7 @@ const ReplayCase kReplays[] = {
      .items = 1, .casters = 2, .thirdSteps = 1},
     {.name = "orlen_fenna_party_drusa", .scene = palvo::kSceneField, .rewarded = false, .dodges = 1, .spells = 2,
      .items = 1, .casters = 2, .thirdSteps = 1},
+    {.name = "orlen_vessa_charge", .scene = palvo::kSceneField, .rewarded = false, .thirdSteps = 1},
     {.name = "orlen_pimba_kelva", .scene = palvo::kSceneField, .rewarded = false, .tigers = 1},
     {.name = "orlen_kalda_between_cards", .scene = palvo::kSceneField, .rewarded = false, .dodges = 2,
      .attacksBetweenCards = 1},
