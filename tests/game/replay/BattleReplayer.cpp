@@ -7,17 +7,18 @@
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/Random.h"
-#include "game/action/ActionObject.h"
+#include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemConfig.h"
+#include "game/action/ActionObject.h"
 #include "game/battle/BattleClassTable.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleItemList.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleState.h"
-#include "game/battle/BattleField.h"
 #include "game/battle/BattleUnit.h"
 #include "game/battle/Player.h"
 #include "game/battle/chara/BrissShot1Laser.h"
@@ -69,7 +70,8 @@ void RegisterWithPlaceArchive() {
     if (!PlaceArchive().empty()) {
         kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
         archives.Unload(palvo::action::kFieldArchiveSlot);
-        archives.Load(PlaceArchive(), palvo::action::kFieldArchiveSlot);
+        if (!archives.Load(PlaceArchive(), palvo::action::kFieldArchiveSlot))
+            kovolib::SystemLog::Instance().Printf("BattleReplayer Error::%s did not load", PlaceArchive().c_str());
     }
     palvo::battle::RegisterBattleClasses();
 }

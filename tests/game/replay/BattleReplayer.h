@@ -4,11 +4,11 @@
 // the stage's environment file, the encounter type, a new game's inventory and flags, the battle item list's
 // place), seeds both generators, switches to the battle scene and runs the game's own frames (20 ms of the
 // manual clock each) with the held buttons and stick set on the fake keyboard through the game's fixed key
-// table, until the battle scene has been left or the replay's frame limit is reached. Every
-// frame runs the game's update and its draw code, but only every replay.drawInterval-th frame and every frame
-// whose update changed the battle's state or the scene reaches the renderer's output (the software GL driver
-// would spend most of a replay's time on pictures nobody looks at). After each frame it hashes what a replay
-// must reproduce exactly. No test framework: the benchmarks use it too.
+// table, until the battle scene has been left or the replay's frame limit is reached. Every frame runs the
+// game's update and its draw code, but only every replay.drawInterval-th frame and every frame whose update
+// changed the battle's state or the scene reaches the renderer's output (the software GL driver would spend most
+// of a replay's time on pictures nobody looks at). After each frame it hashes what a replay must reproduce
+// exactly, and counts what the replays are kept for (see ReplayRun). No test framework: the benchmarks use it too.
 // Main thread; the game, the input backend and the clock must outlive the replayer.
 #include <cstdint>
 #include <string>
