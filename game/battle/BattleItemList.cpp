@@ -7,6 +7,7 @@
 #include "game/battle/HudDraw.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemBase.h"
+#include "game/menu/ItemCursor.h"
 #include "game/widget/CursorParts.h"
 #include "game/widget/WidgetDraw.h"
 
@@ -37,13 +38,8 @@ ListResources& Resources() {
 }
 
 // The class's cursor and page: they outlive every list.
-struct ListPosition {
-    int32_t cursor = 0;
-    int32_t page = 0;
-};
-
-ListPosition& Position() {
-    static ListPosition position;
+menu::ItemCursorPosition& Position() {
+    static menu::ItemCursorPosition position;
     return position;
 }
 
@@ -70,10 +66,10 @@ void BattleItemList::LoadResources() {
 
 void BattleItemList::ReleaseResources() { CursorParts::ReleaseResources(); }
 
-void BattleItemList::SetCursor(int32_t index) { Position().cursor = index; }
-int32_t BattleItemList::GetCursor() { return Position().cursor; }
-int32_t BattleItemList::GetPage() { return Position().page; }
-void BattleItemList::resetPositionForTest() { Position() = ListPosition(); }
+void BattleItemList::SetCursor(int32_t index) { Position().cell = index; }
+int32_t BattleItemList::GetCursor() { return Position().cell; }
+int32_t BattleItemList::GetPage() { return Position().top; }
+void BattleItemList::resetPositionForTest() { Position() = menu::ItemCursorPosition(); }
 
 void BattleItemList::Init() {
     result_ = kChoosing;
@@ -81,7 +77,7 @@ void BattleItemList::Init() {
     Layout();
     cursor_ = new CursorParts();
     if (cursor_) {
-        cursor_->SetPositions(rows_, Position().cursor, kovolib::Vec2(5.0f, 8.0f));
+        cursor_->SetPositions(rows_, Position().cell, kovolib::Vec2(5.0f, 8.0f));
         cursor_->SetScrollArrows(rows_[0].x + 220.0f, rows_[0].y + 30.0f, rows_[kRows - 2].x + 220.0f,
                                  rows_[kRows - 2].y - 20.0f, 1.0f);
         cursor_->EnableScrollArrows();
@@ -118,115 +114,49 @@ void BattleItemList::Layout() {
 
 void BattleItemList::OnRemove() { DeleteOwned(cursor_); }
 
-void BattleItemList::MoveDown(int32_t n) {
-    int32_t& c = Position().cursor;
-    int32_t& o = Position().page;
-    int32_t up = cursor_ ? cursor_->GetUpArrow() : 0, down = cursor_ ? cursor_->GetDownArrow() : 0;
-    c += 2;
-    if (c > kRows - 1) {
-        down = o + kRows + 2 < n ? kPulse : 0;
-        o += 2;
-        c -= 2;
+void BattleItemList::Move(menu::ItemKey key, int32_t n) {
+    menu::ItemCursorPosition& at = Position();
+    const menu::ItemCursorPosition before = at;
+    at = menu::MoveItemCursor(key, n, before);
+    if (!cursor_) return;
+    // A page scrolled starts its arrow's pulse again; a cursor gone round the list's end to its top stops the
+    // down arrow's, and one gone round to the last page starts the up arrow's.
+    int32_t up = cursor_->GetUpArrow(), down = cursor_->GetDownArrow();
+    const bool forward = key == menu::ItemKey::Down || key == menu::ItemKey::Right;
+    const int32_t from = before.top + before.cell, to = at.top + at.cell;
+    const bool wrapped = forward ? to < from : to > from;
+    if (forward) {
+        if (wrapped) down = 0;
+        else if (at.top > before.top) down = menu::ItemDownArrow(n, at) ? kPulse : 0;
+    } else if (at.top != before.top || wrapped) {
+        up = at.top != 0 ? kPulse : 0;
     }
-    if (c + o >= n + n % 2) {
-        o = 0;
-        c %= 2;
-        down = 0;
-    } else if (c + o == n) {
-        c -= 1;  // the last row holds only its left item
-    }
-    if (cursor_) cursor_->SetArrowCounters(up, down);
-}
-
-void BattleItemList::MoveUp(int32_t n) {
-    int32_t& c = Position().cursor;
-    int32_t& o = Position().page;
-    int32_t up = cursor_ ? cursor_->GetUpArrow() : 0, down = cursor_ ? cursor_->GetDownArrow() : 0;
-    c -= 2;
-    if (c < 0 && o > 0) {
-        o -= 2;
-        c += 2;
-        up = o != 0 ? kPulse : 0;
-    }
-    if (cursor_) cursor_->SetArrowCounters(up, down);
-    if (c == -2) {
-        if (n > kRows) {
-            JumpToLastPage(n);
-        } else {
-            c = n - 1 - (n + 1) % 2;  // the left item of the last row
-        }
-    } else if (c == -1) {
-        c = 0;
-    }
-}
-
-void BattleItemList::MoveRight(int32_t n) {
-    int32_t& c = Position().cursor;
-    int32_t& o = Position().page;
-    int32_t up = cursor_ ? cursor_->GetUpArrow() : 0, down = cursor_ ? cursor_->GetDownArrow() : 0;
-    c += 1;
-    if (c > kRows - 1) {
-        down = o + kRows + 2 < n ? kPulse : 0;
-        o += 2;
-        c = kRows - 2;
-    }
-    if (c + o >= n) {
-        o = 0;
-        c = 0;
-        down = 0;
-    }
-    if (cursor_) cursor_->SetArrowCounters(up, down);
-}
-
-void BattleItemList::MoveLeft(int32_t n) {
-    int32_t& c = Position().cursor;
-    int32_t& o = Position().page;
-    int32_t up = cursor_ ? cursor_->GetUpArrow() : 0, down = cursor_ ? cursor_->GetDownArrow() : 0;
-    c -= 1;
-    if (c < 0 && o > 0) {
-        o -= 2;
-        c = 1;
-        up = o != 0 ? kPulse : 0;
-    }
-    if (cursor_) cursor_->SetArrowCounters(up, down);
-    if (c < 0) {
-        if (n > kRows) {
-            JumpToLastPage(n);
-        } else {
-            c = n - 1;
-        }
-    }
-}
-
-void BattleItemList::JumpToLastPage(int32_t n) {
-    int32_t& c = Position().cursor;
-    int32_t& o = Position().page;
-    o = n + n % 2 - kRows;
-    c = kRows - 1 - n % 2;
-    if (cursor_ && o != 0) cursor_->SetArrowCounters(kPulse, cursor_->GetDownArrow());
+    cursor_->SetArrowCounters(up, down);
 }
 
 void BattleItemList::Update() {
     const Inventory& inventory = Inventory::Instance();
     const int32_t n = inventory.GetUsableListSize();
     SystemHub& hub = SystemHub::Instance();
-    if (ButtonPressedOrRepeating(kButtonDown)) {
-        hub.PlaySe(kSeCursor);
-        MoveDown(n);
-    } else if (ButtonPressedOrRepeating(kButtonUp)) {
-        hub.PlaySe(kSeCursor);
-        MoveUp(n);
-    } else if (ButtonPressedOrRepeating(kButtonRight)) {
-        hub.PlaySe(kSeCursor);
-        MoveRight(n);
-    } else if (ButtonPressedOrRepeating(kButtonLeft)) {
-        hub.PlaySe(kSeCursor);
-        MoveLeft(n);
-    } else if ((ButtonPressed(kButtonDecide) || ButtonPressed(kButtonStart)) && frameCounter_ != 0) {
+    const struct {
+        int32_t button;
+        menu::ItemKey key;
+    } moves[] = {{kButtonDown, menu::ItemKey::Down}, {kButtonUp, menu::ItemKey::Up},
+                 {kButtonRight, menu::ItemKey::Right}, {kButtonLeft, menu::ItemKey::Left}};
+    bool moved = false;
+    for (const auto& m : moves) {
+        if (ButtonPressedOrRepeating(m.button)) {
+            hub.PlaySe(kSeCursor);
+            Move(m.key, n);
+            moved = true;
+            break;
+        }
+    }
+    if (!moved && (ButtonPressed(kButtonDecide) || ButtonPressed(kButtonStart)) && frameCounter_ != 0) {
         // The item at the page and row itself: a row index could equal another item's id. A row without an
         // item (no items at all, or a page left beyond a shorter list) uses nothing.
         ItemBase* item = nullptr;
-        inventory.GetUsableAt(Position().page + Position().cursor, item);
+        inventory.GetUsableAt(Position().top + Position().cell, item);
         if (item) {
             hub.PlaySe(kSeDecide);
             result_ = item->GetId();
@@ -235,13 +165,13 @@ void BattleItemList::Update() {
         }
     }
     // Without items there is nothing to point at but the first row.
-    if (n <= 0) Position() = ListPosition();
+    if (n <= 0) Position() = menu::ItemCursorPosition();
     if (cursor_) {
-        const int32_t o = Position().page;
+        const int32_t o = Position().top;
         const int32_t up = o == 0 ? 0 : ArrowOn(cursor_->GetUpArrow());
         const int32_t down = o + kRows >= n ? 0 : ArrowOn(cursor_->GetDownArrow());
         cursor_->SetArrowCounters(up, down);
-        cursor_->SetPositions(rows_, Position().cursor, cursor_->GetOffset());
+        cursor_->SetPositions(rows_, Position().cell, cursor_->GetOffset());
     }
     ShowRows(n);
     if (ButtonPressed(kButtonCancel) && frameCounter_ != 0) {
@@ -257,7 +187,7 @@ void BattleItemList::ShowRows(int32_t n) {
     const ListResources& r = Resources();
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
     const Inventory& inventory = Inventory::Instance();
-    const int32_t o = Position().page, c = Position().cursor;
+    const int32_t o = Position().top, c = Position().cell;
     const ItemBase* described = nullptr;  // the item under the cursor
     for (int32_t i = 0; i < kRows; ++i) {
         ItemBase* item = nullptr;

@@ -13,6 +13,9 @@
 namespace palvo {
 class CursorParts;
 }
+namespace palvo::menu {
+enum class ItemKey;
+}
 
 namespace palvo::battle {
 
@@ -54,13 +57,9 @@ public:
 private:
     // The 20 row places, the texts' places and the panel's place.
     void Layout();
-    // The moves of the four directions; n is the number of usable items.
-    void MoveDown(int32_t n);
-    void MoveUp(int32_t n);
-    void MoveRight(int32_t n);
-    void MoveLeft(int32_t n);
-    // The last page shown from the top-left item (up or left on the first page of a list longer than a page).
-    void JumpToLastPage(int32_t n);
+    // One move of the cursor by the key over n usable items (the camp menu's arithmetic), with the scroll arrows'
+    // pulses.
+    void Move(menu::ItemKey key, int32_t n);
     void ShowRows(int32_t n);
 
     int32_t frameCounter_ = 0;

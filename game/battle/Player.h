@@ -147,6 +147,8 @@ public:
     bool IsFullPower() const { return fullPower_; }
     // The steps in the order the attacks of a turn use them (inspection; i 0..2).
     const AttackStepOf<Player>& GetAttackStep(int32_t i) const { return steps_[i]; }
+    // The step the current (or last) attack runs: 0..2 (inspection).
+    int32_t currentStep() const { return currentStep_; }
 
     // The step-back velocity of party slot 0..3: (3, 0, 0), (3, 0, 1), (3, 0, -1), (0, 0, 0); zero for any
     // other slot (a member not in the party).

@@ -11,6 +11,9 @@ constexpr const char* kEffect = "eff_fenna_shot";
 
 void FennaShot1Bullet::LoadResources() { kovolib::EffectPlayer::Instance().Preload(kEffect); }
 
-void FennaShot1Bullet::Init() { InitEffectShot(kEffect); }
+void FennaShot1Bullet::Init() {
+    InitEffectShot(kEffect, 1, 7);
+    speed_ = 3.0f;
+}
 
 }  // namespace palvo::battle

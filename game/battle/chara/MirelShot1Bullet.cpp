@@ -14,7 +14,8 @@ constexpr const char* kEffect = "eff_mirel_shot";
 void MirelShot1Bullet::LoadResources() { kovolib::EffectPlayer::Instance().Preload(kEffect); }
 
 void MirelShot1Bullet::Init() {
-    InitEffectShot(kEffect);
+    InitEffectShot(kEffect, 1, 7);
+    speed_ = 3.0f;
     if (const kovolib::Object* owner = GetOwner()) position_.y += owner->GetHitRadius();
 }
 

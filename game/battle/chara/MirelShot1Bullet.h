@@ -1,13 +1,16 @@
 #pragma once
 // Mirel's shot, fired by her shooting dolls and by her familiar: an effect shot ("eff_mirel_shot") that starts
 // at 3 and speeds up to 15. Pool of 50. Main thread only.
-#include "game/battle/chara/PartyEffectShot.h"
+#include "game/battle/chara/EffectShot.h"
 
 namespace palvo::battle {
 
-class MirelShot1Bullet final : public PartyEffectShot {
+class MirelShot1Bullet final : public EffectShot {
 public:
     static constexpr int32_t kPoolSize = 50;
+
+    // An effect listed with the player; the orthographic camera's hit centre.
+    MirelShot1Bullet() : EffectShot(Listing::kListed, Projection::kOrthographic) {}
 
     // Preloads the effect.
     static void LoadResources();

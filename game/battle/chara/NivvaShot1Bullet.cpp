@@ -20,7 +20,7 @@ void NivvaShot1Bullet::Init() {
 }
 
 void NivvaShot1Bullet::Fly() {
-    speed_ = std::fmin(speed_ * 1.1f, 15.0f);
+    speed_ = std::fmin(speed_ * 1.1f, kTopSpeed);
     velocity_ = velocity_.Normalized() * speed_;
     position_ += velocity_ + drift_;
     PlaceEffect(0.0f);

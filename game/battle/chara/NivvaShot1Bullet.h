@@ -10,6 +10,9 @@ class NivvaShot1Bullet final : public EffectShot {
 public:
     static constexpr int32_t kPoolSize = 50;
 
+    // An owned effect; the perspective camera's hit centre.
+    NivvaShot1Bullet() : EffectShot(Listing::kOwned, Projection::kPerspective) {}
+
     // Preloads the effect.
     static void LoadResources();
     static void ReleaseResources() {}

@@ -12,12 +12,11 @@ public:
     static void LoadResources();
     static void ReleaseResources() {}
 
+    // An owned effect; the perspective camera's hit centre.
+    OssiaShot() : EffectShot(Listing::kOwned, Projection::kPerspective) {}
+
     // Radius 10, speed 2, hit effect 1, sound 7, its effect.
     void Init() override;
-
-protected:
-    // a := the angle of (velocity x, velocity y); the effect placed turned by a + pi; draw rotation a in degrees.
-    void AlignToFlight();
 };
 
 }  // namespace palvo::battle

@@ -37,15 +37,15 @@ void PimbaShot1Bullet::Fly() {
             return;
         }
     }
-    if (effect_) {
+    if (kovolib::BMEffect* e = effect()) {
         // Turned to its heading on the floor, then pitched along its flight.
         const kovolib::Vec3 floor = kovolib::Vec3(velocity_.x, 0.0f, velocity_.z).Normalized();
         const kovolib::Vec2 rise = kovolib::Vec2(velocity_.x, velocity_.y).Normalized();
-        effect_->RotateY(kovolib::Vec2(floor.x, -floor.z).Angle());
-        effect_->RotateZ(rise.Angle());
-        effect_->Scale(scale_);
-        effect_->Translate(position_);
-        effect_->ApplyTransform();
+        e->RotateY(kovolib::Vec2(floor.x, -floor.z).Angle());
+        e->RotateZ(rise.Angle());
+        e->Scale(scale_);
+        e->Translate(position_);
+        e->ApplyTransform();
     }
     KillOutsideSquare();
 }

@@ -12,6 +12,9 @@ public:
     static constexpr int32_t kPoolSize = 50;
     static constexpr int32_t kBounces = 5;
 
+    // An owned effect; the perspective camera's hit centre.
+    PimbaShot1Bullet() : EffectShot(Listing::kOwned, Projection::kPerspective) {}
+
     // Preloads the effect.
     static void LoadResources();
     static void ReleaseResources() {}

@@ -379,9 +379,13 @@ TEST_F(SaveDataTest, WhatIsNotASaveIsRefusedAndLeavesTheGameAsItWas) {
     const Bytes before = GameState();
     std::filesystem::create_directory("savedata/save012.dat");
     PutFile(13, Bytes());
+    errors_.Clear();
     saves.ScanFiles();
     EXPECT_FALSE(saves.GetRecord(12).valid);
     EXPECT_FALSE(saves.GetRecord(13).valid);
+    // An empty file is a save cut short, not one of another version.
+    EXPECT_TRUE(Reported("14番目のセーブデータが壊れています。読み込みに失敗しました。"));
+    EXPECT_FALSE(Reported("14番目のセーブデータのバージョンが一致しません。読み込みに失敗しました。"));
     EXPECT_FALSE(saves.LoadSlot(11));
     EXPECT_TRUE(link_.calls.empty());
     EXPECT_TRUE(GameState() == before);

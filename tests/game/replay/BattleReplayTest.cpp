@@ -32,6 +32,15 @@ struct ReplayCase {
                            // turn: the party's cards need the party)
     int32_t items = 0;     // at least this many items used from the battle menu
     int32_t casters = 0;   // at least this many different members among the casters
+    // What the later replays are kept for (each at least):
+    int32_t attacksBetweenCards = 0;  // the enemy's ordinary attacks between its first card dodged and its last
+    int32_t thirdSteps = 0;           // members' attacks that entered their third step
+    int32_t lasers = 0;               // Briss's lasers fired
+    int32_t tigers = 0;               // Pimba's tigers that caught an enemy
+    int32_t bitBursts = 0;            // bursts of Skarvel's bits
+    float stageFogFar = 0.0f;         // not 0: a stage stood under the battle and read an environment with this
+                                      // fog's end; its background went fully dark behind a card, with its front
+                                      // layer hidden then and shown otherwise
 };
 
 const ReplayCase kReplays[] = {
@@ -52,8 +61,20 @@ const ReplayCase kReplays[] = {
     {"orlen_kalda", palvo::kSceneField, false, 2},
     {"orlen_drusa", palvo::kSceneField, false, 1},
     {"orlen_skarvel", palvo::kSceneField, false, 2},
-    {"orlen_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
-    {"orlen_fenna_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
+    // Quilla's and Nivva's third weapons give three attacks a turn: each reaches the third step.
+    {.name = "orlen_party_drusa", .scene = palvo::kSceneField, .rewarded = false, .dodges = 1, .spells = 2,
+     .items = 1, .casters = 2, .thirdSteps = 1},
+    {.name = "orlen_fenna_party_drusa", .scene = palvo::kSceneField, .rewarded = false, .dodges = 1, .spells = 2,
+     .items = 1, .casters = 2, .thirdSteps = 1},
+    {.name = "orlen_vessa_charge", .scene = palvo::kSceneField, .rewarded = false, .thirdSteps = 1},
+    {.name = "orlen_pimba_kelva", .scene = palvo::kSceneField, .rewarded = false, .tigers = 1},
+    {.name = "orlen_kalda_between_cards", .scene = palvo::kSceneField, .rewarded = false, .dodges = 2,
+     .attacksBetweenCards = 1},
+    {.name = "orlen_skarvel_bits", .scene = palvo::kSceneField, .rewarded = false, .dodges = 2,
+     .attacksBetweenCards = 1, .bitBursts = 1},
+    {.name = "orlen_vessa_briss_laser", .scene = palvo::kSceneField, .rewarded = false, .lasers = 1},
+    {.name = "orlen_drusa_forest", .scene = palvo::kSceneField, .rewarded = false, .dodges = 1,
+     .stageFogFar = 2600.0f},
 };
 
 std::string ReplayPath(const char* name) {
@@ -144,6 +165,18 @@ TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     EXPECT_GE(second.spells, c.spells);
     EXPECT_GE(second.itemsUsed, c.items);
     EXPECT_GE(second.casters.size(), static_cast<size_t>(c.casters));
+    EXPECT_GE(second.attacksBetweenCards, c.attacksBetweenCards);
+    EXPECT_GE(second.thirdSteps, c.thirdSteps);
+    EXPECT_GE(second.lasers, c.lasers);
+    EXPECT_GE(second.tigerHolds, c.tigers);
+    EXPECT_GE(second.bitBursts, c.bitBursts);
+    if (c.stageFogFar > 0.0f) {
+        EXPECT_TRUE(second.stage);
+        EXPECT_FLOAT_EQ(second.stageFogFar, c.stageFogFar);
+        EXPECT_GT(second.darkFrames, 0);
+        EXPECT_GT(second.frontHiddenFrames, 0);
+        EXPECT_GT(second.frontFrames, 0);
+    }
     EXPECT_TRUE(errors_.reports().empty());
 }
 

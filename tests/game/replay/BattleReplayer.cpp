@@ -3,16 +3,27 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
+#include "engine/assets/ArchiveManager.h"
 #include "engine/base/Random.h"
+#include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemConfig.h"
+#include "game/action/ActionObject.h"
+#include "game/battle/BattleClassTable.h"
+#include "game/battle/BattleField.h"
 #include "game/battle/BattleItemList.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
+#include "game/battle/BattleScene.h"
 #include "game/battle/BattleState.h"
 #include "game/battle/BattleUnit.h"
+#include "game/battle/Player.h"
+#include "game/battle/chara/BrissShot1Laser.h"
+#include "game/battle/chara/PimbaShot2Bullet.h"
+#include "game/battle/chara/SkarvelBit.h"
 #include "game/data/GameFlags.h"
 #include "game/data/Inventory.h"
 #include "game/data/PartyData.h"
@@ -47,6 +58,89 @@ public:
 
 private:
     uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+// The archive of the place the battle is fought in, loaded as the battle scene starts (before its stage).
+std::string& PlaceArchive() {
+    static std::string path;
+    return path;
+}
+
+void RegisterWithPlaceArchive() {
+    if (!PlaceArchive().empty()) {
+        kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
+        archives.Unload(palvo::action::kFieldArchiveSlot);
+        if (!archives.Load(PlaceArchive(), palvo::action::kFieldArchiveSlot))
+            kovolib::SystemLog::Instance().Printf("BattleReplayer Error::%s did not load", PlaceArchive().c_str());
+    }
+    palvo::battle::RegisterBattleClasses();
+}
+
+// The live objects of class T that were not there the frame before (`seen` holds last frame's and is updated).
+template <class T>
+int32_t CountNew(std::unordered_set<const T*>* seen, bool (*counts)(const T&) = nullptr) {
+    std::unordered_set<const T*> now;
+    int32_t fresh = 0;
+    const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+    for (const kovolib::ObjectEntry* e = objects.Head().updateNext; e && e != &objects.Tail(); e = e->updateNext) {
+        const T* o = dynamic_cast<const T*>(e->object);
+        if (!o || (counts && !counts(*o))) continue;
+        now.insert(o);
+        fresh += !seen->count(o);
+    }
+    *seen = std::move(now);
+    return fresh;
+}
+
+// What the run counts beyond the battle's state: the battle's features a replay is kept for.
+class FeatureCounter {
+public:
+    // The counts that need the whole battle.
+    void End(ReplayRun* run) const {
+        for (int32_t d : attackDodges_) run->attacksBetweenCards += d > 0 && d < run->dodges;
+    }
+    void Frame(const palvo::battle::BattleObject* battle, ReplayRun* run) {
+        using palvo::battle::BattleUnit;
+        using State = palvo::battle::BattleObject::State;
+        run->lasers += CountNew(&lasers_);
+        run->tigers += CountNew(&tigers_);
+        run->tigerHolds += CountNew<palvo::battle::PimbaShot2Bullet>(
+            &holds_, [](const palvo::battle::PimbaShot2Bullet& t) { return t.IsHolding(); });
+        CountNew<palvo::battle::SkarvelBit>(&busy_, [](const palvo::battle::SkarvelBit& b) { return !b.IsIdle(); });
+        const bool bursting = !busy_.empty();
+        run->bitBursts += bursting && !bursting_;
+        bursting_ = bursting;
+        if (!battle) return;
+        const State now = battle->state();
+        if (now == State::WaitEnemyAttack && state_ != State::WaitEnemyAttack) {
+            ++run->enemyAttacks;
+            attackDodges_.push_back(run->dodges);
+        }
+        state_ = now;
+        for (int32_t slot = 0; slot < palvo::battle::kPartySlots; ++slot) {
+            const auto* member = dynamic_cast<const palvo::battle::Player*>(battle->GetPartyUnit(slot));
+            const bool third =
+                member && member->IsInState(&BattleUnit::StateAttacking) && member->currentStep() == 2;
+            run->thirdSteps += third && !third_[slot];
+            third_[slot] = third;
+        }
+        if (const palvo::battle::BattleField* field = battle->GetBattleField()) {
+            run->stage = true;
+            run->stageFogFar = field->GetEnvironment().fogFar;
+            run->darkFrames += field->GetDarkeningLevel() == 1.0f;
+            if (const kovolib::Object* front = field->GetFront())
+                ++((front->GetFlags() & palvo::kGroupHide) ? run->frontHiddenFrames : run->frontFrames);
+        }
+    }
+
+private:
+    std::unordered_set<const palvo::battle::BrissShot1Laser*> lasers_;
+    std::unordered_set<const palvo::battle::PimbaShot2Bullet*> tigers_, holds_;
+    std::unordered_set<const palvo::battle::SkarvelBit*> busy_;
+    bool bursting_ = false;
+    palvo::battle::BattleObject::State state_ = palvo::battle::BattleObject::State::Halt;
+    bool third_[palvo::battle::kPartySlots] = {};
+    std::vector<int32_t> attackDodges_;  // the cards dodged before each ordinary attack of the enemies
 };
 
 std::string Format(const char* format, auto... args) {
@@ -85,7 +179,13 @@ void BattleReplayer::Begin(const Replay& replay) {
     }
     player.SetEncounterType(replay.encounter);
     player.SetMapNo(replay.map);
+    // The field leaves its place's archive loaded for the battle, which draws its stage from it. The slot is the
+    // one the title's archive leaves with the title, so the archive goes in as the battle scene starts.
+    const char* archive = palvo::action::GetFieldArchivePath(replay.map);
+    PlaceArchive() = archive ? archive : "";
+    palvo::battle::Battle::setClassRegistrationForTest(&RegisterWithPlaceArchive);
     palvo::battle::BattleState::Instance().Reset();
+    palvo::battle::BattleState::Instance().SetBattleBGEnvFile(replay.envFile.c_str());
     // The item list keeps its place for the program's whole run: a replay starts it where a new run does.
     palvo::battle::BattleItemList::resetPositionForTest();
     kovolib::SeedAllRandom(replay.seed);
@@ -179,6 +279,7 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
     int32_t ownedBefore = run.start.items;
     const int32_t last = stopAt >= 0 && stopAt < replay.limit ? stopAt : replay.limit;
     bool entered = false;
+    FeatureCounter features;
     // Asked by the game between the frame's update and its draw: a frame that changed the scene or the battle's
     // state is shown, and every drawInterval-th frame besides.
     int32_t frame = 0;
@@ -201,6 +302,7 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
             run.inputs.push_back(held);
         run.running = Step(held);
         run.frameHashes.push_back(FrameHash());
+        features.Frame(palvo::battle::CurrentBattle(), &run);
         if (const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle()) {
             const State now = battle->state();
             run.dodges += now == State::Dodge && before != State::Dodge;
@@ -228,6 +330,8 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
         entered = entered || inBattle;
     }
     game_.setDrawGate(nullptr);
+    palvo::battle::Battle::setClassRegistrationForTest(nullptr);
+    features.End(&run);
     run.end = EndState();
     run.finish = Count();
     return run;

@@ -1,13 +1,14 @@
 #pragma once
 // Plays a replay (or records one from a policy) on a started game: lays out the state a field encounter leaves
-// (party and records at their levels, the enemies and levels in PlayerState, the map, the encounter type, a new
-// game's inventory and flags, the battle item list's place), seeds both generators, switches to the battle scene and runs the game's own
-// frames (20 ms of the manual clock each) with the held buttons and stick set on the fake keyboard through the
-// game's fixed key table, until the battle scene has been left or the replay's frame limit is reached. Every
-// frame runs the game's update and its draw code, but only every replay.drawInterval-th frame and every frame
-// whose update changed the battle's state or the scene reaches the renderer's output (the software GL driver
-// would spend most of a replay's time on pictures nobody looks at). After each frame it hashes what a replay
-// must reproduce exactly. No test framework: the benchmarks use it too.
+// (party and records at their levels, the enemies and levels in PlayerState, the map and its place's archive,
+// the stage's environment file, the encounter type, a new game's inventory and flags, the battle item list's
+// place), seeds both generators, switches to the battle scene and runs the game's own frames (20 ms of the
+// manual clock each) with the held buttons and stick set on the fake keyboard through the game's fixed key
+// table, until the battle scene has been left or the replay's frame limit is reached. Every frame runs the
+// game's update and its draw code, but only every replay.drawInterval-th frame and every frame whose update
+// changed the battle's state or the scene reaches the renderer's output (the software GL driver would spend most
+// of a replay's time on pictures nobody looks at). After each frame it hashes what a replay must reproduce
+// exactly, and counts what the replays are kept for (see ReplayRun). No test framework: the benchmarks use it too.
 // Main thread; the game, the input backend and the clock must outlive the replayer.
 #include <cstdint>
 #include <string>
@@ -39,6 +40,18 @@ struct ReplayRun {
     int32_t spells = 0;                 // the party's spell cards (entries into the running card)
     std::vector<palvo::CHARA_ID> casters;  // the members who cast them, each once, in the order of their first
     int32_t itemsUsed = 0;              // items taken from the inventory during the battle (the falls of the total)
+    int32_t enemyAttacks = 0;           // the enemies' ordinary attacks (entries into the wait for one)
+    int32_t attacksBetweenCards = 0;    // of them, those begun after an enemy card was dodged and before its last
+    int32_t thirdSteps = 0;             // members' attacks that entered their third step (the third of a turn)
+    int32_t lasers = 0;                 // Briss's lasers fired
+    int32_t tigers = 0;                 // Pimba's tigers released
+    int32_t tigerHolds = 0;             // of them, those that caught an enemy
+    int32_t bitBursts = 0;              // bursts of Skarvel's bits (from all of them idle to one firing)
+    bool stage = false;                 // a stage stood under the battle
+    float stageFogFar = 0.0f;           // its fog's far distance, as the environment it read gave it
+    int32_t darkFrames = 0;             // frames the stage's background was fully dark behind a spell card
+    int32_t frontFrames = 0;            // frames the stage's front layer was there and shown
+    int32_t frontHiddenFrames = 0;      // frames it was there and hidden (the background fully dark)
     int32_t heaviestFrame = -1;         // the frame that ended with the most objects, and their count
     uint32_t heaviestObjects = 0;
     std::vector<int32_t> drawnFrames;   // the frames whose pictures reached the renderer, in order

@@ -150,6 +150,11 @@ bool ParseLine(const std::string& line, Replay* r, std::string* why) {
         *why = "policy expects a name";
         return false;
     }
+    if (word == "env") {
+        if (in >> r->envFile) return true;
+        *why = "env expects a file name";
+        return false;
+    }
     bool ok = false;
     if (word == "map") ok = static_cast<bool>(in >> r->map);
     else if (word == "seed") ok = static_cast<bool>(in >> r->seed);

@@ -16,6 +16,9 @@
 //   enemy FUZZBALL 3       enemy name and level (slots in order; at most 4)
 //   encounter normal       normal, enemyfirst, surprise or ambush
 //   map 2                  the map the battle's stage is drawn for
+//   env data/field/forest/battle_env.dat
+//                          the stage's environment file, as a map script names it (left out: none, and a stage
+//                          keeps its built-in lighting)
 //   seed 1                 both generators' seed at the battle's start
 //   policy fight           the scripted policy a recording plays (see ReplayPolicy.h)
 //   limit 6000             frames after which a battle that has not left its scene fails
@@ -60,6 +63,7 @@ struct Replay {
     std::vector<ReplayFighter> party, enemies;
     int32_t encounter = 1;
     int32_t map = 2;
+    std::string envFile;
     uint32_t seed = 1;
     std::string policy = "fight";
     int32_t limit = 6000;

@@ -60,5 +60,18 @@ TEST(ReplayFile, DrawsEveryTenthFrameUnlessTheReplaySaysOtherwise) {
     }
 }
 
+TEST(ReplayFile, NamesTheStagesEnvironmentFileOnlyWhenItSaysOne) {
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(ParseReplay("party ORLEN 12\nmap 3\n", &r, &error)) << error;
+    EXPECT_EQ(r.envFile, "");
+    const std::string text = "party ORLEN 12\nmap 3\nenv data/field/forest/battle_env.dat\n";
+    ASSERT_TRUE(ParseReplay(text, &r, &error)) << error;
+    EXPECT_EQ(r.envFile, "data/field/forest/battle_env.dat");
+    EXPECT_EQ(WriteReplay(r), text);
+    EXPECT_FALSE(ParseReplay("env", &r, &error));
+    EXPECT_EQ(error, "line 1: env expects a file name");
+}
+
 }  // namespace
 }  // namespace replaytest
