@@ -54,14 +54,15 @@ int Py(float y, float centreY, int height) { return static_cast<int>(centreY + h
 Canvas MenuTop() {
     Canvas c(1024, 1024, kClear);
     Sky(c, 0, 600);
-    // the band behind the seven entry labels (x -256..136, y 146..274)
-    Box(c, Px(-262), Py(278, 0, 600), 404, 140, kPaperDark);
-    // the money, VP and play-time box: numbers end at x 277, the time starts at x 230
+    // the band behind the seven entry labels (x -256..136, from y 274 down): it ends at y 166, above the member
+    // panels' boxes (from y 163 down), which are drawn over it
+    Box(c, Px(-262), Py(278, 0, 600), 404, 112, kPaperDark);
+    // the money, VP and play-time box. The numbers end at x 277 and stand on y 225 (money) and 205 (VP), digits
+    // of scale 12 about 16 high; the play time's letters stand on y 180, the label of each row beside it
     Box(c, Px(140), Py(250, 0, 600), 250, 90);
-    Label(c, Px(292), Py(236, 0, 600), "円", 18);
-    c.Text(Px(296), Py(213, 0, 600), "VP", kInk, 2);
-    Label(c, Px(148), Py(234, 0, 600), "所持金", 16);
-    c.Text(Px(150), Py(211, 0, 600), "VP", kInk, 2);
+    Label(c, Px(148), Py(243, 0, 600), "所持金", 16);
+    Label(c, Px(288), Py(243, 0, 600), "円", 16);
+    Label(c, Px(148), Py(223, 0, 600), "VP", 16);
     return c;
 }
 
@@ -108,7 +109,8 @@ Canvas RegularStatus() {
     return c;
 }
 
-// One vertical label of 32 x 128 per entry, written downwards.
+// One vertical label of 32 x 128 per entry, written downwards from its top (drawn at y 274). The longest, five
+// characters, ends 105 pixels down (y 169), clear of the member panels drawn over the band's foot.
 Canvas MenuList() {
     static const char* const kEntries[] = {"アイテム", "装備", "ステータス", "隊列", "セーブ", "ロード", "オプション", "セーブ"};
     Canvas c(256, 128, kClear);
@@ -116,7 +118,7 @@ Canvas MenuList() {
         GlyphInk ink;
         ink.color = i == 7 ? 0xFF9A9A9Au : kInk;
         ink.bold = true;
-        DrawGlyphTextVertical(c, 32 * i + 16, 2, kEntries[i], 20, 23, ink);
+        DrawGlyphTextVertical(c, 32 * i + 16, 1, kEntries[i], 19, 21, ink);
     }
     return c;
 }
