@@ -151,8 +151,8 @@ Canvas MenuTopStatus() {
     Box(c, 2, 10, 360, 205);
     const auto px = [](float dx) { return static_cast<int>(256.0f + dx); };
     const auto py = [](float dy) { return static_cast<int>(128.0f - dy); };
-    c.Text(px(-150), py(100), "LV", kInk, 2);
-    c.Text(px(-150), py(65), "HP", kInk, 2);
+    Label(c, px(-150), py(100), "Lv", 16);
+    Label(c, px(-150), py(65), "HP", 16);
     c.Text(px(-52), py(65), "/", kInk, 2);
     Label(c, px(-160), py(10), "パワー", 16);
     Label(c, px(-160), py(-22), "次のLvまで", 16);

@@ -57,15 +57,20 @@ void Triangle(Canvas& canvas, int x, int y, int width, int height, bool up, uint
     }
 }
 
-// The cursor's arrows fill the left half (up above, down below, 64 x 32 each); the status page's smaller
+// The cursor's arrows fill the left half (up above, down below, 64 x 32 each); the equipment page's smaller
 // pair stands in the third and fourth quarter-columns of the top half.
 std::vector<uint8_t> ScrollArrows() {
     Canvas canvas(128, 64, kClear);
     const uint32_t arrow = 0xFFFFD040u;
     Triangle(canvas, 16, 4, 32, 24, true, arrow);
     Triangle(canvas, 16, 36, 32, 24, false, arrow);
-    Triangle(canvas, 68, 6, 24, 20, true, arrow);
-    Triangle(canvas, 100, 6, 24, 20, false, arrow);
+    // The equipment page draws these 10 left of a change's first digit, whose stat stands right-aligned 25 left
+    // of that digit: 12 wide, outlined, they keep clear of both numbers.
+    const uint32_t edge = 0xFF503808u;
+    Triangle(canvas, 74, 8, 12, 16, true, edge);
+    Triangle(canvas, 76, 11, 8, 11, true, arrow);
+    Triangle(canvas, 106, 8, 12, 16, false, edge);
+    Triangle(canvas, 108, 10, 8, 11, false, arrow);
     return Bmp32(canvas);
 }
 
