@@ -99,15 +99,15 @@ void EquipmentObject::LoadResources() {
     r.pips[1].Load("data/game/interface/orlen_2.bmp", 16.0f, 16.0f, 0.0f, 1.0f, 0.0f, 1.0f);
     r.arrows[0].Load("data/game/interface/scroll_arrow.bmp", 16.0f, 16.0f, 0.5f, 0.75f, 0.0f, 0.5f);
     r.arrows[1].Cut(r.arrows[0].picture, 16.0f, 16.0f, 0.75f, 1.0f, 0.0f, 0.5f);
-    r.spellCard = NewMenuText(-230.0f, 95.0f, 18);
-    for (int32_t i = 0; i < kSlots; ++i) r.slots[i] = NewMenuText(-230.0f, kSlotPoints[i].y, 18);
+    r.spellCard = NewMenuText(-230.0f, 95.0f, kMenuTextHeight);
+    for (int32_t i = 0; i < kSlots; ++i) r.slots[i] = NewMenuText(-230.0f, kSlotPoints[i].y, kMenuTextHeight);
     for (int32_t row = 0; row < kRows; ++row) {
         const float y = 150.0f - 20.0f * static_cast<float>(row);
-        r.rowNames[row] = NewMenuText(50.0f, y, 18);
-        r.rowCounts[row] = NewMenuText(250.0f, y, 18);
+        r.rowNames[row] = NewMenuText(50.0f, y, kMenuTextHeight);
+        r.rowCounts[row] = NewMenuText(250.0f, y, kMenuTextHeight);
     }
     for (int32_t j = 0; j < kDescriptionLines; ++j)
-        r.description[j] = NewMenuText(-290.0f, -180.0f - 20.0f * static_cast<float>(j), 18);
+        r.description[j] = NewMenuText(-290.0f, -180.0f - 20.0f * static_cast<float>(j), kMenuTextHeight);
     CursorParts::LoadResources();
     NumberFontParts::LoadResources();
 }

@@ -48,7 +48,7 @@ void FormationObject::LoadResources() {
     r.labels[1].Cut(r.labels[0].picture, 128.0f, 16.0f, 0.0f, 1.0f, 0.625f, 0.75f);
     r.backdrop.Load("data/game/interface/regular_status.bmp", 400.0f, 256.0f, 0.0f, 800.0f / 1024.0f, 0.0f, 1.0f);
     r.dim.Load();
-    for (int32_t k = 0; k < kReserveRows; ++k) r.names[k] = NewMenuText(110.0f, 50.0f - 20.0f * static_cast<float>(k), 18);
+    for (int32_t k = 0; k < kReserveRows; ++k) r.names[k] = NewMenuText(110.0f, 50.0f - 20.0f * static_cast<float>(k), kMenuTextHeight);
     CursorParts::LoadResources();
     kovolib::ObjectManager::Instance().Reserve<FormationUnit>(kPartySlotCount);
 }

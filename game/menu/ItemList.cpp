@@ -44,13 +44,13 @@ void ItemList::LoadResources() {
     ListResources& r = Resources();
     for (int32_t row = 0; row < kItemCells / 2; ++row) {
         const float y = 180.0f - 25.0f * static_cast<float>(row);
-        r.names[2 * row] = NewMenuText(-220.0f, y, 20);
-        r.counts[2 * row] = NewMenuText(-40.0f, y, 20);
-        r.names[2 * row + 1] = NewMenuText(30.0f, y, 20);
-        r.counts[2 * row + 1] = NewMenuText(210.0f, y, 20);
+        r.names[2 * row] = NewMenuText(-220.0f, y, kMenuTextHeight);
+        r.counts[2 * row] = NewMenuText(-40.0f, y, kMenuTextHeight);
+        r.names[2 * row + 1] = NewMenuText(30.0f, y, kMenuTextHeight);
+        r.counts[2 * row + 1] = NewMenuText(210.0f, y, kMenuTextHeight);
     }
     for (int32_t j = 0; j < kDescriptionLines; ++j)
-        r.description[j] = NewMenuText(-230.0f, -170.0f - 20.0f * static_cast<float>(j), 18);
+        r.description[j] = NewMenuText(-230.0f, -170.0f - 20.0f * static_cast<float>(j), kMenuTextHeight);
     r.frame.Load("data/game/interface/menu_item_seve.bmp", 512.0f, 256.0f, 0.0f, 1.0f, 0.0f, 0.5f);
     r.dim.Load();
     CursorParts::LoadResources();

@@ -31,6 +31,10 @@ struct SheetQuad {
 void PointSampling();
 void LinearSampling();
 
+// The font height of the camp screens' names, counts and descriptions. Texts are drawn at half their font
+// height: letters 14 pixels high, readable at 800 x 600 and within rows 20 apart.
+constexpr int32_t kMenuTextHeight = 28;
+
 // A new black text without shadow, of the height, at the point (the load hooks make them).
 kovolib::FONT_ID NewMenuText(float x, float y, int32_t height);
 // The text shown as it is (never a format).

@@ -40,6 +40,9 @@ const kovolib::Vec2 kEntryPoints[MenuObject::kEntries] = {{-240.0f, 220.0f}, {-1
 const kovolib::Vec2 kStatusPoints[MenuObject::kStatusButtons] = {{-260.0f, 210.0f}, {-130.0f, 210.0f},
                                                                  {50.0f, 210.0f}};
 const float kTabX[MenuObject::kStatusButtons] = {-140.0f, -10.0f, 170.0f};
+// Texts are drawn at half their font height: 32 gives letters 16 pixels high, as large as the money and VP
+// digits above the play time.
+constexpr int32_t kPlayTimeFontHeight = 32;
 
 struct MenuResources {
     SheetQuad backdrop;
@@ -75,7 +78,7 @@ void MenuObject::LoadResources() {
     for (int32_t i = 1; i < kStatusButtons; ++i)
         r.tabs[i].Cut(r.tabs[0].picture, 128.0f, 16.0f, 0.0f, 1.0f, 0.125f * static_cast<float>(i),
                       0.125f * static_cast<float>(i + 1));
-    r.playTime = NewMenuText(230.0f, 180.0f, 20);
+    r.playTime = NewMenuText(230.0f, 180.0f, kPlayTimeFontHeight);
     PartyData::Instance().LoadMemberGraphics();
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
     objects.Reserve<RegularUnit>(8);

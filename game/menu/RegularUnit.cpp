@@ -50,7 +50,7 @@ void RegularUnit::Init() {
         number = new NumberFontParts();
         number->SetColor(5);
     }
-    if (livesFont_ <= 0) livesFont_ = NewMenuText(0.0f, 0.0f, 18);
+    if (livesFont_ <= 0) livesFont_ = NewMenuText(0.0f, 0.0f, kMenuTextHeight);
     lives_.clear();
     SetMenuText(livesFont_, lives_);
     SetVelocity(kovolib::Vec3());

@@ -52,8 +52,8 @@ void StatusUnit::LoadResources() {
         r.orderLabels[i].Cut(r.orderLabels[0].picture, 64.0f, 16.0f, 0.0f, 1.0f, 0.125f * static_cast<float>(i),
                              0.125f * static_cast<float>(i + 1));
     for (int32_t i = 0; i < kTexts; ++i)
-        r.texts[i] = NewMenuText(kTextPlaces[i].x, kTextPlaces[i].y, i == 0 ? 40 : 18);
-    for (kovolib::FONT_ID& font : r.bonuses) font = NewMenuText(0.0f, 0.0f, 18);
+        r.texts[i] = NewMenuText(kTextPlaces[i].x, kTextPlaces[i].y, i == 0 ? 40 : kMenuTextHeight);
+    for (kovolib::FONT_ID& font : r.bonuses) font = NewMenuText(0.0f, 0.0f, kMenuTextHeight);
     NumberFontParts::LoadResources();
 }
 

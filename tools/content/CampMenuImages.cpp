@@ -54,46 +54,55 @@ int Py(float y, float centreY, int height) { return static_cast<int>(centreY + h
 Canvas MenuTop() {
     Canvas c(1024, 1024, kClear);
     Sky(c, 0, 600);
-    // the band behind the seven entry labels (x -256..136, y 146..274)
-    Box(c, Px(-262), Py(278, 0, 600), 404, 140, kPaperDark);
-    // the money, VP and play-time box: numbers end at x 277, the time starts at x 230
+    // the band behind the seven entry labels (x -256..136, from y 274 down): it ends at y 166, above the member
+    // panels' boxes (from y 163 down), which are drawn over it
+    Box(c, Px(-262), Py(278, 0, 600), 404, 112, kPaperDark);
+    // the money, VP and play-time box. The numbers end at x 277 and stand on y 225 (money) and 205 (VP), digits
+    // of scale 12 about 16 high; the play time's letters stand on y 180, the label of each row beside it
     Box(c, Px(140), Py(250, 0, 600), 250, 90);
-    Label(c, Px(292), Py(236, 0, 600), "円", 18);
-    c.Text(Px(296), Py(213, 0, 600), "VP", kInk, 2);
-    Label(c, Px(148), Py(234, 0, 600), "所持金", 16);
-    c.Text(Px(150), Py(211, 0, 600), "VP", kInk, 2);
+    Label(c, Px(148), Py(243, 0, 600), "所持金", 16);
+    Label(c, Px(288), Py(243, 0, 600), "円", 16);
+    Label(c, Px(148), Py(223, 0, 600), "VP", 16);
     return c;
 }
 
 // Upper half: the equipment page (drawn centred at (0, -50)); lower half: the status page (centred at 0, 0).
+// Numbers stand on their points: digits of scale 12 reach about 17 above, so each label sits beside the ink of
+// its number, not under its point.
 Canvas MenuStatus() {
     Canvas c(1024, 1024, kClear);
     const auto ey = [](float y) { return Py(y, -50.0f, 512); };
     Box(c, 4, 4, 792, 504);
-    Box(c, Px(-300), ey(132), 280, ey(-40) - ey(132), kPaperDark);  // spell card, weapon, accessories
-    Label(c, Px(-292), ey(127), "スペルカード・武器・アクセサリ", 13);
-    Box(c, Px(-300), ey(-50), 280, 55, kPaperDark);  // attack, int, power, defence
-    Label(c, Px(-295), ey(-54), "攻撃", 14);
-    Label(c, Px(-180), ey(-54), "知力", 14);
-    Label(c, Px(-295), ey(-77), "パワー", 14);
-    Label(c, Px(-180), ey(-77), "防御", 14);
+    // spell card, weapon, accessories; the heading at the box's right, clear of the member's figure at (-260, 100)
+    Box(c, Px(-300), ey(132), 280, ey(-36) - ey(132), kPaperDark);
+    const char* const heading = "スペルカード・武器・アクセサリ";
+    Label(c, Px(-28) - GlyphTextWidth(heading, 13), ey(127), heading, 13);
+    // attack, int, power, defence: numbers right-aligned at x -215 and -100 on y -65 and -88, the changes from
+    // x -190 and -75
+    Box(c, Px(-300), ey(-42), 280, ey(-107) - ey(-42), kPaperDark);
+    Label(c, Px(-295), ey(-49), "攻撃", 14);
+    Label(c, Px(-165), ey(-49), "知力", 14);
+    Label(c, Px(-295), ey(-72), "パワー", 14);
+    Label(c, Px(-165), ey(-72), "防御", 14);
     Box(c, Px(30), ey(205), 300, ey(-135) - ey(205), kPaperDark);  // candidates
-    Box(c, Px(-300), ey(-165), 600, 70, kPaperDark);                // description
-    Label(c, Px(-300), ey(-101), "ガード", 14);
+    Box(c, Px(-300), ey(-158), 600, 80, kPaperDark);  // description: lines standing on y -180, -200, -220
+    Label(c, Px(-300), ey(-113), "ガード", 14);                       // beside the guard icons on y -120
     // the status page
     const int top = 512;
     const auto sy = [top](float y) { return top + Py(y, 0.0f, 512); };
     Box(c, 4, top + 4, 792, 504);
-    Box(c, Px(-160), sy(150), 240, sy(20) - sy(150), kPaperDark);  // name, level, HP, lives
+    // name (standing on y 130, 20 high), level, HP and lives (on y 35)
+    Box(c, Px(-160), sy(156), 240, sy(28) - sy(156), kPaperDark);
     Label(c, Px(-157), sy(96), "Lv", 13);
     Label(c, Px(-157), sy(71), "HP", 13);
     c.Text(Px(-62), sy(72), "/", kInk, 2);
-    Box(c, Px(-230), sy(15), 220, sy(-110) - sy(15), kPaperDark);  // weapon and accessories
-    Box(c, Px(0), sy(10), 80, sy(-80) - sy(10), kPaperDark);        // attack, int, power, defence
-    Label(c, Px(4), sy(0), "攻撃", 14);
-    Label(c, Px(4), sy(-23), "知力", 14);
-    Label(c, Px(4), sy(-46), "パワー", 14);
-    Label(c, Px(4), sy(-69), "防御", 14);
+    Box(c, Px(-230), sy(22), 220, sy(-110) - sy(22), kPaperDark);  // weapon (on y 5) and accessories
+    // attack, int, power, defence: numbers right-aligned at x 65 standing on y 0, -23, -46 and -69
+    Box(c, Px(0), sy(22), 80, sy(-78) - sy(22), kPaperDark);
+    Label(c, Px(4), sy(16), "攻撃", 14);
+    Label(c, Px(4), sy(-7), "知力", 14);
+    Label(c, Px(4), sy(-30), "パワー", 14);
+    Label(c, Px(4), sy(-53), "防御", 14);
     return c;
 }
 
@@ -108,7 +117,8 @@ Canvas RegularStatus() {
     return c;
 }
 
-// One vertical label of 32 x 128 per entry, written downwards.
+// One vertical label of 32 x 128 per entry, written downwards from its top (drawn at y 274). The longest, five
+// characters, ends 105 pixels down (y 169), clear of the member panels drawn over the band's foot.
 Canvas MenuList() {
     static const char* const kEntries[] = {"アイテム", "装備", "ステータス", "隊列", "セーブ", "ロード", "オプション", "セーブ"};
     Canvas c(256, 128, kClear);
@@ -116,7 +126,7 @@ Canvas MenuList() {
         GlyphInk ink;
         ink.color = i == 7 ? 0xFF9A9A9Au : kInk;
         ink.bold = true;
-        DrawGlyphTextVertical(c, 32 * i + 16, 2, kEntries[i], 20, 23, ink);
+        DrawGlyphTextVertical(c, 32 * i + 16, 1, kEntries[i], 19, 21, ink);
     }
     return c;
 }
@@ -141,8 +151,8 @@ Canvas MenuTopStatus() {
     Box(c, 2, 10, 360, 205);
     const auto px = [](float dx) { return static_cast<int>(256.0f + dx); };
     const auto py = [](float dy) { return static_cast<int>(128.0f - dy); };
-    c.Text(px(-150), py(100), "LV", kInk, 2);
-    c.Text(px(-150), py(65), "HP", kInk, 2);
+    Label(c, px(-150), py(100), "Lv", 16);
+    Label(c, px(-150), py(65), "HP", 16);
     c.Text(px(-52), py(65), "/", kInk, 2);
     Label(c, px(-160), py(10), "パワー", 16);
     Label(c, px(-160), py(-22), "次のLvまで", 16);

@@ -8,6 +8,7 @@
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 #include "tools/DrawKit.h"
+#include "tools/content/GlyphCanvas.h"
 
 namespace datatool {
 namespace {
@@ -56,15 +57,20 @@ void Triangle(Canvas& canvas, int x, int y, int width, int height, bool up, uint
     }
 }
 
-// The cursor's arrows fill the left half (up above, down below, 64 x 32 each); the status page's smaller
+// The cursor's arrows fill the left half (up above, down below, 64 x 32 each); the equipment page's smaller
 // pair stands in the third and fourth quarter-columns of the top half.
 std::vector<uint8_t> ScrollArrows() {
     Canvas canvas(128, 64, kClear);
     const uint32_t arrow = 0xFFFFD040u;
     Triangle(canvas, 16, 4, 32, 24, true, arrow);
     Triangle(canvas, 16, 36, 32, 24, false, arrow);
-    Triangle(canvas, 68, 6, 24, 20, true, arrow);
-    Triangle(canvas, 100, 6, 24, 20, false, arrow);
+    // The equipment page draws these 10 left of a change's first digit, whose stat stands right-aligned 25 left
+    // of that digit: 12 wide, outlined, they keep clear of both numbers.
+    const uint32_t edge = 0xFF503808u;
+    Triangle(canvas, 74, 8, 12, 16, true, edge);
+    Triangle(canvas, 76, 11, 8, 11, true, arrow);
+    Triangle(canvas, 106, 8, 12, 16, false, edge);
+    Triangle(canvas, 108, 10, 8, 11, false, arrow);
     return Bmp32(canvas);
 }
 
@@ -83,26 +89,32 @@ constexpr DigitStyle kDigitStyles[] = {
     {"numberfont04", 0xFFFF90D0u, 0xFF500030u},
 };
 
-// Digit d of the 5 x 7 font stretched to 10 x 28 pixels at (x, y): narrow enough that digits drawn 0.9 of a
-// scale apart (45% of a cell) stand clear of each other.
-void TallDigit(Canvas& canvas, int x, int y, int d, uint32_t value) {
-    Canvas glyph(5, 7, 0);
-    glyph.Text(0, 0, std::string(1, static_cast<char>('0' + d)), 1);
-    for (int gy = 0; gy < 7; ++gy)
-        for (int gx = 0; gx < 5; ++gx)
-            if (glyph.Get(gx, gy) != 0) canvas.FillRect(x + gx * 2, y + gy * 4, 2, 4, value);
-}
+// The digits are the game's lettering, outlined, at a cell height whose ink (outline included) is at most 12
+// pixels wide and 20 high: digits drawn 0.9 of a scale apart stand 14.4 pixels of a cell apart, so a clear
+// column stays between neighbours even at scale 12, and rows of scale 12 drawn 20 apart (the camp menu's
+// money over its VP) keep a gap between them. A digit quad stands on its bottom centre, so the ink sits low in
+// its cell, its foot two pixels above the cell's.
+constexpr int kDigitHeight = 24;
+constexpr int kDigitFoot = 29;
 
-// A 4 x 4 grid of 32-pixel cells; digits 0 to 9 fill the first ten cells row by row, outlined.
+// A 4 x 4 grid of 32-pixel cells; digits 0 to 9 fill the first ten cells row by row, each centred across its
+// cell, all on one baseline.
 std::vector<uint8_t> DigitSheet(const DigitStyle& style) {
+    GlyphInk ink;
+    ink.color = style.ink;
+    ink.outline = style.outline;
+    // The lowest ink of any digit drawn with its cell's top at row 0 sets the baseline.
+    Canvas probe(32 * 10, 64, kClear);
+    for (int d = 0; d < 10; ++d)
+        DrawGlyphTextCentered(probe, 32 * d + 16, 0, std::string(1, static_cast<char>('0' + d)), kDigitHeight, ink);
+    int bottom = 0;
+    for (int y = 0; y < probe.height(); ++y)
+        for (int x = 0; x < probe.width(); ++x)
+            if ((probe.Get(x, y) >> 24) != 0) bottom = y;
     Canvas canvas(128, 128, kClear);
-    for (int d = 0; d < 10; ++d) {
-        const int x = (d % 4) * 32 + 11, y = (d / 4) * 32 + 2;
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy)
-                if (dx != 0 || dy != 0) TallDigit(canvas, x + dx, y + dy, d, style.outline);
-        TallDigit(canvas, x, y, d, style.ink);
-    }
+    for (int d = 0; d < 10; ++d)
+        DrawGlyphTextCentered(canvas, (d % 4) * 32 + 16, (d / 4) * 32 + kDigitFoot - bottom,
+                              std::string(1, static_cast<char>('0' + d)), kDigitHeight, ink);
     return Bmp32(canvas);
 }
 

@@ -52,18 +52,21 @@ Canvas MenuPicture() {
     static const char* const kEntries[] = {"買う", "売る", "やめる"};
     const float ys[] = {206.0f, 170.0f, 134.0f};
     for (int i = 0; i < 3; ++i) Label(c, Px(kMenu, -280.0f), Py(kMenu, ys[i] + 13.0f), kEntries[i], 26);
-    c.FillRect(8, Py(kMenu, -150.0f), 194, 70, kBand);
-    Label(c, Px(kMenu, -330.0f), Py(kMenu, -155.0f), "所持金", 18);
-    Label(c, Px(kMenu, -197.0f), Py(kMenu, -176.0f), "円", 22);
+    // The money's digits (size 18, right-aligned) stand on y -190 and reach about 23 up: the heading above
+    // them, the unit beside them.
+    c.FillRect(8, Py(kMenu, -140.0f), 194, 80, kBand);
+    Label(c, Px(kMenu, -330.0f), Py(kMenu, -143.0f), "所持金", 18);
+    Label(c, Px(kMenu, -197.0f), Py(kMenu, -166.0f), "円", 20);
     return c;
 }
 
-// The list window: ten rows from y 190 to -62 (names at x -100, prices from x 170), the description below.
-const Window kList = {-145.0f, -255.0f, 390.0f, 215.0f};
+// The list window: ten rows from y 190 to -62 (names at x -100, prices from x 170; each text stands on its row
+// and rises 20), the description below.
+const Window kList = {-145.0f, -255.0f, 390.0f, 222.0f};
 Canvas ListPicture() {
     Canvas c = Paper(kList);
-    for (int row = 1; row < 10; row += 2)
-        c.FillRect(8, Py(kList, 190.0f - 28.0f * row + 14.0f), 519, 26, 0xF0E4E0D0u);
+    static const float kRows[] = {190.0f, 162.0f, 134.0f, 106.0f, 78.0f, 50.0f, 22.0f, -4.0f, -34.0f, -62.0f};
+    for (int row = 1; row < 10; row += 2) c.FillRect(8, Py(kList, kRows[row] + 23.0f), 519, 26, 0xF0E4E0D0u);
     c.FillRect(8, Py(kList, -168.0f), 519, 80, kBand);
     return c;
 }
@@ -73,12 +76,13 @@ Canvas ListPicture() {
 const Window kQuantity = {-170.0f, -115.0f, 270.0f, 55.0f};
 Canvas QuantityPicture() {
     Canvas c = Paper(kQuantity);
-    Label(c, Px(kQuantity, -155.0f), Py(kQuantity, 25.0f), "所持金", 18);
-    Label(c, Px(kQuantity, -82.0f), Py(kQuantity, -19.0f), "×", 20);
-    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -28.0f), 14, 3, kInk);  // "="
-    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -35.0f), 14, 3, kInk);
-    c.FillRect(8, Py(kQuantity, -55.0f), 424, 3, kFrame);
-    Label(c, Px(kQuantity, -155.0f), Py(kQuantity, -69.0f), "取引後", 18);
+    // Digits of size 20 stand on their points and reach about 25 up: each label and sign beside their middle.
+    Label(c, Px(kQuantity, -155.0f), Py(kQuantity, 33.0f), "所持金", 18);
+    Label(c, Px(kQuantity, -82.0f), Py(kQuantity, -7.0f), "×", 20);
+    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -12.0f), 14, 3, kInk);  // "="
+    c.FillRect(Px(kQuantity, 30.0f), Py(kQuantity, -19.0f), 14, 3, kInk);
+    c.FillRect(8, Py(kQuantity, -43.0f), 424, 3, kFrame);  // between the total and the money after
+    Label(c, Px(kQuantity, -155.0f), Py(kQuantity, -58.0f), "取引後", 18);
     return c;
 }
 

@@ -1,4 +1,5 @@
-// The camp menu on the generated data: what it draws and how it closes, the status page's attack order, using
+// The camp menu on the generated data: what it draws and how it closes, its money, VP, play time and entry
+// labels read back clear of each other and inside their boxes, the status page's attack order, using
 // an item on the whole party, and the equipment screen (taking an accessory off with the menu key, putting one
 // on with its change shown and kept).
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/PartyData.h"
+#include "game/data/PlayerState.h"
 #include "game/menu/EquipmentObject.h"
 #include "game/menu/ItemList.h"
 #include "game/menu/ItemUserSelectObject.h"
@@ -94,6 +96,90 @@ TEST_F(CampMenuTest, TopScreenDrawsAndClosesBackToItsOwner) {
     EXPECT_NE(menu->GetFlags() & kovolib::kFlagDead, 0u);
     EXPECT_EQ(root->GetFlags() & kGroupCampMenu, 0u);
     EXPECT_NE(root->GetFade(), nullptr);
+}
+
+// The rows (first, last) and the runs of columns of a rectangle of the frame where a pixel passes the test.
+struct InkRuns {
+    int top = -1, bottom = -1;
+    std::vector<std::pair<int, int>> columns;
+};
+
+// Blue ink: the outline of the money and VP digits (colour 5) against the paper of the box.
+bool Blue(uint32_t p) { return static_cast<int>(p & 0xFF) > static_cast<int>(p >> 16 & 0xFF) + 60; }
+// Dark ink: the letters of the labels and of the play time (darker than the boxes' frames).
+bool Dark(uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 160; }
+
+TEST_F(CampMenuTest, MoneyVpLabelsAndPlayTimeReadClearlyInTheirBoxes) {
+    PlayerState::Instance().SetMoney(1234567);
+    PlayerState::Instance().SetPoints(98765);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    menu->EnableSave();  // the save label in ink too
+    Idle(1);
+    std::vector<uint32_t> frame(800 * 600);
+    ASSERT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, frame.data()));
+    const auto ink = [&](int x0, int y0, int x1, int y1, bool (*test)(uint32_t)) {
+        InkRuns runs;
+        bool inRun = false;
+        for (int x = x0; x < x1; ++x) {
+            bool any = false;
+            for (int y = y0; y < y1; ++y) {
+                if (!test(frame[static_cast<size_t>(y) * 800 + x])) continue;
+                any = true;
+                if (runs.top < 0 || y < runs.top) runs.top = y;
+                runs.bottom = y > runs.bottom ? y : runs.bottom;
+            }
+            if (any && !inRun) runs.columns.push_back({x, x});
+            if (any) runs.columns.back().second = x;
+            inRun = any;
+        }
+        return runs;
+    };
+    // Money at (277, 225) and VP at (277, 205), scale 12, right-aligned: digit i (from the last) centred at
+    // x 277 - 10.8 i, standing on its row (pixel rows 75 and 95): its ink within the 20 rows above.
+    struct Row {
+        const char* name;
+        int y;
+        std::string digits;
+    } rows[] = {{"money", 225, "1234567"}, {"VP", 205, "98765"}};
+    int rowBottom[2] = {}, rowTop[2] = {};
+    for (int r = 0; r < 2; ++r) {
+        const int foot = 300 - rows[r].y;
+        const InkRuns digits = ink(560, foot - 20, 700, foot + 1, Blue);
+        rowTop[r] = digits.top;
+        rowBottom[r] = digits.bottom;
+        // each digit apart from its neighbours, where its alignment puts it
+        const size_t n = rows[r].digits.size();
+        ASSERT_EQ(digits.columns.size(), n) << rows[r].name << " rows " << digits.top << ".." << digits.bottom;
+        for (size_t i = 0; i < n; ++i) {
+            const auto [left, right] = digits.columns[n - 1 - i];
+            EXPECT_NEAR((left + right) / 2.0, 400 + 277 - 10.8 * static_cast<double>(i), 2.5) << rows[r].name << i;
+            EXPECT_GE(right - left + 1, 4) << rows[r].name << i;
+        }
+        EXPECT_GE(digits.bottom - digits.top + 1, 12) << rows[r].name << ": digits as tall as letters";
+    }
+    EXPECT_LT(rowBottom[0], rowTop[1]) << "the money stands clear above the VP";
+    // The play time, at (230, 180): letters at least 12 high, inside the box (x 140..390, y 250..160), below the
+    // VP's digits.
+    const InkRuns time = ink(620, 96, 700, 150, Dark);  // its first letters and digits
+    ASSERT_FALSE(time.columns.empty());
+    EXPECT_GE(time.bottom - time.top + 1, 12);
+    EXPECT_GT(time.top, rowBottom[1]);
+    EXPECT_LT(time.bottom, 300 - 160 - 3);
+    EXPECT_LT(ink(620, 96, 790, 150, Dark).columns.back().second, 400 + 390 - 3) << "the time ends inside the box";
+    // The seven entry labels, 32 x 128 at (-240 + 60 i, 210): every character in the band, above the member panels
+    // (slot 0 at (-100, 45) reaches up to y 163, pixel row 137), with the band's frame between.
+    for (int i = 0; i < 7; ++i) {
+        const int x0 = 400 - 240 + 60 * i - 16;
+        const InkRuns label = ink(x0, 26, x0 + 32, 137, Dark);
+        ASSERT_GT(label.top, 26) << i;
+        EXPECT_LT(label.bottom, 300 - 163 - 3) << i;
+    }
+    // the five-character labels (status, options) show all five: ink down most of the band
+    for (int i : {2, 6}) {
+        const int x0 = 400 - 240 + 60 * i - 16;
+        const InkRuns label = ink(x0, 26, x0 + 32, 137, Dark);
+        EXPECT_GT(label.bottom - label.top, 90) << i;
+    }
 }
 
 TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {
