@@ -1,11 +1,20 @@
-// The sprite effects on an offscreen device: additive drawing adds the image to what lies behind it and leaves
-// the standing blend and alpha test as it found them; alpha-blended drawing covers; other modes draw nothing.
+// The effects on an offscreen device: additive drawing adds the image to what lies behind it and leaves the
+// standing blend and alpha test as it found them; alpha-blended drawing covers; other modes draw nothing. The
+// viewer's mesh effect shows nothing through its start delay, then its mesh in the 2D view where it is placed.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <memory>
+#include <utility>
+
+#include "engine/assets/SxFile.h"
 #include "engine/render/RenderManager.h"
+#include "engine/scene/ObjectManager.h"
 #include "game/object/AnimTextureStrip.h"
 #include "game/object/OriginalEffect.h"
+#include "game/object/ViewerAnim3DEffect.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/game/object/ObjectTestSupport.h"
 
 namespace {
 
@@ -15,8 +24,34 @@ constexpr uint32_t kImage = 0xFF402010u;
 class EffectDrawTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
-        Start({{"game/test/spark.bmp", rendertest::SolidBmp(kImage, 8, 8)}});
+        // A square mesh of half size 10 whose companion asks for a start delay of 3 and an offset of (10, 20).
+        kovolib::SxCompanion companion = kovolib::DefaultSxCompanion();
+        companion.words[6] = std::bit_cast<uint32_t>(10.0f);
+        companion.words[7] = std::bit_cast<uint32_t>(20.0f);
+        companion.words[9] = 3;
+        companion.frames.assign(3, {});
+        Start({{"game/test/spark.bmp", rendertest::SolidBmp(kImage, 8, 8)},
+               {"game/test/fx.sx", kovolib::WriteSx({rendertest::Square(0, 0, 0, 10, nullptr, 2)})},
+               {"game/test/fx.sxa", kovolib::WriteSxCompanion(companion)}});
         ASSERT_TRUE(renderer().ResetState());
+        kovolib::ObjectManager::Instance().Reset();
+    }
+    void TearDown() override {
+        kovolib::ObjectManager::Instance().ClearScene();
+        kovolib::ObjectManager::Instance().Reset();
+        RenderFixture::TearDown();
+    }
+    // The first and last column of the row that differ from the background ({-1, -1}: none), after drawing.
+    template <class Draw>
+    std::pair<int, int> Drawn(int row, Draw draw) {
+        device_.SetClearColor(kBehind);
+        EXPECT_TRUE(renderer().BeginFrame());
+        draw();
+        renderer().EndFrame();
+        std::pair<int, int> span{-1, -1};
+        for (int x = 0; x < 800; ++x)
+            if (!rendertest::Near(Pixel(x, row) | 0xFF000000u, kBehind, 8)) span = {span.first < 0 ? x : span.first, x};
+        return span;
     }
 };
 
@@ -49,6 +84,35 @@ TEST_F(EffectDrawTest, AdditiveAddsTheImageAlphaCoversAndOtherModesDrawNothing) 
         EXPECT_EQ(gl()->GetRenderState(platform::RS::DestBlend), platform::Blend::InvSrcAlpha) << "mode " << c.mode;
         EXPECT_EQ(gl()->GetRenderState(platform::RS::AlphaTestEnable), 1u) << "mode " << c.mode;
     }
+}
+
+// Made at its owner's (100, 50) with its own offset (0, -40) and scale 2: nothing after updates 1 to 3; after the
+// fourth the square, 40 wide, stands at the owner's place then plus the mesh's offset plus its own, (110, 30):
+// pixel (510, 270).
+TEST_F(EffectDrawTest, TheViewerMeshShowsAfterItsDelayAtItsOwnerPlusBothOffsetsScaled) {
+    auto& objects = kovolib::ObjectManager::Instance();
+    objects.Reserve<objecttest::Owner>(1);
+    objects.Reserve<palvo::viewer::ViewerAnim3DEffect>(1);
+    objecttest::Owner* owner = objects.Create<objecttest::Owner>();
+    ASSERT_NE(owner, nullptr);
+    owner->SetPosition(100.0f, 50.0f, 0.0f);
+    auto* effect = objects.Create<palvo::viewer::ViewerAnim3DEffect>(owner);
+    ASSERT_NE(effect, nullptr);
+    effect->SetMesh(std::make_unique<kovolib::SxMesh>("data/game/test/fx.sx"));
+    ASSERT_NE(effect->GetModel(), nullptr);
+    effect->SetOffset({0.0f, -40.0f, 0.0f});
+    effect->SetScale(2.0f);
+    for (int update = 1; update <= 3; ++update) {
+        effect->Update();
+        EXPECT_EQ(Drawn(270, [&] { effect->Draw(); }), std::make_pair(-1, -1)) << "update " << update;
+        EXPECT_EQ(Drawn(300, [&] { effect->Draw(); }), std::make_pair(-1, -1)) << "update " << update;
+    }
+    effect->Update();
+    EXPECT_EQ(Drawn(270, [&] { effect->Draw(); }), std::make_pair(490, 529));
+    EXPECT_EQ(Drawn(249, [&] { effect->Draw(); }), std::make_pair(-1, -1));
+    EXPECT_EQ(Drawn(250, [&] { effect->Draw(); }), std::make_pair(490, 529));
+    EXPECT_EQ(Drawn(289, [&] { effect->Draw(); }), std::make_pair(490, 529));
+    EXPECT_EQ(Drawn(290, [&] { effect->Draw(); }), std::make_pair(-1, -1));
 }
 
 }  // namespace
