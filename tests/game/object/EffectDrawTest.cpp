@@ -1,6 +1,7 @@
 // The effects on an offscreen device: additive drawing adds the image to what lies behind it and leaves the
-// standing blend and alpha test as it found them; alpha-blended drawing covers; other modes draw nothing. The
-// viewer's mesh effect shows nothing through its start delay, then its mesh in the 2D view where it is placed.
+// standing blend and alpha test as it found them; alpha-blended drawing covers; other modes draw nothing; each hit
+// sprite kind has its quad size. The viewer's mesh effect shows nothing through its start delay, then its mesh in
+// the 2D view where it is placed.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -8,9 +9,11 @@
 #include <utility>
 
 #include "engine/assets/SxFile.h"
+#include "engine/base/ReportError.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/object/AnimTextureStrip.h"
+#include "game/object/HitEffect.h"
 #include "game/object/OriginalEffect.h"
 #include "game/object/ViewerAnim3DEffect.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -51,6 +54,13 @@ protected:
         std::pair<int, int> span{-1, -1};
         for (int x = 0; x < 800; ++x)
             if (!rendertest::Near(Pixel(x, row) | 0xFF000000u, kBehind, 8)) span = {span.first < 0 ? x : span.first, x};
+        return span;
+    }
+    // The same for a column of what was drawn last.
+    std::pair<int, int> DrawnRows(int column) {
+        std::pair<int, int> span{-1, -1};
+        for (int y = 0; y < 600; ++y)
+            if (!rendertest::Near(Pixel(column, y) | 0xFF000000u, kBehind, 8)) span = {span.first < 0 ? y : span.first, y};
         return span;
     }
 };
@@ -113,6 +123,32 @@ TEST_F(EffectDrawTest, TheViewerMeshShowsAfterItsDelayAtItsOwnerPlusBothOffsetsS
     EXPECT_EQ(Drawn(250, [&] { effect->Draw(); }), std::make_pair(490, 529));
     EXPECT_EQ(Drawn(289, [&] { effect->Draw(); }), std::make_pair(490, 529));
     EXPECT_EQ(Drawn(290, [&] { effect->Draw(); }), std::make_pair(-1, -1));
+}
+
+// The hit sprites' quads by kind, drawn additively at the origin: half sizes 100, 128, 50, 100, 100, 100, 80 and
+// 128, measured against kind 0's.
+TEST_F(EffectDrawTest, EachHitSpriteKindHasItsQuadSize) {
+    {
+        kovolib::ErrorCapture errors;  // kind 5's images are not in this archive
+        palvo::HitEffect::LoadResources();
+    }
+    const float halfSizes[palvo::HitEffect::kKindCount] = {100, 128, 50, 100, 100, 100, 80, 128};
+    int widths[palvo::HitEffect::kKindCount] = {}, heights[palvo::HitEffect::kKindCount] = {};
+    for (int32_t kind = 0; kind < palvo::HitEffect::kKindCount; ++kind) {
+        palvo::HitEffect sprite;
+        sprite.Init();
+        sprite.SetKind(kind);
+        sprite.Update();
+        const auto span = Drawn(300, [&] { sprite.Draw(); });
+        widths[kind] = span.second - span.first + 1;
+        const auto rows = DrawnRows(400);
+        heights[kind] = rows.second - rows.first + 1;
+    }
+    ASSERT_GT(widths[0], 20);
+    for (int32_t kind = 0; kind < palvo::HitEffect::kKindCount; ++kind) {
+        EXPECT_NEAR(widths[kind], static_cast<float>(widths[0]) * halfSizes[kind] / 100.0f, 2.0f) << "kind " << kind;
+        EXPECT_NEAR(heights[kind], widths[kind], 2) << "kind " << kind << ": square";
+    }
 }
 
 }  // namespace
