@@ -1,6 +1,7 @@
 // The battle's interface and stages drawn offscreen from the data tool's tree and read back: the HUD (status
 // panel, HP meter, hit counter, score), a stage with the bloom on, the front layer over the units, the darkening
-// of both kinds, and the six stages each in a look of its own.
+// of both kinds, the six stages each in a look of its own, and the spell-card choice with a card for each member
+// who can start one now.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "game/battle/MenuObject.h"
 #include "game/battle/PlayerStatus.h"
 #include "game/battle/ScoreDraw.h"
+#include "game/battle/SpellCardInput.h"
 #include "game/battle/TotalDamageDraw.h"
 #include "game/data/CharaId.h"
 #include "game/object/GameObjectKeys.h"
@@ -148,6 +150,88 @@ TEST_F(BattleInterfaceRender, DuringASpellCardTheTotalShowsOnlyOnceTheCardHasDon
     EXPECT_GT(Painted(300, 80, 480, 200), 1000) << "the card's damage";
     Frame();
     EXPECT_GT(Painted(300, 80, 480, 200), 1000) << "it stays shown";
+    state.setBoardForTest(nullptr);
+}
+
+// The choice overlay's cards (70 x 90, on their first frame) stand at (-100, 0), (0, 100), (0, -100) and (100, 0)
+// for the slots 0 to 3, only for a member who holds a card and can start it now; every other slot shows the
+// placeholder figure, which a member's becoming able to cast replaces by the card. Nothing shows outside the
+// choice.
+TEST_F(BattleInterfaceRender, TheSpellCardChoiceShowsACardOnlyWhereTheMemberCanCastNow) {
+    kovolib::ObjectManager::Instance().Reserve<SpellCardInput>(1);
+    battletest::TestBoard board;
+    board.SetState(BattleBoard::State::SpellSelect);
+    state.setBoardForTest(&board);
+    TestPartyUnit members[kPartySlots];
+    const struct {
+        CHARA_ID id;
+        int32_t card;
+        bool ready;
+        int x, y;  // the card's middle on the screen
+    } slots[kPartySlots] = {
+        {chara::ORLEN, 0, true, 300, 300},
+        {chara::VESSA, 1, false, 400, 200},  // a card, not enough POWER yet
+        {chara::NIVVA, -1, true, 400, 400},  // no card
+        {chara::QUILLA, 0, true, 500, 300},
+    };
+    for (int32_t i = 0; i < kPartySlots; ++i) {
+        members[i].SetStatusRecord(battletest::FightingRecord(slots[i].id, 100));
+        members[i].spellCardIndex = slots[i].card;
+        board.SetPartyUnit(i, &members[i]);
+    }
+    SpellCardInput* overlay = Make<SpellCardInput>();
+    ASSERT_NE(overlay, nullptr);
+    const auto shown = [&] {
+        std::vector<uint32_t> pixels;
+        for (const auto& slot : slots) {
+            for (int x = slot.x - 40; x < slot.x + 40; ++x) pixels.push_back(At(x, slot.y));
+            for (int y = slot.y - 50; y < slot.y + 50; ++y) pixels.push_back(At(slot.x + 20, y));
+        }
+        return pixels;
+    };
+    for (int i = 0; i < 16; ++i) Frame();  // the cards' bob comes round to its first frame
+    const std::vector<uint32_t> placeholders = shown();  // nobody can cast
+    EXPECT_GT(Painted(300, 150, 500, 450), 1000) << "the backdrop and the placeholders";
+
+    for (int32_t i = 0; i < kPartySlots; ++i) members[i].SetSpellFlag(slots[i].ready);
+    for (bool vessaReady : {false, true}) {
+        SCOPED_TRACE(vessaReady);
+        members[1].SetSpellFlag(vessaReady);
+        DrawOnly();
+        const std::vector<uint32_t> now = shown();
+        size_t at = 0;
+        for (int32_t i = 0; i < kPartySlots; ++i) {
+            // The columns and rows of the slot's lines that the card changed.
+            int left = -1, right = -1, top = -1, bottom = -1;
+            for (int x = slots[i].x - 40; x < slots[i].x + 40; ++x, ++at) {
+                if (Difference(now[at], placeholders[at]) <= 40) continue;
+                if (left < 0) left = x;
+                right = x;
+            }
+            for (int y = slots[i].y - 50; y < slots[i].y + 50; ++y, ++at) {
+                if (Difference(now[at], placeholders[at]) <= 40) continue;
+                if (top < 0) top = y;
+                bottom = y;
+            }
+            const bool card = slots[i].card >= 0 && (i == 1 ? vessaReady : slots[i].ready);
+            SCOPED_TRACE(i);
+            if (card) {
+                EXPECT_EQ(left, slots[i].x - 35);
+                EXPECT_EQ(right, slots[i].x + 34);
+                EXPECT_EQ(top, slots[i].y - 45);
+                EXPECT_EQ(bottom, slots[i].y + 44);
+            } else {
+                EXPECT_EQ(left, -1) << "the placeholder";
+                EXPECT_EQ(top, -1) << "the placeholder";
+                // The grey figure's body, under the card's place.
+                EXPECT_TRUE(rendertest::Near(At(slots[i].x, slots[i].y + 50), 0xFF808080u, 8))
+                    << rendertest::Hex(At(slots[i].x, slots[i].y + 50));
+            }
+        }
+    }
+    board.SetState(BattleBoard::State::PartyTurn);
+    DrawOnly();
+    EXPECT_LT(Painted(0, 0, 800, 600), 10) << "only during the choice";
     state.setBoardForTest(nullptr);
 }
 

@@ -1,5 +1,6 @@
 // Brolla in the sandbox: the card's end rule and pause, the clearing of its spell shots, the spiral's 144 shots and
-// its status, the laser's window, the card chain with the after-image and the attacks per turn, the spell origin.
+// its status, the laser's window, the card chain with the after-image and the attacks per turn, the spell origin,
+// and the volleys of the second to fourth cards and of the after-image.
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -51,9 +52,72 @@ protected:
         return static_cast<int>(seen.size());
     }
 
+    // A spell shot as it was fired: speed, direction in degrees, acceleration and starting point, unwound from its
+    // age (each update adds the acceleration to the speed, then moves).
+    struct FiredShot {
+        float speed, degrees, acceleration;
+        kovolib::Vec3 start;
+    };
+    struct Volley {
+        int32_t timer;     // Brolla's state timer
+        int32_t counter;   // Brolla's volley counter (shots left)
+        float baseAngle;   // before the volley's turn
+        int32_t imageAge;  // the after-image's age, -1 without one
+        kovolib::Vec3 origin;  // Brolla's spell origin then
+        std::vector<FiredShot> shots;
+    };
+    // The spell shots fired in each of the next frames, one volley per frame and starting point.
+    std::vector<Volley> RecordVolleys(int frames) {
+        std::vector<Volley> volleys;
+        float baseAngle = brolla->baseAngle();
+        for (int frame = 0; frame < frames; ++frame) {
+            Frame();
+            std::vector<BrollaSpell01Bullet*> fresh;
+            for (BrollaSpell01Bullet* s : AliveList<BrollaSpell01Bullet>())
+                if (seen_.insert(s->GetEntrySerial()).second) fresh.push_back(s);
+            std::sort(fresh.begin(), fresh.end(),
+                      [](const auto* a, const auto* b) { return a->GetEntrySerial() < b->GetEntrySerial(); });
+            const size_t firstOfFrame = volleys.size();
+            for (BrollaSpell01Bullet* s : fresh) {
+                const float a = static_cast<float>(s->GetAge()), acc = s->GetSpeed();
+                const kovolib::Vec3 v = s->GetVelocity();
+                const float v0 = v.Length() - a * acc;
+                const kovolib::Vec3 direction = v.Normalized();
+                FiredShot shot{v0, std::atan2(v.y, v.x) * 57.29578f, acc,
+                               s->GetPosition() - direction * (a * v0 + acc * a * (a + 1.0f) / 2.0f)};
+                Volley* volley = nullptr;
+                for (size_t k = firstOfFrame; k < volleys.size(); ++k)
+                    if ((volleys[k].shots[0].start - shot.start).Length() < 0.5f) volley = &volleys[k];
+                if (!volley) {
+                    const DummyBrolla* image = brolla->afterImage();
+                    volleys.push_back({brolla->GetFrameCounter(), brolla->shotsLeft(), baseAngle,
+                                       image ? image->GetAge() : -1, brolla->GetSpellOrigin(), {}});
+                    volley = &volleys.back();
+                }
+                volley->shots.push_back(shot);
+            }
+            baseAngle = brolla->baseAngle();
+        }
+        return volleys;
+    }
+    // The direction, in degrees, from the point to the dodging member's centre in the screen plane.
+    float AimFrom(const kovolib::Vec3& p) {
+        kovolib::Vec3 centre;
+        party[0]->GetCenter(centre);
+        return std::atan2(centre.y - p.y, centre.x - p.x) * 57.29578f;
+    }
+
     Brolla* brolla = nullptr;
     battletest::TestUnit* party[4] = {};
+
+private:
+    std::set<uint64_t> seen_;
 };
+
+::testing::AssertionResult SameDirection(float degrees, float expected) {
+    if (std::fabs(std::remainder(degrees - expected, 360.0f)) < 0.05f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << degrees << " is not " << expected;
+}
 
 TEST_F(BrollaTest, CardEndsAfterNineHundredFramesOrWithoutTheDodgingMember) {
     struct Case {
@@ -304,6 +368,83 @@ TEST_F(BrollaTest, SpellOriginFromTheFirstEventOrTheFrameCentre) {
     kovolib::Vec3 centre;
     brolla->GetCenter(centre);
     EXPECT_EQ(brolla->GetSpellOrigin(), kovolib::Vec3(centre.x, centre.y, party[0]->GetPosition().z - 10.0f));
+}
+
+// Brolla stands right of its wander box, so each wander move (from state timer 60, then every wait) ends after its
+// first frame. The second card: seven shots of speed 3, 15 degrees apart around the aim at the dodging member, at
+// state timers 0 and 5 of every 45; its after-image, once fully shown, the same fans from 200 below the spell origin
+// at ages 5, 10, 45, 50 and 55.
+TEST_F(BrollaTest, TheSecondCardAndItsAfterImageFireSevenShotFansAtTheMember) {
+    brolla->SetPosition(100.0f, 0.0f, brolla->GetPosition().z);
+    brolla->setSpellStepForTest(&Enemy::SpellStep2);
+    BeginCard(2);
+    ASSERT_NE(brolla->afterImage(), nullptr);
+    std::vector<int32_t> timers, ages;
+    for (const Volley& v : RecordVolleys(100)) {
+        ASSERT_EQ(v.shots.size(), 7u);
+        const bool fromImage = v.shots[0].start.y < v.origin.y - 100.0f;
+        (fromImage ? ages : timers).push_back(fromImage ? v.imageAge : v.timer);
+        const kovolib::Vec3 from = v.origin + kovolib::Vec3(0.0f, fromImage ? -200.0f : 0.0f, 0.0f);
+        for (size_t i = 0; i < 7; ++i) {
+            const FiredShot& shot = v.shots[i];
+            EXPECT_NEAR(shot.speed, 3.0f, 1e-3f);
+            EXPECT_EQ(shot.acceleration, 0.0f);
+            EXPECT_NEAR((shot.start - from).Length(), 0.0f, 0.01f);
+            EXPECT_TRUE(SameDirection(shot.degrees, 15.0f * static_cast<float>(i) - 45.0f + AimFrom(from)))
+                << (fromImage ? "after-image" : "Brolla") << " shot " << i;
+        }
+    }
+    EXPECT_EQ(timers, (std::vector<int32_t>{5, 45, 50, 90, 95}));
+    EXPECT_EQ(ages, (std::vector<int32_t>{5, 10, 45, 50, 55}));
+}
+
+// The third card (phase 3: counter from 0, a wait of 180): eight shots of speed 3.5 and acceleration 0.02, 45
+// degrees apart from the base angle + 22.5, at every fifth count of its counter, which restarts at 0 in a move;
+// past 90 the base angle turns 5 degrees a volley (towards the direction flag's side).
+TEST_F(BrollaTest, TheThirdCardFiresEightShotsEveryFifthCountAndTurnsPastNinety) {
+    brolla->SetPosition(100.0f, 0.0f, brolla->GetPosition().z);
+    brolla->setSpellStepForTest(&Enemy::SpellStep3);
+    BeginCard(3);
+    const float turn = brolla->directionFlag() != 0 ? 5.0f : -5.0f;
+    std::vector<int32_t> counters, expected;
+    for (int32_t c = 5; c <= 55; c += 5) expected.push_back(c);    // until the first move at timer 60
+    for (int32_t c = 5; c <= 125; c += 5) expected.push_back(c);   // counted again from the move's end
+    for (const Volley& v : RecordVolleys(185)) {  // (later volleys would find the pool of 300 full)
+        counters.push_back(v.counter);
+        ASSERT_EQ(v.shots.size(), 8u);
+        const float base = 80.0f + (v.counter > 95 ? turn * static_cast<float>((v.counter - 95) / 5) : 0.0f);
+        EXPECT_EQ(v.baseAngle, base) << "counter " << v.counter;
+        for (size_t i = 0; i < 8; ++i) {
+            EXPECT_NEAR(v.shots[i].speed, 3.5f, 1e-3f);
+            EXPECT_FLOAT_EQ(v.shots[i].acceleration, 0.02f);
+            EXPECT_TRUE(SameDirection(v.shots[i].degrees, 45.0f * static_cast<float>(i) + base + 22.5f))
+                << "counter " << v.counter << " shot " << i;
+        }
+    }
+    EXPECT_EQ(counters, expected);
+}
+
+// The fourth card: at state timers divisible by 60 (outside a move), ninety shots for k = 0, 4, ..., 356 with
+// s = 4k mod 180: speed 2 sin s + timer / 60 x 0.1, direction k + timer, acceleration sin(s x 0.05 degrees).
+TEST_F(BrollaTest, TheFourthCardFiresNinetyShotsEverySixtyFramesFasterEachTime) {
+    brolla->SetPosition(100.0f, 0.0f, brolla->GetPosition().z);
+    brolla->setSpellStepForTest(&Enemy::SpellStep4);
+    BeginCard(4);
+    std::vector<int32_t> timers;
+    for (const Volley& v : RecordVolleys(200)) {
+        timers.push_back(v.timer);
+        ASSERT_EQ(v.shots.size(), 90u);
+        const float b = static_cast<float>(v.timer / 60) * 0.1f;
+        for (size_t n = 0; n < 90; ++n) {
+            const int k = static_cast<int>(4 * n);
+            const float s = static_cast<float>((4 * k) % 180) * 0.017453292f;
+            const FiredShot& shot = v.shots[n];
+            EXPECT_NEAR(shot.speed, 2.0f * std::sin(s) + b, 1e-3f) << "k " << k;
+            EXPECT_NEAR(shot.acceleration, std::sin(s * 0.05f), 1e-5f) << "k " << k;
+            EXPECT_TRUE(SameDirection(shot.degrees, static_cast<float>(k + v.timer))) << "k " << k;
+        }
+    }
+    EXPECT_EQ(timers, (std::vector<int32_t>{120, 180})) << "timer 60 starts the first move";
 }
 
 }  // namespace

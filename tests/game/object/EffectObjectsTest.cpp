@@ -19,6 +19,7 @@
 #include "game/object/HitEffect.h"
 #include "game/object/OriginalEffect.h"
 #include "game/object/ShimmerEffect.h"
+#include "game/object/ViewerAnim3DEffect.h"
 #include "tests/game/object/ObjectTestSupport.h"
 
 using namespace palvo;
@@ -63,7 +64,9 @@ TEST_F(EffectObjects, HitSpritesPlayTheirKindsImagesThenDie) {
     struct Case {
         int32_t kind, loops;
         int killedAt;
-    } cases[] = {{5, 0, 26}, {5, -1, 51}, {5, -2, 76}, {3, 0, 33}, {2, 0, 11}};
+    } cases[] = {{5, 0, 26}, {5, -1, 51}, {5, -2, 76}, {3, 0, 33}, {2, 0, 11},
+                 // frames x updates per frame, dead at the update after: 20, 40, 20, 38 and 60 frames of one update
+                 {0, 0, 21}, {1, 0, 41}, {4, 0, 21}, {6, 0, 39}, {7, 0, 61}, {7, -1, 121}};
     for (const Case& c : cases) {
         HitEffect sprite;
         sprite.Init();
@@ -152,7 +155,7 @@ TEST_F(EffectObjects, StripEffectsCycleTheirImagesWhileTheirLifetimeAllows) {
 }
 
 // A mesh of frames frames with the companion words of a mesh effect, mounted as the only archive.
-std::shared_ptr<kovolib::SxMesh> MountMesh(uint32_t follow, kovolib::Vec3 offset, uint32_t delay, uint32_t restart,
+std::unique_ptr<kovolib::SxMesh> MountMesh(uint32_t follow, kovolib::Vec3 offset, uint32_t delay, uint32_t restart,
                                            int frames) {
     kovolib::SxPartData part;
     part.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
@@ -172,7 +175,7 @@ std::shared_ptr<kovolib::SxMesh> MountMesh(uint32_t follow, kovolib::Vec3 offset
     auto& archives = kovolib::ArchiveManager::Instance();
     archives.ReleaseAll();
     EXPECT_TRUE(archives.LoadFromMemory("data/game.dat", 0, bytes.data(), bytes.size()));
-    auto mesh = std::shared_ptr<kovolib::SxMesh>(new kovolib::SxMesh("data/game/test/fx.sx"));
+    auto mesh = std::make_unique<kovolib::SxMesh>("data/game/test/fx.sx");
     EXPECT_TRUE(mesh->IsLoaded());
     return mesh;
 }
@@ -213,6 +216,36 @@ TEST_F(EffectObjects, AMeshEffectWaitsOutItsDelayThenPlaysAtItsOwnerAndEnds) {
     EXPECT_FALSE(Dead(*looping)) << "the restart flag starts the animation again";
     looping->SetMesh(nullptr);
     EXPECT_EQ(looping->GetModel(), nullptr);
+}
+
+// The viewer's variant: invisible and unanimated through updates 1 to d of its start delay d, then animating at the
+// owner's position plus the mesh's offset plus its own, followed or not, and never ending.
+TEST_F(EffectObjects, TheViewerMeshEffectWaitsOutItsDelayThenStandsAtItsOwnerPlusBothOffsets) {
+    kovolib::ObjectManager::Instance().Reserve<viewer::ViewerAnim3DEffect>(2);
+    for (uint32_t follow : {0u, 1u}) {
+        SCOPED_TRACE(follow);
+        owner->SetPosition(10, 20, 30);
+        auto* e = kovolib::ObjectManager::Instance().Create<viewer::ViewerAnim3DEffect>(owner);
+        ASSERT_NE(e, nullptr);
+        owner->SetPosition(50, 20, 30);
+        e->SetMesh(MountMesh(follow, {5, 6, 0}, 3, 0, 4));
+        e->SetOffset({0, 0, 7});
+        ASSERT_NE(e->GetModel(), nullptr);
+        for (int update = 1; update <= 3; ++update) {
+            e->Update();
+            EXPECT_EQ(e->GetModel()->frame(), 0) << "update " << update;
+            EXPECT_EQ(e->GetPosition(), kovolib::Vec3(10, 20, 37)) << "update " << update;
+        }
+        e->Update();  // update d + 1
+        EXPECT_EQ(e->GetModel()->frame(), 1);
+        EXPECT_EQ(e->GetPosition(), kovolib::Vec3(55, 26, 37));
+        owner->SetPosition(100, 20, 30);
+        e->Update();
+        EXPECT_EQ(e->GetPosition(), follow ? kovolib::Vec3(105, 26, 37) : kovolib::Vec3(55, 26, 37));
+        for (int update = 0; update < 50; ++update) e->Update();
+        EXPECT_FALSE(Dead(*e)) << "no end of its own";
+        e->Kill();
+    }
 }
 
 TEST_F(EffectObjects, TheShimmerGrowsHoldsFadesAndEndsOnlyItsOwnScreenEffect) {

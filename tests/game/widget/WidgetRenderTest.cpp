@@ -1,6 +1,7 @@
 // Widgets drawn on an offscreen device and read back: the message window with its name and text, the digits
-// of a number font in its alignments and placements, and a portrait whose face is combined with its body in
-// the shared target in the middle of the frame, mirrored and dimmed.
+// of a number font in its alignments and placements, a portrait whose face is combined with its body in the
+// shared target in the middle of the frame, mirrored and dimmed, the cursor lively, grey and with its scroll
+// arrows, and the choice box over the dimmed screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,12 +14,15 @@
 #include "engine/text/TextBox.h"
 #include "game/SystemHub.h"
 #include "game/data/CharaFileTable.h"
+#include "game/widget/CursorParts.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/MessageWindow.h"
 #include "game/widget/NumberFontParts.h"
+#include "game/widget/SelectMessage.h"
 #include "game/widget/StandGraphic.h"
 #include "platform/GlyphFont.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/game/widget/WidgetTestSupport.h"
 
 using palvo::GraphicsRegistry;
 using palvo::NumberFontParts;
@@ -50,6 +54,22 @@ rendertest::Bytes StripSheet() {
     return kovolib::WriteBmp32(rgba.data(), 128, 128);
 }
 
+// The cursor's four pointer frames, one colour each, and its arrow sheet: the up arrow's quarter (u and v below
+// 0.5) in kUpArrow, the down arrow's (u below 0.5, v from 0.5) in kDownArrow, the unused half magenta.
+constexpr uint32_t kPointerFrames[4] = {0xFFF0A060u, 0xFF60F0A0u, 0xFFA060F0u, 0xFFF0F060u};
+constexpr uint32_t kUpArrow = 0xFF00FF00u;
+constexpr uint32_t kDownArrow = 0xFFFF0000u;
+
+rendertest::Bytes ArrowSheet() {
+    std::vector<uint8_t> rgba;
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x) {
+            const uint32_t c = x >= 64 ? 0xFFFF00FFu : (y < 64 ? kUpArrow : kDownArrow);
+            rgba.insert(rgba.end(), {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255});
+        }
+    return kovolib::WriteBmp32(rgba.data(), 128, 128);
+}
+
 class WidgetRenderTest : public rendertest::RenderFixture {
 protected:
     void SetUp() override {
@@ -57,7 +77,14 @@ protected:
         Start({{"game/interface/mes_window_00.bmp", rendertest::SolidBmp(0xFFFFFFFFu, 8, 8)},
                {"game/interface/numberfont00.bmp", StripSheet()},
                {"character/test/body.bmp", rendertest::SolidBmp(0xFFFF0000u, 64, 64)},
-               {"character/test/face.bmp", rendertest::SolidBmp(0xFF00FF00u, 16, 16)}});
+               {"character/test/face.bmp", rendertest::SolidBmp(0xFF00FF00u, 16, 16)},
+               {"game/interface/cursor_02_000.bmp", rendertest::SolidBmp(kPointerFrames[0], 8, 8)},
+               {"game/interface/cursor_02_001.bmp", rendertest::SolidBmp(kPointerFrames[1], 8, 8)},
+               {"game/interface/cursor_02_002.bmp", rendertest::SolidBmp(kPointerFrames[2], 8, 8)},
+               {"game/interface/cursor_02_003.bmp", rendertest::SolidBmp(kPointerFrames[3], 8, 8)},
+               {"game/interface/scroll_arrow.bmp", ArrowSheet()},
+               {"game/interface/tile04.bmp", rendertest::SolidBmp(0xFFFFFFFFu, 8, 8)},
+               {"system/fade.bmp", rendertest::SolidBmp(0xFF000000u, 8, 8)}});
         ASSERT_TRUE(renderer().ResetState());
         kovolib::FontManager::Instance().Init(nullptr);
         objects().Reset();
@@ -83,6 +110,20 @@ protected:
         renderer().EndFrame();
     }
     uint32_t Color(int x, int y) { return Pixel(x, y) | 0xFF000000u; }
+    // The first and last column of the row, and the first and last row of the column, in the colour ({-1, -1}:
+    // none).
+    std::pair<int, int> Columns(int y, uint32_t colour, int tolerance = 6) {
+        std::pair<int, int> span{-1, -1};
+        for (int x = 0; x < 800; ++x)
+            if (Near(Color(x, y), colour, tolerance)) span = {span.first < 0 ? x : span.first, x};
+        return span;
+    }
+    std::pair<int, int> Rows(int x, uint32_t colour, int tolerance = 6) {
+        std::pair<int, int> span{-1, -1};
+        for (int y = 0; y < 600; ++y)
+            if (Near(Color(x, y), colour, tolerance)) span = {span.first < 0 ? y : span.first, y};
+        return span;
+    }
     // Pixels of the rectangle [x0, x1) x [y0, y1) darker than mid grey.
     int DarkPixels(int x0, int y0, int x1, int y1) {
         std::vector<uint32_t> pixels(static_cast<size_t>((x1 - x0) * (y1 - y0)));
@@ -190,6 +231,76 @@ TEST_F(WidgetRenderTest, APortraitCombinesItsFaceMidFrameMirroredOnTheRightAndDa
     EXPECT_TRUE(Near(Color(100, 400), 0xFF7F0000u, 4));
     EXPECT_TRUE(Near(Color(309, 245), 0xFF007F00u, 4));
     EXPECT_EQ(gl()->GetTextureStageState(0, platform::TSS::ColorOp), platform::TOP::SelectArg1);
+}
+
+// The pointer's 64 x 64 quad stands 16 left of its item plus the owner's offset, in the 2D space (origin at the
+// screen's middle, y up): the item at (100, 50) with the offset (5, 8) puts its middle at pixel (489, 242). It
+// shows its animation frame while lively, the first frame at half brightness once set inactive; the scroll arrows
+// (64 x 32, each its quarter of the sheet) stand at their positions, a pulsing one enlarged by 0.1 a step.
+TEST_F(WidgetRenderTest, TheCursorPointsLeftOfItsItemLivelyOrGreyWithItsArrows) {
+    widgettest::ScriptedInput input;
+    palvo::CursorParts::LoadResources();
+    const kovolib::Vec2 items[3] = {{100.0f, 50.0f}, {-100.0f, -50.0f}, {300.0f, -200.0f}};
+    palvo::CursorParts cursor;
+    cursor.SetPositions(items, 0, kovolib::Vec2(5.0f, 8.0f));
+    for (int i = 0; i < 12; ++i) cursor.Update();  // frame 1 after 12 updates
+    Frame([&] { cursor.Draw(); });
+    EXPECT_EQ(Columns(242, kPointerFrames[1]), std::make_pair(457, 520));
+    EXPECT_EQ(Rows(489, kPointerFrames[1]), std::make_pair(210, 273));
+
+    cursor.SetInactive();
+    Frame([&] { cursor.Draw(); });
+    const uint32_t grey = 0xFF785030u;  // frame 0's 0xF0A060 modulated by 0x808080
+    EXPECT_TRUE(Near(Color(489, 242), grey, 4)) << rendertest::Hex(Color(489, 242));
+    EXPECT_EQ(Columns(242, grey).second, 520);
+    EXPECT_EQ(gl()->GetTextureStageState(0, platform::TSS::ColorOp), platform::TOP::SelectArg1);
+    cursor.Update();
+    Frame([&] { cursor.Draw(); });
+    EXPECT_TRUE(Near(Color(489, 242), kPointerFrames[1])) << "lively again";
+
+    // A window of 3 rows over 10 items from the fourth: both arrows at 1 (base scale); a press of up scrolls back
+    // and pulses the up arrow at 5: 1.4 times as large, 89.6 x 44.8.
+    cursor.EnableScrollArrows();
+    cursor.SetScrollArrows(-200.0f, 100.0f, -200.0f, -100.0f, 1.0f);
+    int32_t row = 0, top = 3;
+    input.Frame();
+    cursor.MoveVerticalPaged(3, 10, &row, &top);  // no press
+    Frame([&] { cursor.Draw(); });
+    EXPECT_EQ(Columns(200, kUpArrow), std::make_pair(168, 231));
+    EXPECT_EQ(Rows(200, kUpArrow), std::make_pair(184, 215));
+    EXPECT_EQ(Columns(400, kDownArrow), std::make_pair(168, 231));
+    EXPECT_EQ(Rows(200, kDownArrow), std::make_pair(384, 415));
+    input.Frame({palvo::kButtonUp});
+    cursor.MoveVerticalPaged(3, 10, &row, &top);
+    ASSERT_EQ(top, 2);
+    Frame([&] { cursor.Draw(); });
+    const auto up = Columns(200, kUpArrow, 60), upRows = Rows(200, kUpArrow, 60);
+    EXPECT_NEAR(up.first, 155, 1);
+    EXPECT_NEAR(up.second, 244, 1);
+    EXPECT_NEAR(upRows.first, 178, 1);
+    EXPECT_NEAR(upRows.second, 221, 1);
+    EXPECT_EQ(Columns(400, kDownArrow), std::make_pair(168, 231)) << "the down arrow stays at its base scale";
+    palvo::CursorParts::ReleaseResources();
+}
+
+// The choice box halves the whole screen's brightness, lays its white 512 x 128 panel around (70, 80) (pixels 214
+// to 725, rows 156 to 283) and points at the first option, at (-150, 100), with the cursor 5 right and 8 up of
+// it: still and grey until the box takes input.
+TEST_F(WidgetRenderTest, TheChoiceBoxDimsTheScreenByHalfUnderItsPanelAndPointer) {
+    objects().Reserve<palvo::SelectMessage>(1);
+    palvo::SelectMessage* box = objects().Create<palvo::SelectMessage>();
+    ASSERT_NE(box, nullptr);
+    constexpr uint32_t kScene = 0xFFC08040u;
+    device_.SetClearColor(kScene);
+    ASSERT_TRUE(renderer().BeginFrame());
+    box->Draw();
+    renderer().EndFrame();
+    EXPECT_TRUE(Near(Color(5, 5), 0xFF604020u, 3)) << rendertest::Hex(Color(5, 5));
+    EXPECT_TRUE(Near(Color(790, 590), 0xFF604020u, 3)) << rendertest::Hex(Color(790, 590));
+    EXPECT_EQ(Columns(270, 0xFFFFFFFFu), std::make_pair(214, 725));
+    EXPECT_EQ(Rows(700, 0xFFFFFFFFu), std::make_pair(156, 283));
+    EXPECT_EQ(Columns(192, 0xFF785030u), std::make_pair(207, 270)) << "the grey pointer around (239, 192)";
+    EXPECT_EQ(Rows(239, 0xFF785030u), std::make_pair(160, 223));
 }
 
 }  // namespace
