@@ -36,6 +36,7 @@ constexpr int32_t kStuckFrames = 12;        // frames without headway before the
 constexpr int32_t kJumpHold = 16;           // a held jump: the high one
 constexpr int32_t kIdleEventFrames = 400;   // exploring in the step's area this long with no event: a dead end
 constexpr float kNear = 24.0f;
+constexpr float kJumpFrom = 70.0f;          // how far ahead of an obstacle a running jump starts
 
 // The first live object of the kind that is a T; null for none.
 template <class T>
@@ -319,6 +320,19 @@ private:
             return;
         }
         held->stickX = dx > 0 ? 1 : -1;
+        // Over a hovering obstacle ahead (it hurts and throws back whoever walks into it).
+        if (h.InState(&PlayerUnit::StateStand) || h.InState(&PlayerUnit::StateWalk)) {
+            const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+            for (const kovolib::ObjectEntry* e = objects.Head().updateNext; e && e != &objects.Tail(); e = e->updateNext) {
+                if (!e->object || !(e->object->GetKind() & palvo::kKindObstacle)) continue;
+                const float ahead = (e->object->GetPosition().x - x) * static_cast<float>(held->stickX);
+                if (ahead > kJumpFrom && ahead < kJumpFrom + 40.0f) {
+                    jump_ = kJumpHold;
+                    jumpDirection_ = held->stickX;
+                    break;
+                }
+            }
+        }
         if (std::fabs(x - lastX_) < 0.5f) {
             if (++stuck_ > kStuckFrames) {
                 stuck_ = 0;
