@@ -36,6 +36,7 @@ constexpr int32_t kStuckFrames = 12;        // frames without headway before the
 constexpr int32_t kJumpHold = 16;           // a held jump: the high one
 constexpr int32_t kIdleEventFrames = 400;   // exploring in the step's area this long with no event: a dead end
 constexpr float kNear = 24.0f;
+constexpr const char* kRestKeeper = "TOVIK";  // the save point's keeper: talking to him heals the party
 constexpr float kJumpFrom = 70.0f;          // how far ahead of an obstacle a running jump starts
 
 // The first live object of the kind that is a T; null for none.
@@ -78,13 +79,18 @@ public:
             battleSeen_ = true;
             if (!fight_) fight_ = MakePolicy("fight");
             // The step's event led into its battle.
-            if (p_.step_ <= p_.last_ && Step().how == "battle" && eventSeenInStep_) Advance();
+            if (p_.step_ <= p_.last_ && Step().how == "battle" && eventSeenInStep_) {
+                Advance();
+                bossFought_ = true;
+            }
             held = fight_->Next(frame);
         } else if (scene == palvo::kSceneTitle) {
             Title(&held);
         } else if (scene == palvo::kSceneMap) {
+            played_ = true;
             WorldMap(&held);
         } else if (scene == palvo::kSceneField) {
+            played_ = true;
             Field(&held);
         } else if (scene == palvo::kSceneEnding) {
             endingSeen_ = true;
@@ -118,6 +124,7 @@ private:
     bool StepsLeft() const { return p_.step_ <= p_.last_; }
     void Advance() {
         ++p_.step_;
+        bossFought_ = false;
         eventSeenInStep_ = false;
         battleSeen_ = false;
         idle_ = 0;
@@ -131,6 +138,11 @@ private:
             // Back at the title after the ending: the story is played through.
             const auto* title = Find<palvo::title::TitleObject>(palvo::kKindSceneRoot);
             if (title && title->IsInMenu() && !StepsLeft()) p_.done_ = true;
+            return;
+        }
+        if (played_) {
+            // Back at the title without the ending: the party fell.
+            p_.fault_ = "the party fell in battle";
             return;
         }
         const auto* title = Find<palvo::title::TitleObject>(palvo::kKindSceneRoot);
@@ -249,12 +261,31 @@ private:
 
     void EventStarted(int32_t place, int32_t area) {
         const RouteStep& s = Step();
-        if (s.place != place || s.area != area) return;
-        if (s.how == "enter" || (s.how == "won" && battleSeen_) || (s.how == "talk" && talking_)) {
+        if (s.place != place || s.area != area) {
+            if (talking_ && talkingTo_ == CharaByLabel(kRestKeeper)) restedIn_ = place;
+            return;
+        }
+        if (s.how == "enter" || (s.how == "won" && bossFought_) || (s.how == "talk" && talking_)) {
             Advance();
             return;
         }
         if (s.how == "battle") eventSeenInStep_ = true;
+    }
+
+    // The character to talk to in the area: the step's, or the keeper of the place's rest before its boss (a
+    // person who knows the way comes to the boss rested); 0 for none.
+    palvo::CHARA_ID TalkTarget(int32_t place, int32_t area) const {
+        const RouteStep& s = Step();
+        if (s.how == "battle" && s.place == place && area == 1 && restedIn_ != place &&
+            FindNpc(CharaByLabel(kRestKeeper), area))
+            return CharaByLabel(kRestKeeper);
+        if (s.how == "talk" && s.place == place && s.area == area) return CharaByLabel(s.who);
+        return 0;
+    }
+    static const palvo::NpcRecord* FindNpc(palvo::CHARA_ID who, int32_t area) {
+        for (const palvo::NpcRecord& r : palvo::NpcList::Instance().GetRecords())
+            if (r.kind == who && r.area == area && !r.deleted) return &r;
+        return nullptr;
     }
 
     void Explore(PlayerUnit& h, const palvo::action::FieldBase& ground, int32_t place, int32_t area, HeldInput* held) {
@@ -275,7 +306,19 @@ private:
         } else if (area != s.area) {
             way = zone(s.area > area ? area + 1 : area - 1);
         }
-        if (place != s.place || area != s.area) {
+        if (const palvo::CHARA_ID who = TalkTarget(place, area)) {
+            const palvo::NpcRecord* npc = FindNpc(who, area);
+            if (!npc) {
+                p_.fault_ = "no " + s.who + " to talk to here";
+                return;
+            }
+            if (h.GetTalkTargetCharaId() == who) {
+                talking_ = true;
+                talkingTo_ = who;
+                return Press(held, palvo::kButtonDecide);
+            }
+            targetX = npc->x;
+        } else if (place != s.place || area != s.area) {
             if (!way) {
                 p_.fault_ = "no zone leads on from place " + std::to_string(place) + " area " + std::to_string(area);
                 return;
@@ -283,20 +326,6 @@ private:
             targetX = way->zonePosition.x;
             decide = !way->automatic;
             idle_ = 0;
-        } else if (s.how == "talk") {
-            const palvo::CHARA_ID who = CharaByLabel(s.who);
-            const palvo::NpcRecord* npc = nullptr;
-            for (const palvo::NpcRecord& r : palvo::NpcList::Instance().GetRecords())
-                if (r.kind == who && r.area == area && !r.deleted) npc = &r;
-            if (!npc) {
-                p_.fault_ = "no " + s.who + " to talk to here";
-                return;
-            }
-            if (h.GetTalkTargetCharaId() == who) {
-                talking_ = true;
-                return Press(held, palvo::kButtonDecide);
-            }
-            targetX = npc->x;
         } else {
             // The step's event starts on arriving; waiting longer means it never will.
             if (++idle_ > kIdleEventFrames) p_.fault_ = "the step's event did not start";
@@ -351,7 +380,9 @@ private:
     bool press_ = false;
     int32_t lastScene_ = -1;
     bool battleSeen_ = false, endingSeen_ = false, eventRunning_ = false, eventSeenInStep_ = false;
-    bool talking_ = false, saved_ = false;
+    bool talking_ = false, saved_ = false, played_ = false, bossFought_ = false;
+    palvo::CHARA_ID talkingTo_ = 0;
+    int32_t restedIn_ = -1;  // the place whose rest was taken last
     int32_t listFrames_ = 0, idle_ = 0, stuck_ = 0, jump_ = 0, jumpDirection_ = 0;
     float lastX_ = 0.0f;
 };
