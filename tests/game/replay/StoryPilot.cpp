@@ -17,6 +17,7 @@
 #include "game/atlas/MapObject.h"
 #include "game/atlas/MapPlaces.h"
 #include "game/data/GameFlags.h"
+#include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/event/EventState.h"
 #include "game/menu/MenuObject.h"
@@ -37,6 +38,8 @@ constexpr int32_t kJumpHold = 16;           // a held jump: the high one
 constexpr int32_t kIdleEventFrames = 400;   // exploring in the step's area this long with no event: a dead end
 constexpr float kNear = 24.0f;
 constexpr const char* kRestKeeper = "TOVIK";  // the save point's keeper: talking to him heals the party
+constexpr int32_t kRestArea = 1;
+constexpr int32_t kRestsPerPlace = 4;
 constexpr float kJumpFrom = 70.0f;          // how far ahead of an obstacle a running jump starts
 
 // The first live object of the kind that is a T; null for none.
@@ -77,7 +80,10 @@ public:
         if (scene != palvo::kSceneBattle) fight_.reset();
         if (scene == palvo::kSceneBattle) {
             battleSeen_ = true;
-            if (!fight_) fight_ = MakePolicy("fight");
+            if (!fight_) {
+                fight_ = MakePolicy("fight");
+                ++battlesSinceRest_;
+            }
             // The step's event led into its battle.
             if (p_.step_ <= p_.last_ && Step().how == "battle" && eventSeenInStep_) {
                 Advance();
@@ -262,7 +268,10 @@ private:
     void EventStarted(int32_t place, int32_t area) {
         const RouteStep& s = Step();
         if (s.place != place || s.area != area) {
-            if (talking_ && talkingTo_ == CharaByLabel(kRestKeeper)) restedIn_ = place;
+            if (talking_ && talkingTo_ == CharaByLabel(kRestKeeper)) {
+                ++rests_[place];
+                battlesSinceRest_ = 0;
+            }
             return;
         }
         if (s.how == "enter" || (s.how == "won" && bossFought_) || (s.how == "talk" && talking_)) {
@@ -272,13 +281,28 @@ private:
         if (s.how == "battle") eventSeenInStep_ = true;
     }
 
-    // The character to talk to in the area: the step's, or the keeper of the place's rest before its boss (a
-    // person who knows the way comes to the boss rested); 0 for none.
+    // Whether the party goes back to the keeper of the place's rest first: a person who knows the way comes to a
+    // boss rested, on arriving and again after the field's battles have worn the party (a few times a place).
+    bool RestFirst(int32_t place) const {
+        const RouteStep& s = Step();
+        if (s.how != "battle" || s.place != place || !FindNpc(CharaByLabel(kRestKeeper), kRestArea)) return false;
+        return rests_[place] == 0 || (rests_[place] < kRestsPerPlace && battlesSinceRest_ > 0 && Worn());
+    }
+    // A member of the party below three quarters of the HP or short of lives.
+    static bool Worn() {
+        palvo::PartyData& party = palvo::PartyData::Instance();
+        for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot) {
+            const palvo::CHARA_ID id = party.GetPartySlot(slot);
+            if (id == palvo::chara::SYSTEM) continue;
+            const palvo::StatusRecord& r = party.GetStatusRecord(id);
+            if (r.hp * 4 < r.maxHp * 3 || r.lives < r.maxLives) return true;
+        }
+        return false;
+    }
+    // The character to talk to in the area: the step's or the keeper of the rest; 0 for none.
     palvo::CHARA_ID TalkTarget(int32_t place, int32_t area) const {
         const RouteStep& s = Step();
-        if (s.how == "battle" && s.place == place && area == 1 && restedIn_ != place &&
-            FindNpc(CharaByLabel(kRestKeeper), area))
-            return CharaByLabel(kRestKeeper);
+        if (RestFirst(place)) return area == kRestArea ? CharaByLabel(kRestKeeper) : 0;
         if (s.how == "talk" && s.place == place && s.area == area) return CharaByLabel(s.who);
         return 0;
     }
@@ -303,8 +327,8 @@ private:
             // On into the next place through the middle area's far end.
             if (area != 2) way = zone(2);
             else way = zone((s.place + 1) * 1000 + 1);
-        } else if (area != s.area) {
-            way = zone(s.area > area ? area + 1 : area - 1);
+        } else if (const int32_t goal = RestFirst(place) ? kRestArea : s.area; area != goal) {
+            way = zone(goal > area ? area + 1 : area - 1);
         }
         if (const palvo::CHARA_ID who = TalkTarget(place, area)) {
             const palvo::NpcRecord* npc = FindNpc(who, area);
@@ -318,7 +342,7 @@ private:
                 return Press(held, palvo::kButtonDecide);
             }
             targetX = npc->x;
-        } else if (place != s.place || area != s.area) {
+        } else if (way || place != s.place || area != s.area) {
             if (!way) {
                 p_.fault_ = "no zone leads on from place " + std::to_string(place) + " area " + std::to_string(area);
                 return;
@@ -382,7 +406,8 @@ private:
     bool battleSeen_ = false, endingSeen_ = false, eventRunning_ = false, eventSeenInStep_ = false;
     bool talking_ = false, saved_ = false, played_ = false, bossFought_ = false;
     palvo::CHARA_ID talkingTo_ = 0;
-    int32_t restedIn_ = -1;  // the place whose rest was taken last
+    int32_t rests_[palvo::atlas::kPlaceCount] = {};  // rests taken in each place
+    int32_t battlesSinceRest_ = 0;
     int32_t listFrames_ = 0, idle_ = 0, stuck_ = 0, jump_ = 0, jumpDirection_ = 0;
     float lastX_ = 0.0f;
 };
