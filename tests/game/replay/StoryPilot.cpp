@@ -282,11 +282,13 @@ private:
     }
 
     // Whether the party goes back to the keeper of the place's rest first: a person who knows the way comes to a
-    // boss rested, on arriving and again after the field's battles have worn the party (a few times a place).
+    // boss rested, and rests on arriving worn and again after the field's battles have worn the party (a few times
+    // a place).
     bool RestFirst(int32_t place) const {
         const RouteStep& s = Step();
-        if (s.how != "battle" || s.place != place || !FindNpc(CharaByLabel(kRestKeeper), kRestArea)) return false;
-        return rests_[place] == 0 || (rests_[place] < kRestsPerPlace && battlesSinceRest_ > 0 && Worn());
+        if (s.place != place || !FindNpc(CharaByLabel(kRestKeeper), kRestArea)) return false;
+        if (rests_[place] == 0) return s.how == "battle" || Worn();
+        return rests_[place] < kRestsPerPlace && battlesSinceRest_ > 0 && Worn();
     }
     // A member of the party below three quarters of the HP or short of lives.
     static bool Worn() {
