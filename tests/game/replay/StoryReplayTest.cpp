@@ -6,7 +6,9 @@
 //
 // The replays are recorded from the route-following pilot (StoryPilot.h) with
 //   LUMIVANE_RECORD_REPLAYS=<name or all> build-test/tests/test_game --gtest_filter='Story/StoryReplay.*'
-// in the chain's order (each recording starts from the save the one before kept).
+// in the chain's order (each recording starts from the save the one before kept; LUMIVANE_REPLAY_CHAIN names the
+// chain folder outside ctest). LUMIVANE_PILOT_TRACE=<frames> prints where the pilot is every that many frames;
+// LUMIVANE_REPLAY_DUMP=<frame> prints what the hash of that frame covers, to find where two runs part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,7 +91,15 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
         ASSERT_TRUE(GameReplayer::KeepSave(replay.keep)) << "no save was made";
     }
     if (link.scene == palvo::kSceneTitle) {
-        EXPECT_NE(std::find(second.scenes.begin(), second.scenes.end(), palvo::kSceneEnding), second.scenes.end());
+        // The ending ran, after the last battle was won: the four bosses' bits (Vess and Mir 1, Kalda 2, Drusa 8,
+        // Brolla 128) and every place open.
+        const auto ending = std::find(second.scenes.begin(), second.scenes.end(), palvo::kSceneEnding);
+        ASSERT_NE(ending, second.scenes.end());
+        const std::vector<std::string>& state = second.sceneStates[static_cast<size_t>(ending - second.scenes.begin())];
+        const auto flags = std::find_if(state.begin(), state.end(),
+                                        [](const std::string& line) { return line.rfind("flags ", 0) == 0; });
+        ASSERT_NE(flags, state.end());
+        EXPECT_EQ(flags->rfind("flags 8b 1ff ", 0), 0u) << *flags;
     }
     EXPECT_TRUE(errors_.reports().empty());
 }
