@@ -18,6 +18,7 @@
 #include <string>
 
 #include "engine/scene/SceneManager.h"
+#include "game/data/GameFlags.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/replay/GameReplayer.h"
 #include "tests/game/replay/ReplayGameTest.h"
@@ -29,20 +30,25 @@ namespace {
 struct StoryLink {
     const char* name;  // <name>.replay beside this file
     int32_t scene;     // where the replay ends
+    int32_t place;     // the place whose story the link finishes (its event word's bits set), -1 for none
+    uint32_t bits;
+    int32_t next;      // the place the world map opens next, -1 for none
 };
 
 // The link by its name in test listings (ctest's test names hold it, and the chain's order is set by them).
 void PrintTo(const StoryLink& link, std::ostream* out) { *out << link.name; }
 
 const StoryLink kLinks[] = {
-    {"story_1_village", palvo::kSceneMap},
-    {"story_2_tesmar", palvo::kSceneMap},
-    {"story_3_forest", palvo::kSceneMap},
-    {"story_4_mistlake", palvo::kSceneMap},
-    {"story_5_bamboo", palvo::kSceneMap},
-    {"story_6_dravel", palvo::kSceneMap},
-    {"story_7_sunfarm", palvo::kSceneMap},
-    {"story_8_quendal", palvo::kSceneTitle},
+    // Nivva's errand (bit 1) opens Tesmar; Quilla's the forest; each boss won (bit 3) the place after; the farmer's
+    // trade (bit 1) the castle.
+    {"story_1_village", palvo::kSceneMap, 1, 0x2, 2},
+    {"story_2_tesmar", palvo::kSceneMap, 2, 0x2, 3},
+    {"story_3_forest", palvo::kSceneMap, 3, 0x8, 4},
+    {"story_4_mistlake", palvo::kSceneMap, 4, 0x8, 5},
+    {"story_5_bamboo", palvo::kSceneMap, 5, 0x8, 6},
+    {"story_6_dravel", palvo::kSceneMap, 6, 0x8, 7},
+    {"story_7_sunfarm", palvo::kSceneMap, 7, 0x2, 8},
+    {"story_8_quendal", palvo::kSceneTitle, -1, 0, -1},
 };
 
 class StoryReplay : public ReplayGameTest, public ::testing::WithParamInterface<StoryLink> {
@@ -87,6 +93,10 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), link.scene);
     // Drawn at every scene change and every tenth frame, not every frame.
     EXPECT_LT(second.drawnFrames.size(), second.frameHashes.size() / 5 + second.scenes.size() * 2);
+    if (link.place >= 0) {
+        EXPECT_EQ(palvo::GameFlags::Instance().TestEventFlags(link.place, link.bits), link.bits);
+        EXPECT_TRUE(palvo::GameFlags::Instance().IsMapReleased(link.next));
+    }
     if (!replay.keep.empty()) {
         ASSERT_TRUE(GameReplayer::KeepSave(replay.keep)) << "no save was made";
     }
