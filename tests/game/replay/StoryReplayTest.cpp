@@ -114,6 +114,34 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     EXPECT_TRUE(errors_.reports().empty());
 }
 
+// The links together are the whole route, in order, each from the save the one before it keeps: the first from
+// the title, the last to the ending with nothing kept; and ctest runs them in that order.
+TEST(StoryChain, TheLinksCoverTheRouteFromTheTitleToTheEndingInOrder) {
+    const std::vector<RouteStep> route =
+        ReadRoute(testsupport::ReadText(gametest::DataTreeFolder() + "/story_route.txt"));
+    ASSERT_FALSE(route.empty());
+    const std::string order = testsupport::ReadText(testsupport::SourceDir() + "/tests/game/replay/StoryChain.cmake");
+    int32_t next = 0;
+    std::string kept;
+    size_t listed = 0;
+    for (const StoryLink& link : kLinks) {
+        Replay replay;
+        std::string error;
+        ASSERT_TRUE(ParseReplay(testsupport::ReadText(ReplayPath(link.name)), &replay, &error)) << error;
+        EXPECT_EQ(replay.start, kept.empty() ? Replay::Start::kTitle : Replay::Start::kSave) << link.name;
+        EXPECT_EQ(replay.startSave, kept) << link.name;
+        EXPECT_EQ(replay.routeFirst, next) << link.name;
+        EXPECT_EQ(replay.keep.empty(), link.scene == palvo::kSceneTitle) << link.name;
+        next = replay.routeLast + 1;
+        kept = replay.keep;
+        const size_t at = order.find(link.name, listed);
+        EXPECT_NE(at, std::string::npos) << link.name << " is not in the chain's order after the link before it";
+        listed = at == std::string::npos ? listed : at;
+    }
+    EXPECT_EQ(next, static_cast<int32_t>(route.size()));
+    EXPECT_EQ(kLinks[std::size(kLinks) - 1].scene, palvo::kSceneTitle);
+}
+
 INSTANTIATE_TEST_SUITE_P(Story, StoryReplay, ::testing::ValuesIn(kLinks),
                          [](const ::testing::TestParamInfo<StoryLink>& info) { return std::string(info.param.name); });
 
