@@ -448,13 +448,14 @@ SideScript FieldGameOverScript() {
     SideScript s;
     s.name = "game_over";
     s.limit = 4000;
-    // The forest's first area with the heroine alone, at the first level, one life and 1 HP left.
+    // The misty lake's first area with the heroine alone, at the first level, one life and 1 HP left; two
+    // fourth-level ghosts float after her.
     s.start = [] {
         FieldStart f;
-        f.map = 3;
+        f.map = 4;
         f.area = 1;
-        f.x = -350.0f;
-        f.eventWords = {{0, 0x3}, {1, 0x3}, {2, 0x3}, {3, 0x1}};
+        f.x = 0.0f;
+        f.eventWords = {{0, 0x3}, {1, 0x3}, {2, 0x3}, {3, 0xF}, {4, 0x1}};
         f.money = 500;
         f.more = [] {
             palvo::PartyData& party = palvo::PartyData::Instance();
@@ -467,11 +468,17 @@ SideScript FieldGameOverScript() {
     };
     auto p = std::make_shared<ScriptedPlayer>();
     p->Wait("the field explores", Exploring, 600);
-    p->Hold("run into a field enemy", 1, 0, {}, [] { return Scene() == palvo::kSceneBattle; }, 900);
+    p->Hold("run into a field enemy", 1, 0, {}, [] { return Scene() == palvo::kSceneBattle; }, 600);
+    // The party's turns as the battle replays fight them, but the heroine never steers clear of a shot.
     std::shared_ptr<ReplayPolicy> fight = MakePolicy("fight");
     p->Then(
         "fight until the battle is lost", [] { return Scene() == palvo::kSceneTitle; },
-        [fight](int32_t local) { return fight->Next(local); }, 3000);
+        [fight](int32_t local) {
+            HeldInput held = fight->Next(local);
+            held.stickX = held.stickY = 0;
+            return held;
+        },
+        3000);
     p->Wait("the title's menu", [] { return Title() && Title()->IsInMenu(); }, 400);
     p->Idle("stand", 10);
     s.player = p;
