@@ -98,18 +98,7 @@ palvo::title::TitleObject* Title() {
 }
 int32_t TalkTarget() { return Heroine() ? Heroine()->GetTalkTargetCharaId() : -1; }
 
-// The game state a save of the place would hold, laid out on the title's first frame and loaded as a save is:
-// the place, area and heroine's position, the new game's party with the members joined at their levels, the
-// flags' words, the money. Loaded from slot 99 (kept in memory only), so that the save files start empty.
-struct FieldStart {
-    int32_t map = 0, area = 1;
-    float x = 0.0f;
-    std::vector<std::pair<palvo::CHARA_ID, int32_t>> joins;
-    std::vector<std::pair<int32_t, uint32_t>> eventWords;
-    int32_t money = 0;
-    double playTime = 0.0;
-    std::function<void()> more;  // anything else, after the party
-};
+}  // namespace
 
 void StartInField(const FieldStart& s) {
     palvo::menu::SaveDataList::ResetCursor();
@@ -141,6 +130,8 @@ void StartInField(const FieldStart& s) {
     saves.LoadSlot(palvo::SaveData::kSkateSlot);
     palvo::ActionFieldState::Instance().SetPlayerPosition(kovolib::Vec3(s.x, 0.0f, 0.0f));
 }
+
+namespace {
 
 // The frames of a running event: each message turned with the menu button (which only turns pages while an
 // event runs), until the event is over and the field explores again.
@@ -191,6 +182,30 @@ bool SideReplayer::Step(const HeldInput& held) {
     return game_.Tick();
 }
 
+bool SideReplayer::Begin(const SideScript& script) {
+    const bool running = Step(HeldInput{});
+    if (script.start) script.start();
+    // The generators as at the start of a run, whatever the game before drew from them.
+    kovolib::SeedAllRandom(1);
+    return running;
+}
+
+bool SideScreenOpen(SideScreen screen) {
+    switch (screen) {
+    case SideScreen::kTitleMenu: return Title() && Title()->IsInMenu();
+    case SideScreen::kCampTop: return InCampTop();
+    case SideScreen::kItemList: return CampMenu() && CampMenu()->itemList();
+    case SideScreen::kFormation: return CampMenu() && CampMenu()->formation();
+    case SideScreen::kEquipmentList:
+        return CampMenu() && CampMenu()->equipment() && CampMenu()->equipment()->listIndex() >= 0;
+    case SideScreen::kSaveList: return CampMenu() && CampMenu()->saveList();
+    case SideScreen::kShopBuyList: return ShopIn(palvo::shop::ShopObject::Phase::BuyList);
+    }
+    return false;
+}
+
+bool SideExploring() { return Exploring(); }
+
 HeldInput HeldAtFrame(const std::vector<HeldInput>& inputs, int32_t frame) {
     Replay r;
     r.inputs = inputs;
@@ -200,11 +215,7 @@ HeldInput HeldAtFrame(const std::vector<HeldInput>& inputs, int32_t frame) {
 template <class Source, class Finished>
 SideRun SideReplayer::Run(const SideScript& script, int32_t frames, Source&& source, Finished&& finished) {
     SideRun run;
-    // The title's first frame, then the script's start.
-    run.running = Step(HeldInput{});
-    if (script.start) script.start();
-    // The generators as at the start of a run, whatever the game before drew from them.
-    kovolib::SeedAllRandom(1);
+    run.running = Begin(script);
     int32_t frame = 0;
     int32_t seenScene = Scene();
     game_.setDrawGate([&] {

@@ -7,17 +7,35 @@
 // No test framework: the benchmarks and the soak program use it too. Main thread.
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/PalvoGame.h"
+#include "game/data/CharaId.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "tests/game/replay/Replay.h"
 #include "tests/game/replay/ScriptedPlayer.h"
 
 namespace replaytest {
+
+// The game state a save of the place would hold, laid out on the title's first frame and loaded as a save is:
+// the place, area and heroine's position, the new game's party with the members joined at their levels (a
+// member of the new game's party is brought to the level), the flags' words, the money, the play time. Loaded
+// from slot 99 (kept in memory only), so that the save files start empty; the save list's and the item list's
+// kept cursors go back to where a run of the program starts them.
+struct FieldStart {
+    int32_t map = 0, area = 1;
+    float x = 0.0f;
+    std::vector<std::pair<palvo::CHARA_ID, int32_t>> joins;
+    std::vector<std::pair<int32_t, uint32_t>> eventWords;
+    int32_t money = 0;
+    double playTime = 0.0;
+    std::function<void()> more;  // anything else, after the party
+};
+void StartInField(const FieldStart& start);
 
 // What the save-and-load replay saw at the moment of its save.
 struct SavedState {
@@ -65,6 +83,8 @@ public:
     // What a recording held, for the same number of frames, from the script's start.
     SideRun Play(const SideScript& script, const std::vector<HeldInput>& inputs, int32_t frames);
 
+    // The title's first frame, the script's start, both generators seeded: where a run's first frame begins.
+    bool Begin(const SideScript& script);
     // One frame of the game with that held (the fixed key table's keys); false once the game asks to end.
     bool Step(const HeldInput& held);
 
@@ -82,6 +102,12 @@ private:
 uint64_t SideFrameHash();
 // The end state: the scene, BattleReplayer::EndState's records, the place and area, the skating masks.
 std::vector<std::string> SideEndState();
+
+// The screens the benchmarks hold open.
+enum class SideScreen { kTitleMenu, kCampTop, kItemList, kFormation, kEquipmentList, kSaveList, kShopBuyList };
+bool SideScreenOpen(SideScreen screen);
+// The field's root explores (no event, menu or shop holds it).
+bool SideExploring();
 
 // The changes of what was held, played back: what is held in the frame.
 HeldInput HeldAtFrame(const std::vector<HeldInput>& inputs, int32_t frame);

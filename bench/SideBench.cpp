@@ -1,0 +1,219 @@
+// The menus' frames and the changes of scene, on the whole game started on the data tool's tree (run with
+// SDL_VIDEODRIVER=offscreen where there is no display), every frame drawn as the game draws it:
+// - one frame of each menu screen held open (the title's menu, the camp menu's top, its item list, formation,
+//   equipment with the accessory list open, the save list, the shop's buy list), reached by the side replays'
+//   scripted players; the live-object count beside each;
+// - each kind of change of scene (title to field by a load, field to battle by an encounter, battle back to
+//   the field, field to the world map, one place to another), several times over: the frame that makes the
+//   change (the old scene ended, the new one started), and that frame with the new scene's first frame after
+//   it; counters median and worst in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/SideGame.h"
+#include "engine/scene/ObjectManager.h"
+#include "engine/scene/SceneManager.h"
+#include "game/data/CharaId.h"
+#include "game/data/PlayerState.h"
+#include "game/object/GameObjectKeys.h"
+#include "tests/game/replay/SideReplays.h"
+
+namespace {
+
+using replaytest::HeldInput;
+using replaytest::SideScreen;
+
+int32_t Scene() { return kovolib::SceneManager::Instance().GetCurrentScene(); }
+
+bool StepUntil(replaytest::SideReplayer& r, const std::function<bool()>& done, int32_t limit) {
+    for (int32_t i = 0; i < limit; ++i) {
+        if (done()) return true;
+        r.Step(HeldInput{});
+    }
+    return done();
+}
+
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// ---- menu frames ----
+
+struct MenuCase {
+    SideScreen screen;
+    const char* script;  // the side script whose player opens it; empty: the title, from the game's start
+};
+const MenuCase kMenus[] = {
+    {SideScreen::kTitleMenu, ""},         {SideScreen::kCampTop, "shop_menu"},
+    {SideScreen::kItemList, "shop_menu"}, {SideScreen::kFormation, "shop_menu"},
+    {SideScreen::kEquipmentList, "shop_menu"}, {SideScreen::kSaveList, "save_load"},
+    {SideScreen::kShopBuyList, "shop_menu"},
+};
+const char* const kMenuNames[] = {"title_menu", "camp_top", "item_list", "formation", "equipment_list",
+                                  "save_list", "shop_buy_list"};
+
+void BM_MenuFrame(benchmark::State& state) {
+    const MenuCase& c = kMenus[state.range(0)];
+    state.SetLabel(kMenuNames[state.range(0)]);
+    bench::SideGame game;
+    std::string error;
+    if (!game.Open(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    replaytest::SideReplayer r = game.Replayer();
+    replaytest::SideScript script = replaytest::MakeSideScript(c.script);
+    r.Begin(script);
+    int32_t frame = 0;
+    for (; frame < 3000 && !replaytest::SideScreenOpen(c.screen); ++frame)
+        r.Step(script.player ? script.player->Next(frame) : HeldInput{});
+    if (!replaytest::SideScreenOpen(c.screen)) {
+        state.SkipWithError("the screen did not open");
+        return;
+    }
+    StepUntil(r, [] { return false; }, 5);
+    double objects = 0.0;
+    for (auto _ : state) {
+        r.Step(HeldInput{});
+        objects += static_cast<double>(kovolib::ObjectManager::Instance().GetObjectCount()) - 2.0;
+    }
+    if (!replaytest::SideScreenOpen(c.screen)) state.SkipWithError("the screen closed while measured");
+    state.counters["objects"] = objects / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MenuFrame)->DenseRange(0, 6)->Iterations(60)->Unit(benchmark::kMillisecond);
+
+// ---- changes of scene ----
+
+enum Switch { kTitleToField, kFieldToBattle, kBattleToField, kFieldToMap, kPlaceToPlace, kSwitchCount };
+const char* const kSwitchNames[] = {"title_to_field", "field_to_battle", "battle_to_field", "field_to_world_map",
+                                    "place_to_place"};
+constexpr int32_t kRepeats = 7;
+
+// Into the field of the place's first area, past its arrival.
+bool EnterField(replaytest::SideReplayer& r, int32_t map) {
+    replaytest::FieldStart f;
+    f.map = map;
+    f.area = 1;
+    f.x = map == 0 ? 0.0f : -350.0f;
+    f.eventWords = {{0, 0x3}, {1, 0x3}, {2, 0x3}, {3, 0x1}};
+    replaytest::StartInField(f);
+    return StepUntil(r, replaytest::SideExploring, 900) && StepUntil(r, [] { return false; }, 10);
+}
+
+bool StartBattle(replaytest::SideReplayer& r) {
+    palvo::PlayerState& player = palvo::PlayerState::Instance();
+    for (int32_t slot = 0; slot < 4; ++slot)
+        player.SetEnemy(slot < 2 ? palvo::chara::FAIRY : palvo::chara::ENEMY_NONE, 1, slot);
+    player.SetEncounterType(1);
+    (void)r;
+    return true;
+}
+
+// The requested change of scene run: the frame that made it, and with the frame after it.
+struct Timed {
+    double change = 0.0, withFirst = 0.0;
+    bool ok = false;
+};
+Timed TimeChange(replaytest::SideReplayer& r, int32_t limit) {
+    kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
+    Timed t;
+    for (int32_t i = 0; i < limit; ++i) {
+        const bool requested = scenes.GetNextScene() != 0;
+        const auto start = std::chrono::steady_clock::now();
+        r.Step(HeldInput{});
+        const double ms = Milliseconds(start);
+        if (requested && scenes.GetNextScene() == 0) {
+            const auto next = std::chrono::steady_clock::now();
+            r.Step(HeldInput{});
+            t.change = ms;
+            t.withFirst = ms + Milliseconds(next);
+            t.ok = true;
+            return t;
+        }
+    }
+    return t;
+}
+
+// Brings the game to the state before the change and asks for it; false when it could not.
+bool Prepare(replaytest::SideReplayer& r, Switch kind) {
+    palvo::PlayerState& player = palvo::PlayerState::Instance();
+    switch (kind) {
+    case kTitleToField: {
+        kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneTitle);
+        if (!StepUntil(r, [] { return Scene() == palvo::kSceneTitle; }, 300)) return false;
+        StepUntil(r, [] { return false; }, 10);
+        replaytest::FieldStart f;
+        f.eventWords = {{0, 0x1}};
+        replaytest::StartInField(f);
+        return true;
+    }
+    case kFieldToBattle: return EnterField(r, 3) && StartBattle(r);
+    case kBattleToField:
+        if (!EnterField(r, 3) || !StartBattle(r)) return false;
+        if (!StepUntil(r, [] { return Scene() == palvo::kSceneBattle; }, 300)) return false;
+        StepUntil(r, [] { return false; }, 30);
+        kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneField);
+        return true;
+    case kFieldToMap:
+        if (!EnterField(r, 3)) return false;
+        player.SetAreaRequest(-1);
+        return true;
+    case kPlaceToPlace:
+        if (!EnterField(r, 0)) return false;
+        player.SetEntryPosition(1);
+        player.SetAreaRequest(1);
+        return true;
+    case kSwitchCount: break;
+    }
+    return false;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void BM_SceneChange(benchmark::State& state) {
+    const auto kind = static_cast<Switch>(state.range(0));
+    state.SetLabel(kSwitchNames[kind]);
+    bench::SideGame game;
+    std::string error;
+    if (!game.Open(&error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    replaytest::SideReplayer r = game.Replayer();
+    r.Begin(replaytest::SideScript{});
+    std::vector<double> change, withFirst;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int32_t i = 0; i < kRepeats; ++i) {
+            if (!Prepare(r, kind)) {
+                state.SkipWithError("the game did not reach the state before the change");
+                return;
+            }
+            const Timed t = TimeChange(r, 400);
+            if (!t.ok) {
+                state.SkipWithError("the scene did not change");
+                return;
+            }
+            change.push_back(t.change);
+            withFirst.push_back(t.withFirst);
+        }
+        state.ResumeTiming();
+    }
+    state.counters["median_ms"] = Median(change);
+    state.counters["worst_ms"] = *std::max_element(change.begin(), change.end());
+    state.counters["first_frame_median_ms"] = Median(withFirst);
+    state.counters["first_frame_worst_ms"] = *std::max_element(withFirst.begin(), withFirst.end());
+    state.counters["changes"] = static_cast<double>(change.size());
+    state.counters["peak_rss_mb"] = bench::PeakResidentMb();
+}
+BENCHMARK(BM_SceneChange)->DenseRange(0, kSwitchCount - 1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,87 @@
+#pragma once
+// The whole game started on the data tool's tree in a folder of its own (run with SDL_VIDEODRIVER=offscreen where
+// there is no display), on a manual clock and a fake keyboard, for the side replays' benchmarks and the soak
+// program; and the process's resident memory.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "bench/BenchSupport.h"
+#include "game/PalvoGame.h"
+#include "game/SystemConfig.h"
+#include "game/SystemHub.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Paths.h"
+#include "platform/Window.h"
+#include "tests/game/replay/SideReplays.h"
+
+namespace bench {
+
+class SideGame {
+public:
+    bool Open(std::string* error) {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("LP_NUM_THREADS", "8", 0);
+        if (!folder_.ok()) {
+            *error = "no data tree: " + folder_.error();
+            return false;
+        }
+        platform::SetRuntimeDirOverride(folder_.path());
+        platform::SetInputBackend(&input_);
+        platform::SetClockSource(&clock_);
+        if (!platform::AcquireVideo(error)) return false;
+        video_ = true;
+        palvo::SystemHub::Instance().Reset();
+        palvo::SystemConfig::Instance().Reset();
+        game_ = new palvo::PalvoGame();
+        if (!game_->Initialize()) {
+            *error = "the game did not start";
+            return false;
+        }
+        return true;
+    }
+    ~SideGame() {
+        if (game_) {
+            game_->Finalize();
+            delete game_;
+        }
+        if (video_) platform::ReleaseVideo();
+        platform::SetClockSource(nullptr);
+        platform::SetInputBackend(nullptr);
+        platform::SetRuntimeDirOverride("");
+    }
+
+    replaytest::SideReplayer Replayer() { return replaytest::SideReplayer(*game_, input_, clock_); }
+    palvo::PalvoGame& game() { return *game_; }
+    const std::string& folder() const { return folder_.path(); }
+
+private:
+    GameFolder folder_;
+    platform::FakeInputBackend input_;
+    platform::ManualClock clock_{1000};
+    palvo::PalvoGame* game_ = nullptr;
+    bool video_ = false;
+};
+
+// The resident memory now, in megabytes (0 when /proc cannot tell).
+inline double ResidentMb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The most resident memory the process has had, in megabytes.
+inline double PeakResidentMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+}  // namespace bench
