@@ -8,15 +8,14 @@
 // timing changes on purpose.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "engine/scene/SceneManager.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/FileIO.h"
-#include "tests/game/GameTestSupport.h"
 #include "tests/game/replay/BattleReplayer.h"
+#include "tests/game/replay/ReplayGameTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace replaytest {
@@ -54,45 +53,6 @@ const ReplayCase kReplays[] = {
     {"orlen_skarvel", palvo::kSceneField, false, 2},
     {"orlen_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
     {"orlen_fenna_party_drusa", palvo::kSceneField, false, 1, 2, 1, 2},
-};
-
-std::string ReplayPath(const char* name) {
-    return testsupport::SourceDir() + "/tests/game/replay/" + name + ".replay";
-}
-
-bool RecordingAsked(const char* name) {
-    const char* which = std::getenv("LUMIVANE_RECORD_REPLAYS");
-    return which && (std::string(which) == "all" || std::string(which) == name);
-}
-
-class ReplayGameTest : public gametest::StartedGameTest {
-protected:
-    // The game starts with the low-spec option (no bloom, no multisampling): what a battle does is the same, and
-    // the software GL driver of the test machines draws it several times faster.
-    void SetUp() override {
-        palvo::SettingsOptions options;
-        options.lowSpec = 1;
-        int32_t codes[palvo::kAssignableKeys];
-        for (int i = 0; i < palvo::kAssignableKeys; ++i) codes[i] = palvo::SystemConfig::kDefaultPadTable[i].code;
-        ASSERT_TRUE(platform::WriteFileAtomic(palvo::kSettingsFileName, palvo::WriteSettingsFile(codes, options)));
-        StartedGameTest::SetUp();
-    }
-    // A freshly started game for the next run.
-    void Restart() {
-        game_->Finalize();
-        delete game_;
-        palvo::SystemHub::Instance().Reset();
-        palvo::SystemConfig::Instance().Reset();
-        game_ = new palvo::PalvoGame();
-        ASSERT_TRUE(game_->Initialize()) << kovolib::SystemLog::Instance().Text();
-    }
-    BattleReplayer Replayer() { return BattleReplayer(*game_, input_, clock_); }
-    static Replay Load(const char* name) {
-        Replay replay;
-        std::string error;
-        EXPECT_TRUE(ParseReplay(testsupport::ReadText(ReplayPath(name)), &replay, &error)) << name << ": " << error;
-        return replay;
-    }
 };
 
 class BattleReplay : public ReplayGameTest, public ::testing::WithParamInterface<ReplayCase> {};

@@ -121,6 +121,11 @@ bool ParseLine(const std::string& line, Replay* r, std::string* why) {
         r->inputs.push_back(std::move(held));
         return true;
     }
+    if (word == "length") {
+        if (in >> r->length && r->length > 0) return true;
+        *why = "length expects a whole number of frames from 1";
+        return false;
+    }
     if (word == "end") {
         std::string rest;
         std::getline(in >> std::ws, rest);
@@ -143,6 +148,29 @@ bool ParseLine(const std::string& line, Replay* r, std::string* why) {
         in >> word;
         if (Lookup(kEncounters, word, &r->encounter)) return true;
         *why = "no encounter type " + word;
+        return false;
+    }
+    if (word == "start") {
+        in >> word;
+        if (word == "title" || word == "battle") {
+            r->start = word == "title" ? Replay::Start::kTitle : Replay::Start::kBattle;
+            return true;
+        }
+        if (word == "save" && in >> r->startSave) {
+            r->start = Replay::Start::kSave;
+            return true;
+        }
+        *why = "start expects battle, title or save and a name";
+        return false;
+    }
+    if (word == "keep") {
+        if (in >> r->keep) return true;
+        *why = "keep expects a name";
+        return false;
+    }
+    if (word == "route") {
+        if (in >> r->routeFirst >> r->routeLast && r->routeFirst >= 0 && r->routeLast >= r->routeFirst) return true;
+        *why = "route expects the first and the last step";
         return false;
     }
     if (word == "policy") {
@@ -202,6 +230,7 @@ std::string WriteReplay(const Replay& replay) {
         if (held.stickY) out += " y" + std::to_string(held.stickY);
         out += "\n";
     }
+    if (replay.length > 0) out += "length " + std::to_string(replay.length) + "\n";
     for (const std::string& line : replay.end) out += "end " + line + "\n";
     return out;
 }

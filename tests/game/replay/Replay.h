@@ -25,7 +25,16 @@
 //   at 40 6 10 x-1 y1      from battle frame 40 on: buttons 6 and 10 held, the stick left and down
 //   end scene 4            the end state (written by the recorder; see ReplayEndState)
 //
-// Names are the data tool's character labels. Frames count from the frame that enters the battle scene.
+// A replay of the whole game (GameReplayer.h) starts elsewhere than in a battle:
+//   start title            the game as it starts, at the title (no party, enemy, encounter or map statements)
+//   start save story_2     the same, with the save file "story_2" that an earlier replay of a chain kept put in
+//                          slot 1 of the save list; the recorded input loads it through the title's continue
+//   keep story_3           the save slot 1 holds at the end is kept under that name for the next replay of the chain
+//   route 4 9              the route steps (lines of the data tool's route file, from 0) the pilot policy plays
+//   length 4210            the frames the recording ran (written by the recorder); a playback runs that many
+//
+// Names are the data tool's character labels. Frames count from the frame that enters the battle scene (the
+// game's first frame for a replay that starts at the title).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +76,13 @@ struct Replay {
     int32_t drawInterval = kDefaultDrawInterval;
     std::vector<HeldInput> inputs;  // in frame order, each a change from the one before
     std::vector<std::string> end;   // the end-state lines, without "end "
+    // Where the replay starts: in a battle laid out by the statements above, or at the title.
+    enum class Start { kBattle, kTitle, kSave };
+    Start start = Start::kBattle;
+    std::string startSave;  // the kept save a kSave replay loads
+    std::string keep;       // the name the end's save is kept under; empty for none
+    int32_t routeFirst = 0, routeLast = -1;  // the route steps of the pilot, both included
+    int32_t length = 0;     // frames recorded; 0 before the first recording
 
     // What is held in the frame (nothing before the first change).
     HeldInput HeldAt(int32_t frame) const;

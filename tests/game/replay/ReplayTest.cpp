@@ -60,5 +60,37 @@ TEST(ReplayFile, DrawsEveryTenthFrameUnlessTheReplaySaysOtherwise) {
     }
 }
 
+TEST(ReplayFile, GameReplaysStartAtTheTitleOrFromAKeptSaveAndRoundTrip) {
+    const std::string text =
+        "# a link of the story\n"
+        "start save story_2\n"
+        "route 4 9\n"
+        "keep story_3\n"
+        "at 3 10\n"
+        "length 4210\n"
+        "end scene 3\n";
+    Replay r;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(text, &r, &error)) << error;
+    EXPECT_EQ(r.start, Replay::Start::kSave);
+    EXPECT_EQ(r.startSave, "story_2");
+    EXPECT_EQ(r.keep, "story_3");
+    EXPECT_EQ(r.routeFirst, 4);
+    EXPECT_EQ(r.routeLast, 9);
+    EXPECT_EQ(r.length, 4210);
+    EXPECT_EQ(WriteReplay(r), text);
+    ASSERT_TRUE(ParseReplay("start title\n", &r, &error)) << error;
+    EXPECT_EQ(r.start, Replay::Start::kTitle);
+    EXPECT_EQ(r.length, 0);
+    // A battle replay says nothing of its start, and its text stays as it was.
+    ASSERT_TRUE(ParseReplay("party ORLEN 12\n", &r, &error)) << error;
+    EXPECT_EQ(r.start, Replay::Start::kBattle);
+    EXPECT_EQ(WriteReplay(r), "party ORLEN 12\n");
+    for (const char* line : {"start", "start save", "start somewhere", "route 5 4", "route -1 3", "keep", "length 0"}) {
+        EXPECT_FALSE(ParseReplay(line, &r, &error)) << line;
+        EXPECT_EQ(error.rfind("line 1: ", 0), 0u) << line << ": " << error;
+    }
+}
+
 }  // namespace
 }  // namespace replaytest

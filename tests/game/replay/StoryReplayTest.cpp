@@ -1,0 +1,94 @@
+// The whole story of the generated game from recorded input, as a chain of replays: the first starts a new game
+// at the title, each after it continues from the save the one before it made through the world map's camp menu
+// (kept in the chain folder, GameReplayer::ChainFolder), and the last plays the final battle and the ending
+// back to the title. Each replay is played twice on a freshly started game; the runs must agree frame by frame
+// and reach the end state the recording reached.
+//
+// The replays are recorded from the route-following pilot (StoryPilot.h) with
+//   LUMIVANE_RECORD_REPLAYS=<name or all> build-test/tests/test_game --gtest_filter='Story/StoryReplay.*'
+// in the chain's order (each recording starts from the save the one before kept).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+
+#include "engine/scene/SceneManager.h"
+#include "game/object/GameObjectKeys.h"
+#include "tests/game/replay/GameReplayer.h"
+#include "tests/game/replay/ReplayGameTest.h"
+#include "tests/game/replay/StoryPilot.h"
+
+namespace replaytest {
+namespace {
+
+struct StoryLink {
+    const char* name;  // <name>.replay beside this file
+    int32_t scene;     // where the replay ends
+};
+
+// The link by its name in test listings (ctest's test names hold it, and the chain's order is set by them).
+void PrintTo(const StoryLink& link, std::ostream* out) { *out << link.name; }
+
+const StoryLink kLinks[] = {
+    {"story_1_village", palvo::kSceneMap},
+};
+
+class StoryReplay : public ReplayGameTest, public ::testing::WithParamInterface<StoryLink> {
+protected:
+    GameReplayer Replayer() { return GameReplayer(*game_, input_, clock_); }
+};
+
+TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
+    const StoryLink& link = GetParam();
+    Replay replay;
+    std::string error;
+    ASSERT_TRUE(ParseReplay(testsupport::ReadText(ReplayPath(link.name)), &replay, &error)) << error;
+    ASSERT_NE(replay.start, Replay::Start::kBattle) << link.name << " is not a replay of the game";
+    // A save kept by an earlier run must not stand in for one this run fails to make.
+    if (!replay.keep.empty()) std::filesystem::remove(std::filesystem::path(GameReplayer::ChainFolder()) / replay.keep);
+
+    if (RecordingAsked(link.name)) {
+        StoryPilot pilot(ReadRoute(testsupport::ReadText(gametest::DataTreeFolder() + "/story_route.txt")),
+                         replay.routeFirst, replay.routeLast, replay.start == Replay::Start::kSave,
+                         !replay.keep.empty());
+        const GameRun recorded = Replayer().Record(replay, pilot);
+        ASSERT_TRUE(recorded.done) << "the pilot did not finish within " << replay.limit
+                                   << " frames: " << recorded.fault << "; " << pilot.Where();
+        replay.inputs = recorded.inputs;
+        replay.end = recorded.end;
+        replay.length = recorded.frames;
+        std::ofstream(ReplayPath(link.name), std::ios::binary) << WriteReplay(replay);
+        ASSERT_NO_FATAL_FAILURE(Restart());
+    }
+    ASSERT_GT(replay.length, 0) << link.name << " has never been recorded";
+
+    const GameRun first = Replayer().Play(replay);
+    ASSERT_TRUE(first.done) << first.fault << " after " << first.frames << " of " << replay.length << " frames" << (first.running ? "" : ", the game ended");
+    ASSERT_NO_FATAL_FAILURE(Restart());
+    const GameRun second = Replayer().Play(replay);
+    for (size_t f = 0; f < std::min(first.frameHashes.size(), second.frameHashes.size()); ++f)
+        ASSERT_EQ(first.frameHashes[f], second.frameHashes[f]) << "the runs part at frame " << f;
+    ASSERT_TRUE(second.done) << second.fault << " after " << second.frames << " of " << replay.length << " frames"
+                             << (second.running ? "" : ", the game ended");
+    EXPECT_EQ(first.end, replay.end);
+    EXPECT_EQ(second.end, replay.end);
+    EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), link.scene);
+    // Drawn at every scene change and every tenth frame, not every frame.
+    EXPECT_LT(second.drawnFrames.size(), second.frameHashes.size() / 5 + second.scenes.size() * 2);
+    if (!replay.keep.empty()) {
+        ASSERT_TRUE(GameReplayer::KeepSave(replay.keep)) << "no save was made";
+    }
+    if (link.scene == palvo::kSceneTitle) {
+        EXPECT_NE(std::find(second.scenes.begin(), second.scenes.end(), palvo::kSceneEnding), second.scenes.end());
+    }
+    EXPECT_TRUE(errors_.reports().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Story, StoryReplay, ::testing::ValuesIn(kLinks),
+                         [](const ::testing::TestParamInfo<StoryLink>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace replaytest
