@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -30,10 +32,10 @@ using replaytest::SideScreen;
 
 int32_t Scene() { return kovolib::SceneManager::Instance().GetCurrentScene(); }
 
-bool StepUntil(replaytest::SideReplayer& r, const std::function<bool()>& done, int32_t limit) {
+bool StepUntil(bench::SideGame& g, const std::function<bool()>& done, int32_t limit) {
     for (int32_t i = 0; i < limit; ++i) {
         if (done()) return true;
-        r.Step(HeldInput{});
+        g.Step();
     }
     return done();
 }
@@ -46,16 +48,33 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
 
 struct MenuCase {
     SideScreen screen;
-    const char* script;  // the side script whose player opens it; empty: the title, from the game's start
+    const char* replay;  // the side replay whose player opens it; empty: the title, from the game's start
 };
 const MenuCase kMenus[] = {
-    {SideScreen::kTitleMenu, ""},         {SideScreen::kCampTop, "shop_menu"},
-    {SideScreen::kItemList, "shop_menu"}, {SideScreen::kFormation, "shop_menu"},
-    {SideScreen::kEquipmentList, "shop_menu"}, {SideScreen::kSaveList, "save_load"},
-    {SideScreen::kShopBuyList, "shop_menu"},
+    {SideScreen::kTitleMenu, ""},
+    {SideScreen::kCampTop, "side_shop_menu"},
+    {SideScreen::kItemList, "side_shop_menu"},
+    {SideScreen::kFormation, "side_shop_menu"},
+    {SideScreen::kEquipmentList, "side_shop_menu"},
+    {SideScreen::kSaveList, "side_save_load"},
+    {SideScreen::kShopBuyList, "side_shop_menu"},
 };
 const char* const kMenuNames[] = {"title_menu", "camp_top", "item_list", "formation", "equipment_list",
                                   "save_list", "shop_buy_list"};
+
+// A side replay's player until the screen is open.
+class UntilOpen : public replaytest::GamePolicy {
+public:
+    UntilOpen(std::shared_ptr<replaytest::ScriptedPlayer> player, SideScreen screen)
+        : player_(std::move(player)), screen_(screen) {}
+    HeldInput Next(int32_t frame) override { return player_ ? player_->Next(frame) : HeldInput{frame, {}, 0, 0}; }
+    bool Done() const override { return replaytest::SideScreenOpen(screen_); }
+    std::string Fault() const override { return player_ ? player_->Fault() : ""; }
+
+private:
+    std::shared_ptr<replaytest::ScriptedPlayer> player_;
+    SideScreen screen_;
+};
 
 void BM_MenuFrame(benchmark::State& state) {
     const MenuCase& c = kMenus[state.range(0)];
@@ -66,20 +85,29 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    replaytest::SideReplayer r = game.Replayer();
-    replaytest::SideScript script = replaytest::MakeSideScript(c.script);
-    r.Begin(script);
-    int32_t frame = 0;
-    for (; frame < 3000 && !replaytest::SideScreenOpen(c.screen); ++frame)
-        r.Step(script.player ? script.player->Next(frame) : HeldInput{});
-    if (!replaytest::SideScreenOpen(c.screen)) {
-        state.SkipWithError("the screen did not open");
+    const replaytest::SideScript script = replaytest::MakeSideScript(c.replay);
+    replaytest::Replay replay;
+    replay.start = replaytest::Replay::Start::kTitle;
+    replay.limit = 3000;
+    if (script.player) {
+        game.Step();
+        if (!replaytest::WriteSideSave(script.name, script.save)) {
+            state.SkipWithError("the side replay's save was not written");
+            return;
+        }
+        replay.start = replaytest::Replay::Start::kSave;
+        replay.startSave = script.name;
+    }
+    UntilOpen policy(script.player, c.screen);
+    const replaytest::GameRun run = game.Replayer().Record(replay, policy);
+    if (!run.done) {
+        state.SkipWithError(("the screen did not open: " + run.fault).c_str());
         return;
     }
-    StepUntil(r, [] { return false; }, 5);
+    StepUntil(game, [] { return false; }, 5);
     double objects = 0.0;
     for (auto _ : state) {
-        r.Step(HeldInput{});
+        game.Step();
         objects += static_cast<double>(kovolib::ObjectManager::Instance().GetObjectCount()) - 2.0;
     }
     if (!replaytest::SideScreenOpen(c.screen)) state.SkipWithError("the screen closed while measured");
@@ -95,7 +123,7 @@ const char* const kSwitchNames[] = {"title_to_field", "field_to_battle", "battle
 constexpr int32_t kRepeats = 7;
 
 // Into the field of the place's first area, past its arrival.
-bool EnterField(replaytest::SideReplayer& r, int32_t map) {
+bool EnterField(bench::SideGame& r, int32_t map) {
     replaytest::FieldStart f;
     f.map = map;
     f.area = 1;
@@ -105,7 +133,7 @@ bool EnterField(replaytest::SideReplayer& r, int32_t map) {
     return StepUntil(r, replaytest::SideExploring, 900) && StepUntil(r, [] { return false; }, 10);
 }
 
-bool StartBattle(replaytest::SideReplayer& r) {
+bool StartBattle(bench::SideGame& r) {
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     for (int32_t slot = 0; slot < 4; ++slot)
         player.SetEnemy(slot < 2 ? palvo::chara::FAIRY : palvo::chara::ENEMY_NONE, 1, slot);
@@ -119,17 +147,17 @@ struct Timed {
     double change = 0.0, withFirst = 0.0;
     bool ok = false;
 };
-Timed TimeChange(replaytest::SideReplayer& r, int32_t limit) {
+Timed TimeChange(bench::SideGame& r, int32_t limit) {
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
     Timed t;
     for (int32_t i = 0; i < limit; ++i) {
         const bool requested = scenes.GetNextScene() != 0;
         const auto start = std::chrono::steady_clock::now();
-        r.Step(HeldInput{});
+        r.Step();
         const double ms = Milliseconds(start);
         if (requested && scenes.GetNextScene() == 0) {
             const auto next = std::chrono::steady_clock::now();
-            r.Step(HeldInput{});
+            r.Step();
             t.change = ms;
             t.withFirst = ms + Milliseconds(next);
             t.ok = true;
@@ -140,7 +168,7 @@ Timed TimeChange(replaytest::SideReplayer& r, int32_t limit) {
 }
 
 // Brings the game to the state before the change and asks for it; false when it could not.
-bool Prepare(replaytest::SideReplayer& r, Switch kind) {
+bool Prepare(bench::SideGame& r, Switch kind) {
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     switch (kind) {
     case kTitleToField: {
@@ -187,8 +215,8 @@ void BM_SceneChange(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    replaytest::SideReplayer r = game.Replayer();
-    r.Begin(replaytest::SideScript{});
+    bench::SideGame& r = game;
+    r.Step();
     std::vector<double> change, withFirst;
     for (auto _ : state) {
         state.PauseTiming();

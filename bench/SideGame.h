@@ -17,6 +17,9 @@
 #include "platform/Input.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
+#include "tests/game/replay/BattleReplayer.h"
+#include "tests/game/replay/GameReplayer.h"
+#include "tests/game/replay/Replay.h"
 #include "tests/game/replay/SideReplays.h"
 
 namespace bench {
@@ -31,6 +34,8 @@ public:
             return false;
         }
         platform::SetRuntimeDirOverride(folder_.path());
+        // The side replays' kept saves beside the game's folder, not in a chain folder other runs use.
+        setenv("LUMIVANE_REPLAY_CHAIN", (folder_.path() + "/replay_chain").c_str(), 1);
         platform::SetInputBackend(&input_);
         platform::SetClockSource(&clock_);
         if (!platform::AcquireVideo(error)) return false;
@@ -55,7 +60,11 @@ public:
         platform::SetRuntimeDirOverride("");
     }
 
-    replaytest::SideReplayer Replayer() { return replaytest::SideReplayer(*game_, input_, clock_); }
+    replaytest::GameReplayer Replayer() { return replaytest::GameReplayer(*game_, input_, clock_); }
+    // One frame of the game with that held.
+    bool Step(const replaytest::HeldInput& held = {}) {
+        return replaytest::BattleReplayer(*game_, input_, clock_).Step(held);
+    }
     palvo::PalvoGame& game() { return *game_; }
     const std::string& folder() const { return folder_.path(); }
 
@@ -66,6 +75,21 @@ private:
     palvo::PalvoGame* game_ = nullptr;
     bool video_ = false;
 };
+
+// The side replay of that name as recorded beside the tests; false with the fault when it cannot be read.
+inline bool ReadSideReplay(const std::string& name, replaytest::Replay* replay, std::string* error) {
+    const std::string path = std::string(LUMIVANE_SOURCE_DIR) + "/tests/game/replay/" + name + ".replay";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::string text;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
+    std::fclose(f);
+    return replaytest::ParseReplay(text, replay, error);
+}
 
 // The resident memory now, in megabytes (0 when /proc cannot tell).
 inline double ResidentMb() {

@@ -1,7 +1,7 @@
 // The soak program: the side replays (a save and a load, a shop visit with the camp menu, a lost field battle,
-// the skating course) played back to back on one running game for a number of minutes, through the title
-// between them, as a player who keeps playing would. The first pass plays each from its scripted player; every
-// later pass plays back what the first held and must agree with it frame by frame. The resident memory is
+// the skating course) played back to back on one running game for a number of minutes, each from the title as
+// the replay driver enters it afresh, as a player who keeps playing would. Every pass must reach each replay's
+// recorded end and agree frame by frame with the first pass. The resident memory is
 // printed every minute, and its growth from the end of the first pass to the end of the last must stay under
 // 5 MB. Exit status 0 when it did, 1 when it did not or a pass went astray, 2 when the game did not start.
 //
@@ -10,40 +10,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/SideGame.h"
-#include "engine/scene/SceneManager.h"
-#include "game/object/GameObjectKeys.h"
+#include <algorithm>
 #include "tests/game/replay/SideReplays.h"
 
 namespace {
 
 constexpr double kGrowthLimitMb = 5.0;
-const char* const kScripts[] = {"save_load", "shop_menu", "game_over", "skating"};
-
-struct Recorded {
-    std::vector<replaytest::HeldInput> inputs;
-    std::vector<uint64_t> hashes;
-};
 
 double MinutesAsked(int argc, char** argv) {
     const char* text = argc > 1 ? argv[1] : std::getenv("LUMIVANE_SOAK_MINUTES");
     const double minutes = text ? std::atof(text) : 30.0;
     return minutes > 0.0 ? minutes : 30.0;
-}
-
-// Back at the title's menu, with no save files left from the pass before.
-bool BackToTitle(replaytest::SideReplayer& r, const std::string& folder) {
-    kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
-    if (scenes.GetCurrentScene() != palvo::kSceneTitle) scenes.SetNextScene(palvo::kSceneTitle);
-    for (int32_t i = 0; i < 300 && scenes.GetCurrentScene() != palvo::kSceneTitle; ++i) r.Step({});
-    for (int32_t i = 0; i < 10; ++i) r.Step({});
-    std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(folder) / "savedata", ignored);
-    return scenes.GetCurrentScene() == palvo::kSceneTitle;
 }
 
 }  // namespace
@@ -56,41 +37,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 2;
     }
-    replaytest::SideReplayer r = game.Replayer();
+    // The replays as recorded beside the tests, and the saves they start from.
+    std::vector<replaytest::Replay> replays;
+    game.Step();
+    for (const char* name : replaytest::kSideReplays) {
+        replaytest::Replay replay;
+        if (!bench::ReadSideReplay(name, &replay, &error) || replay.length <= 0) {
+            std::fprintf(stderr, "soak: %s: %s\n", name, error.empty() ? "never recorded" : error.c_str());
+            return 2;
+        }
+        if (!replaytest::WriteSideSave(name, replaytest::MakeSideScript(name).save)) {
+            std::fprintf(stderr, "soak: %s: its save was not written\n", name);
+            return 2;
+        }
+        replays.push_back(replay);
+    }
+    replaytest::GameReplayer player = game.Replayer();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsedMinutes = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
     };
     std::printf("soak: %.1f minutes of the side replays back to back; resident %.1f MB at the start\n", minutes,
                 bench::ResidentMb());
-    std::vector<Recorded> recorded;
+    std::vector<std::vector<uint64_t>> firstPass;
     int32_t passes = 0, faults = 0, nextMinute = 1;
     long frames = 0;
     double baseline = 0.0, last = 0.0, worstGrowth = 0.0;
     while (passes == 0 || elapsedMinutes() < minutes) {
-        for (size_t i = 0; i < std::size(kScripts); ++i) {
-            if (!BackToTitle(r, game.folder())) {
-                std::printf("soak: pass %d: the title did not come back before %s\n", passes + 1, kScripts[i]);
-                return 1;
+        for (size_t i = 0; i < replays.size(); ++i) {
+            const replaytest::GameRun run = player.Play(replays[i]);
+            frames += run.frames;
+            if (!run.done || run.end != replays[i].end) {
+                std::printf("soak: pass %d: %s did not reach its recorded end%s%s\n", passes + 1,
+                            replaytest::kSideReplays[i], run.fault.empty() ? "" : ": ", run.fault.c_str());
+                ++faults;
             }
-            const replaytest::SideScript script = replaytest::MakeSideScript(kScripts[i]);
             if (passes == 0) {
-                const replaytest::SideRun run = r.Record(script);
-                if (!run.finished) {
-                    std::printf("soak: %s: the player did not manage to %s\n", kScripts[i], run.failure.c_str());
-                    return 1;
-                }
-                recorded.push_back({run.inputs, run.frameHashes});
-                frames += static_cast<long>(run.frameHashes.size());
+                firstPass.push_back(run.frameHashes);
             } else {
-                const Recorded& first = recorded[i];
-                const replaytest::SideRun run =
-                    r.Play(script, first.inputs, static_cast<int32_t>(first.hashes.size()));
-                frames += static_cast<long>(run.frameHashes.size());
-                for (size_t f = 0; f < run.frameHashes.size() && f < first.hashes.size(); ++f)
-                    if (run.frameHashes[f] != first.hashes[f]) {
+                const std::vector<uint64_t>& first = firstPass[i];
+                for (size_t f = 0; f < run.frameHashes.size() && f < first.size(); ++f)
+                    if (run.frameHashes[f] != first[f]) {
                         std::printf("soak: pass %d: %s parts from the first pass at frame %zu\n", passes + 1,
-                                    kScripts[i], f);
+                                    replaytest::kSideReplays[i], f);
                         ++faults;
                         break;
                     }
@@ -109,7 +98,7 @@ int main(int argc, char** argv) {
     }
     const double growth = last - baseline;
     std::printf("soak: %d passes, %ld frames in %.1f minutes; resident %.1f MB after the first pass, %.1f MB after "
-                "the last (growth %.2f MB, the most %.2f MB; limit %.1f MB); peak %.1f MB; %d disagreements\n",
+                "the last (growth %.2f MB, the most %.2f MB; limit %.1f MB); peak %.1f MB; %d faults\n",
                 passes, frames, elapsedMinutes(), baseline, last, growth, worstGrowth, kGrowthLimitMb,
                 bench::PeakResidentMb(), faults);
     return growth < kGrowthLimitMb && faults == 0 ? 0 : 1;

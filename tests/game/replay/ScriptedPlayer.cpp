@@ -13,12 +13,12 @@ HeldInput Pressing(std::vector<int32_t> buttons, int stickX, int stickY) {
     return h;
 }
 
-ScriptedPlayer& ScriptedPlayer::Then(std::string what, Done done, Holding hold, int32_t limit) {
+ScriptedPlayer& ScriptedPlayer::Then(std::string what, Until done, Holding hold, int32_t limit) {
     steps_.push_back(Step{std::move(what), std::move(done), std::move(hold), limit, nullptr});
     return *this;
 }
 
-ScriptedPlayer& ScriptedPlayer::Wait(std::string what, Done done, int32_t limit) {
+ScriptedPlayer& ScriptedPlayer::Wait(std::string what, Until done, int32_t limit) {
     return Then(std::move(what), std::move(done), [](int32_t) { return HeldInput{}; }, limit);
 }
 
@@ -34,7 +34,7 @@ ScriptedPlayer& ScriptedPlayer::Idle(std::string what, int32_t frames) {
         frames + 1);
 }
 
-ScriptedPlayer& ScriptedPlayer::TapUntil(std::string what, int32_t button, Done done, int32_t limit,
+ScriptedPlayer& ScriptedPlayer::TapUntil(std::string what, int32_t button, Until done, int32_t limit,
                                          int32_t period) {
     return Then(
         std::move(what), std::move(done),
@@ -53,7 +53,7 @@ ScriptedPlayer& ScriptedPlayer::Taps(std::string what, int32_t button, int32_t c
 }
 
 ScriptedPlayer& ScriptedPlayer::Hold(std::string what, int stickX, int stickY, std::vector<int32_t> buttons,
-                                     Done done, int32_t limit) {
+                                     Until done, int32_t limit) {
     return Then(
         std::move(what), std::move(done),
         [stickX, stickY, buttons](int32_t) { return Pressing(buttons, stickX, stickY); }, limit);
@@ -87,9 +87,11 @@ HeldInput ScriptedPlayer::Next(int32_t frame) {
             failure_ = s.what;
             break;
         }
-        return s.hold(local_++);
+        HeldInput held = s.hold(local_++);
+        held.frame = frame;
+        return held;
     }
-    return HeldInput{};
+    return HeldInput{frame, {}, 0, 0};
 }
 
 }  // namespace replaytest

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/Random.h"
@@ -39,6 +40,7 @@
 #include "game/skate/SkateTitleObject.h"
 #include "game/title/TitleObject.h"
 #include "game/widget/MessageWindow.h"
+#include "game/widget/SelectMessage.h"
 #include "tests/game/replay/BattleReplayer.h"
 #include "tools/content/SkateSolver.h"
 
@@ -54,20 +56,6 @@ using palvo::kButtonMenu;
 using palvo::kButtonRight;
 using palvo::kButtonUp;
 namespace chara = palvo::chara;
-
-constexpr uint32_t kFrameMs = 20;
-
-uint8_t FixedKey(int32_t id, int32_t mode) {
-    for (const kovolib::KeyAssign& k : palvo::SystemConfig::kFixedTable)
-        if (k.id == id && k.mode == mode && k.source == 0) return static_cast<uint8_t>(k.code);
-    return 0;
-}
-
-std::string Format(const char* format, auto... args) {
-    char line[256];
-    std::snprintf(line, sizeof line, format, args...);
-    return line;
-}
 
 // ---- what the players look at ----
 
@@ -100,16 +88,13 @@ int32_t TalkTarget() { return Heroine() ? Heroine()->GetTalkTargetCharaId() : -1
 
 }  // namespace
 
-void StartInField(const FieldStart& s) {
-    palvo::menu::SaveDataList::ResetCursor();
-    palvo::menu::ItemList::resetPlaceForTest();
+void LayOutField(const FieldStart& s) {
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     player.SetMapNo(s.map);
     player.SetArea(s.area);
     player.SetMoney(s.money);
     for (const auto& [word, bits] : s.eventWords) palvo::GameFlags::Instance().SetEventFlags(word, bits);
     palvo::PartyData& party = palvo::PartyData::Instance();
-    // A member of the new game's party is brought to the level; another joins at it.
     for (const auto& [id, level] : s.joins) {
         if (party.IsMember(id)) {
             party.LoadStatFile(id, level);
@@ -124,11 +109,32 @@ void StartInField(const FieldStart& s) {
     }
     if (s.more) s.more();
     palvo::SystemHub::Instance().SetPlayTime(s.playTime);
+    // Where a save made in the field puts the heroine (the field's own record of her for a load made at once).
+    player.SetPosition(kovolib::Vec3(s.x, 0.0f, 0.0f));
     palvo::ActionFieldState::Instance().SetPlayerPosition(kovolib::Vec3(s.x, 0.0f, 0.0f));
+}
+
+void StartInField(const FieldStart& s) {
+    palvo::menu::SaveDataList::ResetCursor();
+    palvo::menu::ItemList::resetPlaceForTest();
+    LayOutField(s);
     palvo::SaveData& saves = palvo::SaveData::Instance();
     saves.Snapshot(palvo::SaveData::kSkateSlot);
     saves.LoadSlot(palvo::SaveData::kSkateSlot);
     palvo::ActionFieldState::Instance().SetPlayerPosition(kovolib::Vec3(s.x, 0.0f, 0.0f));
+}
+
+bool WriteSideSave(const std::string& name, const FieldStart& s) {
+    LayOutField(s);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = palvo::SaveData::SaveFilePath(0);
+    if (!palvo::SaveData::Instance().WriteSlot(0)) return false;
+    fs::create_directories(GameReplayer::ChainFolder(), ec);
+    fs::copy_file(file, fs::path(GameReplayer::ChainFolder()) / name, fs::copy_options::overwrite_existing, ec);
+    fs::remove_all(file.parent_path(), ec);
+    palvo::SaveData::Instance().Reset();
+    return !ec;
 }
 
 namespace {
@@ -150,7 +156,7 @@ void OpenCampMenu(ScriptedPlayer& p) {
 }
 
 // Moves the camp menu's entry cursor to the entry and opens it (done when `open` holds).
-void CampEntry(ScriptedPlayer& p, const std::string& what, int32_t entry, ScriptedPlayer::Done open) {
+void CampEntry(ScriptedPlayer& p, const std::string& what, int32_t entry, ScriptedPlayer::Until open) {
     p.Then(
         "camp menu cursor to " + what, [entry] { return CampMenu() && CampMenu()->entryIndex() == entry; },
         [entry](int32_t local) {
@@ -168,28 +174,6 @@ void CloseCampMenu(ScriptedPlayer& p) {
 
 }  // namespace
 
-// ---- the driver ----
-
-bool SideReplayer::Step(const HeldInput& held) {
-    input_.ReleaseAllKeys();
-    for (int32_t button : held.buttons)
-        if (const uint8_t key = FixedKey(button, 0)) input_.SetKey(key, true);
-    const int stick[2] = {held.stickX, held.stickY};
-    for (int32_t axis = 0; axis < 2; ++axis)
-        if (stick[axis] != 0)
-            if (const uint8_t key = FixedKey(axis, stick[axis] < 0 ? 1 : 2)) input_.SetKey(key, true);
-    clock_.Advance(kFrameMs);
-    return game_.Tick();
-}
-
-bool SideReplayer::Begin(const SideScript& script) {
-    const bool running = Step(HeldInput{});
-    if (script.start) script.start();
-    // The generators as at the start of a run, whatever the game before drew from them.
-    kovolib::SeedAllRandom(1);
-    return running;
-}
-
 bool SideScreenOpen(SideScreen screen) {
     switch (screen) {
     case SideScreen::kTitleMenu: return Title() && Title()->IsInMenu();
@@ -206,191 +190,95 @@ bool SideScreenOpen(SideScreen screen) {
 
 bool SideExploring() { return Exploring(); }
 
-HeldInput HeldAtFrame(const std::vector<HeldInput>& inputs, int32_t frame) {
-    Replay r;
-    r.inputs = inputs;
-    return r.HeldAt(frame);
-}
-
-template <class Source, class Finished>
-SideRun SideReplayer::Run(const SideScript& script, int32_t frames, Source&& source, Finished&& finished) {
-    SideRun run;
-    run.running = Begin(script);
-    int32_t frame = 0;
-    int32_t seenScene = Scene();
-    game_.setDrawGate([&] {
-        const bool shown = Scene() != seenScene || script.drawInterval <= 1 || frame % script.drawInterval == 0;
-        seenScene = Scene();
-        return shown;
-    });
-    run.scenes.push_back(Scene());
-    for (; frame < frames && run.running; ++frame) {
-        if (finished()) break;
-        HeldInput held = source(frame);
-        held.frame = frame;
-        if (run.inputs.empty() ? !held.buttons.empty() || held.stickX || held.stickY : !(held == run.inputs.back()))
-            run.inputs.push_back(held);
-        run.running = Step(held);
-        run.frameHashes.push_back(SideFrameHash());
-        if (Scene() != run.scenes.back()) run.scenes.push_back(Scene());
-    }
-    game_.setDrawGate(nullptr);
-    run.finished = finished();
-    run.end = SideEndState();
-    return run;
-}
-
-SideRun SideReplayer::Record(const SideScript& script) {
-    ScriptedPlayer& player = *script.player;
-    SideRun run = Run(
-        script, script.limit, [&](int32_t frame) { return player.Next(frame); },
-        [&] { return player.Finished() || !player.Failure().empty(); });
-    run.finished = player.Finished();
-    run.failure = player.Failure();
-    return run;
-}
-
-SideRun SideReplayer::Play(const SideScript& script, const std::vector<HeldInput>& inputs, int32_t frames) {
-    Replay replay;
-    replay.inputs = inputs;
-    int32_t ran = 0;
-    SideRun run = Run(
-        script, frames,
-        [&](int32_t frame) {
-            ran = frame + 1;
-            return replay.HeldAt(frame);
-        },
-        [] { return false; });
-    run.finished = ran == frames;
-    return run;
-}
-
-uint64_t SideFrameHash() {
-    uint64_t h = BattleReplayer::FrameHash();
-    auto add = [&h](const void* data, size_t n) {
-        const auto* p = static_cast<const uint8_t*>(data);
-        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
-    };
-    const int32_t scene = Scene();
-    add(&scene, sizeof scene);
-    for (const std::string& line : BattleReplayer::EndState()) add(line.data(), line.size());
-    const palvo::PlayerState& player = palvo::PlayerState::Instance();
-    const int32_t place[2] = {player.GetMapNo(), player.GetArea()};
-    add(place, sizeof place);
-    if (const palvo::action::PlayerUnit* heroine = Heroine()) {
-        const kovolib::Vec3 p = heroine->GetPosition();
-        add(&p, sizeof p);
-    }
-    const palvo::skate::SkateState& skate = palvo::skate::SkateState::Instance();
-    const int32_t skating[3] = {skate.stageIndex, skate.steps, static_cast<int32_t>(skate.clearMasks[1])};
-    add(skating, sizeof skating);
-    return h;
-}
-
-std::vector<std::string> SideEndState() {
-    std::vector<std::string> lines = BattleReplayer::EndState();
-    const palvo::PlayerState& player = palvo::PlayerState::Instance();
-    lines.push_back(Format("place %d area %d", player.GetMapNo(), player.GetArea()));
-    const palvo::skate::SkateState& skate = palvo::skate::SkateState::Instance();
-    lines.push_back(Format("skate course %d stage %d masks %x %x", skate.course, skate.stageIndex,
-                           skate.clearMasks[0], skate.clearMasks[1]));
-    return lines;
-}
-
 // ---- the scripts ----
 
-SideScript SaveAndLoadScript() {
-    SideScript s;
-    s.name = "save_load";
-    s.limit = 3000;
-    s.saved = std::make_shared<SavedState>();
-    s.notes = std::make_shared<std::vector<std::string>>();
-    // The forest's first area, past its arrival, a little right of the save point; an hour and some played.
-    s.start = [] {
-        FieldStart f;
-        f.map = 3;
-        f.area = 1;
-        f.x = -350.0f;
-        f.joins = {{chara::VESSA, 6}};
-        f.eventWords = {{0, 0x3}, {1, 0x3}, {2, 0x3}, {3, 0x1}};
-        f.money = 1234;
-        f.playTime = 3723.0;
-        StartInField(f);
-    };
-    auto p = std::make_shared<ScriptedPlayer>();
-    std::shared_ptr<SavedState> saved = s.saved;
-    std::shared_ptr<std::vector<std::string>> notes = s.notes;
-    p->Wait("the field explores", Exploring, 600);
-    p->Hold("walk to the save point", -1, 0, {}, [] { return TalkTarget() == chara::TOVIK; }, 400);
-    OpenCampMenu(*p);
-    CampEntry(*p, "the save list", 4, [] { return CampMenu() && CampMenu()->saveList(); });
-    p->Idle("the list opens", 4);
-    p->TapUntil("save in the slot under the cursor", kButtonDecide,
-                [] { return palvo::SaveData::Instance().GetRecord(0).valid != 0; }, 100, 20);
-    p->Note([saved] {
-        saved->records = BattleReplayer::EndState();
-        const palvo::SaveRecord& r = palvo::SaveData::Instance().GetRecord(0);
-        saved->map = r.mapNo;
-        saved->area = r.area;
-        saved->x = r.position.x;
-        saved->y = r.position.y;
-        saved->playTime = r.playTime;
-    });
-    p->Idle("the notice", 70);
-    CloseCampMenu(*p);
-    p->Hold("walk away from the save point", 1, 0, {},
-            [] { return Heroine() && Heroine()->GetPosition().x > -300.0f; }, 200);
-    p->Idle("stand", 10);
-    p->Note([notes] { notes->push_back(Format("quit %.3f", palvo::SystemHub::Instance().GetPlayTime())); });
-    p->TapUntil("open the exit menu", kButtonEscape, [] { return Field() && Field()->GetExitMenu(); }, 100, 20);
-    p->Then(
-        "exit menu cursor to the title",
-        [] { return Field() && Field()->GetExitMenu() && Field()->GetExitMenu()->GetEntry() == 1; },
-        [](int32_t local) { return local % 6 == 0 ? Pressing({kButtonDown}) : HeldInput{}; }, 60);
-    p->TapUntil("to the title", kButtonDecide, [] { return Scene() == palvo::kSceneTitle; }, 200, 20);
-    p->TapUntil("past the logo to continue's save list", kButtonDecide,
-                [] { return Title() && Title()->IsWaitingForLoad(); }, 600, 20);
-    p->Idle("the list opens", 4);
-    p->TapUntil("load the slot under the cursor", kButtonDecide, [] { return Scene() == palvo::kSceneField; }, 200,
-                20);
-    p->Note([notes] { notes->push_back(Format("loaded %.3f", palvo::SystemHub::Instance().GetPlayTime())); });
-    p->Wait("the field explores", Exploring, 600);
-    p->Idle("stand", 10);
-    s.player = p;
-    return s;
+namespace {
+
+// From the title (which GameReplayer enters afresh): past the logo to continue, whose save list opens on the kept
+// save (the newest, and the only one), and that save loaded into the field.
+void ContinueFromTitle(ScriptedPlayer& p) {
+    p.TapUntil("past the logo to continue's save list", kButtonDecide,
+               [] { return Title() && Title()->IsWaitingForLoad(); }, 600, 20);
+    p.Idle("the list opens", 4);
+    p.TapUntil("load the slot under the cursor", kButtonDecide, [] { return Scene() == palvo::kSceneField; }, 200,
+               20);
+    p.Wait("the field explores", Exploring, 600);
 }
 
-namespace {
+// The event words of the places before the one a save is made in: their arrivals and errands done, their
+// scripted battles won; the place's own arrival seen.
+std::vector<std::pair<int32_t, uint32_t>> StoryUpTo(int32_t place) {
+    std::vector<std::pair<int32_t, uint32_t>> words;
+    for (int32_t p = 0; p < place; ++p) words.push_back({p, p < 3 ? 0x3u : 0xFu});
+    words.push_back({place, 0x1});
+    return words;
+}
 
 // The shop's goods list 0 holds this accessory (the only one the party can afford and wear at once), and the
 // new game's bag this use item (usable from the camp menu).
 constexpr int32_t kShopAccessory = 200110;
 constexpr int32_t kMenuItem = 1110;
+constexpr int32_t kSkateShoes = 960;
 
 int32_t Owned(int32_t id) { return palvo::Inventory::Instance().GetCount(id); }
 
+HeldInput Every(int32_t local, int32_t period, int32_t button) {
+    return local % period == 0 ? Pressing({button}) : HeldInput{};
+}
+
 }  // namespace
 
+// The forest's first area, a little right of the save point, with Vessa at level 6 and an hour and some played:
+// saved beside the save point into the slot under the save list's cursor, quit to the title through the exit
+// menu a few seconds later, and continued from that slot.
+SideScript SaveAndLoadScript() {
+    SideScript s;
+    s.name = "side_save_load";
+    s.save.map = 3;
+    s.save.area = 1;
+    s.save.x = -350.0f;
+    s.save.joins = {{chara::VESSA, 6}};
+    s.save.eventWords = StoryUpTo(3);
+    s.save.money = 1234;
+    s.save.playTime = 3723.0;
+    auto p = std::make_shared<ScriptedPlayer>();
+    ContinueFromTitle(*p);
+    p->Hold("walk to the save point", -1, 0, {}, [] { return TalkTarget() == chara::TOVIK; }, 400);
+    OpenCampMenu(*p);
+    CampEntry(*p, "the save list", 4, [] { return CampMenu() && CampMenu()->saveList(); });
+    p->Idle("the list opens", 4);
+    p->TapUntil("save in the slot under the cursor", kButtonDecide,
+                [] { return palvo::SaveData::Instance().GetRecord(0).position.x < -400.0f; }, 100, 20);
+    p->Idle("the notice", 70);
+    CloseCampMenu(*p);
+    p->Hold("walk away from the save point", 1, 0, {},
+            [] { return Heroine() && Heroine()->GetPosition().x > -300.0f; }, 200);
+    p->Idle("play on a while", 200);
+    p->TapUntil("open the exit menu", kButtonEscape, [] { return Field() && Field()->GetExitMenu(); }, 100, 20);
+    p->Then(
+        "exit menu cursor to the title",
+        [] { return Field() && Field()->GetExitMenu() && Field()->GetExitMenu()->GetEntry() == 1; },
+        [](int32_t local) { return Every(local, 6, kButtonDown); }, 60);
+    p->TapUntil("to the title", kButtonDecide, [] { return Scene() == palvo::kSceneTitle; }, 200, 20);
+    ContinueFromTitle(*p);
+    p->Idle("stand", 10);
+    s.player = p;
+    return s;
+}
+
+// Ostwen's second area, past the prologue, right of the shopkeeper, with the heroine hurt and 2000 in hand.
 SideScript ShopAndCampMenuScript() {
     SideScript s;
-    s.name = "shop_menu";
-    s.limit = 3000;
-    s.notes = std::make_shared<std::vector<std::string>>();
-    // Ostwen's second area, past the prologue, right of the shopkeeper; the heroine hurt.
-    s.start = [] {
-        FieldStart f;
-        f.map = 0;
-        f.area = 2;
-        f.x = -300.0f;
-        f.eventWords = {{0, 0x1}};
-        f.money = 2000;
-        f.more = [] { palvo::PartyData::Instance().GetStatusRecord(chara::ORLEN).hp = 20; };
-        StartInField(f);
-    };
+    s.name = "side_shop_menu";
+    s.save.map = 0;
+    s.save.area = 2;
+    s.save.x = -300.0f;
+    s.save.eventWords = StoryUpTo(0);
+    s.save.money = 2000;
+    s.save.more = [] { palvo::PartyData::Instance().GetStatusRecord(chara::ORLEN).hp = 20; };
     auto p = std::make_shared<ScriptedPlayer>();
-    std::shared_ptr<std::vector<std::string>> notes = s.notes;
     using Phase = palvo::shop::ShopObject::Phase;
-    p->Wait("the field explores", Exploring, 600);
+    ContinueFromTitle(*p);
     p->Hold("walk to the shopkeeper", -1, 0, {}, [] { return TalkTarget() == chara::RASMOL; }, 400);
     p->Idle("stand still", 10);
     p->TapUntil("talk to the shopkeeper", kButtonDecide, [] { return palvo::EventState::Instance().IsRunning(); },
@@ -401,21 +289,20 @@ SideScript ShopAndCampMenuScript() {
     p->TapUntil("the buy list", kButtonDecide, [] { return ShopIn(Phase::BuyList); }, 60, 10);
     p->Then(
         "buy list cursor to the accessory", [] { return Shop() && Shop()->listTop() + Shop()->listRow() == 5; },
-        [](int32_t local) { return local % 6 == 0 ? Pressing({kButtonDown}) : HeldInput{}; }, 100);
+        [](int32_t local) { return Every(local, 6, kButtonDown); }, 100);
     p->TapUntil("buy one", kButtonDecide, [] { return Owned(kShopAccessory) == 1 && ShopIn(Phase::BuyList); }, 60,
                 10);
     p->TapUntil("back to the shop's top", kButtonCancel, [] { return ShopIn(Phase::TopMenu); }, 60, 10);
     // Sell one of the first sellable item, the use item.
     p->Then(
         "shop cursor to sell", [] { return Shop() && Shop()->menuIndex() == 1; },
-        [](int32_t local) { return local % 6 == 0 ? Pressing({kButtonDown}) : HeldInput{}; }, 60);
+        [](int32_t local) { return Every(local, 6, kButtonDown); }, 60);
     p->TapUntil("the sell list", kButtonDecide, [] { return ShopIn(Phase::SellList); }, 60, 10);
     p->TapUntil("sell one", kButtonDecide, [] { return Owned(kMenuItem) == 4 && ShopIn(Phase::SellList); }, 60, 10);
     p->TapUntil("back to the shop's top", kButtonCancel, [] { return ShopIn(Phase::TopMenu); }, 60, 10);
     p->TapUntil("leave the shop", kButtonCancel, [] { return Shop() == nullptr; }, 60, 10);
     p->Then(
         "the talk ends", [] { return Exploring() && !palvo::EventState::Instance().IsRunning(); }, TurnPages(), 600);
-    p->Note([notes] { notes->push_back(Format("after the shop money %d", palvo::PlayerState::Instance().GetMoney())); });
     OpenCampMenu(*p);
     // The use item on the heroine (first cell of the list, first slot).
     CampEntry(*p, "the item list", 0, [] { return CampMenu() && CampMenu()->itemList(); });
@@ -440,7 +327,7 @@ SideScript ShopAndCampMenuScript() {
     p->Then(
         "equipment cursor to the first accessory",
         [] { return CampMenu() && CampMenu()->equipment() && CampMenu()->equipment()->slotIndex() == 1; },
-        [](int32_t local) { return local % 6 == 0 ? Pressing({kButtonDown}) : HeldInput{}; }, 60);
+        [](int32_t local) { return Every(local, 6, kButtonDown); }, 60);
     p->TapUntil("the accessory list", kButtonDecide,
                 [] { return CampMenu() && CampMenu()->equipment() && CampMenu()->equipment()->listIndex() >= 0; }, 60,
                 10);
@@ -455,30 +342,25 @@ SideScript ShopAndCampMenuScript() {
     return s;
 }
 
+// The misty lake's first area with the heroine alone, at the first level, one life and 1 HP left; two
+// fourth-level ghosts float after her. She runs into them, never steers clear of a shot, and the game is over.
 SideScript FieldGameOverScript() {
     SideScript s;
-    s.name = "game_over";
-    s.limit = 4000;
-    // The misty lake's first area with the heroine alone, at the first level, one life and 1 HP left; two
-    // fourth-level ghosts float after her.
-    s.start = [] {
-        FieldStart f;
-        f.map = 4;
-        f.area = 1;
-        f.x = 0.0f;
-        f.eventWords = {{0, 0x3}, {1, 0x3}, {2, 0x3}, {3, 0xF}, {4, 0x1}};
-        f.money = 500;
-        f.more = [] {
-            palvo::PartyData& party = palvo::PartyData::Instance();
-            for (int32_t slot = 1; slot < palvo::kPartySlotCount; ++slot) party.SetPartySlot(slot, chara::SYSTEM);
-            palvo::StatusRecord& r = party.GetStatusRecord(chara::ORLEN);
-            r.hp = 1;
-            r.lives = 1;
-        };
-        StartInField(f);
+    s.name = "side_game_over";
+    s.save.map = 4;
+    s.save.area = 1;
+    s.save.x = 0.0f;
+    s.save.eventWords = StoryUpTo(4);
+    s.save.money = 500;
+    s.save.more = [] {
+        palvo::PartyData& party = palvo::PartyData::Instance();
+        for (int32_t slot = 1; slot < palvo::kPartySlotCount; ++slot) party.SetPartySlot(slot, chara::SYSTEM);
+        palvo::StatusRecord& r = party.GetStatusRecord(chara::ORLEN);
+        r.hp = 1;
+        r.lives = 1;
     };
     auto p = std::make_shared<ScriptedPlayer>();
-    p->Wait("the field explores", Exploring, 600);
+    ContinueFromTitle(*p);
     p->Hold("run into a field enemy", 1, 0, {}, [] { return Scene() == palvo::kSceneBattle; }, 600);
     // The party's turns as the battle replays fight them, but the heroine never steers clear of a shot.
     std::shared_ptr<ReplayPolicy> fight = MakePolicy("fight");
@@ -496,21 +378,35 @@ SideScript FieldGameOverScript() {
     return s;
 }
 
+// The misty lake's second area with the skating shoes, right of the frozen lake's edge: the lake asks whether
+// to skate, the beginners' course starts from its title, each of its ten stages is solved from the stage file
+// when it starts (a search over the tile grid for the fewest moves) and its moves fed one by one while the
+// skater waits; back at the skating title the player quits, and the game comes back where it was.
 SideScript SkatingCourseScript() {
     SideScript s;
-    s.name = "skating";
-    s.limit = 20000;
-    s.notes = std::make_shared<std::vector<std::string>>();
-    // The beginners' course, entered from the game's title screen.
-    s.start = [] {
-        palvo::skate::SkateState::Instance().StartCourse(9, 0, 0);
-        kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneSkateTitle);
-    };
+    s.name = "side_skating";
+    s.save.map = 4;
+    s.save.area = 2;
+    s.save.x = 0.0f;
+    s.save.eventWords = StoryUpTo(4);
+    s.save.more = [] { palvo::Inventory::Instance().Add(kSkateShoes, 1, 1); };
     auto p = std::make_shared<ScriptedPlayer>();
-    std::shared_ptr<std::vector<std::string>> notes = s.notes;
     auto skateTitle = [] {
         return Scene() == palvo::kSceneSkateTitle ? FindObject<palvo::skate::TitleObject>() : nullptr;
     };
+    ContinueFromTitle(*p);
+    p->Hold("walk to the lake's edge", -1, 0, {}, [] { return TalkTarget() == chara::DUMMY; }, 400);
+    p->Idle("stand still", 10);
+    p->TapUntil("look at the lake", kButtonDecide, [] { return palvo::EventState::Instance().IsRunning(); }, 60,
+                10);
+    // The pages turned with the menu button; the choice (skate, the first) taken with decide.
+    p->Then(
+        "the talk until the skating title", [] { return Scene() == palvo::kSceneSkateTitle; },
+        [](int32_t local) {
+            if (local % 8 != 0) return HeldInput{};
+            return Pressing({FindObject<palvo::SelectMessage>() ? kButtonDecide : kButtonMenu});
+        },
+        900);
     p->Wait("the skating title's menu", [skateTitle] { return skateTitle() && skateTitle()->InMenu(); }, 400);
     p->TapUntil("start the course", kButtonDecide, [] { return Scene() == palvo::kSceneSkate; }, 200, 30);
     // Each stage solved from its file when it starts; the moves fed one by one while the skater waits.
@@ -523,10 +419,10 @@ SideScript SkatingCourseScript() {
     p->Then(
         "the ten stages",
         [] {
-            return Scene() == palvo::kSceneSkateTitle && palvo::skate::SkateState::Instance().stageIndex == 0 &&
-                   palvo::skate::SkateState::Instance().clearMasks[1] != 0;
+            const palvo::skate::SkateState& state = palvo::skate::SkateState::Instance();
+            return Scene() == palvo::kSceneSkateTitle && state.stageIndex == 0 && state.clearMasks[1] == 0x3FF;
         },
-        [course, notes](int32_t) {
+        [course](int32_t) {
             const palvo::skate::SkateState& state = palvo::skate::SkateState::Instance();
             palvo::skate::SkateObject* stage = Scene() == palvo::kSceneSkate ? state.owner.Get() : nullptr;
             const bool pressed = course->pressed;
@@ -548,9 +444,7 @@ SideScript SkatingCourseScript() {
                 palvo::SkateStage file;
                 std::string error;
                 if (bytes && palvo::ReadSkateStage(bytes, static_cast<size_t>(size), &file, &error)) {
-                    const int32_t moves = datatool::SolveSkateBoard(palvo::SkateBoard(file), 64, 400000, &course->path);
-                    notes->push_back(Format("stage %d moves %d limits %d %d", state.stageIndex + 1, moves,
-                                            file.rankALimit, file.rankBLimit));
+                    datatool::SolveSkateBoard(palvo::SkateBoard(file), 64, 400000, &course->path);
                 }
             }
             if (state.steps < 0 || state.steps >= static_cast<int32_t>(course->path.size())) return HeldInput{};
@@ -562,18 +456,21 @@ SideScript SkatingCourseScript() {
     p->Wait("the skating title's menu", [skateTitle] { return skateTitle() && skateTitle()->InMenu(); }, 400);
     p->Then(
         "cursor to quit", [skateTitle] { return skateTitle() && skateTitle()->GetSelection() == 2; },
-        [](int32_t local) { return local % 6 == 0 ? Pressing({kButtonDown}) : HeldInput{}; }, 60);
-    p->TapUntil("quit to the title", kButtonDecide, [] { return Scene() == palvo::kSceneTitle; }, 300, 30);
+        [](int32_t local) { return Every(local, 6, kButtonDown); }, 60);
+    p->TapUntil("quit to the lake", kButtonDecide, [] { return Scene() == palvo::kSceneField; }, 300, 30);
+    p->Wait("the field explores", Exploring, 600);
     p->Idle("stand", 10);
     s.player = p;
     return s;
 }
 
+const char* const kSideReplays[4] = {"side_save_load", "side_shop_menu", "side_game_over", "side_skating"};
+
 SideScript MakeSideScript(const std::string& name) {
-    if (name == "save_load") return SaveAndLoadScript();
-    if (name == "shop_menu") return ShopAndCampMenuScript();
-    if (name == "game_over") return FieldGameOverScript();
-    if (name == "skating") return SkatingCourseScript();
+    if (name == "side_save_load") return SaveAndLoadScript();
+    if (name == "side_shop_menu") return ShopAndCampMenuScript();
+    if (name == "side_game_over") return FieldGameOverScript();
+    if (name == "side_skating") return SkatingCourseScript();
     return SideScript{};
 }
 
