@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/SideGame.h"
+#include "bench/StartedGame.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/data/CharaId.h"
@@ -32,7 +32,7 @@ using replaytest::SideScreen;
 
 int32_t Scene() { return kovolib::SceneManager::Instance().GetCurrentScene(); }
 
-bool StepUntil(bench::SideGame& g, const std::function<bool()>& done, int32_t limit) {
+bool StepUntil(bench::StartedGame& g, const std::function<bool()>& done, int32_t limit) {
     for (int32_t i = 0; i < limit; ++i) {
         if (done()) return true;
         g.Step();
@@ -79,7 +79,7 @@ private:
 void BM_MenuFrame(benchmark::State& state) {
     const MenuCase& c = kMenus[state.range(0)];
     state.SetLabel(kMenuNames[state.range(0)]);
-    bench::SideGame game;
+    bench::StartedGame game;
     std::string error;
     if (!game.Open(&error)) {
         state.SkipWithError(error.c_str());
@@ -123,7 +123,7 @@ const char* const kSwitchNames[] = {"title_to_field", "field_to_battle", "battle
 constexpr int32_t kRepeats = 7;
 
 // Into the field of the place's first area, past its arrival.
-bool EnterField(bench::SideGame& r, int32_t map) {
+bool EnterField(bench::StartedGame& r, int32_t map) {
     replaytest::FieldStart f;
     f.map = map;
     f.area = 1;
@@ -133,7 +133,7 @@ bool EnterField(bench::SideGame& r, int32_t map) {
     return StepUntil(r, replaytest::SideExploring, 900) && StepUntil(r, [] { return false; }, 10);
 }
 
-bool StartBattle(bench::SideGame& r) {
+bool StartBattle(bench::StartedGame& r) {
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     for (int32_t slot = 0; slot < 4; ++slot)
         player.SetEnemy(slot < 2 ? palvo::chara::FAIRY : palvo::chara::ENEMY_NONE, 1, slot);
@@ -147,7 +147,7 @@ struct Timed {
     double change = 0.0, withFirst = 0.0;
     bool ok = false;
 };
-Timed TimeChange(bench::SideGame& r, int32_t limit) {
+Timed TimeChange(bench::StartedGame& r, int32_t limit) {
     kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
     Timed t;
     for (int32_t i = 0; i < limit; ++i) {
@@ -168,7 +168,7 @@ Timed TimeChange(bench::SideGame& r, int32_t limit) {
 }
 
 // Brings the game to the state before the change and asks for it; false when it could not.
-bool Prepare(bench::SideGame& r, Switch kind) {
+bool Prepare(bench::StartedGame& r, Switch kind) {
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     switch (kind) {
     case kTitleToField: {
@@ -209,13 +209,13 @@ double Median(std::vector<double> v) {
 void BM_SceneChange(benchmark::State& state) {
     const auto kind = static_cast<Switch>(state.range(0));
     state.SetLabel(kSwitchNames[kind]);
-    bench::SideGame game;
+    bench::StartedGame game;
     std::string error;
     if (!game.Open(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    bench::SideGame& r = game;
+    bench::StartedGame& r = game;
     r.Step();
     std::vector<double> change, withFirst;
     for (auto _ : state) {

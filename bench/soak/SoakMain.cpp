@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/SideGame.h"
+#include "bench/StartedGame.h"
 #include <algorithm>
 #include "tests/game/replay/SideReplays.h"
 
@@ -31,9 +31,9 @@ double MinutesAsked(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const double minutes = MinutesAsked(argc, argv);
-    bench::SideGame game;
+    bench::StartedGame game;
     std::string error;
-    if (!game.Open(&error)) {
+    if (!game.Open(&error, true)) {
         std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 2;
     }

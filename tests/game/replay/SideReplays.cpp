@@ -214,6 +214,20 @@ std::vector<std::pair<int32_t, uint32_t>> StoryUpTo(int32_t place) {
     return words;
 }
 
+// A side script from a save in the place's area at x, with the story done up to the place; its player continues
+// from the title into that save.
+SideScript FromSave(const char* name, int32_t map, int32_t area, float x) {
+    SideScript s;
+    s.name = name;
+    s.save.map = map;
+    s.save.area = area;
+    s.save.x = x;
+    s.save.eventWords = StoryUpTo(map);
+    s.player = std::make_shared<ScriptedPlayer>();
+    ContinueFromTitle(*s.player);
+    return s;
+}
+
 // The shop's goods list 0 holds this accessory (the only one the party can afford and wear at once), and the
 // new game's bag this use item (usable from the camp menu).
 constexpr int32_t kShopAccessory = 200110;
@@ -232,17 +246,11 @@ HeldInput Every(int32_t local, int32_t period, int32_t button) {
 // saved beside the save point into the slot under the save list's cursor, quit to the title through the exit
 // menu a few seconds later, and continued from that slot.
 SideScript SaveAndLoadScript() {
-    SideScript s;
-    s.name = "side_save_load";
-    s.save.map = 3;
-    s.save.area = 1;
-    s.save.x = -350.0f;
+    SideScript s = FromSave("side_save_load", 3, 1, -350.0f);
     s.save.joins = {{chara::VESSA, 6}};
-    s.save.eventWords = StoryUpTo(3);
     s.save.money = 1234;
     s.save.playTime = 3723.0;
-    auto p = std::make_shared<ScriptedPlayer>();
-    ContinueFromTitle(*p);
+    ScriptedPlayer* p = s.player.get();
     p->Hold("walk to the save point", -1, 0, {}, [] { return TalkTarget() == chara::TOVIK; }, 400);
     OpenCampMenu(*p);
     CampEntry(*p, "the save list", 4, [] { return CampMenu() && CampMenu()->saveList(); });
@@ -262,23 +270,16 @@ SideScript SaveAndLoadScript() {
     p->TapUntil("to the title", kButtonDecide, [] { return Scene() == palvo::kSceneTitle; }, 200, 20);
     ContinueFromTitle(*p);
     p->Idle("stand", 10);
-    s.player = p;
     return s;
 }
 
 // Ostwen's second area, past the prologue, right of the shopkeeper, with the heroine hurt and 2000 in hand.
 SideScript ShopAndCampMenuScript() {
-    SideScript s;
-    s.name = "side_shop_menu";
-    s.save.map = 0;
-    s.save.area = 2;
-    s.save.x = -300.0f;
-    s.save.eventWords = StoryUpTo(0);
+    SideScript s = FromSave("side_shop_menu", 0, 2, -300.0f);
     s.save.money = 2000;
     s.save.more = [] { palvo::PartyData::Instance().GetStatusRecord(chara::ORLEN).hp = 20; };
-    auto p = std::make_shared<ScriptedPlayer>();
+    ScriptedPlayer* p = s.player.get();
     using Phase = palvo::shop::ShopObject::Phase;
-    ContinueFromTitle(*p);
     p->Hold("walk to the shopkeeper", -1, 0, {}, [] { return TalkTarget() == chara::RASMOL; }, 400);
     p->Idle("stand still", 10);
     p->TapUntil("talk to the shopkeeper", kButtonDecide, [] { return palvo::EventState::Instance().IsRunning(); },
@@ -338,19 +339,13 @@ SideScript ShopAndCampMenuScript() {
                 30, 10);
     CloseCampMenu(*p);
     p->Idle("stand", 10);
-    s.player = p;
     return s;
 }
 
 // The misty lake's first area with the heroine alone, at the first level, one life and 1 HP left; two
 // fourth-level ghosts float after her. She runs into them, never steers clear of a shot, and the game is over.
 SideScript FieldGameOverScript() {
-    SideScript s;
-    s.name = "side_game_over";
-    s.save.map = 4;
-    s.save.area = 1;
-    s.save.x = 0.0f;
-    s.save.eventWords = StoryUpTo(4);
+    SideScript s = FromSave("side_game_over", 4, 1, 0.0f);
     s.save.money = 500;
     s.save.more = [] {
         palvo::PartyData& party = palvo::PartyData::Instance();
@@ -359,8 +354,7 @@ SideScript FieldGameOverScript() {
         r.hp = 1;
         r.lives = 1;
     };
-    auto p = std::make_shared<ScriptedPlayer>();
-    ContinueFromTitle(*p);
+    ScriptedPlayer* p = s.player.get();
     p->Hold("run into a field enemy", 1, 0, {}, [] { return Scene() == palvo::kSceneBattle; }, 600);
     // The party's turns as the battle replays fight them, but the heroine never steers clear of a shot.
     std::shared_ptr<ReplayPolicy> fight = MakePolicy("fight");
@@ -374,7 +368,6 @@ SideScript FieldGameOverScript() {
         3000);
     p->Wait("the title's menu", [] { return Title() && Title()->IsInMenu(); }, 400);
     p->Idle("stand", 10);
-    s.player = p;
     return s;
 }
 
@@ -383,18 +376,12 @@ SideScript FieldGameOverScript() {
 // when it starts (a search over the tile grid for the fewest moves) and its moves fed one by one while the
 // skater waits; back at the skating title the player quits, and the game comes back where it was.
 SideScript SkatingCourseScript() {
-    SideScript s;
-    s.name = "side_skating";
-    s.save.map = 4;
-    s.save.area = 2;
-    s.save.x = 0.0f;
-    s.save.eventWords = StoryUpTo(4);
+    SideScript s = FromSave("side_skating", 4, 2, 0.0f);
     s.save.more = [] { palvo::Inventory::Instance().Add(kSkateShoes, 1, 1); };
-    auto p = std::make_shared<ScriptedPlayer>();
+    ScriptedPlayer* p = s.player.get();
     auto skateTitle = [] {
         return Scene() == palvo::kSceneSkateTitle ? FindObject<palvo::skate::TitleObject>() : nullptr;
     };
-    ContinueFromTitle(*p);
     p->Hold("walk to the lake's edge", -1, 0, {}, [] { return TalkTarget() == chara::DUMMY; }, 400);
     p->Idle("stand still", 10);
     p->TapUntil("look at the lake", kButtonDecide, [] { return palvo::EventState::Instance().IsRunning(); }, 60,
@@ -460,7 +447,6 @@ SideScript SkatingCourseScript() {
     p->TapUntil("quit to the lake", kButtonDecide, [] { return Scene() == palvo::kSceneField; }, 300, 30);
     p->Wait("the field explores", Exploring, 600);
     p->Idle("stand", 10);
-    s.player = p;
     return s;
 }
 

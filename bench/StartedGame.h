@@ -1,7 +1,7 @@
 #pragma once
 // The whole game started on the data tool's tree in a folder of its own (run with SDL_VIDEODRIVER=offscreen where
-// there is no display), on a manual clock and a fake keyboard, for the side replays' benchmarks and the soak
-// program; and the process's resident memory.
+// there is no display), on a manual clock and a fake keyboard, for the replays' benchmarks and the soak program;
+// and the process's resident memory.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -14,6 +14,7 @@
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
 #include "platform/Clock.h"
+#include "platform/FileIO.h"
 #include "platform/Input.h"
 #include "platform/Paths.h"
 #include "platform/Window.h"
@@ -24,14 +25,27 @@
 
 namespace bench {
 
-class SideGame {
+class StartedGame {
 public:
-    bool Open(std::string* error) {
+    // With lowSpec the game starts with the low-spec option as the replay tests start it (no bloom, no
+    // multisampling), which recorded replays need to play as they were recorded.
+    bool Open(std::string* error, bool lowSpec = false) {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         setenv("LP_NUM_THREADS", "8", 0);
         if (!folder_.ok()) {
             *error = "no data tree: " + folder_.error();
             return false;
+        }
+        if (lowSpec) {
+            palvo::SettingsOptions options;
+            options.lowSpec = 1;
+            int32_t codes[palvo::kAssignableKeys];
+            for (int i = 0; i < palvo::kAssignableKeys; ++i) codes[i] = palvo::SystemConfig::kDefaultPadTable[i].code;
+            if (!platform::WriteFileAtomic(folder_.path() + "/" + palvo::kSettingsFileName,
+                                           palvo::WriteSettingsFile(codes, options))) {
+                *error = "the settings file was not written";
+                return false;
+            }
         }
         platform::SetRuntimeDirOverride(folder_.path());
         // The side replays' kept saves beside the game's folder, not in a chain folder other runs use.
@@ -49,7 +63,7 @@ public:
         }
         return true;
     }
-    ~SideGame() {
+    ~StartedGame() {
         if (game_) {
             game_->Finalize();
             delete game_;
@@ -61,9 +75,10 @@ public:
     }
 
     replaytest::GameReplayer Replayer() { return replaytest::GameReplayer(*game_, input_, clock_); }
+    replaytest::BattleReplayer Battle() { return replaytest::BattleReplayer(*game_, input_, clock_); }
     // One frame of the game with that held.
     bool Step(const replaytest::HeldInput& held = {}) {
-        return replaytest::BattleReplayer(*game_, input_, clock_).Step(held);
+        return Battle().Step(held);
     }
     palvo::PalvoGame& game() { return *game_; }
     const std::string& folder() const { return folder_.path(); }
