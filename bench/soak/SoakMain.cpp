@@ -7,6 +7,7 @@
 //
 //   lumivane-soak [minutes]        (default 30; LUMIVANE_SOAK_MINUTES says the same)
 // Run it where there is no display with SDL_VIDEODRIVER=offscreen.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -14,7 +15,8 @@
 #include <vector>
 
 #include "bench/StartedGame.h"
-#include <algorithm>
+#include "engine/scene/SceneManager.h"
+#include "game/object/GameObjectKeys.h"
 #include "tests/game/replay/SideReplays.h"
 
 namespace {
@@ -39,13 +41,15 @@ int main(int argc, char** argv) {
     }
     // The replays as recorded beside the tests, and the saves they start from.
     std::vector<replaytest::Replay> replays;
-    game.Step();
     for (const char* name : replaytest::kSideReplays) {
         replaytest::Replay replay;
         if (!bench::ReadSideReplay(name, &replay, &error) || replay.length <= 0) {
             std::fprintf(stderr, "soak: %s: %s\n", name, error.empty() ? "never recorded" : error.c_str());
             return 2;
         }
+        // Each save laid out on a title entered afresh, which resets what the save before laid out.
+        kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneTitle);
+        for (int32_t i = 0; i < 3; ++i) game.Step();
         if (!replaytest::WriteSideSave(name, replaytest::MakeSideScript(name).save)) {
             std::fprintf(stderr, "soak: %s: its save was not written\n", name);
             return 2;
