@@ -213,7 +213,7 @@ void Bamboo(DataTree& tree) {
             .Talk(c::DRUSA, {"毒の霧へようこそ。", "二度と出られないわよ。"})
             .Cmd("ANIM " + N(c::ORLEN) + " BATTLE_IDLE")
             .Cmd("FLAG 2")
-            .Battle(kBossMusic, {{c::DRUSA, 10}, {c::CROW, 8}, {c::CROW, 8}}));
+            .Battle(kBossMusic, {{c::DRUSA, 9}, {c::CROW, 7}}));
     Put(tree, p, "drusa_after.txt",
         Text()
             .StandOn(c::OSSIA, "LEFT")

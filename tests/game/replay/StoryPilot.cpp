@@ -17,6 +17,7 @@
 #include "game/atlas/MapObject.h"
 #include "game/atlas/MapPlaces.h"
 #include "game/data/GameFlags.h"
+#include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/event/EventState.h"
 #include "game/menu/MenuObject.h"
@@ -36,6 +37,10 @@ constexpr int32_t kStuckFrames = 12;        // frames without headway before the
 constexpr int32_t kJumpHold = 16;           // a held jump: the high one
 constexpr int32_t kIdleEventFrames = 400;   // exploring in the step's area this long with no event: a dead end
 constexpr float kNear = 24.0f;
+constexpr const char* kRestKeeper = "TOVIK";  // the save point's keeper: talking to him heals the party
+constexpr int32_t kRestArea = 1;
+constexpr int32_t kRestsPerPlace = 4;
+constexpr float kJumpFrom = 70.0f;          // how far ahead of an obstacle a running jump starts
 
 // The first live object of the kind that is a T; null for none.
 template <class T>
@@ -75,15 +80,23 @@ public:
         if (scene != palvo::kSceneBattle) fight_.reset();
         if (scene == palvo::kSceneBattle) {
             battleSeen_ = true;
-            if (!fight_) fight_ = MakePolicy("fight");
+            if (!fight_) {
+                fight_ = MakePolicy("fight");
+                ++battlesSinceRest_;
+            }
             // The step's event led into its battle.
-            if (p_.step_ <= p_.last_ && Step().how == "battle" && eventSeenInStep_) Advance();
+            if (p_.step_ <= p_.last_ && Step().how == "battle" && eventSeenInStep_) {
+                Advance();
+                bossFought_ = true;
+            }
             held = fight_->Next(frame);
         } else if (scene == palvo::kSceneTitle) {
             Title(&held);
         } else if (scene == palvo::kSceneMap) {
+            played_ = true;
             WorldMap(&held);
         } else if (scene == palvo::kSceneField) {
+            played_ = true;
             Field(&held);
         } else if (scene == palvo::kSceneEnding) {
             endingSeen_ = true;
@@ -117,6 +130,7 @@ private:
     bool StepsLeft() const { return p_.step_ <= p_.last_; }
     void Advance() {
         ++p_.step_;
+        bossFought_ = false;
         eventSeenInStep_ = false;
         battleSeen_ = false;
         idle_ = 0;
@@ -130,6 +144,11 @@ private:
             // Back at the title after the ending: the story is played through.
             const auto* title = Find<palvo::title::TitleObject>(palvo::kKindSceneRoot);
             if (title && title->IsInMenu() && !StepsLeft()) p_.done_ = true;
+            return;
+        }
+        if (played_) {
+            // Back at the title without the ending: the party fell.
+            p_.fault_ = "the party fell in battle";
             return;
         }
         const auto* title = Find<palvo::title::TitleObject>(palvo::kKindSceneRoot);
@@ -248,12 +267,51 @@ private:
 
     void EventStarted(int32_t place, int32_t area) {
         const RouteStep& s = Step();
-        if (s.place != place || s.area != area) return;
-        if (s.how == "enter" || (s.how == "won" && battleSeen_) || (s.how == "talk" && talking_)) {
+        if (s.place != place || s.area != area) {
+            if (talking_ && talkingTo_ == CharaByLabel(kRestKeeper)) {
+                ++rests_[place];
+                battlesSinceRest_ = 0;
+            }
+            return;
+        }
+        if (s.how == "enter" || (s.how == "won" && bossFought_) || (s.how == "talk" && talking_)) {
             Advance();
             return;
         }
         if (s.how == "battle") eventSeenInStep_ = true;
+    }
+
+    // Whether the party goes back to the keeper of the place's rest first: a person who knows the way comes to a
+    // boss rested, and rests on arriving worn and again after the field's battles have worn the party (a few times
+    // a place).
+    bool RestFirst(int32_t place) const {
+        const RouteStep& s = Step();
+        if (s.place != place || !FindNpc(CharaByLabel(kRestKeeper), kRestArea)) return false;
+        if (rests_[place] == 0) return s.how == "battle" || Worn();
+        return rests_[place] < kRestsPerPlace && battlesSinceRest_ > 0 && Worn();
+    }
+    // A member of the party below three quarters of the HP or short of lives.
+    static bool Worn() {
+        palvo::PartyData& party = palvo::PartyData::Instance();
+        for (int32_t slot = 0; slot < palvo::kPartySlotCount; ++slot) {
+            const palvo::CHARA_ID id = party.GetPartySlot(slot);
+            if (id == palvo::chara::SYSTEM) continue;
+            const palvo::StatusRecord& r = party.GetStatusRecord(id);
+            if (r.hp * 4 < r.maxHp * 3 || r.lives < r.maxLives) return true;
+        }
+        return false;
+    }
+    // The character to talk to in the area: the step's or the keeper of the rest; 0 for none.
+    palvo::CHARA_ID TalkTarget(int32_t place, int32_t area) const {
+        const RouteStep& s = Step();
+        if (RestFirst(place)) return area == kRestArea ? CharaByLabel(kRestKeeper) : 0;
+        if (s.how == "talk" && s.place == place && s.area == area) return CharaByLabel(s.who);
+        return 0;
+    }
+    static const palvo::NpcRecord* FindNpc(palvo::CHARA_ID who, int32_t area) {
+        for (const palvo::NpcRecord& r : palvo::NpcList::Instance().GetRecords())
+            if (r.kind == who && r.area == area && !r.deleted) return &r;
+        return nullptr;
     }
 
     void Explore(PlayerUnit& h, const palvo::action::FieldBase& ground, int32_t place, int32_t area, HeldInput* held) {
@@ -271,10 +329,22 @@ private:
             // On into the next place through the middle area's far end.
             if (area != 2) way = zone(2);
             else way = zone((s.place + 1) * 1000 + 1);
-        } else if (area != s.area) {
-            way = zone(s.area > area ? area + 1 : area - 1);
+        } else if (const int32_t goal = RestFirst(place) ? kRestArea : s.area; area != goal) {
+            way = zone(goal > area ? area + 1 : area - 1);
         }
-        if (place != s.place || area != s.area) {
+        if (const palvo::CHARA_ID who = TalkTarget(place, area)) {
+            const palvo::NpcRecord* npc = FindNpc(who, area);
+            if (!npc) {
+                p_.fault_ = "no " + s.who + " to talk to here";
+                return;
+            }
+            if (h.GetTalkTargetCharaId() == who) {
+                talking_ = true;
+                talkingTo_ = who;
+                return Press(held, palvo::kButtonDecide);
+            }
+            targetX = npc->x;
+        } else if (way || place != s.place || area != s.area) {
             if (!way) {
                 p_.fault_ = "no zone leads on from place " + std::to_string(place) + " area " + std::to_string(area);
                 return;
@@ -282,20 +352,6 @@ private:
             targetX = way->zonePosition.x;
             decide = !way->automatic;
             idle_ = 0;
-        } else if (s.how == "talk") {
-            const palvo::CHARA_ID who = CharaByLabel(s.who);
-            const palvo::NpcRecord* npc = nullptr;
-            for (const palvo::NpcRecord& r : palvo::NpcList::Instance().GetRecords())
-                if (r.kind == who && r.area == area && !r.deleted) npc = &r;
-            if (!npc) {
-                p_.fault_ = "no " + s.who + " to talk to here";
-                return;
-            }
-            if (h.GetTalkTargetCharaId() == who) {
-                talking_ = true;
-                return Press(held, palvo::kButtonDecide);
-            }
-            targetX = npc->x;
         } else {
             // The step's event starts on arriving; waiting longer means it never will.
             if (++idle_ > kIdleEventFrames) p_.fault_ = "the step's event did not start";
@@ -319,6 +375,19 @@ private:
             return;
         }
         held->stickX = dx > 0 ? 1 : -1;
+        // Over a hovering obstacle ahead (it hurts and throws back whoever walks into it).
+        if (h.InState(&PlayerUnit::StateStand) || h.InState(&PlayerUnit::StateWalk)) {
+            const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+            for (const kovolib::ObjectEntry* e = objects.Head().updateNext; e && e != &objects.Tail(); e = e->updateNext) {
+                if (!e->object || !(e->object->GetKind() & palvo::kKindObstacle)) continue;
+                const float ahead = (e->object->GetPosition().x - x) * static_cast<float>(held->stickX);
+                if (ahead > kJumpFrom && ahead < kJumpFrom + 40.0f) {
+                    jump_ = kJumpHold;
+                    jumpDirection_ = held->stickX;
+                    break;
+                }
+            }
+        }
         if (std::fabs(x - lastX_) < 0.5f) {
             if (++stuck_ > kStuckFrames) {
                 stuck_ = 0;
@@ -337,7 +406,10 @@ private:
     bool press_ = false;
     int32_t lastScene_ = -1;
     bool battleSeen_ = false, endingSeen_ = false, eventRunning_ = false, eventSeenInStep_ = false;
-    bool talking_ = false, saved_ = false;
+    bool talking_ = false, saved_ = false, played_ = false, bossFought_ = false;
+    palvo::CHARA_ID talkingTo_ = 0;
+    int32_t rests_[palvo::atlas::kPlaceCount] = {};  // rests taken in each place
+    int32_t battlesSinceRest_ = 0;
     int32_t listFrames_ = 0, idle_ = 0, stuck_ = 0, jump_ = 0, jumpDirection_ = 0;
     float lastX_ = 0.0f;
 };

@@ -34,6 +34,13 @@ void PrintTo(const StoryLink& link, std::ostream* out) { *out << link.name; }
 
 const StoryLink kLinks[] = {
     {"story_1_village", palvo::kSceneMap},
+    {"story_2_tesmar", palvo::kSceneMap},
+    {"story_3_forest", palvo::kSceneMap},
+    {"story_4_mistlake", palvo::kSceneMap},
+    {"story_5_bamboo", palvo::kSceneMap},
+    {"story_6_dravel", palvo::kSceneMap},
+    {"story_7_sunfarm", palvo::kSceneMap},
+    {"story_8_quendal", palvo::kSceneTitle},
 };
 
 class StoryReplay : public ReplayGameTest, public ::testing::WithParamInterface<StoryLink> {
