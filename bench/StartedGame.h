@@ -2,6 +2,7 @@
 // The whole game started on the data tool's tree in a folder of its own (run with SDL_VIDEODRIVER=offscreen where
 // there is no display), on a manual clock and a fake keyboard, for the replays' benchmarks and the soak program;
 // and the process's resident memory.
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -114,6 +115,29 @@ inline double ResidentMb() {
         std::fclose(f);
     }
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The bytes malloc has handed out and not had back, in megabytes (what a leak would raise, where the resident
+// memory also counts what the allocator keeps for later).
+inline double HeapInUseMb() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// The resident part of the process's mappings of exactly that many kilobytes, in megabytes (the engine's fixed
+// heaps are mapped whole, each of its own size: the archive heap is 262144 kB).
+inline double ResidentOfMappingsMb(long sizeKb) {
+    std::FILE* f = std::fopen("/proc/self/smaps", "r");
+    if (!f) return 0.0;
+    char line[512];
+    bool inside = false;
+    long total = 0, value = 0;
+    while (std::fgets(line, sizeof line, f)) {
+        if (std::sscanf(line, "Size: %ld kB", &value) == 1) inside = value == sizeKb;
+        else if (inside && std::sscanf(line, "Rss: %ld kB", &value) == 1) total += value;
+    }
+    std::fclose(f);
+    return static_cast<double>(total) / 1024.0;
 }
 
 // The most resident memory the process has had, in megabytes.

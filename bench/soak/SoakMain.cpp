@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/StartedGame.h"
+#include "engine/base/MemoryManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/replay/SideReplays.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr double kGrowthLimitMb = 5.0;
+constexpr long kArchiveHeapKb = kovolib::kArchiveHeapSize / 1024;
 
 double MinutesAsked(int argc, char** argv) {
     const char* text = argc > 1 ? argv[1] : std::getenv("LUMIVANE_SOAK_MINUTES");
@@ -97,6 +99,8 @@ int main(int argc, char** argv) {
         }
         ++passes;
         last = bench::ResidentMb();
+        std::printf("soak: pass %d: resident %.1f MB (of it the archive heap %.1f MB), malloc in use %.1f MB\n", passes,
+                    last, bench::ResidentOfMappingsMb(kArchiveHeapKb), bench::HeapInUseMb());
         if (passes == 1) baseline = last;
         worstGrowth = std::max(worstGrowth, last - baseline);
     }

@@ -1,15 +1,12 @@
 #include "tests/game/replay/SideReplays.h"
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
 #include "engine/assets/ArchiveManager.h"
-#include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/Buttons.h"
-#include "game/SystemConfig.h"
 #include "game/SystemHub.h"
 #include "game/action/ActionObject.h"
 #include "game/action/PlayerUnit.h"
@@ -17,19 +14,15 @@
 #include "game/data/CharaId.h"
 #include "game/data/GameFlags.h"
 #include "game/data/Inventory.h"
-#include "game/data/ItemDatabase.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
 #include "game/data/SaveData.h"
 #include "game/data/SkateRules.h"
 #include "game/data/SkateStageFile.h"
-#include "game/data/UseItem.h"
 #include "game/event/EventState.h"
 #include "game/menu/EquipmentObject.h"
 #include "game/menu/ExitMenuObject.h"
-#include "game/menu/FormationObject.h"
 #include "game/menu/ItemList.h"
-#include "game/menu/ItemUserSelectObject.h"
 #include "game/menu/MenuObject.h"
 #include "game/menu/SaveDataList.h"
 #include "game/object/GameObjectKeys.h"
