@@ -20,6 +20,7 @@
 #include "bench/StartedGame.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
+#include "game/action/ActionObject.h"
 #include "game/data/CharaId.h"
 #include "game/data/PlayerState.h"
 #include "game/object/GameObjectKeys.h"
@@ -38,6 +39,10 @@ bool StepUntil(bench::StartedGame& g, const std::function<bool()>& done, int32_t
         g.Step();
     }
     return done();
+}
+
+void Idle(bench::StartedGame& g, int32_t frames) {
+    for (int32_t i = 0; i < frames; ++i) g.Step();
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point since) {
@@ -104,7 +109,7 @@ void BM_MenuFrame(benchmark::State& state) {
         state.SkipWithError(("the screen did not open: " + run.fault).c_str());
         return;
     }
-    StepUntil(game, [] { return false; }, 5);
+    Idle(game, 5);
     double objects = 0.0;
     for (auto _ : state) {
         game.Step();
@@ -130,7 +135,9 @@ bool EnterField(bench::StartedGame& r, int32_t map) {
     f.x = map == 0 ? 0.0f : -350.0f;
     f.eventWords = {{0, 0x3}, {1, 0x3}, {2, 0x3}, {3, 0x1}};
     replaytest::StartInField(f);
-    return StepUntil(r, replaytest::SideExploring, 900) && StepUntil(r, [] { return false; }, 10);
+    if (!StepUntil(r, replaytest::SideExploring, 900)) return false;
+    Idle(r, 10);
+    return true;
 }
 
 bool StartBattle(bench::StartedGame& r) {
@@ -142,21 +149,52 @@ bool StartBattle(bench::StartedGame& r) {
     return true;
 }
 
-// The requested change of scene run: the frame that made it, and with the frame after it.
+// What tells one scene from the next: the ids, the scene object, and a field that has begun to fade in (a field
+// entered from a field has the same ids, and its scene object may well take the old one's place in memory).
+struct SceneMark {
+    int32_t current = 0, previous = 0;
+    const void* object = nullptr;
+    bool fieldFadingIn = false;
+};
+SceneMark Mark() {
+    const kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
+    const palvo::action::ActionObject* field = Scene() == palvo::kSceneField ? palvo::action::ActionObject::Current() : nullptr;
+    return {scenes.GetCurrentScene(), scenes.GetPreviousScene(), scenes.GetSceneObject(), field && field->IsFadingIn()};
+}
+bool Changed(const SceneMark& before, const SceneMark& after) {
+    return after.current != before.current || after.previous != before.previous || after.object != before.object ||
+           (after.fieldFadingIn && !before.fieldFadingIn);
+}
+
+// Frames until the scene changes: the frame that made the change (the old scene ended and the new one started
+// within it), and that frame with the new scene's first frame after it.
 struct Timed {
     double change = 0.0, withFirst = 0.0;
+    double update = 0.0;  // of the change's frame, the update (the old scene's end, the new one's start)
     bool ok = false;
 };
 Timed TimeChange(bench::StartedGame& r, int32_t limit) {
-    kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
     Timed t;
+    // Asked between a frame's update and its draw: the update's time.
+    std::chrono::steady_clock::time_point start;
+    double update = 0.0;
+    r.game().setDrawGate([&] {
+        update = Milliseconds(start);
+        return true;
+    });
+    struct Ungate {
+        bench::StartedGame& g;
+        ~Ungate() { g.game().setDrawGate(nullptr); }
+    } ungate{r};
     for (int32_t i = 0; i < limit; ++i) {
-        const bool requested = scenes.GetNextScene() != 0;
-        const auto start = std::chrono::steady_clock::now();
+        const SceneMark before = Mark();
+        start = std::chrono::steady_clock::now();
         r.Step();
         const double ms = Milliseconds(start);
-        if (requested && scenes.GetNextScene() == 0) {
+        if (Changed(before, Mark())) {
+            t.update = update;
             const auto next = std::chrono::steady_clock::now();
+            start = next;
             r.Step();
             t.change = ms;
             t.withFirst = ms + Milliseconds(next);
@@ -174,7 +212,7 @@ bool Prepare(bench::StartedGame& r, Switch kind) {
     case kTitleToField: {
         kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneTitle);
         if (!StepUntil(r, [] { return Scene() == palvo::kSceneTitle; }, 300)) return false;
-        StepUntil(r, [] { return false; }, 10);
+        Idle(r, 10);
         replaytest::FieldStart f;
         f.eventWords = {{0, 0x1}};
         replaytest::StartInField(f);
@@ -184,7 +222,7 @@ bool Prepare(bench::StartedGame& r, Switch kind) {
     case kBattleToField:
         if (!EnterField(r, 3) || !StartBattle(r)) return false;
         if (!StepUntil(r, [] { return Scene() == palvo::kSceneBattle; }, 300)) return false;
-        StepUntil(r, [] { return false; }, 30);
+        Idle(r, 30);
         kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneField);
         return true;
     case kFieldToMap:
@@ -217,12 +255,14 @@ void BM_SceneChange(benchmark::State& state) {
     }
     bench::StartedGame& r = game;
     r.Step();
-    std::vector<double> change, withFirst;
+    std::vector<double> change, withFirst, update;
     for (auto _ : state) {
         state.PauseTiming();
         for (int32_t i = 0; i < kRepeats; ++i) {
             if (!Prepare(r, kind)) {
-                state.SkipWithError("the game did not reach the state before the change");
+                const std::string why = "the game did not reach the state before the change (scene " +
+                                        std::to_string(Scene()) + ", change " + std::to_string(i) + ")";
+                state.SkipWithError(why.c_str());
                 return;
             }
             const Timed t = TimeChange(r, 400);
@@ -231,6 +271,7 @@ void BM_SceneChange(benchmark::State& state) {
                 return;
             }
             change.push_back(t.change);
+            update.push_back(t.update);
             withFirst.push_back(t.withFirst);
         }
         state.ResumeTiming();
@@ -239,6 +280,7 @@ void BM_SceneChange(benchmark::State& state) {
     state.counters["worst_ms"] = *std::max_element(change.begin(), change.end());
     state.counters["first_frame_median_ms"] = Median(withFirst);
     state.counters["first_frame_worst_ms"] = *std::max_element(withFirst.begin(), withFirst.end());
+    state.counters["update_median_ms"] = Median(update);
     state.counters["changes"] = static_cast<double>(change.size());
     state.counters["peak_rss_mb"] = bench::PeakResidentMb();
 }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <cstdlib>
 #include <string>
 
@@ -124,20 +126,31 @@ inline double HeapInUseMb() {
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
-// The resident part of the process's mappings of exactly that many kilobytes, in megabytes (the engine's fixed
-// heaps are mapped whole, each of its own size: the archive heap is 262144 kB).
-inline double ResidentOfMappingsMb(long sizeKb) {
+// The resident kilobytes of each of the process's mappings, by its start address and what is mapped (the heap
+// keeps its start as it grows).
+inline std::map<std::string, long> ResidentByMapping() {
+    std::map<std::string, long> rss;
     std::FILE* f = std::fopen("/proc/self/smaps", "r");
-    if (!f) return 0.0;
+    if (!f) return rss;
     char line[512];
-    bool inside = false;
-    long total = 0, value = 0;
+    std::string mapping;
+    long value = 0;
+    unsigned long start = 0, end = 0;
+    char perms[8] = {};
     while (std::fgets(line, sizeof line, f)) {
-        if (std::sscanf(line, "Size: %ld kB", &value) == 1) inside = value == sizeKb;
-        else if (inside && std::sscanf(line, "Rss: %ld kB", &value) == 1) total += value;
+        if (std::sscanf(line, "%lx-%lx %7s", &start, &end, perms) == 3) {
+            const char* name = std::strchr(line, '/');
+            if (!name) name = std::strchr(line, '[');
+            char key[32];
+            std::snprintf(key, sizeof key, "%lx ", start);
+            mapping = key + std::string(name ? name : "(anonymous)");
+            mapping.erase(mapping.find_last_not_of("\n") + 1);
+        } else if (std::sscanf(line, "Rss: %ld kB", &value) == 1) {
+            rss[mapping] = value;
+        }
     }
     std::fclose(f);
-    return static_cast<double>(total) / 1024.0;
+    return rss;
 }
 
 // The most resident memory the process has had, in megabytes.
