@@ -127,8 +127,18 @@ const char* const kSwitchNames[] = {"title_to_field", "field_to_battle", "battle
                                     "place_to_place"};
 constexpr int32_t kRepeats = 7;
 
-// Into the field of the place's first area, past its arrival.
+// Back at the title, as a continue starts from it.
+bool ToTitle(bench::StartedGame& r) {
+    if (Scene() != palvo::kSceneTitle) kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneTitle);
+    if (!StepUntil(r, [] { return Scene() == palvo::kSceneTitle; }, 300)) return false;
+    Idle(r, 10);
+    return true;
+}
+
+// Into the field of the place's first area, past its arrival, loaded from the title as a continue is (a load
+// while a field runs unfrozen would leave its characters on the field graphics the load frees).
 bool EnterField(bench::StartedGame& r, int32_t map) {
+    if (!ToTitle(r)) return false;
     replaytest::FieldStart f;
     f.map = map;
     f.area = 1;
@@ -210,9 +220,7 @@ bool Prepare(bench::StartedGame& r, Switch kind) {
     palvo::PlayerState& player = palvo::PlayerState::Instance();
     switch (kind) {
     case kTitleToField: {
-        kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneTitle);
-        if (!StepUntil(r, [] { return Scene() == palvo::kSceneTitle; }, 300)) return false;
-        Idle(r, 10);
+        if (!ToTitle(r)) return false;
         replaytest::FieldStart f;
         f.eventWords = {{0, 0x1}};
         replaytest::StartInField(f);
