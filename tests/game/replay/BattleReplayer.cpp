@@ -197,8 +197,7 @@ ReplayRun BattleReplayer::Run(const Replay& replay, int32_t stopAt, Source&& sou
     });
     for (; frame < last && run.running; ++frame) {
         const HeldInput held = source(frame);
-        if (run.inputs.empty() ? !held.buttons.empty() || held.stickX || held.stickY : !(held == run.inputs.back()))
-            run.inputs.push_back(held);
+        AppendChange(&run.inputs, held);
         run.running = Step(held);
         run.frameHashes.push_back(FrameHash());
         if (const palvo::battle::BattleObject* battle = palvo::battle::CurrentBattle()) {

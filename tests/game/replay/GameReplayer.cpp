@@ -132,13 +132,15 @@ GameRun GameReplayer::Run(const Replay& replay, int32_t last, Source&& source, S
     });
     for (; frame < last && run.running; ++frame) {
         const HeldInput held = source(frame);
-        if (run.inputs.empty() ? !held.buttons.empty() || held.stickX || held.stickY : !(held == run.inputs.back()))
-            run.inputs.push_back(held);
+        AppendChange(&run.inputs, held);
         run.running = battle_.Step(held);
         run.frameHashes.push_back(FrameHash());
         if (dump >= 0 && frame >= dump && frame < dump + 3) Dump(frame);
         const int32_t scene = scenes.GetCurrentScene();
-        if (run.scenes.empty() || run.scenes.back() != scene) run.scenes.push_back(scene);
+        if (run.scenes.empty() || run.scenes.back() != scene) {
+            run.scenes.push_back(scene);
+            run.sceneStates.push_back(EndState());
+        }
         if (stop()) {
             run.done = true;
             ++frame;

@@ -22,6 +22,7 @@ struct GameRun {
     std::vector<std::string> end;       // the end state, as the replay's "end" lines hold it
     std::vector<HeldInput> inputs;      // the changes of what was held
     std::vector<int32_t> scenes;        // the scenes in the order they became current (the first included)
+    std::vector<std::vector<std::string>> sceneStates;  // the end-state lines at the frame each of them did
     std::vector<int32_t> drawnFrames;   // the frames whose pictures reached the renderer
     int32_t frames = 0;                 // frames run
     bool running = true;                // the game did not ask to end

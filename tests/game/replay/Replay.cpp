@@ -203,6 +203,11 @@ HeldInput Replay::HeldAt(int32_t frame) const {
     return *std::prev(after);
 }
 
+void AppendChange(std::vector<HeldInput>* changes, const HeldInput& held) {
+    if (changes->empty() ? !held.buttons.empty() || held.stickX || held.stickY : !(held == changes->back()))
+        changes->push_back(held);
+}
+
 bool ParseReplay(const std::string& text, Replay* replay, std::string* error) {
     *replay = Replay();
     std::istringstream in(text);

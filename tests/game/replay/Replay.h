@@ -88,6 +88,10 @@ struct Replay {
     HeldInput HeldAt(int32_t frame) const;
 };
 
+// Appends what is held to the changes of a recording when it differs from the last of them (nothing held before
+// the first).
+void AppendChange(std::vector<HeldInput>* changes, const HeldInput& held);
+
 // The replay in the text; false with the line and the fault in error for a statement it cannot read.
 bool ParseReplay(const std::string& text, Replay* replay, std::string* error);
 // The text of the replay: its header as it stands, then the inputs and the end state.

@@ -6,7 +6,9 @@
 //
 // The replays are recorded from the route-following pilot (StoryPilot.h) with
 //   LUMIVANE_RECORD_REPLAYS=<name or all> build-test/tests/test_game --gtest_filter='Story/StoryReplay.*'
-// in the chain's order (each recording starts from the save the one before kept).
+// in the chain's order (each recording starts from the save the one before kept; LUMIVANE_REPLAY_CHAIN names the
+// chain folder outside ctest). LUMIVANE_PILOT_TRACE=<frames> prints where the pilot is every that many frames;
+// LUMIVANE_REPLAY_DUMP=<frame> prints what the hash of that frame covers, to find where two runs part.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include <string>
 
 #include "engine/scene/SceneManager.h"
+#include "game/data/GameFlags.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/replay/GameReplayer.h"
 #include "tests/game/replay/ReplayGameTest.h"
@@ -27,20 +30,25 @@ namespace {
 struct StoryLink {
     const char* name;  // <name>.replay beside this file
     int32_t scene;     // where the replay ends
+    int32_t place;     // the place whose story the link finishes (its event word's bits set), -1 for none
+    uint32_t bits;
+    int32_t next;      // the place the world map opens next, -1 for none
 };
 
 // The link by its name in test listings (ctest's test names hold it, and the chain's order is set by them).
 void PrintTo(const StoryLink& link, std::ostream* out) { *out << link.name; }
 
 const StoryLink kLinks[] = {
-    {"story_1_village", palvo::kSceneMap},
-    {"story_2_tesmar", palvo::kSceneMap},
-    {"story_3_forest", palvo::kSceneMap},
-    {"story_4_mistlake", palvo::kSceneMap},
-    {"story_5_bamboo", palvo::kSceneMap},
-    {"story_6_dravel", palvo::kSceneMap},
-    {"story_7_sunfarm", palvo::kSceneMap},
-    {"story_8_quendal", palvo::kSceneTitle},
+    // Nivva's errand (bit 1) opens Tesmar; Quilla's the forest; each boss won (bit 3) the place after; the farmer's
+    // trade (bit 1) the castle.
+    {"story_1_village", palvo::kSceneMap, 1, 0x2, 2},
+    {"story_2_tesmar", palvo::kSceneMap, 2, 0x2, 3},
+    {"story_3_forest", palvo::kSceneMap, 3, 0x8, 4},
+    {"story_4_mistlake", palvo::kSceneMap, 4, 0x8, 5},
+    {"story_5_bamboo", palvo::kSceneMap, 5, 0x8, 6},
+    {"story_6_dravel", palvo::kSceneMap, 6, 0x8, 7},
+    {"story_7_sunfarm", palvo::kSceneMap, 7, 0x2, 8},
+    {"story_8_quendal", palvo::kSceneTitle, -1, 0, -1},
 };
 
 class StoryReplay : public ReplayGameTest, public ::testing::WithParamInterface<StoryLink> {
@@ -85,11 +93,23 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), link.scene);
     // Drawn at every scene change and every tenth frame, not every frame.
     EXPECT_LT(second.drawnFrames.size(), second.frameHashes.size() / 5 + second.scenes.size() * 2);
+    if (link.place >= 0) {
+        EXPECT_EQ(palvo::GameFlags::Instance().TestEventFlags(link.place, link.bits), link.bits);
+        EXPECT_TRUE(palvo::GameFlags::Instance().IsMapReleased(link.next));
+    }
     if (!replay.keep.empty()) {
         ASSERT_TRUE(GameReplayer::KeepSave(replay.keep)) << "no save was made";
     }
     if (link.scene == palvo::kSceneTitle) {
-        EXPECT_NE(std::find(second.scenes.begin(), second.scenes.end(), palvo::kSceneEnding), second.scenes.end());
+        // The ending ran, after the last battle was won: the four bosses' bits (Vess and Mir 1, Kalda 2, Drusa 8,
+        // Brolla 128) and every place open.
+        const auto ending = std::find(second.scenes.begin(), second.scenes.end(), palvo::kSceneEnding);
+        ASSERT_NE(ending, second.scenes.end());
+        const std::vector<std::string>& state = second.sceneStates[static_cast<size_t>(ending - second.scenes.begin())];
+        const auto flags = std::find_if(state.begin(), state.end(),
+                                        [](const std::string& line) { return line.rfind("flags ", 0) == 0; });
+        ASSERT_NE(flags, state.end());
+        EXPECT_EQ(flags->rfind("flags 8b 1ff ", 0), 0u) << *flags;
     }
     EXPECT_TRUE(errors_.reports().empty());
 }
