@@ -34,35 +34,6 @@ inline bool OpenRenderStage(stage::Stage& stage, const Files& files, std::string
     return stage.OpenDevice("bench", error) && stage.StartRenderer(error);
 }
 
-// A folder holding the data tree, the current folder while it lives.
-class GameFolder {
-public:
-    GameFolder() {
-        char pattern[] = "/tmp/lumivane-bench-XXXXXX";
-        if (!mkdtemp(pattern)) return;
-        path_ = pattern;
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
-        if (!tree.WriteTo(path_, &error_)) return;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(path_);
-        ok_ = true;
-    }
-    ~GameFolder() {
-        if (!previous_.empty()) std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    bool ok() const { return ok_; }
-    const std::string& path() const { return path_; }
-    const std::string& error() const { return error_; }
-
-private:
-    std::string path_, error_;
-    std::filesystem::path previous_;
-    bool ok_ = false;
-};
-
 // What fn returns (a plain value) when run in a child process of its own, a fresh process as far as memory and
 // the GL driver go; T() when the child could not be started or sent nothing back.
 template <class T, class Fn>
@@ -86,6 +57,44 @@ T RunInChild(Fn fn) {
     close(fds[0]);
     return result;
 }
+
+// A folder holding the data tree, the current folder while it lives. The tree is built in a child process, so
+// that the data tool's memory never counts in what the game run here takes.
+class GameFolder {
+public:
+    GameFolder() {
+        char pattern[] = "/tmp/lumivane-bench-XXXXXX";
+        if (!mkdtemp(pattern)) return;
+        path_ = pattern;
+        const std::string path = path_;
+        const bool written = RunInChild<int>([&path] {
+            datatool::DataTree tree;
+            datatool::BuildAll(tree);
+            std::string error;
+            return tree.WriteTo(path, &error) ? 1 : 0;
+        }) == 1;
+        if (!written) {
+            error_ = "the data tool did not write the tree in " + path_;
+            return;
+        }
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(path_);
+        ok_ = true;
+    }
+    ~GameFolder() {
+        if (!previous_.empty()) std::filesystem::current_path(previous_);
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    bool ok() const { return ok_; }
+    const std::string& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+private:
+    std::string path_, error_;
+    std::filesystem::path previous_;
+    bool ok_ = false;
+};
 
 // A side x side RGBA picture with smooth areas and busy ones, so no image format's compression has it too
 // easy. Opaque, or with alpha varying across the smooth areas.

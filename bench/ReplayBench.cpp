@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench/BenchSupport.h"
+#include "bench/StartedGame.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
@@ -41,12 +42,6 @@ double LiveObjects() { return static_cast<double>(kovolib::ObjectManager::Instan
 class ReplayGame {
 public:
     bool Open(std::string* error) {
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        setenv("LP_NUM_THREADS", "8", 0);
-        if (!folder_.ok()) {
-            *error = "no data tree: " + folder_.error();
-            return false;
-        }
         const auto text = platform::ReadWholeFile(kHeaviestReplay);
         if (!text || !replaytest::ParseReplay(std::string(text->begin(), text->end()), &replay_, error)) {
             if (!text) *error = std::string("cannot read ") + kHeaviestReplay;
@@ -54,39 +49,15 @@ public:
         }
         // Every frame drawn, as the game draws them: the figures are the game's, not the test driver's.
         replay_.drawInterval = 1;
-        platform::SetRuntimeDirOverride(folder_.path());
-        platform::SetInputBackend(&input_);
-        platform::SetClockSource(&clock_);
-        if (!platform::AcquireVideo(error)) return false;
-        video_ = true;
-        game_ = new palvo::PalvoGame();
-        if (!game_->Initialize()) {
-            *error = "the game did not start";
-            return false;
-        }
-        return true;
-    }
-    ~ReplayGame() {
-        if (game_) {
-            game_->Finalize();
-            delete game_;
-        }
-        if (video_) platform::ReleaseVideo();
-        platform::SetClockSource(nullptr);
-        platform::SetInputBackend(nullptr);
-        platform::SetRuntimeDirOverride("");
+        return game_.Open(error);
     }
 
-    replaytest::BattleReplayer Replayer() { return replaytest::BattleReplayer(*game_, input_, clock_); }
+    replaytest::BattleReplayer Replayer() { return game_.Battle(); }
     const replaytest::Replay& replay() const { return replay_; }
 
 private:
-    bench::GameFolder folder_;
+    bench::StartedGame game_;
     replaytest::Replay replay_;
-    platform::FakeInputBackend input_;
-    platform::ManualClock clock_{1000};
-    palvo::PalvoGame* game_ = nullptr;
-    bool video_ = false;
 };
 
 // What a whole play of the replay in a process of its own found.

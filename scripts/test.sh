@@ -9,5 +9,5 @@ lv_build "$LV_ROOT/build-test" -DCMAKE_BUILD_TYPE=Debug -DLUMIVANE_SANITIZE=ON -
 lv_build "$LV_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=Debug -DLUMIVANE_SANITIZE_THREAD=ON -DLUMIVANE_BENCH=OFF
 # The whole-battle runs (every general enemy's, the characters' real-scene fights, the battle replays) add no
 # thread of their own and take minutes under ThreadSanitizer; the AddressSanitizer run above covers them, and so
-# the replays of the story.
-(cd "$LV_ROOT/build-tsan" && ctest --output-on-failure -j "$(nproc)" -E '^(GeneralEnemyBattle|GeneralEnemyInController|CharaFight|Parties/PartyCardFight|Replays/BattleReplay|BattleReplayDrawing|Story/StoryReplay)\.')
+# the replays of the story and of the side of the game.
+(cd "$LV_ROOT/build-tsan" && ctest --output-on-failure -j "$(nproc)" -E '^(GeneralEnemyBattle|GeneralEnemyInController|CharaFight|Parties/PartyCardFight|Replays/BattleReplay|BattleReplayDrawing|Story/StoryReplay|Sides/SideReplay)\.')

@@ -825,7 +825,12 @@ bool PlayerUnit::HitTest(kovolib::Object* other) {
             else if (its < mine)
                 npc->SetFacingLeft(false);
         }
-        if (!BoxHitsUnit(npc, nullptr)) return false;
+        // A character without sprites (the talk target under its exclamation mark) has no body rectangles: its
+        // talk box is what she touches.
+        const bool touched = npc->GetMotionRecord().frameCount > 0
+                                 ? BoxHitsUnit(npc, nullptr)
+                                 : GetBox().top() < 1000.0f && kovolib::RectOverlap(GetBox(), npc->GetBox(), nullptr);
+        if (!touched) return false;
         talkTarget_ = other;
         return true;
     }

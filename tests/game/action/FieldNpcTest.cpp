@@ -112,4 +112,17 @@ TEST_F(FieldNpc, TheHeroineTurnsACharacterTowardsHerAndKnowsWhomSheWouldTalkTo) 
     EXPECT_FALSE(h->InState(&PlayerUnit::StateAttack));
 }
 
+// The invisible talk target under its exclamation mark (the offertory box, the frozen lake) has no sprites and so
+// no body rectangles: its talk box is what the heroine touches. (Away from it she does not: the field's replay
+// of the skating course walks up to the lake's.)
+TEST_F(FieldNpc, TheHeroineKnowsTheInvisibleTalkTargetSheStandsAt) {
+    constexpr CHARA_ID kDummy = 34;
+    npcs.Add(kDummy, 1, 0.0f, 0.0f, false);
+    npcs.ReservePools();
+    npcs.SpawnArea(1);
+    fieldtest::TestHeroine* h = MakeHeroine(0.0f);
+    Frame();
+    EXPECT_EQ(h->GetTalkTargetCharaId(), kDummy);
+}
+
 }  // namespace
