@@ -1,6 +1,6 @@
 // The pictures of the world map, the skating mini-game and the ending: every name their classes load is in the
-// archives and decodes in the size its quads expect; the last closing message keeps to the half of its strip
-// that stays on screen.
+// archives and decodes in the size its quads expect; every place label shows whole on the map, the closing
+// messages keep inside their strips and the last one to the half of its strip that stays on screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,6 +77,44 @@ TEST_F(SideModeContent, TheLastMessageKeepsToTheLeftHalfOfItsStrip) {
             if (image->pixels[(static_cast<size_t>(y) * 512 + x) * 4 + 3] != 0) ++(x < 256 ? left : right);
     EXPECT_GT(left, 0);
     EXPECT_EQ(right, 0);
+}
+
+// The map is drawn 1:1 with the camera kept within x -100..110 and y -85..145, so on the 800 x 600 screen
+// the map shows x -500..510 and y -385..445 at most; each label is a 128 x 32 strip centred on its place.
+TEST_F(SideModeContent, EveryPlaceLabelShowsWholeWhereTheCameraStops) {
+    for (int32_t place = 0; place < palvo::atlas::kPlaceCount; ++place) {
+        const palvo::atlas::MapPlace& p = palvo::atlas::GetMapPlace(place);
+        const kovolib::ImagePtr image = Load(p.sprite);
+        ASSERT_TRUE(image && image->pixels) << p.sprite;
+        int inked = 0;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 128; ++x) {
+                if (image->pixels[(static_cast<size_t>(y) * 128 + x) * 4 + 3] == 0) continue;
+                ++inked;
+                const float mapX = p.position.x - 64 + x + 1, mapY = p.position.y + 16 - y - 1;
+                EXPECT_TRUE(mapX >= -500 && mapX <= 510 && mapY >= -385 && mapY <= 445)
+                    << p.sprite << " ink at " << x << "," << y << " is off screen";
+                if (::testing::Test::HasFailure()) return;
+            }
+        EXPECT_GT(inked, 0) << p.sprite;
+    }
+}
+
+// The three closing messages in the middle of the screen: no letter cut at a strip's side.
+TEST_F(SideModeContent, TheClosingMessagesKeepInsideTheirStrips) {
+    const kovolib::ImagePtr image = Load("data/ending/lastmessage.bmp");
+    ASSERT_TRUE(image && image->pixels);
+    for (int strip = 0; strip < 3; ++strip) {
+        int inked = 0, nearSide = 0;
+        for (int y = strip * 128; y < strip * 128 + 128; ++y)
+            for (int x = 0; x < 512; ++x) {
+                if (image->pixels[(static_cast<size_t>(y) * 512 + x) * 4 + 3] == 0) continue;
+                ++inked;
+                if (x < 8 || x >= 504) ++nearSide;
+            }
+        EXPECT_GT(inked, 0) << strip;
+        EXPECT_EQ(nearSide, 0) << strip;
+    }
 }
 
 }  // namespace
