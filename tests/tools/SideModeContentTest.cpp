@@ -1,8 +1,10 @@
 // The pictures of the world map, the skating mini-game and the ending: every name their classes load is in the
-// archives and decodes in the size its quads expect; every place label shows whole on the map, the closing
-// messages keep inside their strips and the last one to the half of its strip that stays on screen.
+// archives and decodes in the size its quads expect; every place label shows whole on the map, the stage
+// panel's labels keep clear of its numbers, the closing messages keep inside their strips and the last one to
+// the half of its strip that stays on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +24,7 @@ protected:
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();
         int slot = 0;
-        for (const char* path : {"data/map.dat", "data/skate.dat", "data/ending.dat"}) {
+        for (const char* path : {"data/map.dat", "data/skate.dat", "data/ending.dat", "data/game.dat"}) {
             Bytes().push_back(tree.archives().at(path).Build());
             ASSERT_TRUE(archives.LoadFromMemory(path, slot++, Bytes().back().data(), Bytes().back().size())) << path;
         }
@@ -114,6 +116,40 @@ TEST_F(SideModeContent, TheClosingMessagesKeepInsideTheirStrips) {
             }
         EXPECT_GT(inked, 0) << strip;
         EXPECT_EQ(nearSide, 0) << strip;
+    }
+}
+
+// The stage panel (256 x 1024 at (355, -212), its top at the screen's top) with the step count at (300, 180)
+// and the limit at (300, 90), size 32, right-aligned and standing on their bottoms: up to two digits, each a
+// 64-unit square of a 32-pixel digit cell, and no label letters where their ink is.
+TEST_F(SideModeContent, TheStagePanelLabelsKeepClearOfItsNumbers) {
+    const kovolib::ImagePtr digits = Load("data/game/interface/numberfont00.bmp");
+    const kovolib::ImagePtr panel = Load("data/skate/skate_ui.bmp");
+    ASSERT_TRUE(digits && digits->pixels && panel && panel->pixels);
+    // How far digit ink reaches either side of its cell's centre, in cell pixels.
+    int left = 16, right = -16;
+    for (int d = 0; d < 10; ++d)
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const size_t at = (static_cast<size_t>((d / 4) * 32 + y) * digits->width + (d % 4) * 32 + x) * 4;
+                if (digits->pixels[at + 3] == 0) continue;
+                left = std::min(left, x - 16);
+                right = std::max(right, x - 16 + 1);
+            }
+    ASSERT_LT(left, right);
+    const int panelLeft = 400 + 355 - 128, panelTop = 300 - (-212) - 512;
+    for (const float numberY : {180.0f, 90.0f}) {
+        const int centre = 400 + 300 - panelLeft;  // the last digit's centre column
+        const int x0 = centre - static_cast<int>(32 * 0.9f) + left * 2, x1 = centre + right * 2;
+        const int bottom = static_cast<int>(300 - numberY) - panelTop;
+        int crowded = 0;
+        for (int y = bottom - 64; y < bottom; ++y)
+            for (int x = std::max(0, x0 - 2); x < x1 + 2; ++x) {
+                const size_t at = (static_cast<size_t>(y) * panel->width + x) * 4;
+                // Letters are the dark ink; the panel's frame is the lighter blue.
+                if (panel->pixels[at + 3] != 0 && panel->pixels[at + 2] < 0x30 && panel->pixels[at + 1] < 0x30) ++crowded;
+            }
+        EXPECT_EQ(crowded, 0) << "number at y " << numberY;
     }
 }
 

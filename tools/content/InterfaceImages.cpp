@@ -110,11 +110,13 @@ void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     game.Add("game/interface/mes_window_00.bmp", MessageWindow());
     // The caption's box: its quad reaches from x -186 to 326, over the attack counter (from x 200); the box
-    // takes the left 192 pixels (to x 198), room for a caption of eighteen characters from x -170.
+    // takes pixels 1 to 191 (to x 198), room for a caption of eighteen characters from x -170. Column 0 stays
+    // clear: the quad's right end samples across the sheet's wrap, and an opaque left border showed there as a
+    // thin line out in the open.
     Canvas caption(256, 32, kClear);
-    const Canvas box = Panel(192, 32, 0xF0F6F0E0u, 0xFF5A3A20u);
+    const Canvas box = Panel(191, 32, 0xF0F6F0E0u, 0xFF5A3A20u);
     for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x) caption.Set(x, y, box.Get(x, y));
+        for (int x = 0; x < box.width(); ++x) caption.Set(x + 1, y, box.Get(x, y));
     game.Add("game/interface/tile03.bmp", Bmp32(caption));
     game.Add("game/interface/tile04.bmp", Bmp32(Panel(256, 64, 0xF0F6F0E0u, 0xFF5A3A20u)));
     for (int frame = 0; frame < 4; ++frame) {
