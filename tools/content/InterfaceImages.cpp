@@ -118,7 +118,14 @@ void Build(DataTree& tree) {
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x) caption.Set(x + 1, y, box.Get(x, y));
     game.Add("game/interface/tile03.bmp", Bmp32(caption));
-    game.Add("game/interface/tile04.bmp", Bmp32(Panel(256, 64, 0xF0F6F0E0u, 0xFF5A3A20u)));
+    // The choice box: its quad reaches from x -186 to 326 and y 16 to 144, and the two options stand from x -150
+    // at y 68 and 100, each a line 18 high. The box keeps round them (x -184 to 22, y 52 to 136), room for
+    // options of eight characters, instead of a wide empty panel; row and column 0 stay clear for the wrap.
+    Canvas choice(256, 64, kClear);
+    const Canvas choiceBox = Panel(103, 42, 0xF0F6F0E0u, 0xFF5A3A20u);
+    for (int y = 0; y < choiceBox.height(); ++y)
+        for (int x = 0; x < choiceBox.width(); ++x) choice.Set(x + 1, y + 4, choiceBox.Get(x, y));
+    game.Add("game/interface/tile04.bmp", Bmp32(choice));
     for (int frame = 0; frame < 4; ++frame) {
         char name[64];
         std::snprintf(name, sizeof(name), "game/interface/cursor_02_%03d.bmp", frame);
