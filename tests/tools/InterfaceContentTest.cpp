@@ -1,6 +1,7 @@
 // The widget pictures and the portraits the data tool writes: every name the widgets and the .cfg files'
 // portrait tables give is there and decodes, in the sizes the quads expect, each face lands on its body's
-// blank head, and the choice box keeps round its two options.
+// blank head, the dialogue box's rule keeps clear of the first line of text, and the choice box keeps round
+// its two options.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -129,6 +130,25 @@ TEST_F(WidgetContent, TheChoiceBoxKeepsRoundItsTwoOptions) {
     EXPECT_GE(boxTop, 100.0f + 18.0f + 8.0f);
     EXPECT_LE(boxBottom, 68.0f - 8.0f);
     EXPECT_GE(boxBottom, 16.0f + 16.0f);
+}
+
+// The dialogue box (mes_window_00.bmp on a 1024 x 256 quad at (130, -230)): the first line of text stands on
+// y -195 and reaches about 22 up; no rule or mark of the box's frame colour runs through it inside the frame.
+TEST_F(WidgetContent, TheDialogueBoxLeavesTheFirstLineOfTextClear) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr image(loader.Load("data/game/interface/mes_window_00.bmp"));
+    ASSERT_TRUE(image && image->pixels);
+    const float sy = 256.0f / image->height;
+    int crossing = 0;
+    for (int y = 0; y < image->height; ++y) {
+        const float top = -230 + 128 - y * sy, bottom = top - sy;
+        if (bottom > -195.0f + 22.0f + 2.0f || top < -195.0f) continue;
+        for (int x = 8; x < image->width - 8; ++x) {
+            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4];
+            if (p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60) ++crossing;  // dark brown, not the pale fill
+        }
+    }
+    EXPECT_EQ(crossing, 0);
 }
 
 }  // namespace

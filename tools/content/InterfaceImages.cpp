@@ -27,11 +27,13 @@ Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
     return canvas;
 }
 
-// The dialogue box: a name row on top, separated from the four text lines below it.
+// The dialogue box: a name row on top, separated from the text lines below it. The sheet is drawn twice its
+// size with its top at y -102; the name stands on y -145 and the first text line on y -195, some 22 high, so
+// the rule goes at row 31 (y -164), clear of both, and the name's mark beside the name takes rows 8 to 27.
 std::vector<uint8_t> MessageWindow() {
     Canvas canvas = Panel(512, 128, 0xE8F6F0E0u, 0xFF5A3A20u);
-    canvas.Line(10, 36, 220, 36, 1, 0xFF5A3A20u);
-    canvas.FillRect(10, 8, 6, 24, 0xFFC08040u);
+    canvas.Line(10, 31, 220, 31, 1, 0xFF5A3A20u);
+    canvas.FillRect(10, 8, 6, 20, 0xFFC08040u);
     return Bmp32(canvas);
 }
 
