@@ -180,6 +180,11 @@ TEST_F(HudLayout, TheDamageTotalLeavesItsWordClearAndTheCaptionBoxTheAttackCount
     EXPECT_FALSE(caption.Overlaps(counter)) << Show(caption) << " " << Show(counter);
     // Room for the caption's text from x -170.
     EXPECT_GE(caption.right, 190.0f);
+    // The box's quad samples across the sheet's wrap at its right end: the column there must be clear, or a thin
+    // line stands out in the open right of the box.
+    int wrapInk = 0;
+    for (int y = 0; y < box.height(); ++y) wrapInk += box.Get(0, y) != 0 ? 1 : 0;
+    EXPECT_EQ(wrapInk, 0);
 }
 
 TEST_F(HudLayout, TheItemListsRowsStandOnItsOpaqueBodyClearOfThePointerAndTheDescription) {

@@ -1,8 +1,10 @@
 // The widget pictures and the portraits the data tool writes: every name the widgets and the .cfg files'
-// portrait tables give is there and decodes, in the sizes the quads expect, and each face lands on its
-// body's blank head.
+// portrait tables give is there and decodes, in the sizes the quads expect, each face lands on its body's
+// blank head, the dialogue box's rule keeps clear of the first line of text, and the choice box keeps round
+// its two options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -97,6 +99,56 @@ TEST_F(WidgetContent, EverySpeakersCfgNamesItsOwnBodiesAndFacesAndEachFaceLandsO
     // The party, the bosses and the field characters.
     EXPECT_EQ(speakers, 26);
     table.Reset();
+}
+
+// The choice box (tile04.bmp on a 512 x 128 quad at (70, 80)) with its options from x -150 at y 68 and 100, each
+// line 18 high: the box holds both lines with room for eight 16-pixel characters and the pointer left of them,
+// and is no wide empty panel round them. Its first row and column stay clear: the quad's far ends sample
+// across the sheet's wrap.
+TEST_F(WidgetContent, TheChoiceBoxKeepsRoundItsTwoOptions) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr image(loader.Load("data/game/interface/tile04.bmp"));
+    ASSERT_TRUE(image && image->pixels);
+    int left = image->width, right = -1, top = image->height, bottom = -1, edge = 0;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            if (image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3] == 0) continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
+            if (x == 0 || y == 0) ++edge;
+        }
+    ASSERT_GE(right, 0);
+    EXPECT_EQ(edge, 0);
+    const float sx = 512.0f / image->width, sy = 128.0f / image->height;
+    const float boxLeft = 70 - 256 + left * sx, boxRight = 70 - 256 + right * sx;
+    const float boxTop = 80 + 64 - top * sy, boxBottom = 80 + 64 - bottom * sy;
+    EXPECT_LE(boxLeft, -150.0f - 30.0f);
+    EXPECT_GE(boxRight, -150.0f + 8 * 16.0f + 8.0f);
+    EXPECT_LE(boxRight, 100.0f);
+    EXPECT_GE(boxTop, 100.0f + 18.0f + 8.0f);
+    EXPECT_LE(boxBottom, 68.0f - 8.0f);
+    EXPECT_GE(boxBottom, 16.0f + 16.0f);
+}
+
+// The dialogue box (mes_window_00.bmp on a 1024 x 256 quad at (130, -230)): the first line of text stands on
+// y -195 and reaches about 22 up; no rule or mark of the box's frame colour runs through it inside the frame.
+TEST_F(WidgetContent, TheDialogueBoxLeavesTheFirstLineOfTextClear) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr image(loader.Load("data/game/interface/mes_window_00.bmp"));
+    ASSERT_TRUE(image && image->pixels);
+    const float sy = 256.0f / image->height;
+    int crossing = 0;
+    for (int y = 0; y < image->height; ++y) {
+        const float top = -230 + 128 - y * sy, bottom = top - sy;
+        if (bottom > -195.0f + 22.0f + 2.0f || top < -195.0f) continue;
+        for (int x = 8; x < image->width - 8; ++x) {
+            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4];
+            if (p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60) ++crossing;  // dark brown, not the pale fill
+        }
+    }
+    EXPECT_EQ(crossing, 0);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
 #include "tools/DataTree.h"
 #include "tools/content/Story.h"
 
@@ -35,4 +37,31 @@ TEST(StoryContent, TheRouteFileNamesTextsOfTheTreeFromOstwenToTheCastle) {
     }
     EXPECT_EQ(places.size(), 9u);
     EXPECT_EQ(steps, static_cast<int>(datatool::StoryRoute().size()));
+}
+
+// The telop is drawn 250 x 500 about the screen's centre and often stays up under the first lines of talk: the
+// message window (256 high at (130, -230)) reaches up to y -102, and no telop ink may stand behind it.
+TEST(StoryContent, EveryPlacesTelopKeepsAboveTheMessageWindow) {
+    datatool::DataTree tree;
+    datatool::BuildAll(tree);
+    const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
+    auto& archives = kovolib::ArchiveManager::Instance();
+    archives.ReleaseAll();
+    ASSERT_TRUE(archives.LoadFromMemory("data/event.dat", 0, bytes.data(), bytes.size()));
+    for (int32_t place = 0; place < 9; ++place) {
+        const char* folder = datatool::StoryFolder(place);
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(std::string("data/event/") + folder + "/telop.bmp"));
+        ASSERT_TRUE(image && image->pixels) << folder;
+        int inked = 0, behind = 0;
+        for (int y = 0; y < image->height; ++y)
+            for (int x = 0; x < image->width; ++x) {
+                if (image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3] == 0) continue;
+                ++inked;
+                if (250.0f - (y + 1) * 500.0f / image->height < -102.0f) ++behind;
+            }
+        EXPECT_GT(inked, 0) << folder;
+        EXPECT_EQ(behind, 0) << folder;
+    }
+    archives.ReleaseAll();
 }

@@ -46,6 +46,8 @@ std::vector<uint8_t> Staff() {
     return Bmp32(c);
 }
 
+constexpr int kMessageWidth = 512, kMessageMargin = 16;
+
 std::vector<uint8_t> LastMessages() {
     Canvas c(512, 512, kClear);
     const char* lines[3][2] = {
@@ -53,9 +55,15 @@ std::vector<uint8_t> LastMessages() {
         {"THE ICE HAS MELTED", "AND SPRING HAS COME"},
         {"THANK YOU", "FOR PLAYING"},
     };
+    // One size for all three, the largest that keeps every line inside its strip with a margin.
+    int scale = 4;
+    for (const auto& message : lines)
+        for (const char* line : message)
+            while (scale > 1 && Canvas::TextWidth(line, scale) > kMessageWidth - 2 * kMessageMargin) --scale;
+    const int gap = scale * 4, top = (128 - 14 * scale - gap) / 2;
     for (int i = 0; i < 3; ++i) {
-        c.TextCentered(256, i * 128 + 28, lines[i][0], 0xFFFFFFFFu, 4);
-        c.TextCentered(256, i * 128 + 72, lines[i][1], 0xFFFFFFFFu, 4);
+        c.TextCentered(256, i * 128 + top, lines[i][0], 0xFFFFFFFFu, scale);
+        c.TextCentered(256, i * 128 + top + 7 * scale + gap, lines[i][1], 0xFFFFFFFFu, scale);
     }
     // The fourth: only the strip's left half is on screen.
     c.TextCentered(128, 3 * 128 + 40, "THE END", 0xFFFFE080u, 5);

@@ -28,11 +28,13 @@ Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
     return canvas;
 }
 
-// The dialogue box: a name row on top, separated from the four text lines below it.
+// The dialogue box: a name row on top, separated from the text lines below it. The sheet is drawn twice its
+// size with its top at y -102; the name stands on y -145 and the first text line on y -195, some 22 high, so
+// the rule goes at row 31 (y -164), clear of both, and the name's mark beside the name takes rows 8 to 27.
 std::vector<uint8_t> MessageWindow() {
     Canvas canvas = Panel(512, 128, 0xE8F6F0E0u, 0xFF5A3A20u);
-    canvas.Line(10, 36, 220, 36, 1, 0xFF5A3A20u);
-    canvas.FillRect(10, 8, 6, 24, 0xFFC08040u);
+    canvas.Line(10, 31, 220, 31, 1, 0xFF5A3A20u);
+    canvas.FillRect(10, 8, 6, 20, 0xFFC08040u);
     return Bmp32(canvas);
 }
 
@@ -122,13 +124,22 @@ void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     game.Add("game/interface/mes_window_00.bmp", MessageWindow());
     // The caption's box: its quad reaches from x -186 to 326, over the attack counter (from x 200); the box
-    // takes the left 192 pixels (to x 198), room for a caption of eighteen characters from x -170.
+    // takes pixels 1 to 191 (to x 198), room for a caption of eighteen characters from x -170. Column 0 stays
+    // clear: the quad's right end samples across the sheet's wrap, and an opaque left border showed there as a
+    // thin line out in the open.
     Canvas caption(256, 32, kClear);
-    const Canvas box = Panel(192, 32, 0xF0F6F0E0u, 0xFF5A3A20u);
+    const Canvas box = Panel(191, 32, 0xF0F6F0E0u, 0xFF5A3A20u);
     for (int y = 0; y < box.height(); ++y)
-        for (int x = 0; x < box.width(); ++x) caption.Set(x, y, box.Get(x, y));
+        for (int x = 0; x < box.width(); ++x) caption.Set(x + 1, y, box.Get(x, y));
     game.Add("game/interface/tile03.bmp", Bmp32(caption));
-    game.Add("game/interface/tile04.bmp", Bmp32(Panel(256, 64, 0xF0F6F0E0u, 0xFF5A3A20u)));
+    // The choice box: its quad reaches from x -186 to 326 and y 16 to 144, and the two options stand from x -150
+    // at y 68 and 100, each a line 18 high. The box keeps round them (x -184 to 22, y 52 to 136), room for
+    // options of eight characters, instead of a wide empty panel; row and column 0 stay clear for the wrap.
+    Canvas choice(256, 64, kClear);
+    const Canvas choiceBox = Panel(103, 42, 0xF0F6F0E0u, 0xFF5A3A20u);
+    for (int y = 0; y < choiceBox.height(); ++y)
+        for (int x = 0; x < choiceBox.width(); ++x) choice.Set(x + 1, y + 4, choiceBox.Get(x, y));
+    game.Add("game/interface/tile04.bmp", Bmp32(choice));
     for (int frame = 0; frame < 4; ++frame) {
         char name[64];
         std::snprintf(name, sizeof(name), "game/interface/cursor_02_%03d.bmp", frame);

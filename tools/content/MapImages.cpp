@@ -1,6 +1,7 @@
 // The world map's pictures, in the map archive: the map (1028 x 776 map units drawn from the upper three
 // quarters of a 1024 sheet) with roads between the nine places, the heroine's small figure and the nine place
 // labels, each a banner with the place's name on a 128 x 32 strip centred on the place.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -59,15 +60,18 @@ std::vector<uint8_t> Map() {
     return Bmp32(c);
 }
 
-// The label of a released place: a banner centred on the place (where its roads meet), a coloured band of the
-// place's own colour on each end and the name in the middle.
+// The label of a released place: a banner that starts at the strip's left end, beside the figure standing left
+// of the place, and is only as long as the name needs, a coloured band of the place's own colour on each end.
+// Kept short because the camera stops at x 110: Ostwen's strip, centred at x 460, shows only up to x 510.
 std::vector<uint8_t> PlaceLabel(const Place& place) {
     Canvas c(128, 32, kClear);
-    c.FillRect(1, 3, 126, 26, 0xFF403020u);
-    c.FillRect(3, 5, 122, 22, 0xF0FFF6E0u);
+    const int text = Canvas::TextWidth(place.name, 2);
+    const int width = std::min(126, text + 20);
+    c.FillRect(1, 3, width, 26, 0xFF403020u);
+    c.FillRect(3, 5, width - 4, 22, 0xF0FFF6E0u);
     c.FillRect(3, 5, 4, 22, place.marker);
-    c.FillRect(121, 5, 4, 22, place.marker);
-    c.TextCentered(64, 9, place.name, 0xFF302010u, 2);
+    c.FillRect(width - 5, 5, 4, 22, place.marker);
+    c.Text(1 + (width - text) / 2, 9, place.name, 0xFF302010u, 2);
     return Bmp32(c);
 }
 

@@ -3,11 +3,13 @@
 // leave the face blank where the face picture goes; body 0 is complete by itself.
 #include "tools/content/Portraits.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "engine/assets/BmpFile.h"
 #include "tools/Canvas.h"
+#include "tools/content/CharacterLooks.h"
 #include "tools/DataTree.h"
 
 namespace datatool {
@@ -29,14 +31,15 @@ enum : uint32_t {
     kNone = 0, kOutline, kSkin, kHair, kOutfit, kShade, kWhite, kLabel, kShadow, kMouth, kBlush, kIris, kSweat,
 };
 
-// The colours of the palette indices above: the hair in the character's accent colour, the outfit in its
-// main colour and the sleeves in a shade of it.
+// The colours of the palette indices above, as the character looks in the field and in battle: its hair, skin,
+// eyes and clothes, the sleeves in a shade of the clothes.
 std::vector<uint8_t> PaletteFor(const CharaPlan& plan) {
+    const CharaLook& look = GetCharaLook(plan.id);
     uint32_t shade = 0;
-    for (int shift : {16, 8, 0}) shade |= ((plan.colour >> shift & 0xFFu) * 7 / 10) << shift;
+    for (int shift : {16, 8, 0}) shade |= ((look.cloth >> shift & 0xFFu) * 7 / 10) << shift;
     std::vector<uint8_t> rgb;
-    for (uint32_t colour : {0x000000u, 0x1E141Eu, 0xFAD7B9u, plan.accent, plan.colour, shade, 0xFFFFFFu, 0xFFFFFFu,
-                            0x000000u, 0xBE3C3Cu, 0xF59696u, 0x28285Au, 0x78B4FFu})
+    for (uint32_t colour : {0x000000u, 0x1E141Eu, look.skin, look.hairColour, look.cloth, shade, 0xFFFFFFu,
+                            0xFFFFFFu, 0x000000u, 0xBE3C3Cu, 0xF59696u, look.eyes, 0x78B4FFu})
         for (int shift : {16, 8, 0}) rgb.push_back(static_cast<uint8_t>(colour >> shift));
     return rgb;
 }
@@ -90,6 +93,65 @@ void DrawFeatures(Canvas& c, float cx, float cy, int face) {
     if (set == 3) c.FillCircle(cx + 18.0f, cy - 10.0f, 3.0f, kSweat);
 }
 
+// The fringe over the forehead of a head of radius r centred at (cx, cy): the hair's cap down to a third of the
+// head with a row of points hanging from it. On the bodies and on every face, which covers the body's head.
+void DrawFringe(Canvas& c, float cx, float cy, float r, Hair hair) {
+    for (int y = static_cast<int>(cy - r) - 1; y <= static_cast<int>(cy); ++y)
+        for (int x = static_cast<int>(cx - r) - 1; x <= static_cast<int>(cx + r) + 1; ++x) {
+            const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
+            if (dx * dx + dy * dy > (r + 0.5f) * (r + 0.5f)) continue;
+            // The fringe's lower edge: points every 9 pixels, parted a little off the middle.
+            const float phase = std::fabs(std::fmod(dx + 3.0f + 90.0f, 9.0f) - 4.5f) / 4.5f;
+            const float spiky = hair == Hair::Spiky ? 6.0f : 4.0f;
+            const float edge = cy - r * 0.38f + spiky * (1.0f - phase) - (std::fabs(dx) > r * 0.7f ? -r * 0.5f : 0.0f);
+            if (dy + cy < edge) c.Set(x, y, kHair);
+        }
+}
+
+// Long hair falling behind the shoulders, drawn before the body.
+void DrawLongHair(Canvas& c, float cx, float cy, Hair hair) {
+    if (hair != Hair::Long) return;
+    const float r = kHeadRadius;
+    c.FillRect(static_cast<int>(cx - r - 8.0f), static_cast<int>(cy), static_cast<int>(2 * r + 16.0f), 110, kHair);
+}
+
+// The hair behind and beside the head, by the character's hair style: two tails, a tail, a bob to the chin, a
+// bun on top or spikes round the crown.
+void DrawBackHair(Canvas& c, float cx, float cy, Hair hair) {
+    const float r = kHeadRadius;
+    c.FillCircle(cx, cy - 6.0f, r + 6.0f, kHair);
+    switch (hair) {
+    case Hair::Twin:
+        for (float side : {-1.0f, 1.0f})
+            for (int i = 0; i < 8; ++i)
+                c.FillCircle(cx + side * (r + 10.0f + 3.0f * std::sin(i * 0.8f)), cy - 14.0f + i * 12.0f, 11.0f - i * 0.6f, kHair);
+        break;
+    case Hair::Pony:
+        for (int i = 0; i < 7; ++i) c.FillCircle(cx + r + 6.0f + i * 1.5f, cy - 20.0f + i * 11.0f, 10.0f - i * 0.7f, kHair);
+        break;
+    case Hair::Bob:
+        c.FillRect(static_cast<int>(cx - r - 6.0f), static_cast<int>(cy - 6.0f), static_cast<int>(2 * r + 12.0f), static_cast<int>(r + 4.0f), kHair);
+        break;
+    case Hair::Bun:
+        c.FillCircle(cx, cy - r - 8.0f, 12.0f, kHair);
+        break;
+    case Hair::Spiky:
+        for (int i = 0; i < 7; ++i) {
+            const float a = 3.14159f * (0.1f + 0.8f * i / 6.0f);
+            c.Line(cx - std::cos(a) * (r + 2.0f), cy - 6.0f - std::sin(a) * (r + 2.0f), cx - std::cos(a) * (r + 16.0f),
+                   cy - 6.0f - std::sin(a) * (r + 16.0f), 6.0f, kHair);
+        }
+        break;
+    default:
+        break;
+    }
+    // Locks beside the cheeks, outside the face picture's round.
+    if (hair != Hair::Spiky && hair != Hair::Short)
+        for (float side : {-1.0f, 1.0f})
+            c.FillRect(static_cast<int>(cx + side * (r - 2.0f) - (side < 0 ? 6.0f : 0.0f)), static_cast<int>(cy - 8.0f), 8,
+                       static_cast<int>(r + 6.0f), kHair);
+}
+
 // Body b: hair, head, neck, a torso standing on the bottom edge and the arms of the pose. Body 0 draws its own
 // face.
 std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
@@ -99,6 +161,8 @@ std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
     const float cy = kBodySize - place.y / kUnitsPerPixel - kFaceSize / 2.0f;
     const float shoulders = cy + kHeadRadius + 10.0f;
 
+    const Hair hair = GetCharaLook(plan.id).hair;
+    DrawLongHair(c, cx, cy, hair);
     for (int y = static_cast<int>(shoulders); y < kBodySize; ++y) {
         const float t = (static_cast<float>(y) - shoulders) / (kBodySize - shoulders);
         const int half = static_cast<int>(48.0f + 24.0f * t);
@@ -132,9 +196,10 @@ std::vector<uint8_t> Body(const CharaPlan& plan, int b) {
         c.Line(right, top, right + 12.0f, 250.0f, 9.0f, kShade);
         break;
     }
-    c.FillCircle(cx, cy - 6.0f, kHeadRadius + 6.0f, kHair);
+    DrawBackHair(c, cx, cy, hair);
     c.FillCircle(cx, cy, kHeadRadius + 1.0f, kOutline);
     c.FillCircle(cx, cy, kHeadRadius, kSkin);
+    DrawFringe(c, cx, cy, kHeadRadius, hair);
     if (b == 0) DrawFeatures(c, cx, cy, 0);
     return Bmp8(c, plan);
 }
@@ -144,6 +209,7 @@ std::vector<uint8_t> Face(const CharaPlan& plan, int f) {
     Canvas c(kFaceSize, kFaceSize, kNone);
     const float centre = kFaceSize / 2.0f;
     c.FillCircle(centre, centre, kHeadRadius, kSkin);
+    DrawFringe(c, centre, centre, kHeadRadius, GetCharaLook(plan.id).hair);
     DrawFeatures(c, centre, centre, f);
     return Bmp8(c, plan);
 }

@@ -206,13 +206,15 @@ std::vector<uint8_t> Background() {
 }
 
 // The stage panel: a 256 x 1024 strip whose top 600 rows stand on the right of the screen (screen x 227 to
-// 483, y 300 down). The numbers end at screen x 380 (stage, y 240), 300 (steps, y 180; limit, y 90).
+// 483, y 300 down). The numbers stand on their bottom with their last digit centred at screen x 380 (stage, y
+// 240) and 300 (steps, y 180; limit, y 90); a digit's ink reaches 12 to the right of its centre, so the two
+// labels begin 20 right of it (panel column 92) and sit on the numbers' baselines (rows 120 and 210).
 std::vector<uint8_t> StagePanel() {
     Canvas c(256, 1024, kClear);
     Panel(c, 0, 0, 173, 600);
     Label(c, 14, 14, "STAGE", kInk, 0xFFB0C8E8u, 3);
-    Label(c, 84, 110, "STEPS", kInk, 0xFFB0C8E8u, 2);
-    Label(c, 84, 200, "LIMIT", kInk, 0xFFB0C8E8u, 2);
+    Label(c, 92, 120 - 14, "STEPS", kInk, 0xFFB0C8E8u, 2);
+    Label(c, 92, 210 - 14, "LIMIT", kInk, 0xFFB0C8E8u, 2);
     Label(c, 14, 290, "ARROWS: SLIDE", kInk, 0xFFB0C8E8u, 1);
     Label(c, 14, 306, "CANCEL: RETRY", kInk, 0xFFB0C8E8u, 1);
     Label(c, 14, 322, "ESCAPE: TITLE", kInk, 0xFFB0C8E8u, 1);
@@ -228,7 +230,8 @@ std::vector<uint8_t> ResultPanel() {
     c.FrameRect(16, 2, 480, 440, 3, 0xFF3A5A90u);
     c.FrameRect(22, 8, 468, 428, 1, 0xFF3A5A90u);
     LabelCentred(c, 256, 16, "STAGE CLEAR", kInk, 0xFFB0C8E8u, 5);
-    Label(c, 110, 162, "STEPS", kInk, 0xFFB0C8E8u, 4);
+    // On the baseline of the step count (screen y 290, row 176).
+    Label(c, 110, 176 - 28, "STEPS", kInk, 0xFFB0C8E8u, 4);
     return Bmp32(c);
 }
 

@@ -11,6 +11,7 @@
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
 #include "tools/content/CharacterTable.h"
+#include "tools/content/GlyphCanvas.h"
 #include "tools/content/Story.h"
 
 namespace datatool {
@@ -326,23 +327,34 @@ for place = MAP_OSTWEN, MAP_QUENDAL do
 end
 )";
 
-const char* kTelopNames[] = {"OSTWEN", "VILLAGE", "TESMAR", "FOREST", "MISTLAKE", "BAMBOO", "DRAVEL", "SUNFARM",
-                             "QUENDAL"};
+// The places' names as the telops show them: written downwards in the banner, the map's name under it.
+const char* const kTelopNames[9][2] = {
+    {"オストウェン", "OSTWEN"}, {"村", "VILLAGE"},       {"テスマル", "TESMAR"}, {"森", "FOREST"},
+    {"霧の湖", "MIST LAKE"},     {"竹林", "BAMBOO"},      {"遺跡", "DRAVEL"},     {"花畑", "SUN FARM"},
+    {"城", "QUENDAL"},
+};
 
-// A tall banner with the place's name one letter a line, as the telop shows it in the middle of the screen.
+// A tall banner in the middle of the screen (the picture is drawn 250 x 500 about the centre). The message
+// window's top edge is 148 below the centre, where the picture's row 360 of 512 falls, and the telop often
+// shows with the first lines of talk: the banner keeps above row 344, the rest of the sheet clear.
 std::vector<uint8_t> Telop(int32_t place) {
-    constexpr int kW = 128, kH = 256;
+    constexpr int kW = 256, kH = 512, kTop = 16, kBottom = 344;
     Canvas canvas(kW, kH, 0);
-    canvas.FillRect(24, 8, kW - 48, kH - 16, 0xC0101830);
-    canvas.FrameRect(24, 8, kW - 48, kH - 16, 3, 0xFFE0C060);
-    const std::string name = kTelopNames[place];
-    const int scale = name.size() > 7 ? 3 : 4;
-    const int step = 8 * scale;
-    int y = kH / 2 - static_cast<int>(name.size()) * step / 2;
-    for (char ch : name) {
-        canvas.TextCentered(kW / 2, y, std::string(1, ch), 0xFFF8F0D0, scale);
-        y += step;
-    }
+    canvas.FillRect(48, kTop, kW - 96, kBottom - kTop, 0xD0101830u);
+    canvas.FrameRect(48, kTop, kW - 96, kBottom - kTop, 4, 0xFFE0C060u);
+    canvas.FrameRect(58, kTop + 10, kW - 116, kBottom - kTop - 20, 1, 0xFFE0C060u);
+    // The name downwards in the room above the map's name, centred in it.
+    const std::string name = kTelopNames[place][0];
+    const int characters = static_cast<int>(platform::Cp932(name.c_str()).size()) / 2;
+    constexpr int kHeight = 40, kStep = 43, kRoomTop = kTop + 24, kRoomBottom = kBottom - 44;
+    const int used = (characters - 1) * kStep + kHeight;
+    GlyphInk ink;
+    ink.color = 0xFFF8F0D0u;
+    ink.outline = 0xFF302010u;
+    ink.bold = true;
+    DrawGlyphTextVertical(canvas, kW / 2, kRoomTop + (kRoomBottom - kRoomTop - used) / 2, name, kHeight, kStep, ink);
+    canvas.FillRect(72, kRoomBottom + 4, kW - 144, 2, 0xFFE0C060u);
+    canvas.TextCentered(kW / 2, kRoomBottom + 14, kTelopNames[place][1], 0xFFE0C060u, 2);
     return kovolib::WriteBmp32(canvas.Rgba().data(), kW, kH);
 }
 
