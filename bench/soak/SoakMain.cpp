@@ -1,6 +1,7 @@
-// The soak program: the side replays (a save and a load, a shop visit with the camp menu, a lost field battle,
-// the skating course) played back to back on one running game for a number of minutes, each from the title as
-// the replay driver enters it afresh, as a player who keeps playing would. Every pass must reach each replay's
+// The soak program: the whole story (the chain of story replays, from the new game to the ending, each link from
+// the save the one before kept) and the side replays (a save and a load, a shop visit with the camp menu, a lost
+// field battle, the skating course) played back to back on one running game for a number of minutes, each from
+// the title as the replay driver enters it afresh, as a player who keeps playing would. Every pass must reach each replay's
 // recorded end and agree frame by frame with the first pass. The resident memory is printed every minute and
 // after every pass, and its growth from the end of the first pass to the end of the last must stay under 5 MB
 // (measured with the memory malloc keeps free given back; the figure as the game leaves it is printed too), with
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,8 +43,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "soak: %s\n", error.c_str());
         return 2;
     }
-    // The replays as recorded beside the tests, and the saves they start from.
+    // The story's links as recorded beside the tests, in the chain's order (their names number them), then the
+    // side replays and the saves they start from.
     std::vector<replaytest::Replay> replays;
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(LUMIVANE_SOURCE_DIR) + "/tests/game/replay")) {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("story_", 0) == 0 && entry.path().extension() == ".replay") names.push_back(entry.path().stem());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        replaytest::Replay replay;
+        if (!bench::ReadSideReplay(name, &replay, &error) || replay.length <= 0) {
+            std::fprintf(stderr, "soak: %s: %s\n", name.c_str(), error.empty() ? "never recorded" : error.c_str());
+            return 2;
+        }
+        replays.push_back(replay);
+    }
     for (const char* name : replaytest::kSideReplays) {
         replaytest::Replay replay;
         if (!bench::ReadSideReplay(name, &replay, &error) || replay.length <= 0) {
@@ -57,13 +75,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         replays.push_back(replay);
+        names.push_back(name);
     }
+    // The story's saves go into a chain folder of this run's own.
+    const std::string chain = game.folder() + "/replay_chain";
+    setenv("LUMIVANE_REPLAY_CHAIN", chain.c_str(), 1);
     replaytest::GameReplayer player = game.Replayer();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsedMinutes = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 60.0;
     };
-    std::printf("soak: %.1f minutes of the side replays back to back; resident %.1f MB at the start\n", minutes,
+    std::printf("soak: %.1f minutes of the story and the side replays back to back; resident %.1f MB at the start\n", minutes,
                 bench::ResidentMb());
     std::vector<std::vector<uint64_t>> firstPass;
     int32_t passes = 0, faults = 0, nextMinute = 1;
@@ -75,8 +97,13 @@ int main(int argc, char** argv) {
             const replaytest::GameRun run = player.Play(replays[i]);
             frames += run.frames;
             if (!run.done || run.end != replays[i].end) {
-                std::printf("soak: pass %d: %s did not reach its recorded end%s%s\n", passes + 1,
-                            replaytest::kSideReplays[i], run.fault.empty() ? "" : ": ", run.fault.c_str());
+                std::printf("soak: pass %d: %s did not reach its recorded end%s%s\n", passes + 1, names[i].c_str(),
+                            run.fault.empty() ? "" : ": ", run.fault.c_str());
+                ++faults;
+            }
+            // The save a story link made is where the next one starts.
+            if (!replays[i].keep.empty() && !replaytest::GameReplayer::KeepSave(replays[i].keep)) {
+                std::printf("soak: pass %d: %s made no save\n", passes + 1, names[i].c_str());
                 ++faults;
             }
             if (passes == 0) {
@@ -86,7 +113,7 @@ int main(int argc, char** argv) {
                 for (size_t f = 0; f < run.frameHashes.size() && f < first.size(); ++f)
                     if (run.frameHashes[f] != first[f]) {
                         std::printf("soak: pass %d: %s parts from the first pass at frame %zu\n", passes + 1,
-                                    replaytest::kSideReplays[i], f);
+                                    names[i].c_str(), f);
                         ++faults;
                         break;
                     }
