@@ -244,13 +244,22 @@ public:
 private:
     friend class RenderDevice;
     Program() = default;
+    // A uniform looked up once by name, with the bytes last uploaded to it.
+    struct Uniform {
+        std::string name;
+        int location = -1;
+        std::vector<unsigned char> value;
+    };
+    Uniform* Find(const char* name) const;
     int Location(const char* name) const;
+    int Prepare(const char* name, const void* values, size_t bytes, bool* ok);
     bool Use();
     RenderDevice* device_ = nullptr;
     uint32_t name_ = 0;
     int alphaFuncLocation_ = -1;
     int alphaRefLocation_ = -1;
     int viewportLocation_ = -1;
+    mutable std::vector<Uniform> uniforms_;
     // The alpha-test and viewport uniforms as last uploaded. Uniform values belong to the program (every context
     // shares them), so a draw uploads only those that differ.
     struct DeviceUniforms {

@@ -143,7 +143,14 @@ Program::~Program() {
     if (device_->Current()) glDeleteProgram(name_);
 }
 
-int Program::Location(const char* name) const { return glGetUniformLocation(name_, name); }
+Program::Uniform* Program::Find(const char* name) const {
+    for (Uniform& u : uniforms_)
+        if (u.name == name) return &u;
+    uniforms_.push_back(Uniform{name, glGetUniformLocation(name_, name), {}});
+    return &uniforms_.back();
+}
+
+int Program::Location(const char* name) const { return Find(name)->location; }
 
 bool Program::Use() {
     ContextState* c = device_->Current();
@@ -152,25 +159,44 @@ bool Program::Use() {
     return true;
 }
 
+// The uniform's location when the value is to be uploaded; -1 when the program has no such uniform (false) or the
+// uniform already holds these bytes (true, nothing to upload: the values belong to the program, and every upload
+// goes through here).
+int Program::Prepare(const char* name, const void* values, size_t bytes, bool* ok) {
+    Uniform* u = Find(name);
+    *ok = false;
+    if (u->location < 0 || !device_->Current()) return -1;
+    *ok = true;
+    if (u->value.size() == bytes && std::memcmp(u->value.data(), values, bytes) == 0) return -1;
+    if (!Use()) {
+        *ok = false;
+        return -1;
+    }
+    const auto* b = static_cast<const unsigned char*>(values);
+    u->value.assign(b, b + bytes);
+    return u->location;
+}
+
 bool Program::HasUniform(const char* name) const { return Location(name) >= 0; }
 
 bool Program::SetMatrix(const char* name, const float* m16) { return SetMatrixArray(name, m16, 1); }
 
 bool Program::SetMatrixArray(const char* name, const float* m16s, int count) {
-    const int loc = Location(name);
-    if (loc < 0 || count <= 0 || !Use()) return false;
+    if (count <= 0) return false;
+    bool ok = false;
+    const int loc = Prepare(name, m16s, sizeof(float) * 16 * static_cast<size_t>(count), &ok);
     // Uploaded row by row, so `v * M` in the shader is the row-vector product.
-    glUniformMatrix4fv(loc, count, GL_TRUE, m16s);
-    return true;
+    if (loc >= 0) glUniformMatrix4fv(loc, count, GL_TRUE, m16s);
+    return ok;
 }
 
 bool Program::SetFloat(const char* name, float v) { return SetVectorArray(name, &v, 1, 1); }
 
 bool Program::SetInt(const char* name, int v) {
-    const int loc = Location(name);
-    if (loc < 0 || !Use()) return false;
-    glUniform1i(loc, v);
-    return true;
+    bool ok = false;
+    const int loc = Prepare(name, &v, sizeof v, &ok);
+    if (loc >= 0) glUniform1i(loc, v);
+    return ok;
 }
 
 bool Program::SetVector(const char* name, const float* v, int components) {
@@ -178,14 +204,15 @@ bool Program::SetVector(const char* name, const float* v, int components) {
 }
 
 bool Program::SetVectorArray(const char* name, const float* v, int components, int count) {
-    const int loc = Location(name);
-    if (loc < 0 || count <= 0 || !Use()) return false;
+    if (count <= 0 || components < 1 || components > 4) return false;
+    bool ok = false;
+    const int loc = Prepare(name, v, sizeof(float) * static_cast<size_t>(components) * static_cast<size_t>(count), &ok);
+    if (loc < 0) return ok;
     switch (components) {
     case 1: glUniform1fv(loc, count, v); break;
     case 2: glUniform2fv(loc, count, v); break;
     case 3: glUniform3fv(loc, count, v); break;
     case 4: glUniform4fv(loc, count, v); break;
-    default: return false;
     }
     return true;
 }
