@@ -1,158 +1,196 @@
-// The field scene's costs on an offscreen device (SDL_VIDEODRIVER=offscreen where there is no display), on the
-// data tool's places with the shadow map and bloom on as the field turns them on, the object count beside each
-// figure:
-// - one frame of a place's heaviest area: update and collision passes, with or without the draw pass (the draw
-//   includes the software rasteriser's work, read back so that the frame is finished);
-// - a change of place: the controller built on the place (meshes from its archive, the field, the player, the
-//   camera) and its first frame.
+// The field scene's costs in the whole game started on the data tool's tree (run with SDL_VIDEODRIVER=offscreen
+// where there is no display), each place entered as a loaded game enters it (its map script run, its archive
+// loaded, shadows and bloom on as the field turns them on), the live-object count beside each figure:
+// - the heaviest area of a place (the one with the most live objects once it has settled): the update alone
+//   (object and collision passes), the update with the draw submission (object, collision and draw passes in
+//   the renderer's brackets, without waiting for the picture), and the whole frame drawn and waited for on the
+//   software GL driver (8 render threads unless LP_NUM_THREADS says otherwise);
+// - a change of place: a game loaded into the place's first area (the map script run, the scene changed, the
+//   place's archive and meshes loaded, its music started) and its first frame drawn and waited for, from
+//   another place whose music has faded in (a change while it still fades in waits for the fade: about a
+//   second more).
 #include <benchmark/benchmark.h>
 
-#include <string>
+#include <time.h>
 
-#include "effects/EffectPlayer.h"
-#include "engine/assets/ArchiveFile.h"
-#include "engine/assets/ArchiveManager.h"
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+
+#include "bench/StartedGame.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
-#include "engine/text/FontManager.h"
+#include "engine/scene/SceneManager.h"
 #include "game/action/ActionObject.h"
-#include "game/action/EnemyArrangement.h"
-#include "game/action/NpcList.h"
-#include "game/data/ActionFieldState.h"
-#include "game/data/MapData.h"
+#include "game/data/GameFlags.h"
 #include "game/data/PlayerState.h"
-#include "game/object/Fade.h"
+#include "game/data/SaveData.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
-#include "tests/stage/Stage.h"
-#include "tools/DataTree.h"
-#include "tools/content/FieldPlaces.h"
 
 namespace {
 
-constexpr int kPlaceSlot = 10;
+constexpr int32_t kAreas = 3;
+// Frames for an area to settle: the fade-in, the name caption's first steps, the enemies and characters placed.
+constexpr int kSettleFrames = 90;
+constexpr int kMusicFrames = 200;
 
-// The data tree mounted once: every archive in a slot of its own, the places' archives together in slot 10.
-bool MountTree(stage::Stage& stage) {
-    static datatool::DataTree tree = [] {
-        datatool::DataTree t;
-        datatool::BuildAll(t);
-        return t;
-    }();
-    kovolib::ArchiveManager::Instance().ReleaseAll();
-    kovolib::ArchiveWriter places;
-    int slot = 0;
-    for (const auto& [path, writer] : tree.archives()) {
-        if (writer.count() == 0) continue;
-        if (path.rfind("data/field/", 0) == 0) {
-            const std::vector<uint8_t> bytes = writer.Build();
-            std::vector<kovolib::ArchiveRecord> records;
-            std::string why;
-            if (!kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &why)) return false;
-            for (const kovolib::ArchiveRecord& r : records)
-                places.Add(r.name, std::vector<uint8_t>(bytes.begin() + r.offset, bytes.begin() + r.offset + r.size));
-            continue;
-        }
-        if (slot == kPlaceSlot) ++slot;
-        if (!stage.Mount(path, slot++, writer)) return false;
-    }
-    return stage.Mount("data/field/places.dat", kPlaceSlot, places);
-}
+// The objects in use, without the object table's two sentinels.
+double LiveObjects() { return static_cast<double>(kovolib::ObjectManager::Instance().GetObjectCount()) - 2.0; }
 
-class BenchField {
+class FieldGame {
 public:
-    ~BenchField() {
-        kovolib::ObjectManager::Instance().ClearScene();
-        kovolib::FontManager::Instance().ReleaseAll();
-        kovolib::EffectPlayer::Instance().Shutdown();
-        kovolib::ObjectManager::Instance().SetEffectPlayer(nullptr);
-        kovolib::ObjectManager::Instance().Reset();
-        stage_.Close();
-    }
     bool Open(std::string* error) {
-        kovolib::ObjectManager::Instance().Reset();
-        kovolib::EffectPlayer::Install();
-        if (!MountTree(stage_)) {
-            *error = "archives not mounted";
-            return false;
-        }
-        if (!stage_.OpenDevice("field bench", error) || !stage_.StartRenderer(error)) return false;
-        if (!stage_.StartPasses()) {
-            *error = "passes not made";
-            return false;
-        }
-        kovolib::FontManager::Instance().Init(nullptr);
+        if (!game_.Open(error)) return false;
+        // Out of the title; past the arrival in the first place, so that no opening event holds the field.
+        game_.Step();
+        palvo::GameFlags::Instance().SetEventFlags(0, 0x1);
         return true;
     }
-    // The place's layout in the map and the controller created on it: what a change of place does before the
-    // scene's first frame.
-    palvo::action::ActionObject* Enter(int32_t place, int32_t area) {
-        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-        objects.ClearScene();
-        kovolib::CollisionList::Instance().Reset();
-        palvo::MapData::Instance().Reset();
-        palvo::EnemyArrangement::Instance().Clear();
-        palvo::NpcList::Instance().Clear();
-        palvo::PlayerState::Instance().SetMapNo(place);
-        palvo::PlayerState::Instance().SetArea(area);
-        datatool::FillFieldLayout(place);
-        palvo::ActionFieldState::Instance().SetPlayerPosition({0.0f, 0.0f, 0.0f});
-        objects.AddUpdateMask(palvo::kUpdateMaskField);
-        objects.AddDrawMask(palvo::kSceneDrawMask);
-        objects.Reserve<palvo::Fade>(2);
-        objects.Reserve<palvo::action::ActionObject>(1);
-        return objects.Create<palvo::action::ActionObject>(nullptr);
+    // Loads a game saved in the area of the place (the memory slot), up to the tick that draws the new field's
+    // first frame. False when the field did not start.
+    bool Load(int32_t place, int32_t area) {
+        palvo::PlayerState& player = palvo::PlayerState::Instance();
+        player.SetMapNo(place);
+        player.SetArea(area);
+        player.SetPosition(kovolib::Vec3(0.0f, 0.0f, 0.0f));
+        // As the camp menu, where a game is loaded from, leaves the field: hidden and out of the collisions, so
+        // that nothing of it runs with the party's field graphics the load releases.
+        kovolib::ObjectManager::Instance().AddFlagsInRange(50, 2000, palvo::kGroupHide, true);
+        palvo::SaveData& saves = palvo::SaveData::Instance();
+        if (!saves.Snapshot(palvo::SaveData::kSkateSlot) || !saves.LoadSlot(palvo::SaveData::kSkateSlot))
+            return false;
+        for (int i = 0; i < 4; ++i) {
+            if (!game_.Step()) return false;
+            const kovolib::SceneManager& scenes = kovolib::SceneManager::Instance();
+            if (scenes.GetNextScene() == 0 && scenes.GetCurrentScene() == palvo::kSceneField &&
+                kovolib::ObjectManager::Instance().FindByKind(palvo::kKindSceneRoot))
+                return true;
+        }
+        return false;
     }
-    void Frame(bool draw) {
-        kovolib::ObjectManager::Instance().Update();
-        kovolib::CollisionList::Instance().Update();
-        if (!draw) return;
-        kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-        if (!renderer.BeginFrame()) return;
-        kovolib::ObjectManager::Instance().Draw();
-        renderer.EndFrame();
-        uint32_t pixel = 0;
-        stage_.gl()->ReadPixels(stage_.gl()->BackBuffer(), 400, 300, 1, 1, &pixel);
-        benchmark::DoNotOptimize(pixel);
+    bool Settle() {
+        for (int i = 0; i < kSettleFrames; ++i)
+            if (!game_.Step()) return false;
+        return true;
     }
+    // Frames at the game's pace until the place's music has faded in (60 ticks of the sound thread): a player
+    // leaves a place after its music has come up, and closing a stream that still fades in waits for the fade.
+    bool SettleMusic() {
+        for (int i = 0; i < kMusicFrames; ++i) {
+            if (!game_.Step()) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(17));
+        }
+        return true;
+    }
+    // Enters each area of the place and stays in the one with the most live objects (the first on a tie).
+    bool EnterHeaviest(int32_t place) {
+        int32_t best = 1;
+        double most = -1.0;
+        for (int32_t area = 1; area <= kAreas; ++area) {
+            if (!Load(place, area) || !Settle()) return false;
+            if (LiveObjects() > most) {
+                most = LiveObjects();
+                best = area;
+            }
+        }
+        area_ = best;
+        return Load(place, best) && Settle();
+    }
+    int32_t area() const { return area_; }
 
 private:
-    stage::Stage stage_;
+    bench::StartedGame game_;
+    int32_t area_ = 0;
 };
 
-// Argument 0: the place; argument 1: with the draw pass or the update and collision passes alone.
-void BM_FieldFrame(benchmark::State& state) {
-    BenchField field;
+void Update() {
+    kovolib::ObjectManager::Instance().Update();
+    kovolib::CollisionList::Instance().Update();
+}
+
+void DrawSubmission() {
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    if (!renderer.BeginFrame()) return;
+    kovolib::ObjectManager::Instance().Draw();
+    renderer.EndFrame();
+}
+
+// The CPU time of every thread of the process (the GL driver's render threads with the main thread).
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+void Finish() {
+    if (platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice()) device->Finish();
+}
+
+// Argument 0: the place; argument 1: 0 the update alone, 1 with the draw submission, 2 drawn and waited for.
+void BM_FieldHeaviestFrame(benchmark::State& state) {
+    FieldGame field;
     std::string error;
-    if (!field.Open(&error) || !field.Enter(static_cast<int32_t>(state.range(0)), 2)) {
-        state.SkipWithError(error.empty() ? "no field" : error.c_str());
+    const int32_t place = static_cast<int32_t>(state.range(0));
+    if (!field.Open(&error) || !field.EnterHeaviest(place)) {
+        state.SkipWithError(error.empty() ? "the field did not start" : error.c_str());
         return;
     }
-    const bool draw = state.range(1) != 0;
-    for (int i = 0; i < 30; ++i) field.Frame(true);
-    for (auto _ : state) field.Frame(draw);
-    state.counters["objects"] = kovolib::ObjectManager::Instance().GetObjectCount();
+    const int64_t mode = state.range(1);
+    double live = 0.0;
+    Finish();
+    const double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        Update();
+        if (mode >= 1) DrawSubmission();
+        if (mode == 2) Finish();
+        live += LiveObjects();
+    }
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["area"] = field.area();
+    state.counters["objects"] = live / static_cast<double>(state.iterations());
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    state.counters["shadows"] = renderer.IsShadowMapEnabled() ? 1 : 0;
+    state.counters["bloom"] = renderer.IsBrightnessEnabled() ? 1 : 0;
 }
-BENCHMARK(BM_FieldFrame)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FieldHeaviestFrame)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
 
+// Argument: the place. Each iteration loads a game into the place's first area from another place's.
 void BM_FieldPlaceChange(benchmark::State& state) {
-    BenchField field;
+    FieldGame field;
     std::string error;
+    const int32_t place = static_cast<int32_t>(state.range(0));
+    const int32_t from = (place + 1) % 9;
     if (!field.Open(&error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const int32_t place = static_cast<int32_t>(state.range(0));
+    double changeMs = 0.0;
     for (auto _ : state) {
-        if (!field.Enter(place, 1)) {
-            state.SkipWithError("no field");
+        state.PauseTiming();
+        if (!field.Load(from, 1) || !field.SettleMusic()) {
+            state.SkipWithError("the field did not start");
             return;
         }
-        field.Frame(true);
+        Finish();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const bool loaded = field.Load(place, 1);
+        Finish();
+        changeMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!loaded) {
+            state.SkipWithError("the field did not start");
+            return;
+        }
     }
-    state.counters["objects"] = kovolib::ObjectManager::Instance().GetObjectCount();
+    state.counters["change_ms"] = changeMs / static_cast<double>(state.iterations());
+    state.counters["objects"] = LiveObjects();
 }
-BENCHMARK(BM_FieldPlaceChange)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FieldPlaceChange)->DenseRange(0, 8)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

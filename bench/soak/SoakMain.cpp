@@ -77,9 +77,6 @@ int main(int argc, char** argv) {
         replays.push_back(replay);
         names.push_back(name);
     }
-    // The story's saves go into a chain folder of this run's own.
-    const std::string chain = game.folder() + "/replay_chain";
-    setenv("LUMIVANE_REPLAY_CHAIN", chain.c_str(), 1);
     replaytest::GameReplayer player = game.Replayer();
     const auto start = std::chrono::steady_clock::now();
     const auto elapsedMinutes = [&] {
