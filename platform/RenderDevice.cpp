@@ -166,7 +166,8 @@ DepthSurface::~DepthSurface() {
 
 // ---- Resources ------------------------------------------------------------------------------------------------
 
-std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, TextureFormat format, bool renderTarget) {
+std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, TextureFormat format, bool renderTarget,
+                                                     const void* pixels) {
     ContextState* c = Current();
     if (!c || width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return nullptr;
     SetAsideGlErrors(*c);
@@ -184,21 +185,25 @@ std::unique_ptr<Texture> RenderDevice::CreateTexture(int width, int height, Text
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (pixels) {
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
     switch (format) {
     case TextureFormat::A8R8G8B8:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
         break;
     case TextureFormat::X8R8G8B8:
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, pixels);
         break;
     case TextureFormat::A8: {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         const GLint swizzle[4] = {GL_ZERO, GL_ZERO, GL_ZERO, GL_RED};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         break;
     }
     case TextureFormat::R32F: {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R32F, width, height, 0, GL_RED, GL_FLOAT, pixels);
         const GLint swizzle[4] = {GL_RED, GL_ONE, GL_ONE, GL_ONE};
         glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
         break;

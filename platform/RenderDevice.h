@@ -320,8 +320,10 @@ public:
 
     // -- resources --
     // A texture of one level; renderTarget makes it a render target as well. Null for a size of 0 or beyond the
-    // device's limit.
-    std::unique_ptr<Texture> CreateTexture(int width, int height, TextureFormat format, bool renderTarget);
+    // device's limit. Given pixels (rows of width pixels one after another, top row first, in the format's
+    // layout), the texture starts with them, in one upload; without, its contents are undefined until updated.
+    std::unique_ptr<Texture> CreateTexture(int width, int height, TextureFormat format, bool renderTarget,
+                                           const void* pixels = nullptr);
     std::unique_ptr<DepthSurface> CreateDepthSurface(int width, int height);
     // Null (with the compiler's or linker's log) when the program does not build.
     std::unique_ptr<Program> CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,

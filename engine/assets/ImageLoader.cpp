@@ -1,8 +1,8 @@
 #include "engine/assets/ImageLoader.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/BmpFile.h"
@@ -37,19 +37,33 @@ ImageRecord* ImageLoader::Decode(const std::string& name, const uint8_t* data, s
     }
 }
 
+namespace {
+
+// Red and blue of one RGBA pixel read as a little-endian word change places.
+inline uint32_t SwapRedBlue(uint32_t v) { return (v & 0xFF00FF00u) | ((v >> 16) & 0xFFu) | ((v & 0xFFu) << 16); }
+
+}  // namespace
+
 void ImageLoader::ConvertToFinalLayout(ImageRecord* image) {
     if (!image || !image->pixels) return;
     const size_t rowBytes = static_cast<size_t>(image->width) * 4;
     const size_t height = static_cast<size_t>(image->height);
     uint8_t* p = image->pixels;
-    // Decoder row i becomes row h - 1 - i; red and blue change places.
-    for (size_t i = 0; i < height / 2; ++i) {
+    // Decoder row i becomes row h - 1 - i and red and blue change places, in one pass over whole pixels (the
+    // copies through words compile to plain loads and stores).
+    for (size_t i = 0; i < (height + 1) / 2; ++i) {
         uint8_t* a = p + i * rowBytes;
         uint8_t* b = p + (height - 1 - i) * rowBytes;
-        for (size_t k = 0; k < rowBytes; ++k) std::swap(a[k], b[k]);
+        for (size_t k = 0; k < rowBytes; k += 4) {
+            uint32_t top, bottom;
+            std::memcpy(&top, a + k, 4);
+            std::memcpy(&bottom, b + k, 4);
+            top = SwapRedBlue(top);
+            bottom = SwapRedBlue(bottom);
+            std::memcpy(a + k, &bottom, 4);
+            std::memcpy(b + k, &top, 4);
+        }
     }
-    const size_t count = rowBytes / 4 * height;
-    for (size_t i = 0; i < count; ++i) std::swap(p[4 * i], p[4 * i + 2]);
 }
 
 ImageRecord* ImageLoader::Load(const std::string& name, const uint8_t* palette, uint8_t* paletteOut) {

@@ -74,10 +74,8 @@ void TextureManager::Shutdown() {
 std::unique_ptr<platform::Texture> TextureManager::CreateTexture(const uint8_t* bgra, int32_t width, int32_t height) {
     if (!device_ || !bgra) return nullptr;
     LoadingLock lock(device_);
-    std::unique_ptr<platform::Texture> texture =
-        device_->CreateTexture(width, height, platform::TextureFormat::A8R8G8B8, false);
-    if (texture && !texture->Update(0, 0, width, height, bgra, width * 4)) texture.reset();
-    return texture;
+    // Made with its pixels in one upload, rather than made empty (which the driver clears) and filled after.
+    return device_->CreateTexture(width, height, platform::TextureFormat::A8R8G8B8, false, bgra);
 }
 
 TEX_ID TextureManager::Load(const std::string& name, const uint8_t* palette, int32_t paletteNumber) {
@@ -267,8 +265,7 @@ bool TextureManager::CreateAlphaTexture(const uint8_t* bytes, int32_t width, int
     out->reset();
     if (!device_ || !bytes) return false;
     LoadingLock lock(device_);
-    *out = device_->CreateTexture(width, height, platform::TextureFormat::A8, false);
-    if (*out && !(*out)->Update(0, 0, width, height, bytes, width)) out->reset();
+    *out = device_->CreateTexture(width, height, platform::TextureFormat::A8, false, bytes);
     return *out != nullptr;
 }
 
