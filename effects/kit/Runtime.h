@@ -75,6 +75,9 @@ public:
 
     // A fresh seed for each new instance, so instances of one file differ and a run repeats exactly.
     uint32_t NextSeed();
+    // The seeds start over as at start-up (replays of a whole game in one running program need each replay's
+    // effects as a freshly started program makes them).
+    void RestartSeeds() { seedCounter_ = 0; }
 
 private:
     Runtime() = default;

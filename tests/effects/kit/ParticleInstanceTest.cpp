@@ -376,6 +376,9 @@ TEST_F(KitChildren, InstancesRepeatExactlyAfterARestartAndDifferFromEachOther) {
     };
     EXPECT_TRUE(same(first, again));
     EXPECT_FALSE(same(first, second));
+    // The seeds started over without a restart: the next instance is the first one again, not the second.
+    Runtime::Instance().RestartSeeds();
+    EXPECT_TRUE(same(first, play()));
 }
 
 }  // namespace

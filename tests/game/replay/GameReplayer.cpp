@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "effects/kit/Runtime.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
@@ -57,7 +58,9 @@ bool GameReplayer::KeepSave(const std::string& name) {
 
 bool GameReplayer::Begin(const Replay& replay, std::string* fault) {
     // What outlives a game in the program: the records the title does not reset itself, the save list's cursor,
-    // the battle item list's place.
+    // the battle item list's place, the effects' instance seeds (each new particle instance takes the next
+    // seed of a program-wide sequence, and the particles' random lives decide when an effect has finished, on
+    // which a spell card's end waits).
     palvo::SaveData::Instance().Reset();
     palvo::PlayerState::Instance().Reset();
     palvo::MapData::Instance().Reset();
@@ -66,6 +69,7 @@ bool GameReplayer::Begin(const Replay& replay, std::string* fault) {
     palvo::battle::BattleState::Instance().Reset();
     palvo::battle::BattleItemList::resetPositionForTest();
     palvo::menu::SaveDataList::ResetCursor();
+    effects::kit::Runtime::Instance().RestartSeeds();
     std::error_code ec;
     const fs::path saves = fs::path(palvo::SaveData::SaveFilePath(kKeptSlot)).parent_path();
     fs::remove_all(saves, ec);
