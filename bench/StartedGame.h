@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "game/PalvoGame.h"
@@ -94,19 +96,15 @@ private:
     bool video_ = false;
 };
 
-// The side replay of that name as recorded beside the tests; false with the fault when it cannot be read.
-inline bool ReadSideReplay(const std::string& name, replaytest::Replay* replay, std::string* error) {
+// The replay of that name as recorded beside the tests; false with the fault when it cannot be read.
+inline bool ReadRecordedReplay(const std::string& name, replaytest::Replay* replay, std::string* error) {
     const std::string path = std::string(LUMIVANE_SOURCE_DIR) + "/tests/game/replay/" + name + ".replay";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    const std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path);
+    if (!bytes) {
         *error = "cannot read " + path;
         return false;
     }
-    std::string text;
-    char chunk[4096];
-    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) text.append(chunk, n);
-    std::fclose(f);
-    return replaytest::ParseReplay(text, replay, error);
+    return replaytest::ParseReplay(std::string(bytes->begin(), bytes->end()), replay, error);
 }
 
 // The resident memory now, in megabytes (0 when /proc cannot tell).

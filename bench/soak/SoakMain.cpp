@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
         replaytest::Replay replay;
-        if (!bench::ReadSideReplay(name, &replay, &error) || replay.length <= 0) {
+        if (!bench::ReadRecordedReplay(name, &replay, &error) || replay.length <= 0) {
             std::fprintf(stderr, "soak: %s: %s\n", name.c_str(), error.empty() ? "never recorded" : error.c_str());
             return 2;
         }
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     }
     for (const char* name : replaytest::kSideReplays) {
         replaytest::Replay replay;
-        if (!bench::ReadSideReplay(name, &replay, &error) || replay.length <= 0) {
+        if (!bench::ReadRecordedReplay(name, &replay, &error) || replay.length <= 0) {
             std::fprintf(stderr, "soak: %s: %s\n", name, error.empty() ? "never recorded" : error.c_str());
             return 2;
         }
