@@ -1,6 +1,8 @@
 #include "game/PalvoGame.h"
 
 #include <ctime>
+#include <string>
+#include <string_view>
 
 #include "effects/EffectPlayer.h"
 #include "engine/assets/ArchiveManager.h"
@@ -29,6 +31,7 @@
 #include "game/widget/CaptionObjects.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
+#include "platform/FileIO.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
 
@@ -58,7 +61,26 @@ std::string ScreenshotFileName(int year, int month, int day, int hour, int minut
     return name;
 }
 
+void RemoveGameFolderLeftovers() {
+    const auto isGameFile = [](const std::string& name) {
+        if (name == kovolib::kSystemLogFileName || name == kSettingsFileName) return true;
+        // The names ScreenshotFileName makes.
+        constexpr std::string_view kScreenshot = "lumivane########_######.bmp";
+        if (name.size() != kScreenshot.size()) return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (kScreenshot[i] == '#' ? name[i] < '0' || name[i] > '9' : name[i] != kScreenshot[i]) return false;
+        return true;
+    };
+    for (const platform::AtomicWriteLeftover& leftover : platform::FindAtomicWriteLeftovers(".", isGameFile)) {
+        const bool removed = platform::RemoveFile(leftover.path);
+        kovolib::SystemLog::Instance().Printf("PalvoGame::Initialize: %s, left by a run killed while writing %s, %s",
+                                              leftover.path.c_str(), leftover.target.c_str(),
+                                              removed ? "removed" : "cannot be removed");
+    }
+}
+
 bool PalvoGame::Initialize() {
+    RemoveGameFolderLeftovers();
     SystemHub& hub = SystemHub::Instance();
     // The timer here counts whole milliseconds already; there is no resolution to raise.
     if (!window_.Create(WINDOW_CLASS_NAME, WINDOW_TITLE, kScreenSizeIndex, true, false, true)) {
@@ -73,9 +95,18 @@ bool PalvoGame::Initialize() {
     }
     hub.SetGraphicsDevice(&device_);
 
-    // A missing archive is logged here and shows up later as missing entries.
+    // Every picture, mesh, script and sound of the game lives in these six archives: without one of them the
+    // game would limp on with an error for each thing it lacks (a message box each, for a person). It says
+    // once which ones are missing or damaged and ends (the log has each one's reason).
     kovolib::ArchiveManager::Instance().Clear();
-    for (int slot = 0; slot < 6; ++slot) LoadGameArchive(kStartUpArchives[slot], slot);
+    std::string missing;
+    for (int slot = 0; slot < 6; ++slot)
+        if (!LoadGameArchive(kStartUpArchives[slot], slot))
+            missing += (missing.empty() ? "" : ", ") + std::string(kStartUpArchives[slot]);
+    if (!missing.empty()) {
+        kovolib::ReportError("Error", missing + platform::Cp932(" が見つからないか壊れています。ゲームを終了します。"));
+        return false;
+    }
 
     // Without an audio device the game goes on silent. From here on the sound thread updates the driver.
     StartUpSound(soundDriver_, hub.Sound());

@@ -24,12 +24,17 @@ constexpr int32_t kButtonScreenshot = 20;  // P and Print Screen
 // The file name of a screenshot taken at the given local time: "lumivaneYYYYMMDD_HHMMSS.bmp".
 std::string ScreenshotFileName(int year, int month, int day, int hour, int minute, int second);
 
+// Removes what a run killed while it wrote a file of the game folder (its log, its settings, a screenshot)
+// left there, each logged by name. Only one copy of the game runs, so any such file is stale.
+void RemoveGameFolderLeftovers();
+
 class PalvoGame : public kovolib::GameBase, public kovolib::GameWindowAdapter, public kovolib::ObjectHeapAllocated {
 public:
     PalvoGame() = default;
     ~PalvoGame() override = default;
 
-    // Every service in its order: window, device, the start-up archives, sound, input, the window shown, the
+    // The leftovers of a killed run removed, then every service in its order: window, device, the start-up
+    // archives (all six, or a report naming the missing ones ends the start-up), sound, input, the window shown, the
     // scenes, the renderer and its passes, settings, the title scene, the script state, the loading screen,
     // the random seed and the frame clock. False ends the start-up after the failing step's message.
     bool Initialize() override;

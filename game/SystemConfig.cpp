@@ -36,12 +36,13 @@ namespace {
 
 const SettingsOptions kDefaultOptions{};
 
-int32_t ClampVolume(int32_t v, const char* which) {
-    const int32_t clamped = std::clamp(v, 0, 100);
-    if (clamped != v)
-        kovolib::SystemLog::Instance().Printf("###Error::SystemConfig settings file: %s volume %d clamped to %d",
-                                              which, v, clamped);
-    return clamped;
+// An option word outside the values the game writes is not the player's choice but damage: it falls back to
+// the value of a new file rather than switching anything on.
+int32_t OptionWord(int32_t v, const char* name, int32_t most, int32_t fallback) {
+    if (v >= 0 && v <= most) return v;
+    kovolib::SystemLog::Instance().Printf("###Error::SystemConfig settings file: %s %d is outside 0..%d; %d is used",
+                                          name, v, most, fallback);
+    return fallback;
 }
 
 kovolib::InputManager* Input() {
@@ -82,11 +83,12 @@ void ParseSettingsFile(const std::vector<uint8_t>& bytes, int32_t codes[kAssigna
         }
         codes[i] = code;
     }
-    options->musicVolume = ClampVolume(word(kDefaultOptions.musicVolume), "music");
-    options->effectVolume = ClampVolume(word(kDefaultOptions.effectVolume), "effect");
-    options->fullScreen = word(kDefaultOptions.fullScreen);
-    options->lowSpec = word(kDefaultOptions.lowSpec);
-    options->keepRunning = word(kDefaultOptions.keepRunning);
+    const SettingsOptions& d = kDefaultOptions;
+    options->musicVolume = OptionWord(word(d.musicVolume), "music volume", 100, d.musicVolume);
+    options->effectVolume = OptionWord(word(d.effectVolume), "effect volume", 100, d.effectVolume);
+    options->fullScreen = OptionWord(word(d.fullScreen), "full screen", 1, d.fullScreen);
+    options->lowSpec = OptionWord(word(d.lowSpec), "low spec", 1, d.lowSpec);
+    options->keepRunning = OptionWord(word(d.keepRunning), "keep running", 1, d.keepRunning);
 }
 
 SystemConfig& SystemConfig::Instance() {

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file "lumivane.sys" and the key assignment. The file holds 60 bytes, fifteen little-endian
 // 32-bit words: the pad codes of the ten assignable logical buttons (ids 6..15), then the music volume and the
-// effect volume (0..100), full screen, low-spec mode and keep-running (each nonzero for on).
+// effect volume (0..100), full screen, low-spec mode and keep-running (each 1 for on, 0 for off).
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -41,7 +41,8 @@ public:
 
     // Reads the settings file and applies it: volumes, full screen (display state 2), low-spec and keep-running
     // flags. A missing file is created with the defaults. A pad code outside 0..19 is replaced by its record's
-    // default and a volume outside 0..100 is clamped, each with a log line.
+    // default, and a volume outside 0..100 or a flag other than 0 or 1 by the value of a new file, each with a
+    // log line naming the word.
     void Load();
     // Load, then ApplyKeys; false ends the start-up.
     bool LoadAndApply();
@@ -61,7 +62,7 @@ public:
     int32_t FindPressedPadButton() const;
 
     // The options screen's view of bytes 40..59: reads them from the file (false, nothing read, when it cannot
-    // be read; volumes clamped), and saves them, rewriting the whole file.
+    // be read; words out of range as Load takes them), and saves them, rewriting the whole file.
     bool ReadOptions(SettingsOptions* options) const;
     void SaveOptions(const SettingsOptions& options);
     // The option words the file holds (as loaded or last saved).

@@ -86,23 +86,22 @@ bool CreateFolder(const std::string& path) {
 
 bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
-int RemoveAtomicWriteLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isTarget) {
+std::vector<AtomicWriteLeftover> FindAtomicWriteLeftovers(const std::string& folder,
+                                                          const std::function<bool(const std::string&)>& isTarget) {
+    std::vector<AtomicWriteLeftover> leftovers;
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return 0;
-    std::vector<std::string> leftovers;
+    if (!dir) return leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         // The name WriteFileAtomic gives its temporary file: the target's, ".tmp" and a process id.
         const std::string name = entry->d_name;
         const size_t tmp = name.rfind(".tmp");
         if (tmp == std::string::npos || tmp == 0 || tmp + 4 == name.size()) continue;
         if (name.find_first_not_of("0123456789", tmp + 4) != std::string::npos) continue;
-        if (isTarget(name.substr(0, tmp))) leftovers.push_back(folder + "/" + name);
+        const std::string target = name.substr(0, tmp);
+        if (isTarget(target)) leftovers.push_back({folder + "/" + name, folder + "/" + target});
     }
     ::closedir(dir);
-    int removed = 0;
-    for (const std::string& path : leftovers)
-        if (::unlink(path.c_str()) == 0) ++removed;
-    return removed;
+    return leftovers;
 }
 
 }  // namespace platform

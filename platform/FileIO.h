@@ -42,9 +42,14 @@ std::optional<FileInfo> GetFileInfo(const std::string& path);
 bool CreateFolder(const std::string& path);
 // Removes a file; true when no file is left at the path (none there included).
 bool RemoveFile(const std::string& path);
-// Removes the temporary files that a WriteFileAtomic killed before its rename left in a folder: for each file
-// named <target>.tmp<digits> whose <target> (a name without the folder) is accepted by isTarget. Returns how
-// many were removed.
-int RemoveAtomicWriteLeftovers(const std::string& folder, const std::function<bool(const std::string&)>& isTarget);
+// The temporary files that a WriteFileAtomic killed before its rename left in a folder: each file named
+// <target>.tmp<digits> whose <target> (a name without the folder) is accepted by isTarget, as the path of the
+// leftover and the path of its target (both with the folder), in no particular order.
+struct AtomicWriteLeftover {
+    std::string path;
+    std::string target;
+};
+std::vector<AtomicWriteLeftover> FindAtomicWriteLeftovers(const std::string& folder,
+                                                          const std::function<bool(const std::string&)>& isTarget);
 
 }  // namespace platform

@@ -81,8 +81,7 @@ void SystemLog::WriteFile(const char* format, ...) {
 }
 
 void SystemLog::SaveAs(std::string name) {
-    if (name.empty()) name = "SYSTEM_LOG";
-    name += ".log";
+    name = name.empty() ? kSystemLogFileName : name + ".log";
     // The log is kept in cp932 like all text of the program; it leaves the program as UTF-8.
     const std::string utf8 = platform::Cp932ToUtf8(Text());
     // The log cannot report its own loss; standard error is the one place left to say it.

@@ -16,6 +16,9 @@ int FormatString(char* dest, const char* format, ...) __attribute__((format(prin
 // `return FailWithReason(error, "...", ...)`.
 bool FailWithReason(std::string* error, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The log file's name in the game folder, as WriteFile with an empty name writes it.
+constexpr const char* kSystemLogFileName = "SYSTEM_LOG.log";
+
 // The run's text log, kept in memory and written to a file when the application ends.
 class SystemLog {
 public:

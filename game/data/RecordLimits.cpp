@@ -16,12 +16,20 @@ int32_t FieldLimiter::Int(const std::string& field, int32_t value, int32_t lo, i
 }
 
 float FieldLimiter::Float(const std::string& field, float value, float lo, float hi) {
+    return static_cast<float>(Hold(field, value, lo, hi, 6));
+}
+
+// Ten digits: a script's 1000001 is not logged as the 1e+06 it lies beyond.
+double FieldLimiter::Double(const std::string& field, double value, double lo, double hi) {
+    return Hold(field, value, lo, hi, 10);
+}
+
+double FieldLimiter::Hold(const std::string& field, double value, double lo, double hi, int digits) {
     if (value >= lo && value <= hi) return value;
     // NaN compares false both ways: it has no nearer end and becomes 0, the value of no effect.
-    const float held = std::isnan(value) ? 0.0f : value < lo ? lo : hi;
-    kovolib::SystemLog::Instance().Printf("%s Warning::%s %g is outside %g..%g; %g is used", file_.c_str(),
-                                          field.c_str(), static_cast<double>(value), static_cast<double>(lo),
-                                          static_cast<double>(hi), static_cast<double>(held));
+    const double held = std::isnan(value) ? 0.0 : value < lo ? lo : hi;
+    kovolib::SystemLog::Instance().Printf("%s Warning::%s %.*g is outside %.*g..%.*g; %.*g is used", file_.c_str(),
+                                          field.c_str(), digits, value, digits, lo, digits, hi, digits, held);
     return held;
 }
 

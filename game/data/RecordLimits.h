@@ -30,6 +30,10 @@ constexpr int32_t kMaxWallet = 999999999;  // points, money, coin jar
 constexpr int32_t kMaxEnemyMoney = 99999999;
 // A saved bag count. Owned counts stop at 99, but a load restores the bag count as saved, so the range is wider.
 constexpr int32_t kMaxBagCount = 9999;
+// A position, size or distance in a field, either way from 0 (a place is a few thousand units across).
+constexpr float kMaxFieldCoordinate = 1000000.0f;
+// A saved play time in seconds: a hundred years.
+constexpr double kMaxPlayTime = 100.0 * 365.25 * 24 * 3600;
 
 struct StatusRecord;
 
@@ -40,8 +44,12 @@ public:
 
     int32_t Int(const std::string& field, int32_t value, int32_t lo, int32_t hi);
     float Float(const std::string& field, float value, float lo, float hi);
+    // The same for a value read as a double (a script's number), held before it is narrowed to a float.
+    double Double(const std::string& field, double value, double lo, double hi);
 
 private:
+    double Hold(const std::string& field, double value, double lo, double hi, int digits);
+
     std::string file_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "engine/base/ReportError.h"
 #include "engine/base/SystemLog.h"
@@ -79,15 +80,31 @@ void SaveData::ScanFiles() {
 
 void SaveData::RemoveLeftovers() {
     // A save or thumbnail killed before its rename leaves its temporary file; nothing writes while the title
-    // scans, so any such file is stale.
-    const std::string folder = std::string(kSaveFolder) + "/";
-    const int removed = platform::RemoveAtomicWriteLeftovers(kSaveFolder, [&folder](const std::string& name) {
-        const std::string path = folder + name;
-        for (int32_t slot = 0; slot < kFileSlotCount; ++slot)
-            if (path == SaveFilePath(slot) || path == ThumbnailPath(slot)) return true;
-        return false;
-    });
-    if (removed > 0) Log().Printf("SaveData::ScanFiles: %d temporary files of unfinished saves removed", removed);
+    // scans, so any such file is stale. Each is logged: one that holds a whole save is a save the player was never
+    // told had finished, and the slot keeps the file it had.
+    const std::vector<platform::AtomicWriteLeftover> leftovers =
+        platform::FindAtomicWriteLeftovers(kSaveFolder, [](const std::string& name) {
+            const std::string path = std::string(kSaveFolder) + "/" + name;
+            for (int32_t slot = 0; slot < kFileSlotCount; ++slot)
+                if (path == SaveFilePath(slot) || path == ThumbnailPath(slot)) return true;
+            return false;
+        });
+    for (const platform::AtomicWriteLeftover& leftover : leftovers) {
+        const char* what = "an unfinished thumbnail";
+        if (leftover.target.ends_with(".dat")) {
+            const std::optional<platform::FileInfo> info = platform::GetFileInfo(leftover.path);
+            std::optional<std::vector<uint8_t>> bytes;
+            if (info && info->size <= SaveFileSize(kMaxSavedMembers, kMaxSavedItems))
+                bytes = platform::ReadWholeFile(leftover.path);
+            auto record = std::make_unique<SaveRecord>();
+            const bool whole = bytes && ReadSaveFile(bytes->data(), bytes->size(), leftover.path, record.get(),
+                                                     nullptr) == SaveFileCheck::kOk;
+            what = whole ? "a whole save whose rename was cut off" : "an unfinished save";
+        }
+        const bool removed = platform::RemoveFile(leftover.path);
+        Log().Printf("SaveData::ScanFiles: %s, %s for %s, %s", leftover.path.c_str(), what, leftover.target.c_str(),
+                     removed ? "removed" : "cannot be removed");
+    }
 }
 
 void SaveData::ReadFile(int32_t slot) {

@@ -1,5 +1,6 @@
 #include "game/data/SaveRecord.h"
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -25,6 +26,20 @@ bool TagMatches(const uint8_t* bytes) {
 SaveFileCheck Refuse(std::string* reason, const std::string& text) {
     if (reason) *reason = text;
     return SaveFileCheck::kDamaged;
+}
+
+// A point the game could have stood in: finite and inside any field. NaN fails both comparisons.
+bool InField(const kovolib::Vec3& p) {
+    for (const float c : {p.x, p.y, p.z})
+        if (!(c >= -kMaxFieldCoordinate && c <= kMaxFieldCoordinate)) return false;
+    return true;
+}
+
+std::string PointText(const kovolib::Vec3& p) {
+    char text[96];
+    std::snprintf(text, sizeof(text), "(%g, %g, %g)", static_cast<double>(p.x), static_cast<double>(p.y),
+                  static_cast<double>(p.z));
+    return text;
 }
 
 }  // namespace
@@ -94,6 +109,11 @@ SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, const std::string&
     platform::ByteReader r(bytes, size);
     r.Skip(kSaveTagSize);
     record->playTime = r.F64();
+    if (!(record->playTime >= 0.0 && record->playTime <= kMaxPlayTime)) {
+        char text[48];
+        std::snprintf(text, sizeof(text), "play time %g", record->playTime);
+        return Refuse(reason, text);
+    }
     for (StatusRecord& s : record->statuses) s = ReadStatusRecord(r.Bytes(kStatusRecordSize));
     r.Skip(4);
     record->members.resize(n);
@@ -115,6 +135,7 @@ SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, const std::string&
     if (!IsPlace(record->mapNo)) return Refuse(reason, "map " + std::to_string(record->mapNo));
     if (!IsArea(record->area)) return Refuse(reason, "area " + std::to_string(record->area));
     record->position = ReadVec3(r);
+    if (!InField(record->position)) return Refuse(reason, "position " + PointText(record->position));
     record->entryByte = r.U8();
     std::memcpy(record->treasureFlags.data(), r.Bytes(kPlaceTableSize), kPlaceTableSize);
     std::memcpy(record->gimmickFlags.data(), r.Bytes(kPlaceTableSize), kPlaceTableSize);
@@ -125,6 +146,7 @@ SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, const std::string&
         // The colour picks the marker's picture.
         if (marker.used && (marker.colour < 0 || marker.colour >= kMarkerColourCount))
             return Refuse(reason, "marker colour " + std::to_string(marker.colour));
+        if (marker.used && !InField(marker.position)) return Refuse(reason, "marker " + PointText(marker.position));
     }
     record->bossMask = r.U32();
     for (uint32_t& word : record->eventWords) word = r.U32();

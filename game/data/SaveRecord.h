@@ -80,14 +80,14 @@ enum class SaveFileCheck {
     kWrongTag,  // not a save of this version
     kDamaged,   // the tag is right but the rest is not a save this game wrote
 };
-// Reads a file into out (all but valid and file time). A file is accepted only when its tag is the version
-// tag, its size is exactly that of the N and M it states, N is at most 8 and M at most kMaxSavedItems, the
-// members are distinct party ids 1..8, the party slots hold 0..8, the map number is a place 0..8, the area
-// 0..63 and every used marker's colour 0..3. Otherwise out is untouched and reason (when given) says what
-// was wrong; a file shorter than the tag is damaged, not of another version. Item ids are checked against the
-// item tables when the record is loaded into the game. In an accepted file the status records, points, money,
-// coin jar and bag counts are held to the game's ranges (RecordLimits.h), each clamp logged with file (the
-// name the log gives the file) and the field.
+// Reads a file into out (all but valid and file time). A file is accepted only when its tag is the version tag, its
+// size is exactly that of the N and M it states, N is at most 8 and M at most kMaxSavedItems, the members are distinct
+// party ids 1..8, the party slots hold 0..8, the map number is a place 0..8, the area 0..63, every used marker's colour
+// 0..3, the play time 0..kMaxPlayTime seconds and the position and every used marker's position finite and within
+// kMaxFieldCoordinate (RecordLimits.h). Otherwise out is untouched and reason (when given) says what was wrong; a file
+// shorter than the tag is damaged, not of another version. Item ids are checked against the item tables when the record
+// is loaded into the game. In an accepted file the status records, points, money, coin jar and bag counts are held to
+// the game's ranges (RecordLimits.h), each clamp logged with file (the name the log gives the file) and the field.
 SaveFileCheck ReadSaveFile(const uint8_t* bytes, size_t size, const std::string& file, SaveRecord* out,
                            std::string* reason);
 

@@ -1,6 +1,7 @@
 #include "game/event/EventLua.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 extern "C" {
@@ -220,16 +221,126 @@ constexpr Constant kConstants[] = {
 };
 static_assert(std::size(kConstants) == 101);
 
+// What one script call may do. A map script declares its place in a few hundred instructions, in a state of
+// some 50 KB; a chunk that goes on far beyond that (a tenth of a second of looping, or growing without end) is
+// stopped with an error, as a script error is, instead of holding the game (and with it its message loop, so it
+// could not even be closed) for good.
+constexpr int kHookInterval = 1000;              // instructions between two looks at the count
+constexpr int64_t kInstructionLimit = 50000000;  // per call from the game, the chunks it runs included
+constexpr size_t kMemoryLimit = 64u << 20;       // bytes the state may hold while a call runs
+
+// One script state at a time (SetupEventLua closes the previous one), run on the main thread only.
+struct CallBounds {
+    lua_State* main = nullptr;
+    int depth = 0;  // nested calls: a script's DoFIleBuffer runs its chunk within the caller's bound
+    int64_t instructionsLeft = 0;
+};
+CallBounds g_bounds;
+
+// The bytes a state holds; its allocator's own word, freed with it.
+struct ScriptMemory {
+    size_t held = 0;
+};
+
+void CountHook(lua_State* L, lua_Debug* ar) {
+    if (ar->event != LUA_HOOKCOUNT || g_bounds.depth == 0) return;
+    g_bounds.instructionsLeft -= kHookInterval;
+    if (g_bounds.instructionsLeft > 0) return;
+    // From here every instruction raises the error again, so a script's own pcall cannot catch it and go on;
+    // coroutines get the same through the thread that resumes them.
+    lua_sethook(L, CountHook, LUA_MASKCOUNT, 1);
+    if (g_bounds.main && g_bounds.main != L) lua_sethook(g_bounds.main, CountHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "script stopped after %d instructions", static_cast<int>(kInstructionLimit));
+}
+
+// Growth beyond the limit is refused only while a script runs: outside a call the game's own pushes must
+// never fail (they are unprotected). A refusal raises Lua's memory error inside the call.
+void* BoundedAlloc(void* word, void* block, size_t oldSize, size_t newSize) {
+    ScriptMemory& memory = *static_cast<ScriptMemory*>(word);
+    const size_t had = block ? oldSize : 0;
+    if (newSize == 0) {
+        std::free(block);
+        memory.held -= had;
+        return nullptr;
+    }
+    if (newSize > had && g_bounds.depth > 0 && memory.held - had + newSize > kMemoryLimit) return nullptr;
+    void* grown = std::realloc(block, newSize);
+    if (grown) memory.held = memory.held - had + newSize;
+    return grown;
+}
+
+// xpcall with its handler called once the failed call has unwound, as a plain protected call the bound counts.
+// Lua's own xpcall calls the handler inside the error, and an error the count hook raises leaves hooks off
+// there: the handler would run unbounded. The results are xpcall's: true and the function's results, or false
+// and what the handler returns (or the handler's own error).
+int BoundedXpcall(lua_State* L) {
+    luaL_checkany(L, 2);
+    lua_settop(L, 2);
+    lua_pushvalue(L, 1);
+    if (lua_pcall(L, 0, LUA_MULTRET, 0) == 0) {
+        const int results = lua_gettop(L) - 2;
+        lua_pushboolean(L, 1);
+        lua_replace(L, 1);
+        lua_remove(L, 2);
+        return results + 1;
+    }
+    lua_pushboolean(L, 0);
+    lua_replace(L, 1);
+    lua_pcall(L, 1, 1, 0);
+    return 2;
+}
+
+// Scripts read from data get the base functions, string, table and math: what the game's scripts need. Not
+// the libraries that reach files, the shell or the interpreter (io, os, package, debug), nor the base functions
+// that load files or code (precompiled code included) or make userdata whose finalisers would run outside
+// every bound.
+void OpenScriptLibraries(lua_State* state) {
+    constexpr lua_CFunction kLibraries[] = {luaopen_base, luaopen_table, luaopen_string, luaopen_math};
+    for (lua_CFunction open : kLibraries) {
+        lua_pushcfunction(state, open);
+        lua_call(state, 0, 0);
+    }
+    for (const char* name : {"dofile", "loadfile", "load", "loadstring", "newproxy"}) {
+        lua_pushnil(state);
+        lua_setfield(state, LUA_GLOBALSINDEX, name);
+    }
+    lua_pushcfunction(state, BoundedXpcall);
+    lua_setfield(state, LUA_GLOBALSINDEX, "xpcall");
+}
+
 }  // namespace
+
+int CallScript(lua_State* L, int nargs, int nresults) {
+    if (g_bounds.depth == 0) {
+        // Lua collects no garbage when an allocation fails, so what an earlier call left uncollected would count
+        // against this one: a state well filled is collected whole first.
+        void* word = nullptr;
+        if (lua_getallocf(L, &word) == BoundedAlloc && static_cast<ScriptMemory*>(word)->held > kMemoryLimit / 2)
+            lua_gc(L, LUA_GCCOLLECT, 0);
+        g_bounds.instructionsLeft = kInstructionLimit;
+        // Also undoes the every-instruction hook a stopped call left.
+        if (g_bounds.main) lua_sethook(g_bounds.main, CountHook, LUA_MASKCOUNT, kHookInterval);
+        if (L != g_bounds.main) lua_sethook(L, CountHook, LUA_MASKCOUNT, kHookInterval);
+    }
+    ++g_bounds.depth;
+    const int status = lua_pcall(L, nargs, nresults, 0);
+    --g_bounds.depth;
+    return status;
+}
 
 lua_State* SetupEventLua() {
     CloseEventLua();
-    lua_State* state = luaL_newstate();
+    auto* memory = new ScriptMemory();
+    lua_State* state = lua_newstate(BoundedAlloc, memory);
     if (!state) {
+        delete memory;
         kovolib::SystemLog::Instance().Printf("%s", "###Error::SetupEventLua no script state");
         return nullptr;
     }
-    luaL_openlibs(state);
+    g_bounds.main = state;
+    // Coroutines take their hook from the thread that makes them.
+    lua_sethook(state, CountHook, LUA_MASKCOUNT, kHookInterval);
+    OpenScriptLibraries(state);
     lua_getglobal(state, "math");
     lua_pushcfunction(state, MathRandom);
     lua_setfield(state, -2, "random");
@@ -252,7 +363,11 @@ void CloseEventLua() {
     SystemHub& hub = SystemHub::Instance();
     if (lua_State* state = hub.GetLuaState()) {
         hub.SetLuaState(nullptr);
+        void* memory = nullptr;
+        const lua_Alloc alloc = lua_getallocf(state, &memory);
         lua_close(state);
+        if (alloc == BoundedAlloc) delete static_cast<ScriptMemory*>(memory);
+        if (g_bounds.main == state) g_bounds.main = nullptr;
     }
 }
 
@@ -284,7 +399,7 @@ bool RunArchiveChunkIn(lua_State* state, const std::string& path, const char* er
     if (!loaded) {
         const char* message = lua_tostring(state, -1);
         kovolib::ReportError("Error", std::string(errorPrefix) + (message ? message : path));
-    } else if (lua_pcall(state, 0, LUA_MULTRET, 0) != 0) {
+    } else if (CallScript(state, 0, LUA_MULTRET) != 0) {
         const char* message = lua_tostring(state, -1);
         kovolib::SystemLog::Instance().Printf("%s%s", errorPrefix, message ? message : path.c_str());
     }

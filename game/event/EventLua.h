@@ -1,8 +1,10 @@
 #pragma once
-// The event script state: Lua 5.1 with its standard libraries, the game's 43 script functions and 101 number
-// constants (characters, boss and event flag bits, places, field-enemy AI kinds), made once at start-up and
-// kept in the SystemHub. math.random and math.randomseed use the game's seedable stand-in for the C library
-// generator (CRand). The functions live in game/event/EventLua*.cpp, one file per group.
+// The event script state: Lua 5.1 with the base functions (without those that load files or code), string,
+// table and math, the game's 43 script functions and 101 number constants (characters, boss and event flag
+// bits, places, field-enemy AI kinds), made once at start-up and kept in the SystemHub. Scripts come from data,
+// so they reach neither files nor the shell, and each call into them is bounded (CallScript). math.random and
+// math.randomseed use the game's seedable stand-in for the C library generator (CRand). The functions live in
+// game/event/EventLua*.cpp, one file per group.
 #include <string>
 
 struct lua_State;
@@ -14,6 +16,12 @@ namespace palvo {
 lua_State* SetupEventLua();
 // Closes the state the SystemHub holds, if any, and clears it there.
 void CloseEventLua();
+
+// lua_pcall with no message handler, bounded: a call from the game (the chunks and functions it runs
+// included) that goes on for tens of millions of instructions is stopped with the error "script stopped after
+// <n> instructions", and one that makes the state hold more than 64 MB with Lua's memory error. Either comes
+// back as the status and message of any error raised in the call. For the state SetupEventLua made.
+int CallScript(lua_State* L, int nargs, int nresults);
 
 // Takes the chunk at the archive path and runs it protected, with no arguments, in the SystemHub's state; the
 // stack is back at its height afterwards. A chunk that is missing or does not load is reported as

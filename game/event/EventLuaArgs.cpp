@@ -8,6 +8,7 @@ extern "C" {
 
 #include "engine/base/SystemLog.h"
 #include "game/data/CharaId.h"
+#include "game/data/RecordLimits.h"
 
 namespace palvo {
 
@@ -22,7 +23,16 @@ namespace lua_args {
 
 int32_t Int(lua_State* L, int index) { return LuaNumberToInt(static_cast<double>(lua_tonumber(L, index))); }
 
-float Float(lua_State* L, int index) { return static_cast<float>(lua_tonumber(L, index)); }
+float Float(lua_State* L, int index) {
+    const double value = static_cast<double>(lua_tonumber(L, index));
+    if (value >= -kMaxFieldCoordinate && value <= kMaxFieldCoordinate) return static_cast<float>(value);
+    // Named after the function as the script called it.
+    lua_Debug call{};
+    const char* function =
+        lua_getstack(L, 0, &call) && lua_getinfo(L, "n", &call) && call.name ? call.name : "script function";
+    return static_cast<float>(FieldLimiter(function).Double("argument " + std::to_string(index), value,
+                                                          -kMaxFieldCoordinate, kMaxFieldCoordinate));
+}
 
 bool Bool(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
 

@@ -17,7 +17,9 @@ namespace lua_args {
 
 // A number or numeric string, rounded by LuaNumberToInt; anything else 0.
 int32_t Int(lua_State* L, int index);
-// A number or numeric string; anything else 0.0.
+// A number or numeric string; anything else 0.0. Every such argument is a position, size, angle or rate in a
+// field: NaN becomes 0 and a value beyond kMaxFieldCoordinate either way that bound, logged with the function
+// and the argument ("<function> Warning::argument <index> ...").
 float Float(lua_State* L, int index);
 // nil and false are false.
 bool Bool(lua_State* L, int index);

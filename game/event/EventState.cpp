@@ -116,7 +116,7 @@ bool EventState::Check(int32_t id) {
     }
     talkId_ = id;
     text_.clear();
-    if (lua_pcall(L, 0, 1, 0) != 0) {
+    if (CallScript(L, 0, 1) != 0) {
         const char* message = lua_tostring(L, -1);
         kovolib::ReportError("Error", std::string("EventCheck Lua Error::") + (message ? message : ""));
         lua_settop(L, -2);

@@ -7,9 +7,11 @@
 // also get the inputs of their small game with numbers at the edges of their fields.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -123,6 +125,8 @@ void SortEntry(const std::string& name, const Bytes& bytes, const std::map<std::
         Seed("key_items", bytes);
     } else if (ext == "txt" && name.rfind("event/", 0) == 0) {
         Seed("event_text", bytes);
+    } else if (ext == "lua" || ext == "luab") {
+        Seed("script", bytes);
     } else if (ext == "shp") {
         Seed("shop_list", bytes);
     } else if (ext == "stg") {
@@ -180,9 +184,32 @@ void WriterSeeds() {
     save.position = kovolib::Vec3(10.0f, 0.0f, -4.0f);
     save.items = {{910, 1, 1}, {1110, 5, 5}, {1310, 1, 1}};
     Seed("save", palvo::WriteSaveFile(save));
+    // Numbers no game writes, where a float or a double is read: the reader must refuse each.
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (const kovolib::Vec3& p : {kovolib::Vec3(nan, 0.0f, 0.0f), kovolib::Vec3(0.0f, inf, 0.0f),
+                                   kovolib::Vec3(0.0f, 0.0f, -1e38f)}) {
+        palvo::SaveRecord odd = save;
+        odd.position = p;
+        Seed("save", palvo::WriteSaveFile(odd));
+    }
+    for (const double seconds : {1e300, -5.0, static_cast<double>(nan)}) {
+        palvo::SaveRecord odd = save;
+        odd.playTime = seconds;
+        Seed("save", palvo::WriteSaveFile(odd));
+    }
     save.area = 0;  // saved on the world map
     save.items.clear();
     Seed("save", palvo::WriteSaveFile(save));
+
+    // Scripts that go on without end, in the ways a loop can hide, and one that grows without end: the bound of
+    // a script call stops each.
+    for (const char* script :
+         {"while true do end", "while true do pcall(function() while true do end end) end",
+          "local co = coroutine.wrap(function() while true do coroutine.yield() end end) while true do co() end",
+          "local function f() return f() end f()", "local t = {} while true do t[#t + 1] = {} end",
+          "DoFIleBuffer('data/event/event_fuzz.luab')", "SetPlayerPos(true, 0/0, -1e38) SetTreasure(1, 1, 1e300, 0, 0)",
+          "function EventCheck() while true do end end"})
+        Seed("script", Bytes(script, script + std::strlen(script)));
     for (const fuzz::ShapeSeed& shape : fuzz::RecordShapeSeeds()) Seed(shape.target, shape.bytes);
 
     int32_t codes[palvo::kAssignableKeys];

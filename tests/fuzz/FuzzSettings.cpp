@@ -18,6 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     palvo::SystemConfig& config = palvo::SystemConfig::Instance();
     config.Reset();
     if (!config.LoadAndApply()) __builtin_trap();
+    // Nothing is switched on that the file did not hold a 1 for, and the volumes are volumes.
+    const palvo::SettingsOptions& loaded = config.GetOptions();
+    if (loaded.musicVolume < 0 || loaded.musicVolume > 100 || loaded.effectVolume < 0 || loaded.effectVolume > 100 ||
+        (loaded.fullScreen | loaded.lowSpec | loaded.keepRunning) & ~1)
+        __builtin_trap();
     palvo::SettingsOptions options;
     if (!config.ReadOptions(&options) || options.musicVolume < 0 || options.musicVolume > 100 ||
         options.effectVolume < 0 || options.effectVolume > 100)

@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -149,6 +151,75 @@ TEST_F(PalvoAppTest, GameStartsEveryServiceAndTheTitleAndTakesThemDown) {
         EXPECT_TRUE(errors.reports().empty());
     }
     platform::ReleaseVideo();
+}
+
+// The six start-up archives hold every picture, mesh, script and sound of the game: one missing or damaged is
+// reported once by name and the start-up ends, where the game used to run on with a report for each entry it then
+// lacked (35 without game.dat, 41 without character.dat).
+TEST_F(PalvoAppTest, AMissingOrDamagedStartUpArchiveIsReportedOnceAndEndsTheStartUp) {
+    const std::filesystem::path tree = std::filesystem::path(gametest::DataTreeFolder()) / "data";
+    const auto bytesOf = [&](const char* name) { return *platform::ReadWholeFile((tree / name).string()); };
+    std::vector<uint8_t> halfCharacters = bytesOf("character.dat");
+    halfCharacters.resize(halfCharacters.size() / 2);
+    const struct {
+        const char* archive;
+        std::optional<std::vector<uint8_t>> bytes;  // none: missing
+    } cases[] = {
+        {"system.dat", std::nullopt},    {"shader.dat", std::nullopt},      {"game.dat", std::nullopt},
+        {"character.dat", std::nullopt}, {"event.dat", std::nullopt},       {"stream_data.dat", std::nullopt},
+        {"game.dat", std::vector<uint8_t>(100, 'x')}, {"character.dat", halfCharacters},
+    };
+    std::string error;
+    ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + (c.bytes ? " damaged" : " missing"));
+        // The game folder's data/ holds every archive of the tree but this one.
+        std::filesystem::remove_all("data");
+        std::filesystem::create_directory("data");
+        for (const auto& entry : std::filesystem::directory_iterator(tree))
+            if (entry.path().filename() != c.archive)
+                std::filesystem::create_symlink(entry.path(), std::filesystem::path("data") / entry.path().filename());
+        if (c.bytes) ASSERT_TRUE(platform::WriteFileAtomic(std::string("data/") + c.archive, *c.bytes));
+
+        kovolib::ErrorCapture errors;
+        auto* game = new PalvoGame();
+        EXPECT_FALSE(game->Initialize());
+        ASSERT_EQ(errors.reports().size(), 1u);
+        EXPECT_EQ(errors.reports()[0].text,
+                  "data/" + std::string(c.archive) + platform::Cp932(" が見つからないか壊れています。ゲームを終了します。"));
+        EXPECT_EQ(SystemHub::Instance().GetLuaState(), nullptr) << "the start-up went on";
+        game->Finalize();
+        delete game;
+        EXPECT_EQ(kovolib::ArchiveManager::Instance().EntryCount(), 0u);
+    }
+    platform::ReleaseVideo();
+}
+
+// A run killed while it wrote its log, its settings or a screenshot leaves the temporary file in the game folder;
+// the next start removes each one and logs it, and nothing else.
+TEST_F(PalvoAppTest, AStartRemovesWhatAKilledRunLeftInTheGameFolder) {
+    const std::vector<std::string> leftovers = {"SYSTEM_LOG.log.tmp4242", "lumivane.sys.tmp77",
+                                                "lumivane20240131_235959.bmp.tmp5"};
+    const std::vector<std::string> kept = {"SYSTEM_LOG.log.tmpx", "notes.txt.tmp5", "lumivane2024013_235959.bmp.tmp5",
+                                           "lumivane20240131-235959.bmp.tmp5", "SYSTEM_LOG.log.tmp"};
+    for (const std::string& name : leftovers) ASSERT_TRUE(platform::WriteFileAtomic(name, std::vector<uint8_t>{1}));
+    for (const std::string& name : kept) ASSERT_TRUE(platform::WriteFileAtomic(name, std::vector<uint8_t>{1}));
+    std::string error;
+    ASSERT_TRUE(platform::AcquireVideo(&error)) << error;
+    auto* game = new PalvoGame();
+    EXPECT_TRUE(game->Initialize());
+    game->Finalize();
+    delete game;
+    platform::ReleaseVideo();
+    for (const std::string& name : leftovers) EXPECT_FALSE(std::filesystem::exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(std::filesystem::exists(name)) << name;
+    const std::string log = kovolib::SystemLog::Instance().Text();
+    EXPECT_NE(log.find("./SYSTEM_LOG.log.tmp4242, left by a run killed while writing ./SYSTEM_LOG.log, removed"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("./lumivane.sys.tmp77, left by a run killed while writing ./lumivane.sys, removed"),
+              std::string::npos);
+    EXPECT_NE(log.find("./lumivane20240131_235959.bmp.tmp5, left by a run killed"), std::string::npos);
 }
 
 TEST_F(PalvoAppTest, DeactivationAndMinimisingPauseTheGame) {
@@ -323,8 +394,13 @@ TEST(GameExecutable, WithoutItsDataReportsTheMissingArchivesAndEndsCleanly) {
     EXPECT_NE(log.find("###Error::ArchiveManager::Load data/system.dat into slot 0 failed: the file cannot be opened"),
               std::string::npos)
         << log;
-    EXPECT_NE(log.find("###Error::D3DXCreateEffectFromFile No Found Shader Files"), std::string::npos);
-    EXPECT_NE(testsupport::ReadText(folder.File("stderr.txt")).find("No Found Shader Files"), std::string::npos);
+    // One report names them all; the start-up goes no further (it no longer reaches the renderer's shaders).
+    const std::string report = "data/system.dat, data/shader.dat, data/game.dat, data/character.dat, data/event.dat, "
+                               "data/stream_data.dat が見つからないか壊れています。";
+    const std::string stderrText = testsupport::ReadText(folder.File("stderr.txt"));
+    EXPECT_NE(stderrText.find(report), std::string::npos) << stderrText;
+    EXPECT_EQ(stderrText.find("Error", stderrText.find(report) + report.size()), std::string::npos) << stderrText;
+    EXPECT_EQ(log.find("No Found Shader Files"), std::string::npos);
 }
 
 }  // namespace

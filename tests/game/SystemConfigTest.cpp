@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 
+#include <random>
 #include <vector>
 
 #include "engine/app/InputManager.h"
@@ -100,20 +101,58 @@ TEST_F(SystemConfigTest, AFortyByteFileKeepsItsCodesAndGetsDefaultOptions) {
     EXPECT_EQ(File(), Words({19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 50, 50, 0, 0, 0}));
 }
 
-TEST_F(SystemConfigTest, OutOfRangeValuesAreReplacedOrClampedAndLogged) {
-    ASSERT_TRUE(platform::WriteFileAtomic(kSettingsFileName,
-                                          Words({20, 5, -1, 7, 4, 5, 6, 7, 0, 9, 150, -5, 1, 1, 1})));
-    ASSERT_TRUE(config().LoadAndApply());  // a bad code no longer ends the start-up
-    EXPECT_EQ(CurrentCodes(), (std::vector<int32_t>{4, 5, 6, 7, 4, 5, 6, 7, 0, 9}));  // 0 (stick right) is a pad code
-    EXPECT_EQ(config().GetOptions(), (SettingsOptions{100, 0, 1, 1, 1}));
-    EXPECT_EQ(SystemHub::Instance().GetDisplayState(), kDisplayToFullScreen);
-    EXPECT_EQ(SystemHub::Instance().GetLowSpec(), 1);
-    EXPECT_EQ(SystemHub::Instance().GetKeepRunning(), 1);
-    const std::string log = kovolib::SystemLog::Instance().Text();
-    EXPECT_NE(log.find("pad code 20 of id 6 replaced by 4"), std::string::npos);
-    EXPECT_NE(log.find("pad code -1 of id 8 replaced by 6"), std::string::npos);
-    EXPECT_NE(log.find("music volume 150 clamped to 100"), std::string::npos);
-    EXPECT_NE(log.find("effect volume -5 clamped to 0"), std::string::npos);
+// Words the game never writes are damage, not choices: each falls back to the value of a new file (a pad code to
+// its record's default) with a log line naming it, and nothing is switched on that the file did not say 1 for.
+TEST_F(SystemConfigTest, OutOfRangeWordsFallBackToANewFilesValuesAndAreLogged) {
+    // The file: 60 bytes of noise.
+    std::mt19937 noise(52);
+    std::vector<uint8_t> garbage(60);
+    for (uint8_t& b : garbage) b = static_cast<uint8_t>(noise());
+    const std::vector<int32_t> defaultCodes = {4, 5, 6, 7, 4, 5, 6, 7, 8, 9};
+    const struct {
+        const char* what;
+        std::vector<uint8_t> file;
+        std::vector<int32_t> codes;
+        SettingsOptions options;
+        std::vector<const char*> logged;
+    } cases[] = {
+        {"codes and volumes",
+         Words({20, 5, -1, 7, 4, 5, 6, 7, 0, 9, 150, -5, 1, 1, 1}),
+         {4, 5, 6, 7, 4, 5, 6, 7, 0, 9},  // 0 (stick right) is a pad code
+         {50, 50, 1, 1, 1},
+         {"pad code 20 of id 6 replaced by 4", "pad code -1 of id 8 replaced by 6",
+          "music volume 150 is outside 0..100; 50 is used", "effect volume -5 is outside 0..100; 50 is used"}},
+        {"flags",
+         Words({4, 5, 6, 7, 4, 5, 6, 7, 8, 9, 100, 0, 2, -1, 7}),
+         defaultCodes,
+         {100, 0, 0, 0, 0},
+         {"full screen 2 is outside 0..1; 0 is used", "low spec -1 is outside 0..1; 0 is used",
+          "keep running 7 is outside 0..1; 0 is used"}},
+        {"noise",
+         garbage,
+         defaultCodes,
+         {},
+         {"music volume", "effect volume", "full screen", "low spec", "keep running"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        kovolib::SystemLog::Release();
+        SystemHub::Instance().SetDisplayState(kDisplayWindow);
+        ASSERT_TRUE(platform::WriteFileAtomic(kSettingsFileName, c.file));
+        ASSERT_TRUE(config().LoadAndApply());  // a bad code no longer ends the start-up
+        EXPECT_EQ(CurrentCodes(), c.codes);
+        EXPECT_EQ(config().GetOptions(), c.options);
+        EXPECT_EQ(SystemHub::Instance().GetDisplayState(),
+                  c.options.fullScreen ? kDisplayToFullScreen : kDisplayWindow);
+        EXPECT_EQ(SystemHub::Instance().GetLowSpec(), c.options.lowSpec);
+        EXPECT_EQ(SystemHub::Instance().GetKeepRunning(), c.options.keepRunning);
+        const std::string log = kovolib::SystemLog::Instance().Text();
+        for (const char* line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        // The options screen reads the words as the start-up does.
+        SettingsOptions options;
+        ASSERT_TRUE(config().ReadOptions(&options));
+        EXPECT_EQ(options, c.options);
+    }
     EXPECT_TRUE(errors_.reports().empty());
 }
 
@@ -168,7 +207,7 @@ TEST_F(SystemConfigTest, OptionsScreenViewOfTheFile) {
     EXPECT_EQ(options, (SettingsOptions{70, 20, 1, 0, 1}));
     ASSERT_TRUE(platform::WriteFileAtomic(kSettingsFileName, Words({4, 5, 6, 7, 4, 5, 6, 7, 8, 9, 101})));
     ASSERT_TRUE(config().ReadOptions(&options));
-    EXPECT_EQ(options, (SettingsOptions{100, 50, 0, 0, 0}));
+    EXPECT_EQ(options, (SettingsOptions{50, 50, 0, 0, 0}));
 }
 
 TEST_F(SystemConfigTest, AFileThatCannotBeWrittenIsReportedAndTheGameGoesOn) {

@@ -3,13 +3,20 @@
 // fail or are killed half-way without losing the previous save.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
+#include <new>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -325,10 +332,19 @@ TEST_F(SaveDataTest, AScanRemovesWhatKilledSavesLeftAndNothingElse) {
             ASSERT_TRUE(platform::WriteFileAtomic(path, Bytes{1}));
         }
     }
+    // A save whose rename was cut off after its last byte: a whole save, but not one the player was told of.
+    ASSERT_TRUE(platform::WriteFileAtomic("savedata/save003.dat.tmp77", NewGameFile()));
     SaveData::Instance().ScanFiles();
     for (const std::string& path : leftovers) EXPECT_FALSE(std::filesystem::exists(path)) << path;
     for (const std::string& path : kept) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_FALSE(std::filesystem::exists("savedata/save003.dat.tmp77"));
     EXPECT_TRUE(SaveData::Instance().GetRecord(2).valid);
+    EXPECT_FALSE(SaveData::Instance().GetRecord(3).valid);
+    for (const char* line :
+         {"savedata/save003.dat.tmp77, a whole save whose rename was cut off for savedata/save003.dat, removed",
+          "savedata/save002.dat.tmp4242, an unfinished save for savedata/save002.dat, removed",
+          "savedata/save098.bmp.tmp7, an unfinished thumbnail for savedata/save098.bmp, removed"})
+        EXPECT_NE(Log().find(line), std::string::npos) << line << "\n" << Log();
 }
 
 TEST_F(SaveDataTest, WhatIsNotASaveIsRefusedAndLeavesTheGameAsItWas) {
@@ -340,12 +356,26 @@ TEST_F(SaveDataTest, WhatIsNotASaveIsRefusedAndLeavesTheGameAsItWas) {
         platform::StoreU32(b.data() + at, value);
         return b;
     };
+    auto patchedF32 = [&](size_t at, float value) {
+        Bytes b = good;
+        std::memcpy(b.data() + at, &value, 4);  // the test host is little-endian, as the file is
+        return b;
+    };
+    auto patchedF64 = [&](size_t at, double value) {
+        Bytes b = good;
+        std::memcpy(b.data() + at, &value, 8);
+        return b;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const size_t position = 2116 + 4 * n;
     Bytes longer = good;
     longer.push_back(0);
     const Bytes shorter(good.begin(), good.end() - 1);
     const size_t firstMarker = 11345 + 4 * n;
     Bytes badMarker = patched(firstMarker + 13, 4);
     badMarker[firstMarker] = 1;
+    Bytes farMarker = patchedF32(firstMarker + 5, -1e38f);
+    farMarker[firstMarker] = 1;
     const struct {
         const char* what;
         Bytes bytes;
@@ -361,6 +391,14 @@ TEST_F(SaveDataTest, WhatIsNotASaveIsRefusedAndLeavesTheGameAsItWas) {
         {"map 9", patched(2108 + 4 * n, 9)},
         {"area 64", patched(2112 + 4 * n, 64)},
         {"a used marker of colour 4", badMarker},
+        {"a used marker at y -1e38", farMarker},
+        {"position x NaN", patchedF32(position, nan)},
+        {"position y infinite", patchedF32(position + 4, inf)},
+        {"position z -1e38", patchedF32(position + 8, -1e38f)},
+        {"position x a little beyond a million", patchedF32(position, 1000064.0f)},
+        {"play time 1e300", patchedF64(16, 1e300)},
+        {"play time NaN", patchedF64(16, std::nan(""))},
+        {"play time -1", patchedF64(16, -1.0)},
         {"an item count beyond the file", patched(89741 + 4 * n, 11)},
         {"a huge item count", patched(89741 + 4 * n, 0xFFFFFFFF)},
     };
@@ -374,6 +412,16 @@ TEST_F(SaveDataTest, WhatIsNotASaveIsRefusedAndLeavesTheGameAsItWas) {
         EXPECT_TRUE(Reported("12番目のセーブデータが壊れています。読み込みに失敗しました。")) << c.what;
     }
     EXPECT_NE(Log().find("SaveData::ScanFiles Error::savedata/save011.dat"), std::string::npos);
+    EXPECT_NE(Log().find("SaveData::ScanFiles Error::savedata/save011.dat play time 1e+300"), std::string::npos);
+    EXPECT_NE(Log().find("SaveData::ScanFiles Error::savedata/save011.dat position (0, 0, -1e+38)"),
+              std::string::npos);
+    // The edges are still saves: a million units either way, a hundred years of play.
+    for (const Bytes& edge : {patchedF32(position, -1000000.0f), patchedF64(16, 100 * 365.25 * 86400)}) {
+        PutFile(15, edge);
+        saves.ScanFiles();
+        EXPECT_TRUE(saves.GetRecord(15).valid);
+    }
+    ASSERT_TRUE(platform::RemoveFile(SaveData::SaveFilePath(15)));
 
     // A folder and an empty file are no saves either; nothing in the game changed.
     const Bytes before = GameState();
@@ -490,6 +538,90 @@ TEST_F(SaveWriteFailureTest, AWriterKilledHalfWayLeavesTheOldFile) {
     ASSERT_TRUE(std::filesystem::exists(partial));
     EXPECT_EQ(std::filesystem::file_size(partial), platform::kAtomicWritePiece) << "killed in the middle";
     ExpectPreviousSaveIntact();
+}
+
+// What a writer killed at a random moment was doing, shared with the test. Money numbers the saves.
+struct WriterProgress {
+    std::atomic<int32_t> completed{0};  // the money of the last save WriteSlot finished
+    std::atomic<int32_t> writing{0};    // the money of the save under way (completed between two saves)
+    std::atomic<int32_t> stage{0};      // 0 outside the file's write, 1 writing, 2 syncing, 3 renaming
+};
+WriterProgress* g_progress = nullptr;
+
+// Saves back to back into slot 6 until killed, each with its own money from first on; writes a byte to ready
+// once the first save is whole on disk.
+[[noreturn]] void SaveUntilKilled(int32_t first, int ready) {
+    platform::SetAtomicWriteHook([](platform::AtomicWriteStep step, size_t) {
+        g_progress->stage = step == platform::AtomicWriteStep::kWrite  ? 1
+                            : step == platform::AtomicWriteStep::kSync ? 2
+                                                                       : 3;
+        return true;
+    });
+    for (int32_t money = first;; ++money) {
+        g_progress->writing = money;
+        PlayerState::Instance().SetMoney(money);
+        SaveData::Instance().WriteSlot(6);
+        g_progress->stage = 0;
+        g_progress->completed = money;
+        if (money == first && ::write(ready, "x", 1) != 1) ::_exit(1);
+    }
+}
+
+// A writer killed at random moments of real saves, many times over: the slot's file is always one whole save,
+// the one before or the one under way, never a mix, a cut-off file or none.
+TEST_F(SaveWriteFailureTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewSaveWhole) {
+    constexpr int kKills = 24;
+    void* shared = ::mmap(nullptr, sizeof(WriterProgress), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    g_progress = new (shared) WriterProgress();
+    std::mt19937 random(52);
+    std::uniform_int_distribution<int> delayUs(0, 3000);
+    int stages[4] = {};
+    for (int k = 0; k < kKills; ++k) {
+        SCOPED_TRACE(k);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const int32_t first = (k + 1) * 100000;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            SaveUntilKilled(first, ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool started = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        if (started) ::usleep(static_cast<useconds_t>(delayUs(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started) << "the writer did not finish its first save";
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer was not killed";
+        ++stages[g_progress->stage];
+
+        const std::optional<Bytes> file = platform::ReadWholeFile(SaveData::SaveFilePath(6));
+        ASSERT_TRUE(file.has_value()) << "no save left";
+        auto record = std::make_unique<SaveRecord>();
+        std::string reason;
+        ASSERT_EQ(ReadSaveFile(file->data(), file->size(), "save006.dat", record.get(), &reason), SaveFileCheck::kOk)
+            << reason;
+        const int32_t completed = g_progress->completed, writing = g_progress->writing;
+        EXPECT_TRUE(record->money == completed || record->money == writing)
+            << record->money << " is neither " << completed << " nor " << writing;
+    }
+    // Most kills fall inside the file's write, where the danger lies.
+    EXPECT_GT(stages[1] + stages[2] + stages[3], 0) << "no kill fell inside a save";
+    RecordProperty("kills outside the write, writing, syncing, renaming",
+                   std::to_string(stages[0]) + " " + std::to_string(stages[1]) + " " + std::to_string(stages[2]) +
+                       " " + std::to_string(stages[3]));
+    ::munmap(shared, sizeof(WriterProgress));
+    g_progress = nullptr;
+
+    SaveData& saves = SaveData::Instance();
+    saves.ScanFiles();
+    ASSERT_TRUE(saves.GetRecord(6).valid);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("savedata"), {}), 1) << "the leftovers are gone";
 }
 
 TEST_F(SaveDataTest, AThumbnailWithoutACaptureRemovesThePictureOfAnEarlierSave) {

@@ -96,6 +96,7 @@ TEST(EventLua, ArchiveChunksRunFromSourceOnlyNeverPrecompiled) {
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/scene/ObjectManager.h"
 #include "game/action/EnemyArrangement.h"
@@ -107,6 +108,7 @@ TEST(EventLua, ArchiveChunksRunFromSourceOnlyNeverPrecompiled) {
 #include "game/event/EventState.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -443,6 +445,112 @@ TEST_F(ScriptBindingsTest, OutOfRangeArgumentsAreLoggedAndHarmless) {
     EXPECT_EQ(MapData::Instance().GetAreaChanges().at(0).prompt, std::string(62, 'a'));
     PlayerState::Instance().SetArea(2);
     EXPECT_EQ(MapData::Instance().GetAreaName(), std::string(62, 'a'));
+}
+
+// Numbers a script gives where the game takes a position, size, angle or rate: NaN counts as 0, and infinities
+// and values beyond a million units either way are held to that bound, each logged with the function and the
+// argument; the numbers of real places pass as they are.
+TEST_F(ScriptBindingsTest, NonFiniteAndHugeNumbersAreHeldInsideTheField) {
+    ActionFieldState& field = ActionFieldState::Instance();
+    const struct {
+        const char* call;
+        kovolib::Vec3 position;
+        const char* logged;  // "" for none
+    } cases[] = {
+        {"SetPlayerPos(true, -999.5, 1000000)", {-999.5f, 1000000.0f, 0.0f}, ""},
+        {"SetPlayerPos(true, 0/0, 5)", {0.0f, 5.0f, 0.0f}, "SetPlayerPos Warning::argument 2 "},
+        {"SetPlayerPos(true, 5, -1e38)", {5.0f, -1000000.0f, 0.0f},
+         "SetPlayerPos Warning::argument 3 -1e+38 is outside -1000000..1000000; -1000000 is used"},
+        {"SetPlayerPos(true, math.huge, 1000001)", {1000000.0f, 1000000.0f, 0.0f},
+         "SetPlayerPos Warning::argument 3 1000001 is outside"},
+        {"local f = SetPlayerPos f(true, 1e300, 0)", {1000000.0f, 0.0f, 0.0f}, "f Warning::argument 2 1e+300"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        kovolib::SystemLog::Release();
+        EXPECT_EQ(Run(c.call), "");
+        EXPECT_EQ(field.GetPlayerPosition(), c.position);
+        if (*c.logged)
+            EXPECT_NE(Log().find(c.logged), std::string::npos) << Log();
+        else
+            EXPECT_EQ(Log().find("Warning"), std::string::npos) << Log();
+    }
+    Run("SetTreasure(1, 40, 0/0, 1e30, -1e30) SetNPCArrange(LORME, 1, -math.huge, 2, false)");
+    EXPECT_EQ(MapData::Instance().GetTreasures().at(0).position, kovolib::Vec3(0.0f, 1000000.0f, -1000000.0f));
+    EXPECT_EQ(NpcList::Instance().GetRecords().at(0).x, -1000000.0f);
+}
+
+// Scripts come from data: neither the map script, which ran the shell and wrote a file, nor any other
+// gets at files, the shell or code that loads unchecked; what the game's scripts use stays.
+TEST_F(ScriptBindingsTest, ScriptsFromDataReachNeitherFilesNorTheShell) {
+    testsupport::TempDir dir;
+    const std::string shell = dir.File("shell_ran"), written = dir.File("file_written");
+    Mount({{"data/event/event_tesmar.luab",
+            datatest::ToBytes("os.execute('touch " + shell + "')\nio.open('" + written + "', 'w'):write('x')\n")}});
+    EXPECT_TRUE(RunArchiveChunk("data/event/event_tesmar.luab", "MapData Lua Error::"));
+    EXPECT_FALSE(std::filesystem::exists(shell));
+    EXPECT_FALSE(std::filesystem::exists(written));
+    EXPECT_NE(Log().find("MapData Lua Error::"), std::string::npos);
+
+    for (const char* name : {"os", "io", "debug", "package", "require", "module", "dofile", "loadfile", "load",
+                             "loadstring", "newproxy"})
+        EXPECT_EQ(Run(std::string("return type(") + name + ")"), "nil") << name;
+    for (const char* name : {"string.format", "string.rep", "table.concat", "table.insert", "math.floor", "pcall",
+                             "coroutine.wrap", "setmetatable", "tostring", "ipairs"})
+        EXPECT_EQ(Run(std::string("return type(") + name + ")"), "function") << name;
+    // xpcall, whose handler now runs after the failed call, gives Lua's results.
+    EXPECT_EQ(Run("local ok, a, b = xpcall(function() return 1, 2 end, error) return tostring(ok) .. a .. b"),
+              "true12");
+    EXPECT_EQ(Run("local ok, m = xpcall(function() error('x', 0) end, function(e) return e .. '!' end) "
+                  "return tostring(ok) .. m"),
+              "falsex!");
+}
+
+// One call from the game into the scripts, with the chunks it runs, is bounded in instructions and memory: a chunk
+// that never ends, however it hides its loop, is stopped and logged as the game logs any error a chunk raises,
+// and the state takes the next chunk as before. A chunk of some eight million instructions still runs to its end.
+TEST_F(ScriptBindingsTest, AScriptCallThatNeverEndsIsStoppedAndTheGameGoesOn) {
+    const struct {
+        const char* chunk;
+        const char* logged;
+    } cases[] = {
+        {"while true do end", "script stopped after"},
+        {"while true do pcall(function() while true do end end) end", "script stopped after"},
+        {"while true do pcall(coroutine.wrap(function() while true do end end)) end", "script stopped after"},
+        {"while true do xpcall(function() while true do end end, function() while true do end end) end",
+         "script stopped after"},
+        {"local function f() return f() end f()", "script stopped after"},
+        {"DoFIleBuffer('data/event/loop.luab') spin = 'on'", "script stopped after"},
+        {"local t = {} for i = 1, 1e9 do t[i] = {} end", "not enough memory"},
+        {"local s = string.rep('x', 2 ^ 30)", "not enough memory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chunk);
+        kovolib::SystemLog::Release();
+        Mount({{"data/event/loop.luab", datatest::ToBytes("while true do end")},
+               {"data/event/spin.luab", datatest::ToBytes(c.chunk)}});
+        EXPECT_TRUE(RunArchiveChunk("data/event/spin.luab", "MapData Lua Error::"));
+        const std::string log = Log();
+        const size_t at = log.find("MapData Lua Error::");
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(log.find(c.logged, at), std::string::npos) << log;
+        EXPECT_EQ(Run("return spin"), "") << "the chunk went on after its DoFIleBuffer";
+        EXPECT_EQ(lua_gettop(L_), 0);
+        Run("collectgarbage()");
+        EXPECT_EQ(Run("return 6 * 7"), "42");
+    }
+
+    // The field's event check, asked at every area entry and talk, is bounded the same way and reported as
+    // its errors are.
+    Run("function EventCheck() while true do end end");
+    EXPECT_FALSE(EventState::Instance().CheckOnEnter());
+    EXPECT_TRUE(errors_.Contains("EventCheck Lua Error::script stopped after 50000000 instructions")) << Log();
+    EXPECT_FALSE(EventState::Instance().IsRunning());
+
+    Mount({{"data/event/long.luab",
+            datatest::ToBytes("total = 0 for i = 1, 2000000 do total = total + i end")}});
+    EXPECT_TRUE(RunArchiveChunk("data/event/long.luab", "MapData Lua Error::"));
+    EXPECT_EQ(Run("return string.format('%.0f', total)"), "2000001000000");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // options opening their screens, and the title picture and labels read back from the screen.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <string>
 
 extern "C" {
@@ -21,6 +23,7 @@ extern "C" {
 #include "game/object/Fade.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "platform/RenderDevice.h"
+#include "platform/Window.h"
 #include "tests/game/menu/MenuTestSupport.h"
 
 using namespace palvo;
@@ -141,6 +144,44 @@ TEST_F(TitleTest, ABrokenOpeningScriptIsReportedAndTheGameGoesOnIntoTheField) {
     bool reported = false;
     for (const auto& report : errors_.reports()) reported = reported || report.text.find("MapData Lua Error::") == 0;
     EXPECT_TRUE(reported);
+}
+
+// Raises SIGTERM, as a person ending the game from outside would, from inside the opening script.
+int RaiseTerminate(lua_State* L) {
+    lua_settop(L, 0);
+    struct sigaction current {};
+    // Without the window system's handler the signal would end the test program itself.
+    if (::sigaction(SIGTERM, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
+        current.sa_handler != SIG_IGN)
+        ::raise(SIGTERM);
+    return 0;
+}
+
+// The map script: a loop that never ends, in the opening script. It is stopped and logged as a script
+// error, the new game goes on into the field, and a SIGTERM that came while it ran ends the game at the message
+// loop's next look, as a close does.
+TEST_F(TitleTest, AnOpeningScriptThatNeverEndsIsStoppedAndASigtermMeanwhileEndsTheGame) {
+    struct sigaction current {};
+    ASSERT_EQ(::sigaction(SIGTERM, nullptr, &current), 0);
+    ASSERT_NE(current.sa_handler, SIG_DFL) << "no handler turns SIGTERM into a quit message";
+    lua_register(SystemHub::Instance().GetLuaState(), "TestRaiseTerminate", RaiseTerminate);
+    ReplaceOpeningScript("TestRaiseTerminate()\nwhile true do end\n");
+    ReachTitleMenu();
+    platform::Message message;
+    while (platform::PeekMessage(&message)) ASSERT_NE(message.message, platform::kMsgQuit);
+    Press({menutest::kDecide});
+    for (int i = 0; i < 200 && kovolib::SceneManager::Instance().GetCurrentScene() == kSceneTitle; ++i)
+        ASSERT_TRUE(Frame());
+    EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), kSceneField);
+    const std::string log = kovolib::SystemLog::Instance().Text();
+    const size_t error = log.find("MapData Lua Error::");
+    ASSERT_NE(error, std::string::npos) << log;
+    EXPECT_NE(log.find("script stopped after", error), std::string::npos) << log;
+
+    bool quit = false;
+    while (!quit && platform::PeekMessage(&message)) quit = message.message == platform::kMsgQuit;
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(message.wParam, 0u);
 }
 
 TEST_F(TitleTest, ContinueOpensTheLoadListAndOptionsTheOptionsScreenAndBothComeBack) {
