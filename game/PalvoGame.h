@@ -34,9 +34,10 @@ public:
     ~PalvoGame() override = default;
 
     // The leftovers of a killed run removed, then every service in its order: window, device, the start-up
-    // archives (all six, or a report naming the missing ones ends the start-up), sound, input, the window shown, the
-    // scenes, the renderer and its passes, settings, the title scene, the script state, the loading screen,
-    // the random seed and the frame clock. False ends the start-up after the failing step's message.
+    // archives (all six, or one report naming those missing or damaged ends the start-up), sound, input, the
+    // window shown, the scenes, the renderer and its passes, settings, the title scene, the script state, the
+    // loading screen, the random seed and the frame clock. False ends the start-up after the failing step's
+    // message.
     bool Initialize() override;
     // At most one frame: nothing until more than 16 ms have passed since the last frame (the call then rests
     // until the frame is due), a skipped frame that moves the reference on by 16 ms once 32 ms or more have
