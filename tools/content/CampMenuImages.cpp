@@ -95,18 +95,22 @@ Canvas MenuStatus() {
     // dialogue portraits stand at it: a page round it would end 44 above the screen's edge with the portrait
     // running on out of it. So the page leaves the right side open below its top band (down to y 150, over the
     // top menu's money and play time) and the portrait stands there over the shaded menu: the page reaches to
-    // x 116 beside the name, the numbers and the bonus lines, and steps back to x 24 below y -82, clear of the
-    // portrait's shoulders, down to its foot at y -252.
+    // x 116 beside the name, the level and the bonus lines, steps back to x 88 round the attack .. defence box
+    // below y -36 and to x 24 below y -82, clear of the portrait's shoulders, down to its foot at y -252.
     const int top = 512;
     const auto sy = [top](float y) { return top + Py(y, 0.0f, 512); };
     // Each part begins on the frame's rows of the one above it; where they meet, the frames are painted over so
     // that the page is one sheet.
-    const int bandFoot = sy(150) - 3, stepFoot = sy(-82) - 3;
-    Box(c, 4, top + 4, 792, sy(150) - (top + 4));
-    Box(c, 4, bandFoot, Px(116) - 4, sy(-82) - bandFoot);
-    Box(c, 4, stepFoot, Px(24) - 4, sy(-252) - stepFoot);
-    c.FillRect(7, bandFoot, Px(113) - 7, 3, kPaper);
-    c.FillRect(7, stepFoot, Px(21) - 7, 3, kPaper);
+    const struct {
+        float right, foot;
+    } parts[] = {{396.0f, 150.0f}, {116.0f, -36.0f}, {88.0f, -82.0f}, {24.0f, -252.0f}};
+    int from = top + 4;
+    for (size_t i = 0; i < sizeof(parts) / sizeof(parts[0]); ++i) {
+        const int right = i == 0 ? 796 : Px(parts[i].right);
+        Box(c, 4, from, right - 4, sy(parts[i].foot) - from);
+        if (i > 0) c.FillRect(7, from, right - 3 - 7, 3, kPaper);
+        from = sy(parts[i].foot) - 3;
+    }
     // name (standing on y 130, 20 high), level, HP and lives (on y 35)
     Box(c, Px(-160), sy(156), 240, sy(28) - sy(156), kPaperDark);
     Label(c, Px(-157), sy(96), "Lv", 13);
