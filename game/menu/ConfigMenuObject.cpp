@@ -10,6 +10,7 @@
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
 #include "game/menu/KeyConfigObject.h"
+#include "game/menu/MenuDraw.h"
 #include "game/menu/MenuOverlay.h"
 #include "game/widget/CursorParts.h"
 #include "platform/ByteIO.h"
@@ -22,12 +23,14 @@ namespace {
 const kovolib::Vec2 kEntryPoints[ConfigMenuObject::kEntryCount] = {
     {60.0f, -40.0f}, {60.0f, -70.0f}, {60.0f, -100.0f}, {60.0f, -130.0f},
     {60.0f, -160.0f}, {60.0f, -190.0f}, {60.0f, -220.0f}};
-// Light text with a shadow: it stands over the scene shaded to a quarter of its brightness.
+const kovolib::Vec2 kWindowCentre(160.0f, -122.0f);
+// Light text with a shadow: it stands on the dark window over the shaded scene.
 constexpr uint32_t kTextColor = 0xFFFFFFFFu;
 constexpr size_t kOptionsOffset = 40;
 
 struct ConfigResources {
     ScreenShade shade;
+    menu::SheetQuad window;  // behind the seven entries, so nothing of the screen beneath runs through them
     kovolib::FONT_ID texts[ConfigMenuObject::kEntryCount] = {};
 };
 
@@ -77,6 +80,9 @@ SettingsOptions ReadOptionWords(const std::vector<uint8_t>& file) {
 void ConfigMenuObject::LoadResources() {
     ConfigResources& r = Resources();
     r.shade.Load();
+    // 320 x 240 of its 512 x 256 sheet, from (0, -2) to (320, -242): round the entries and the pointer.
+    r.window.Load("data/game/interface/option_window.bmp", 160.0f, 120.0f, 0.0f, 320.0f / 512.0f, 0.0f,
+                  240.0f / 256.0f);
     for (kovolib::FONT_ID& font : r.texts) font = kovolib::FontManager::Instance().Create();
     CursorParts::LoadResources();
     kovolib::ObjectManager::Instance().Reserve<KeyConfigObject>(1);
@@ -85,6 +91,10 @@ void ConfigMenuObject::LoadResources() {
 void ConfigMenuObject::ReleaseResources() { CursorParts::ReleaseResources(); }
 
 void ConfigMenuObject::Init() {
+    // What the settings held at start-up or at the last save, until the file says otherwise.
+    const SettingsOptions& kept = SystemConfig::Instance().GetOptions();
+    musicVolume_ = kept.musicVolume;
+    effectVolume_ = kept.effectVolume;
     ReadSettings();
     entry_ = kDisplay;
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
@@ -94,9 +104,12 @@ void ConfigMenuObject::Init() {
         fonts.SetPosition(font, kEntryPoints[i]);
         fonts.SetColor(font, kTextColor, true);
     }
-    // Rounded: a volume of 0.7 is 70 %, not the 69 a truncation of its float would give.
-    musicVolume_ = Percent(Hub().GetBgmVolume());
-    effectVolume_ = Percent(Hub().GetSeVolume());
+    // Rounded: a volume of 0.7 is 70 %, not the 69 a truncation of its float would give. Without a working sound
+    // device the hub answers -1: the stored volumes stay, so the screen shows them and leaving it writes them back
+    // unchanged instead of turning the sound off for the next start on a machine that has it.
+    const float music = Hub().GetBgmVolume(), effect = Hub().GetSeVolume();
+    if (music >= 0.0f) musicVolume_ = Percent(music);
+    if (effect >= 0.0f) effectVolume_ = Percent(effect);
     cursor_ = new CursorParts();
     if (cursor_) cursor_->SetPositions(kEntryPoints, entry_, kovolib::Vec2(0.0f, 8.0f));
     PauseSceneBehindMenu();
@@ -250,6 +263,7 @@ void ConfigMenuObject::WaitKeyConfig() {
 void ConfigMenuObject::Draw() {
     Resources().shade.Draw(0.75f);
     SetPointSampling(true);
+    Resources().window.Draw(kWindowCentre.x, kWindowCentre.y);
     if (cursor_) cursor_->Draw();
     SetPointSampling(false);
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();

@@ -40,7 +40,8 @@ public:
     static void LoadResources();
     static void ReleaseResources();
 
-    // ReadSettings, the volumes from the SystemHub, the cursor; the scene behind pauses; post pass.
+    // ReadSettings, the volumes from the SystemHub (the stored ones when it has none: no sound device), the
+    // cursor; the scene behind pauses; post pass.
     void Init() override;
     // The scene behind resumes; the cursor goes.
     void OnRemove() override;

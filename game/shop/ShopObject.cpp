@@ -7,12 +7,14 @@
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
+#include "game/SystemHub.h"
 #include "game/battle/HudDraw.h"
 #include "game/data/Inventory.h"
 #include "game/data/PlayerState.h"
 #include "game/menu/MenuDraw.h"
 #include "game/menu/MenuTexts.h"
 #include "game/widget/CursorParts.h"
+#include "game/widget/MessageWindow.h"
 #include "game/widget/NumberFontParts.h"
 #include "platform/Cp932.h"
 #include "platform/RenderDevice.h"
@@ -81,6 +83,9 @@ void ShopObject::ReleaseResources() {
 }
 
 void ShopObject::Init() {
+    // The keeper's words that opened the shop are done (the event only waits for the shop to end it): the dialogue
+    // box goes now instead of staying under the shop's windows.
+    if (MessageWindow* dialogue = SystemHub::Instance().GetFieldMessageWindow()) dialogue->Reset();
     SetPosition(0.0f, 0.0f, 0.0f);
     ShopResources& r = Resources();
     menuModel_ = battle::NewInterfaceModel(r.meshes[0].get());

@@ -38,6 +38,7 @@ public:
     static void LoadResources();
     static void ReleaseResources();
 
+    // Also puts the field's dialogue box away (MessageWindow::Reset): the keeper's words that led here are over.
     void Init() override;
     // Deletes the three models, both cursors and the six numbers.
     void OnRemove() override;

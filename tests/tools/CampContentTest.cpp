@@ -31,7 +31,7 @@ TEST_F(CampContent, EntryLabelsFitTheirCellsAndTheGreyOneHasNoDarkFringe) {
                 if (Pixel(labels.get(), x, y)[3] > 128) ++inked, lowest = y;
         EXPECT_GT(inked, 100) << label;
         if (label == 2 || label == 6) {
-            EXPECT_GT(lowest, 100) << "five characters reach the cell's lower part: " << label;
+            EXPECT_GT(lowest, 85) << "five characters reach below where four end: " << label;
             EXPECT_LT(lowest, 127) << "and end inside it: " << label;
         }
     }

@@ -3,6 +3,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
 #include "tools/DataTree.h"
@@ -64,4 +65,44 @@ TEST(StoryContent, EveryPlacesTelopKeepsAboveTheMessageWindow) {
         EXPECT_EQ(behind, 0) << folder;
     }
     archives.ReleaseAll();
+}
+
+// A choice (DIV) shows its box left of the middle (x -184 .. 22, y 52 .. 136), where a speaker shown on any side
+// but the right (place 2 at (-200, -300)) has her face: in every event text, each portrait standing when a choice
+// is asked stands on the right.
+TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
+    datatool::DataTree tree;
+    datatool::BuildAll(tree);
+    const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
+    std::vector<kovolib::ArchiveRecord> records;
+    std::string error;
+    ASSERT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
+    int choices = 0;
+    for (const kovolib::ArchiveRecord& record : records) {
+        if (record.name.size() < 4 || record.name.substr(record.name.size() - 4) != ".txt") continue;
+        std::istringstream text(std::string(bytes.begin() + record.offset, bytes.begin() + record.offset + record.size));
+        std::set<std::string> left;  // who stands elsewhere than on the right
+        std::string line;
+        while (std::getline(text, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::istringstream words(line);
+            std::string command, name, side;
+            words >> command >> name >> side;
+            if (command == "STAND_ON") {
+                if (side == "RIGHT")
+                    left.erase(name);
+                else
+                    left.insert(name);
+            } else if (command == "STAND_OFF") {
+                if (name == "ALL;" || name == "ALL" || name.empty())
+                    left.clear();
+                else
+                    left.erase(name.substr(0, name.find(';')));
+            } else if (command == "DIV") {
+                ++choices;
+                EXPECT_TRUE(left.empty()) << record.name << ": " << *left.begin();
+            }
+        }
+    }
+    EXPECT_GE(choices, 3);
 }

@@ -15,11 +15,12 @@ namespace datatool {
 namespace {
 
 constexpr uint32_t kClear = 0x00000000u;
-constexpr uint32_t kPaper = 0xF8F4EEDCu;
-constexpr uint32_t kPaperDark = 0xF8E2D8BCu;
+// Opaque: the screens stand over the top menu, whose play time and labels must not show through.
+constexpr uint32_t kPaper = 0xFFF4EEDCu;
+constexpr uint32_t kPaperDark = 0xFFE2D8BCu;
 constexpr uint32_t kFrame = 0xFF5A4630u;
 constexpr uint32_t kInk = 0xFF302418u;
-constexpr uint32_t kBand = 0xF0A8C0D8u;
+constexpr uint32_t kBand = 0xFFA8C0D8u;
 
 // A label in the game's lettering with its cell's top at y (the letters sit a little lower than the cell top).
 void Label(Canvas& c, int x, int y, const char* utf8, int height, uint32_t color = kInk) {
@@ -54,9 +55,10 @@ int Py(float y, float centreY, int height) { return static_cast<int>(centreY + h
 Canvas MenuTop() {
     Canvas c(1024, 1024, kClear);
     Sky(c, 0, 600);
-    // the band behind the seven entry labels (x -256..136, from y 274 down): it ends at y 166, above the member
-    // panels' boxes (from y 163 down), which are drawn over it
-    Box(c, Px(-262), Py(278, 0, 600), 404, 112, kPaperDark);
+    // the band behind the seven entry labels (x -256..136, their letters from y 272 down to 177 at most): from
+    // y 284, so its frame stands clear above the first letters, to y 167, clear below the longest label and
+    // above the member panels' boxes (from y 163 down), which are drawn over it
+    Box(c, Px(-262), Py(284, 0, 600), 404, 118, kPaperDark);
     // the money, VP and play-time box. The numbers end at x 277 and stand on y 225 (money) and 205 (VP), digits
     // of scale 12 about 16 high; the play time's letters stand on y 180, the label of each row beside it
     Box(c, Px(140), Py(250, 0, 600), 250, 90);
@@ -72,7 +74,9 @@ Canvas MenuTop() {
 Canvas MenuStatus() {
     Canvas c(1024, 1024, kClear);
     const auto ey = [](float y) { return Py(y, -50.0f, 512); };
-    Box(c, 4, 4, 792, 504);
+    // Drawn centred at y -50, the picture's last rows lie below the screen (y -300 is row 506): the page ends at
+    // y -292, its frame whole on the screen.
+    Box(c, 4, 4, 792, ey(-292) - 4);
     // spell card, weapon, accessories; the heading at the box's right, clear of the member's figure at (-260, 100)
     Box(c, Px(-300), ey(132), 280, ey(-36) - ey(132), kPaperDark);
     const char* const heading = "スペルカード・武器・アクセサリ";
@@ -87,10 +91,26 @@ Canvas MenuStatus() {
     Box(c, Px(30), ey(205), 300, ey(-135) - ey(205), kPaperDark);  // candidates
     Box(c, Px(-300), ey(-158), 600, 80, kPaperDark);  // description: lines standing on y -180, -200, -220
     Label(c, Px(-300), ey(-113), "ガード", 14);                       // beside the guard icons on y -120
-    // the status page
+    // The status page. The member's portrait stands at (200, -350), from beyond the screen's foot, as the
+    // dialogue portraits stand at it: a page round it would end 44 above the screen's edge with the portrait
+    // running on out of it. So the page leaves the right side open below its top band (down to y 150, over the
+    // top menu's money and play time) and the portrait stands there over the shaded menu: the page reaches to
+    // x 116 beside the name, the level and the bonus lines, steps back to x 88 round the attack .. defence box
+    // below y -36 and to x 24 below y -82, clear of the portrait's shoulders, down to its foot at y -252.
     const int top = 512;
     const auto sy = [top](float y) { return top + Py(y, 0.0f, 512); };
-    Box(c, 4, top + 4, 792, 504);
+    // Each part begins on the frame's rows of the one above it; where they meet, the frames are painted over so
+    // that the page is one sheet.
+    const struct {
+        float right, foot;
+    } parts[] = {{396.0f, 150.0f}, {116.0f, -36.0f}, {88.0f, -82.0f}, {24.0f, -252.0f}};
+    int from = top + 4;
+    for (size_t i = 0; i < sizeof(parts) / sizeof(parts[0]); ++i) {
+        const int right = i == 0 ? 796 : Px(parts[i].right);
+        Box(c, 4, from, right - 4, sy(parts[i].foot) - from);
+        if (i > 0) c.FillRect(7, from, right - 3 - 7, 3, kPaper);
+        from = sy(parts[i].foot) - 3;
+    }
     // name (standing on y 130, 20 high), level, HP and lives (on y 35)
     Box(c, Px(-160), sy(156), 240, sy(28) - sy(156), kPaperDark);
     Label(c, Px(-157), sy(96), "Lv", 13);
@@ -110,15 +130,16 @@ Canvas MenuStatus() {
 Canvas RegularStatus() {
     Canvas c(1024, 512, kClear);
     const auto fy = [](float y) { return Py(y, -50.0f, 512); };
-    Box(c, 4, 4, 792, 504);
+    Box(c, 4, 4, 792, fy(-292) - 4);  // whole on the screen, as the equipment page
     Box(c, Px(-290), fy(60), 330, fy(-220) - fy(60), kPaperDark);  // the four slots
     Box(c, Px(90), fy(70), 220, fy(-150) - fy(70), kPaperDark);    // the reserve
     Label(c, Px(100), fy(68), "控え", 16);
     return c;
 }
 
-// One vertical label of 32 x 128 per entry, written downwards from its top (drawn at y 274). The longest, five
-// characters, ends 105 pixels down (y 169), clear of the member panels drawn over the band's foot.
+// One vertical label of 32 x 128 per entry, written downwards from 2 below its top (drawn at y 274), 19 apart:
+// the longest, five characters, ends 97 pixels down (y 177), so every label keeps clear of the band's frame
+// above and below it.
 Canvas MenuList() {
     static const char* const kEntries[] = {"アイテム", "装備", "ステータス", "隊列", "セーブ", "ロード", "オプション", "セーブ"};
     Canvas c(256, 128, kClear);
@@ -126,7 +147,7 @@ Canvas MenuList() {
         GlyphInk ink;
         ink.color = i == 7 ? 0xFF9A9A9Au : kInk;
         ink.bold = true;
-        DrawGlyphTextVertical(c, 32 * i + 16, 1, kEntries[i], 19, 21, ink);
+        DrawGlyphTextVertical(c, 32 * i + 16, 2, kEntries[i], 18, 19, ink);
     }
     return c;
 }
@@ -160,20 +181,29 @@ Canvas MenuTopStatus() {
 }
 
 // Vertical name plates, 64 x 256 each, in the column order CHARA_ID 1, 2, 5, 4, 7, 6, 3, 8, with the names the
-// game's texts use.
+// game's texts use. A plate is drawn centred 220 left of its panel's anchor and the member's figure 190 left of
+// it, over the plate: the plate keeps to the panel's left edge (x -248 .. -222 from the anchor) and below the
+// hands and what they hold (from 18 above the anchor down to 80 below it, inside the panel's box, which ends 84
+// below), so that no figure covers a name.
 Canvas PlayerName() {
     static const palvo::CHARA_ID kIds[] = {1, 2, 5, 4, 7, 6, 3, 8};
     static const uint32_t kColours[] = {0xFFE05050u, 0xFF5070E0u, 0xFFB060D0u, 0xFF40A060u,
                                         0xFFE09030u, 0xFFE070B0u, 0xFF40B0C0u, 0xFF808080u};
+    constexpr int kLeft = 4, kWidth = 26, kTop = 128 - 18, kHeight = 98;
+    constexpr int kStep = 22;
     Canvas c(512, 256, kClear);
     for (int i = 0; i < 8; ++i) {
-        c.FillRect(64 * i + 14, 36, 36, 184, kColours[i]);
-        c.FrameRect(64 * i + 14, 36, 36, 184, 2, 0xFFFFFFFFu);
+        c.FillRect(64 * i + kLeft, kTop, kWidth, kHeight, kColours[i]);
+        c.FrameRect(64 * i + kLeft, kTop, kWidth, kHeight, 2, 0xFFFFFFFFu);
         GlyphInk ink;
         ink.color = 0xFFFFFFFFu;
         ink.outline = 0xC0302418u;
         ink.bold = true;
-        DrawGlyphTextVertical(c, 64 * i + 32, 44, GetCharaPlan(kIds[i]).name, 26, 28, ink);
+        const std::string name = GetCharaPlan(kIds[i]).name;
+        int letters = 0;  // UTF-8 lead bytes
+        for (char ch : name) letters += (static_cast<uint8_t>(ch) & 0xC0) != 0x80;
+        DrawGlyphTextVertical(c, 64 * i + kLeft + kWidth / 2, kTop + (kHeight - letters * kStep) / 2 + 1, name, 20,
+                              kStep, ink);
     }
     return c;
 }

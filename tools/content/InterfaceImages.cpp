@@ -19,7 +19,8 @@ std::vector<uint8_t> Bmp32(const Canvas& canvas) {
     return kovolib::WriteBmp32(canvas.Rgba().data(), canvas.width(), canvas.height());
 }
 
-// A light panel with a dark double frame, so the black texts written on it read well.
+// A light, opaque panel with a dark double frame, so the black texts written on it read well and nothing drawn
+// before it (a portrait behind the dialogue box, a screen beneath) shows through.
 Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
     Canvas canvas(width, height, kClear);
     canvas.FillRect(2, 2, width - 4, height - 4, fill);
@@ -32,7 +33,7 @@ Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
 // size with its top at y -102; the name stands on y -145 and the first text line on y -195, some 22 high, so
 // the rule goes at row 31 (y -164), clear of both, and the name's mark beside the name takes rows 8 to 27.
 std::vector<uint8_t> MessageWindow() {
-    Canvas canvas = Panel(512, 128, 0xE8F6F0E0u, 0xFF5A3A20u);
+    Canvas canvas = Panel(512, 128, 0xFFF6F0E0u, 0xFF5A3A20u);
     canvas.Line(10, 31, 220, 31, 1, 0xFF5A3A20u);
     canvas.FillRect(10, 8, 6, 20, 0xFFC08040u);
     return Bmp32(canvas);
@@ -128,7 +129,7 @@ void Build(DataTree& tree) {
     // clear: the quad's right end samples across the sheet's wrap, and an opaque left border showed there as a
     // thin line out in the open.
     Canvas caption(256, 32, kClear);
-    const Canvas box = Panel(191, 32, 0xF0F6F0E0u, 0xFF5A3A20u);
+    const Canvas box = Panel(191, 32, 0xFFF6F0E0u, 0xFF5A3A20u);
     for (int y = 0; y < box.height(); ++y)
         for (int x = 0; x < box.width(); ++x) caption.Set(x + 1, y, box.Get(x, y));
     game.Add("game/interface/tile03.bmp", Bmp32(caption));
@@ -136,7 +137,7 @@ void Build(DataTree& tree) {
     // at y 68 and 100, each a line 18 high. The box keeps round them (x -184 to 22, y 52 to 136), room for
     // options of eight characters, instead of a wide empty panel; row and column 0 stay clear for the wrap.
     Canvas choice(256, 64, kClear);
-    const Canvas choiceBox = Panel(103, 42, 0xF0F6F0E0u, 0xFF5A3A20u);
+    const Canvas choiceBox = Panel(103, 42, 0xFFF6F0E0u, 0xFF5A3A20u);
     for (int y = 0; y < choiceBox.height(); ++y)
         for (int x = 0; x < choiceBox.width(); ++x) choice.Set(x + 1, y + 4, choiceBox.Get(x, y));
     game.Add("game/interface/tile04.bmp", Bmp32(choice));

@@ -2,7 +2,7 @@
 // frame (the lower half of a 1024 x 1024 sheet, drawn at (110, -50) of the screen; the item lists take its upper
 // half) with a band per row, and the
 // key configuration's background (1024 x 512, drawn at (110, 0)) with the pad behind the character rows and
-// the instructions. The screen texts stand over them, so each is laid out from the
+// the instructions, and the options' window. The screen texts stand over them, so each is laid out from the
 // screen positions those texts use.
 #include <vector>
 
@@ -36,7 +36,7 @@ std::vector<uint8_t> SaveListFrame() {
     Canvas canvas(1024, 1024, kClear);
     const Placement at{1024, 512, 512, 110.0f, -50.0f};
     const int left = at.X(-268.0f), right = at.X(240.0f), top = at.Y(188.0f), bottom = at.Y(-186.0f);
-    canvas.FillRect(left, top, right - left, bottom - top, 0xF0E8E0D0u);
+    canvas.FillRect(left, top, right - left, bottom - top, 0xFFE8E0D0u);  // opaque over the camp menu
     canvas.FrameRect(left, top, right - left, bottom - top, 3, 0xFF4A3420u);
     canvas.FrameRect(left + 6, top + 6, right - left - 12, bottom - top - 12, 1, 0xFF4A3420u);
     for (int r = 0; r < 4; ++r) {
@@ -80,10 +80,23 @@ std::vector<uint8_t> KeyConfigSheet() {
     return Bmp32(canvas);
 }
 
+// The options' window: an opaque dark plate with a light double frame (the title's plain labels' colours) in
+// the top-left 320 x 240 of a 512 x 256 sheet, drawn with its top-left corner at (0, -2) of the screen. The
+// seven entries stand on y -40 .. -220 from x 60 (their light letters rise about 16 and end before x 300); the
+// pointer takes x 18 .. 52 beside them.
+std::vector<uint8_t> OptionWindow() {
+    Canvas canvas(512, 256, kClear);
+    canvas.FillRect(0, 0, 320, 240, 0xFF1A1C30u);
+    canvas.FrameRect(0, 0, 320, 240, 2, 0xFF808098u);
+    canvas.FrameRect(5, 5, 310, 230, 1, 0xFF50506Au);
+    return Bmp32(canvas);
+}
+
 void Build(DataTree& tree) {
     kovolib::ArchiveWriter& game = tree.Archive("data/game.dat");
     game.Add("game/interface/menu_item_seve.bmp", SaveListFrame());
     game.Add("game/interface/keyconfig.bmp", KeyConfigSheet());
+    game.Add("game/interface/option_window.bmp", OptionWindow());
 }
 
 const ContentRegistrar registrar(20, "menu images", Build);

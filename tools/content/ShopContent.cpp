@@ -15,10 +15,11 @@ namespace datatool {
 namespace {
 
 constexpr uint32_t kClear = 0x00000000u;
-constexpr uint32_t kPaper = 0xF0F6F0E0u;
+// Opaque: the windows stand over the field and the dialogue box, whose texts must not show through.
+constexpr uint32_t kPaper = 0xFFF6F0E0u;
 constexpr uint32_t kFrame = 0xFF5A4630u;
 constexpr uint32_t kInk = 0xFF302418u;
-constexpr uint32_t kBand = 0xF0C8D8E8u;
+constexpr uint32_t kBand = 0xFFC8D8E8u;
 constexpr int kOpeningFrames = 8;
 
 struct Window {
@@ -66,7 +67,7 @@ const Window kList = {-145.0f, -255.0f, 390.0f, 222.0f};
 Canvas ListPicture() {
     Canvas c = Paper(kList);
     static const float kRows[] = {190.0f, 162.0f, 134.0f, 106.0f, 78.0f, 50.0f, 22.0f, -4.0f, -34.0f, -62.0f};
-    for (int row = 1; row < 10; row += 2) c.FillRect(8, Py(kList, kRows[row] + 23.0f), 519, 26, 0xF0E4E0D0u);
+    for (int row = 1; row < 10; row += 2) c.FillRect(8, Py(kList, kRows[row] + 23.0f), 519, 26, 0xFFE4E0D0u);
     c.FillRect(8, Py(kList, -168.0f), 519, 80, kBand);
     return c;
 }

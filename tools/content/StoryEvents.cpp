@@ -126,7 +126,8 @@ void Tesmar(DataTree& tree) {
         Text().Talk(c::RAVELL, {"腕利きの旅人向けの品よ。"}).Cmd("SHOP " + N(c::RAVELL) + " 2").End());
     Put(tree, p, "quilla.txt",
         Text()
-            .StandOn(c::QUILLA, "LEFT")
+            // on the right: the choice that follows stands left of the middle, over a left-hand speaker's face
+            .StandOn(c::QUILLA, "RIGHT")
             .Talk(c::QUILLA, {"倉庫で雨宿りしてたの。", "あなたたち、妖精退治に行くんでしょ？"})
             .Last("DIV 仲間にする quilla_yes.txt 断る quilla_no.txt;"));
     Put(tree, p, "quilla_yes.txt",

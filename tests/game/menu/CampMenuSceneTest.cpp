@@ -4,6 +4,10 @@
 // on with its change shown and kept).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
 #include "game/Buttons.h"
 #include "game/data/CharaId.h"
 #include "game/data/EquipmentItem.h"
@@ -57,6 +61,12 @@ protected:
         for (uint32_t p : pixels) ink += ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF)) < 200 ? 1 : 0;
         return ink;
     }
+    // The whole frame last drawn, row 0 at the top.
+    std::vector<uint32_t> Frame() {
+        std::vector<uint32_t> frame(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, frame.data()));
+        return frame;
+    }
     MenuObject* menu = nullptr;
 };
 
@@ -106,6 +116,15 @@ struct InkRuns {
 
 // Blue ink: the outline of the money and VP digits (colour 5) against the paper of the box.
 bool Blue(uint32_t p) { return static_cast<int>(p & 0xFF) > static_cast<int>(p >> 16 & 0xFF) + 60; }
+// Each channel of the pixel within 24 of the colour's.
+bool Near(uint32_t p, uint32_t colour) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(p >> shift & 0xFF) - static_cast<int>(colour >> shift & 0xFF)) >= 24)
+            return false;
+    return true;
+}
+// The camp pictures' frame brown.
+constexpr uint32_t kFrameColour = 0x5A4630u;
 // Dark ink: the letters of the labels and of the play time (darker than the boxes' frames).
 bool Dark(uint32_t p) { return (p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 160; }
 
@@ -167,19 +186,151 @@ TEST_F(CampMenuTest, MoneyVpLabelsAndPlayTimeReadClearlyInTheirBoxes) {
     EXPECT_LT(time.bottom, 300 - 160 - 3);
     EXPECT_LT(ink(620, 96, 790, 150, Dark).columns.back().second, 400 + 390 - 3) << "the time ends inside the box";
     // The seven entry labels, 32 x 128 at (-240 + 60 i, 210): every character in the band, above the member panels
-    // (slot 0 at (-100, 45) reaches up to y 163, pixel row 137), with the band's frame between.
+    // (slot 0 at (-100, 45) reaches up to y 163, pixel row 137), with the band's frame between and a clear gap
+    // to it above and below. The band's frame: the rows of frame colour down the column between labels 0 and 1.
+    std::vector<int> frameRows;
+    for (int y = 0; y < 137; ++y)  // above the member panel's frame
+        if (Near(frame[static_cast<size_t>(y) * 800 + 400 - 210], kFrameColour)) frameRows.push_back(y);
+    ASSERT_GE(frameRows.size(), 2u);
+    const int bandTop = frameRows.front(), bandBottom = frameRows.back();
     for (int i = 0; i < 7; ++i) {
         const int x0 = 400 - 240 + 60 * i - 16;
         const InkRuns label = ink(x0, 26, x0 + 32, 137, Dark);
         ASSERT_GT(label.top, 26) << i;
         EXPECT_LT(label.bottom, 300 - 163 - 3) << i;
+        EXPECT_GE(label.top - bandTop, 3 + 4) << i << ": the letters keep clear of the band's top frame";
+        EXPECT_GE(bandBottom - label.bottom, 3 + 4) << i << ": and of its foot";
     }
-    // the five-character labels (status, options) show all five: ink down most of the band
+    // the five-character labels (status, options) show all five: ink further down than four characters reach
     for (int i : {2, 6}) {
         const int x0 = 400 - 240 + 60 * i - 16;
         const InkRuns label = ink(x0, 26, x0 + 32, 137, Dark);
-        EXPECT_GT(label.bottom - label.top, 90) << i;
+        EXPECT_GT(label.bottom - label.top, 80) << i;
     }
+}
+
+// A pixel that changed between two frames: a channel moved by more than 8.
+bool Changed(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > 8) return true;
+    return false;
+}
+
+constexpr uint32_t kPaperColour = 0xF4EEDCu;
+
+// Each member panel draws its name plate (a 64 x 256 cell centred 220 left of the anchor) and then the member's
+// figure (190 left and 40 below it): over a run of the figures' motion, no pixel of a figure lands on a plate.
+// The plates are what the panels show without their figures, inside the panel's box (from 115 above the anchor
+// to 84 below), that is not the panel's paper.
+TEST_F(CampMenuTest, NoMembersFigureCoversItsNamePlate) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    PartyData& party = PartyData::Instance();
+    const float anchors[4][2] = {{-100, 45}, {270, 45}, {-100, -160}, {270, -160}};
+    std::vector<int32_t> slots;
+    for (int32_t slot = 0; slot < 4; ++slot)
+        if (RegularUnit* panel = menu->panels()[slot].Get()) {
+            panel->SetMotionTable(nullptr, 0, nullptr);
+            slots.push_back(slot);
+        }
+    ASSERT_EQ(slots.size(), 3u);
+    Idle(1);
+    const std::vector<uint32_t> bare = Frame();
+    for (int32_t slot : slots)
+        menu->panels()[slot].Get()->SetMember(party.GetSlotStatus(slot), party.GetSlotData(slot));
+    for (int sample = 0; sample < 12; ++sample) {
+        Idle(5);
+        const std::vector<uint32_t> frame = Frame();
+        for (int32_t slot : slots) {
+            const int x0 = 400 + static_cast<int>(anchors[slot][0]) - 252;
+            const int y0 = 300 - static_cast<int>(anchors[slot][1]) - 115;
+            int plate = 0, covered = 0, figure = 0;
+            for (int y = y0; y < y0 + 115 + 84; ++y)
+                for (int x = x0; x < x0 + 64 + 40; ++x) {
+                    const size_t i = static_cast<size_t>(y) * 800 + x;
+                    const bool moved = Changed(frame[i], bare[i]);
+                    figure += moved;
+                    if (x >= x0 + 64 || Near(bare[i], kPaperColour)) continue;
+                    ++plate;
+                    covered += moved;
+                }
+            EXPECT_GT(plate, 400) << "slot " << slot;
+            EXPECT_GT(figure, 300) << "slot " << slot << ": the figure is drawn";
+            EXPECT_EQ(covered, 0) << "slot " << slot << " sample " << sample;
+        }
+    }
+}
+
+// The equipment and formation backdrops (800 x 512 drawn centred at (0, -50), so their last rows fall below the
+// screen): each page's frame runs along its foot on the screen, with the shaded menu below it.
+TEST_F(CampMenuTest, EquipmentAndFormationPagesEndOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (int32_t entry : {1, 3}) {
+        while (menu->entryIndex() != entry) Tap(kButtonRight);
+        Tap(kButtonDecide);
+        Idle(3);
+        ASSERT_TRUE(entry == 1 ? menu->equipment() != nullptr : menu->formation() != nullptr) << entry;
+        const std::vector<uint32_t> frame = Frame();
+        for (int x : {30, 400, 770}) {
+            int foot = -1;
+            for (int y = 500; y < 600; ++y)
+                if (Near(frame[static_cast<size_t>(y) * 800 + x], kFrameColour)) foot = y;
+            EXPECT_GE(foot, 500) << "entry " << entry << " column " << x << ": the page's foot is on the screen";
+            EXPECT_LE(foot, 596) << "entry " << entry << " column " << x;
+            EXPECT_FALSE(Near(frame[599 * 800 + x], kPaperColour)) << entry;
+        }
+        Tap(kButtonCancel);
+        Idle(2);
+        ASSERT_TRUE(menu->InTopMenu());
+    }
+}
+
+// The status page: the member's portrait stands at (200, -350) from below the screen's edge. It never crosses the
+// page's foot (the frame's rows along the page's bottom): compared with the first frame of the page, where the
+// portrait only begins to appear, the full portrait changes no pixel of that frame.
+TEST_F(CampMenuTest, TheStatusPortraitStandsClearOfThePagesFoot) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Taps(kButtonRight, 2);
+    Press({kButtonDecide});
+    ASSERT_TRUE(menu->InStatusPage());
+    const std::vector<uint32_t> bare = Frame();
+    Press({});
+    Idle(15);
+    const std::vector<uint32_t> shown = Frame();
+    // the page's foot: the lowest rows of frame colour in the page, down any column that has them
+    int foot = -1;
+    for (int y = 400; y < 600; ++y)
+        for (int x = 0; x < 800; ++x)
+            if (Near(bare[static_cast<size_t>(y) * 800 + x], kFrameColour)) foot = std::max(foot, y);
+    ASSERT_GT(foot, 500);
+    int portrait = 0, crossing = 0;
+    for (int y = 0; y < 600; ++y)
+        for (int x = 344; x < 800; ++x) {  // the portrait's quad reaches from x -56 to the screen's right edge
+            const size_t i = static_cast<size_t>(y) * 800 + x;
+            if (!Changed(shown[i], bare[i])) continue;
+            ++portrait;
+            if (y > foot - 6 && Near(bare[i], kFrameColour)) ++crossing;
+        }
+    EXPECT_GT(portrait, 20000) << "the portrait is drawn";
+    EXPECT_EQ(crossing, 0);
+}
+
+// The options opened over the camp menu stand on their window: left of the pointer and right of the longest
+// entry, from above the first entry (y -40) to below the last (y -220), the window's plate and nothing of the
+// menu beneath.
+TEST_F(CampMenuTest, TheOptionsStandOnAWindowOverTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Taps(kButtonRight, 6);
+    Tap(kButtonDecide);
+    ASSERT_NE(menu->options(), nullptr);
+    Idle(2);
+    const std::vector<uint32_t> frame = Frame();
+    const uint32_t plate = frame[static_cast<size_t>(300 + 130) * 800 + 400 + 10];
+    for (int y = 300 + 20; y < 300 + 232; ++y)
+        for (int x : {400 + 10, 400 + 306}) {
+            EXPECT_TRUE(Near(frame[static_cast<size_t>(y) * 800 + x], plate)) << x << "," << y;
+            if (HasFailure()) return;
+        }
+    EXPECT_LT((plate >> 16 & 0xFF) + (plate >> 8 & 0xFF) + (plate & 0xFF), 160) << "a dark plate under light text";
 }
 
 TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {

@@ -76,6 +76,18 @@ private:
     uint64_t last_ = 1;  // a driver's first handle is 2
 };
 
+// The game as it runs when the sound driver's initialisation failed: the hub holds a driver that was never
+// started (the game's comes back at the end).
+class NoSoundDevice {
+public:
+    NoSoundDevice() : game_(SystemHub::Instance().GetSoundDriver()) { SystemHub::Instance().SetSoundDriver(&driver_); }
+    ~NoSoundDevice() { SystemHub::Instance().SetSoundDriver(game_); }
+
+private:
+    Qel::Core::CSoundDriver* game_;
+    Qel::Core::CSoundDriver driver_;
+};
+
 class OptionsTest : public menutest::MenuGameTest {
 protected:
     void SetUp() override {
@@ -210,6 +222,26 @@ TEST_F(OptionsTest, VolumesMoveInStepsOfTenHeldBetween0And100WithABuzzAtTheLimit
     }
     EXPECT_EQ(options.Get()->GetMusicVolume(), 0);
     EXPECT_EQ(options.Get()->GetEffectVolume(), 50) << "only the entry under the cursor moves";
+}
+
+TEST_F(OptionsTest, WithoutASoundDeviceTheStoredVolumesAreShownAndLeftAsTheyAre) {
+    NoSoundDevice silent;
+    ASSERT_LT(SystemHub::Instance().GetBgmVolume(), 0.0f);
+    ASSERT_TRUE(platform::WriteFileAtomic(kSettingsFileName, SettingsFile({70, 20, 0, 1, 0})));
+    const auto before = platform::ReadWholeFile(kSettingsFileName);
+    kovolib::ObjectHandle<ConfigMenuObject> options = OpenOptions();
+    ASSERT_TRUE(options.IsAlive());
+    EXPECT_EQ(options.Get()->EntryText(ConfigMenuObject::kMusicVolume), platform::Cp932("ＢＧＭ　音量調整  70％"));
+    EXPECT_EQ(options.Get()->EntryText(ConfigMenuObject::kEffectVolume), platform::Cp932("ＳＥ　　音量調整  20％"));
+    Tap({menutest::kCancel});
+    ASSERT_FALSE(options.IsAlive());
+    EXPECT_EQ(platform::ReadWholeFile(kSettingsFileName), before) << "leaving wrote the file back as it was";
+    // A volume the player moves is still taken, from the stored value.
+    options = OpenOptions();
+    MoveTo(options.Get(), ConfigMenuObject::kEffectVolume);
+    Tap({key::Right});
+    Tap({menutest::kCancel});
+    EXPECT_EQ(Slice(FileWords(), 10, 15), (std::vector<int32_t>{70, 30, 0, 1, 0}));
 }
 
 TEST_F(OptionsTest, TheScreenBehindStandsStillWithGroupBit2UntilItCloses) {

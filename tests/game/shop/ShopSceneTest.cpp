@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "game/Buttons.h"
+#include "game/SystemHub.h"
 #include "game/data/Inventory.h"
 #include "game/data/PlayerState.h"
 #include "game/shop/ShopObject.h"
+#include "game/widget/MessageWindow.h"
 #include "game/widget/NumberFontParts.h"
 #include "platform/Cp932.h"
 #include "tests/game/menu/CampSceneSupport.h"
@@ -18,6 +20,10 @@ protected:
     void SetUp() override {
         CampScene::SetUp();
         kovolib::ObjectManager::Instance().Reserve<ShopObject>(1);
+    }
+    void TearDown() override {
+        SystemHub::Instance().SetFieldMessageWindow(nullptr);
+        CampScene::TearDown();
     }
     void Open(int32_t list) {
         root->AddFlags(kGroupCampMenu);
@@ -61,6 +67,30 @@ TEST_F(ShopTest, BuysWithTheQuantityWindowAndDraws) {
     EXPECT_EQ(inventory.GetCount(id), owned + 2);
     EXPECT_EQ(state.GetMoney(), 100 - 2 * price);
     EXPECT_EQ(shop->moneyTop()->Shown(), std::to_string(100 - 2 * price));
+}
+
+// The keeper's words stand finished in the dialogue box when SHOP opens the shop: the box goes, and below the
+// shop's windows (the list window reaches down to y -255, pixel row 555) only the dimmed field shows where the
+// box stood (from y -102 down to the screen's foot).
+TEST_F(ShopTest, TheDialogueBoxThatLedToTheShopGoesWhenItOpens) {
+    kovolib::ObjectManager::Instance().Reserve<MessageWindow>(1);
+    MessageWindow* dialogue = Make<MessageWindow>(nullptr);
+    ASSERT_NE(dialogue, nullptr);
+    SystemHub::Instance().SetFieldMessageWindow(dialogue);
+    dialogue->SetSpeaker("Ravell");
+    dialogue->SetText("Welcome.");
+    dialogue->Open();
+    // the reader brings up the whole text and finishes it: the event would run on to SHOP
+    for (int i = 0; i < 10 && !dialogue->IsIdle(); ++i) {
+        Idle(2);
+        Tap(kButtonDecide);
+    }
+    ASSERT_TRUE(dialogue->IsIdle());
+    ASSERT_TRUE(dialogue->IsVisible());
+    ASSERT_GT(Painted(30, 560, 780, 596), 1000) << "the box stands at the foot of the screen";
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    EXPECT_FALSE(dialogue->IsVisible());
+    EXPECT_EQ(Painted(30, 560, 780, 596), 0);
 }
 
 TEST_F(ShopTest, ShortfallIsShownAndRefused) {
