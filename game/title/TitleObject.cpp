@@ -55,6 +55,14 @@ SystemHub& Hub() { return SystemHub::Instance(); }
 
 bool DecidePressed() { return ButtonPressed(kButtonDecide) || ButtonPressed(kButtonStart); }
 
+// The save list and the options (with the key configuration below them) get their pool, and with it the
+// pictures their load hooks bring, when the player first opens them: the title's own frames never show them.
+template <class T>
+T* CreateMenu(kovolib::Object* owner) {
+    if (!kovolib::ObjectFactory<T>::Instance().IsReserved()) kovolib::ObjectManager::Instance().Reserve<T>(1);
+    return kovolib::ObjectManager::Instance().Create<T>(owner);
+}
+
 }  // namespace
 
 void TitleObject::LoadResources() {
@@ -88,8 +96,6 @@ void TitleObject::Init() {
     menuIndex_ = SaveData::Instance().GetValidCount() > 0 ? kContinue : kNewGame;
     cursor_ = new CursorParts();
     if (cursor_) cursor_->SetPositions(kEntryPoints, menuIndex_, kCursorOffset);
-    objects.Reserve<ConfigMenuObject>(1);
-    objects.Reserve<menu::SaveDataList>(1);
     options_.Reset();
     saveList_.Reset();
     SetPhase(&TitleObject::WaitFade);
@@ -171,7 +177,6 @@ void TitleObject::StartNewGame() {
 
 void TitleObject::Menu() {
     if (DecidePressed()) {
-        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
         switch (menuIndex_) {
             case kNewGame:
                 Hub().PlaySe(kSeDecide);
@@ -181,7 +186,7 @@ void TitleObject::Menu() {
                 return;
             case kContinue: {
                 Hub().PlaySe(kSeDecide);
-                menu::SaveDataList* list = objects.Create<menu::SaveDataList>(this);
+                menu::SaveDataList* list = CreateMenu<menu::SaveDataList>(this);
                 saveList_ = list;
                 if (list) {
                     list->SetLoadMode();
@@ -191,7 +196,7 @@ void TitleObject::Menu() {
             }
             case kOptions:
                 Hub().PlaySe(kSeDecide);
-                options_ = objects.Create<ConfigMenuObject>(this);
+                options_ = CreateMenu<ConfigMenuObject>(this);
                 if (options_) SetPhase(&TitleObject::WaitOptions);
                 return;
             case kExit:
