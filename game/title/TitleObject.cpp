@@ -72,6 +72,15 @@ void TitleObject::LoadResources() {
     r.ground.Load();
     r.logo = textures.Load("data/title/logo.bmp");
     r.logoQuad = renderer.CreateModel2D(400.0f, 300.0f, 0.0f, 0.75f, 0.0f, 1.0f);
+    // The title screen's pictures come when the logo has faded out.
+    r.title = r.labels = kovolib::kFailedTexture;
+    CursorParts::LoadResources();
+}
+
+void TitleObject::LoadTitleScreen() {
+    TitleResources& r = Resources();
+    kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     r.title = textures.Load("data/title/title.bmp");
     r.titleQuad = renderer.CreateModel2D(400.0f, 300.0f, 0.0f, 600.0f / 1024.0f, 0.0f, 800.0f / 1024.0f);
     r.labels = textures.Load("data/title/title_mess.bmp");
@@ -80,7 +89,6 @@ void TitleObject::LoadResources() {
         r.lit[i] = renderer.CreateModel2D(128.0f, 32.0f, top, bottom, 0.0f, 0.5f);
         r.plain[i] = renderer.CreateModel2D(128.0f, 32.0f, top, bottom, 0.5f, 1.0f);
     }
-    CursorParts::LoadResources();
 }
 
 void TitleObject::ReleaseResources() { CursorParts::ReleaseResources(); }
@@ -141,6 +149,8 @@ void TitleObject::AfterFadeOut() {
     const Fade* fade = GetFade();
     if (fade && !fade->IsFinished()) return;
     if (!titleShown_) {
+        // The screen is covered: the title screen's pictures are loaded where no frame shows the wait.
+        LoadTitleScreen();
         StartFade(Fade::kUncover);
         SetPhase(&TitleObject::WaitFade);
         titleShown_ = 1;
