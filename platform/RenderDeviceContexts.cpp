@@ -22,6 +22,9 @@ void ForgetBindings(ContextState& c) {
 }
 
 constexpr size_t kStreamBufferSize = 4u << 20;
+// The loading screen's worker draws two quads a frame; the driver clears a new buffer, so a large one would
+// cost its pages for nothing.
+constexpr size_t kWorkerStreamBufferSize = 64u << 10;
 
 void Identity(float* m) {
     std::fill(m, m + 16, 0.0f);
@@ -139,11 +142,11 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
                                                 "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
     for (uint32_t i = 0; i < TSS::Count; ++i) l.stage[i] = glGetUniformLocation(b, stageNames[i]);
     l.textureFactor = glGetUniformLocation(b, "uTFactor");
-    if (!d->InitContextState(*d->main_)) return fail("device set-up failed");
+    if (!d->InitContextState(*d->main_, kStreamBufferSize)) return fail("device set-up failed");
     return d;
 }
 
-bool RenderDevice::InitContextState(ContextState& c) {
+bool RenderDevice::InitContextState(ContextState& c, size_t streamBytes) {
     SetDefaultStates(c);
     c.targets[0] = backBuffer_.get();
     c.depth = autoDepth_.get();
@@ -152,8 +155,8 @@ bool RenderDevice::InitContextState(ContextState& c) {
     glBindVertexArray(c.vao);
     glGenBuffers(1, &c.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBufferSize), nullptr, GL_STREAM_DRAW);
-    c.vboSize = kStreamBufferSize;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamBytes), nullptr, GL_STREAM_DRAW);
+    c.vboSize = streamBytes;
     glGenSamplers(kMaxTextureStages, c.samplers);
     for (int s = 0; s < kMaxTextureStages; ++s) glBindSampler(static_cast<GLuint>(s), c.samplers[s]);
     return c.vao && c.vbo;
@@ -230,7 +233,7 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
         contexts_.push_back(w->state_.get());
     }
     t_current = w->state_.get();
-    if (!InitContextState(*w->state_)) {
+    if (!InitContextState(*w->state_, kWorkerStreamBufferSize)) {
         if (error) *error = "worker context set-up failed";
         return nullptr;  // the context goes with w, and the main one is current again
     }
