@@ -29,7 +29,6 @@
 #include "game/widget/CaptionObjects.h"
 #include "platform/Clock.h"
 #include "platform/Cp932.h"
-#include "platform/Memory.h"
 #include "platform/RenderDevice.h"
 #include "platform/Window.h"
 
@@ -60,7 +59,6 @@ std::string ScreenshotFileName(int year, int month, int day, int hour, int minut
 }
 
 bool PalvoGame::Initialize() {
-    platform::SetUpAllocator();
     SystemHub& hub = SystemHub::Instance();
     // The timer here counts whole milliseconds already; there is no resolution to raise.
     if (!window_.Create(WINDOW_CLASS_NAME, WINDOW_TITLE, kScreenSizeIndex, true, false, true)) {

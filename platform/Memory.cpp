@@ -4,8 +4,6 @@
 
 namespace platform {
 
-void SetUpAllocator() { mallopt(M_MMAP_THRESHOLD, kSeparateBlockBytes); }
-
 void ReturnFreeMemory() { malloc_trim(0); }
 
 }  // namespace platform
