@@ -419,8 +419,7 @@ private:
     ContextState* Current() const;
     // The surface the main context is current on: the window, or the helper surface while the window is lent.
     Window* MainSurface() const;
-    // The context's states and its vertex stream of streamBytes (it grows for a larger draw).
-    bool InitContextState(ContextState& c, size_t streamBytes);
+    bool InitContextState(ContextState& c);
     void DestroyContextState(ContextState& c);
     uint32_t FramebufferFor(ContextState& c, Texture* const* targets, int count, DepthSurface* depth);
     bool BindTargets(ContextState& c);

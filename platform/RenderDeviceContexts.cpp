@@ -142,11 +142,12 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
                                                 "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
     for (uint32_t i = 0; i < TSS::Count; ++i) l.stage[i] = glGetUniformLocation(b, stageNames[i]);
     l.textureFactor = glGetUniformLocation(b, "uTFactor");
-    if (!d->InitContextState(*d->main_, kStreamBufferSize)) return fail("device set-up failed");
+    if (!d->InitContextState(*d->main_)) return fail("device set-up failed");
     return d;
 }
 
-bool RenderDevice::InitContextState(ContextState& c, size_t streamBytes) {
+bool RenderDevice::InitContextState(ContextState& c) {
+    const size_t streamBytes = &c == main_.get() ? kStreamBufferSize : kWorkerStreamBufferSize;
     SetDefaultStates(c);
     c.targets[0] = backBuffer_.get();
     c.depth = autoDepth_.get();
@@ -233,7 +234,7 @@ std::unique_ptr<RenderDevice::WorkerContext> RenderDevice::CreateWorkerContext(s
         contexts_.push_back(w->state_.get());
     }
     t_current = w->state_.get();
-    if (!InitContextState(*w->state_, kWorkerStreamBufferSize)) {
+    if (!InitContextState(*w->state_)) {
         if (error) *error = "worker context set-up failed";
         return nullptr;  // the context goes with w, and the main one is current again
     }
