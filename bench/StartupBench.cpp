@@ -1,11 +1,14 @@
 // The start-up of the whole game on the data tree the data tool writes, up to its first title frame (run with
 // SDL_VIDEODRIVER=offscreen where there is no display; the audio goes to SDL's dummy device unless another is
 // named). Each iteration is a fresh start in a child process. Time: the start-up and the first frame together;
-// counters: each of them, and the main thread's processor time in each (which a busy machine disturbs less).
+// counters: each of them, the main thread's processor time in each (which a busy machine disturbs less), and the
+// most resident memory the process had by the end of the first frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <sys/resource.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +44,7 @@ double ThreadCpuMs() {
 struct Timing {
     double startUp = -1.0, firstFrame = -1.0;
     double startUpCpu = 0.0, firstFrameCpu = 0.0;
+    double peakResidentMb = 0.0;
 };
 
 Timing StartInChild(const std::string& folder) {
@@ -64,6 +68,9 @@ Timing StartInChild(const std::string& folder) {
                 if (platform::RenderDevice* d = kovolib::RenderManager::Instance().GetDevice()) d->Finish();
                 if (drawn) t.firstFrame = MsSince(frameStart);
                 t.firstFrameCpu = ThreadCpuMs() - frameCpu;
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                t.peakResidentMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
             }
             game->Finalize();
             delete game;
@@ -80,7 +87,7 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
         state.SkipWithError(("no data tree: " + folder.error()).c_str());
         return;
     }
-    double startUp = 0.0, firstFrame = 0.0, startUpCpu = 0.0, firstFrameCpu = 0.0;
+    double startUp = 0.0, firstFrame = 0.0, startUpCpu = 0.0, firstFrameCpu = 0.0, peak = 0.0;
     for (auto _ : state) {
         const Timing t = StartInChild(folder.path());
         if (t.startUp < 0.0 || t.firstFrame < 0.0) {
@@ -91,6 +98,7 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
         firstFrame += t.firstFrame;
         startUpCpu += t.startUpCpu;
         firstFrameCpu += t.firstFrameCpu;
+        peak = std::max(peak, t.peakResidentMb);
         state.SetIterationTime((t.startUp + t.firstFrame) / 1000.0);
     }
     const double n = static_cast<double>(state.iterations());
@@ -98,6 +106,7 @@ void BM_StartUpToFirstTitleFrame(benchmark::State& state) {
     state.counters["first_frame_ms"] = firstFrame / n;
     state.counters["startup_cpu_ms"] = startUpCpu / n;
     state.counters["first_frame_cpu_ms"] = firstFrameCpu / n;
+    state.counters["peak_resident_mb"] = peak;
 }
 BENCHMARK(BM_StartUpToFirstTitleFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -22,6 +22,9 @@ void ForgetBindings(ContextState& c) {
 }
 
 constexpr size_t kStreamBufferSize = 4u << 20;
+// The loading screen's worker draws two quads a frame; the driver clears a new buffer, so a large one would
+// cost its pages for nothing.
+constexpr size_t kWorkerStreamBufferSize = 64u << 10;
 
 void Identity(float* m) {
     std::fill(m, m + 16, 0.0f);
@@ -144,6 +147,7 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
 }
 
 bool RenderDevice::InitContextState(ContextState& c) {
+    const size_t streamBytes = &c == main_.get() ? kStreamBufferSize : kWorkerStreamBufferSize;
     SetDefaultStates(c);
     c.targets[0] = backBuffer_.get();
     c.depth = autoDepth_.get();
@@ -152,8 +156,8 @@ bool RenderDevice::InitContextState(ContextState& c) {
     glBindVertexArray(c.vao);
     glGenBuffers(1, &c.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamBufferSize), nullptr, GL_STREAM_DRAW);
-    c.vboSize = kStreamBufferSize;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamBytes), nullptr, GL_STREAM_DRAW);
+    c.vboSize = streamBytes;
     glGenSamplers(kMaxTextureStages, c.samplers);
     for (int s = 0; s < kMaxTextureStages; ++s) glBindSampler(static_cast<GLuint>(s), c.samplers[s]);
     return c.vao && c.vbo;

@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
                 ++faults;
             }
             if (passes == 0) {
+                // Where the memory goes: each replay's end in the first pass, and the peak so far.
+                std::printf("soak: pass 1: %s: %d frames; resident %.1f MB, peak %.1f MB\n", names[i].c_str(),
+                            run.frames, bench::ResidentMb(), bench::PeakResidentMb());
                 firstPass.push_back(run.frameHashes);
             } else {
                 const std::vector<uint64_t>& first = firstPass[i];

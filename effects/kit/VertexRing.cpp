@@ -11,7 +11,8 @@ bool VertexRing::CreateBuffers(uint32_t totalBytes, uint32_t count) {
     if (count == 0) return false;
     const uint32_t perBuffer = totalBytes / count / static_cast<uint32_t>(sizeof(Vertex));
     if (perBuffer == 0) return false;
-    for (uint32_t i = 0; i < count; ++i) buffers_.push_back(std::make_unique<Vertex[]>(perBuffer));
+    // Left unwritten: every vertex is written before it is drawn, and pages never written take no memory.
+    for (uint32_t i = 0; i < count; ++i) buffers_.push_back(std::make_unique_for_overwrite<Vertex[]>(perBuffer));
     perBuffer_ = perBuffer;
     Rewind();
     return true;

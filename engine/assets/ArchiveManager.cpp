@@ -7,6 +7,7 @@
 #include "engine/base/MemoryManager.h"
 #include "engine/base/SystemLog.h"
 #include "platform/ByteIO.h"
+#include "platform/MappedFile.h"
 
 namespace kovolib {
 
@@ -17,7 +18,10 @@ ArchiveManager& ArchiveManager::Instance() {
 
 void ArchiveManager::Clear() {
     index_.clear();
-    for (auto& s : slots_) s = nullptr;
+    for (int i = 0; i < kSlotCount; ++i) {
+        slots_[i] = blocks_[i] = nullptr;
+        mapped_[i] = 0;
+    }
 }
 
 bool ArchiveManager::Load(const std::string& path, int slot) {
@@ -43,28 +47,43 @@ bool ArchiveManager::Load(const std::string& path, int slot) {
         lastError_ = length == 0 ? LoadError::EmptyFile : LoadError::CannotOpen;
         return false;
     }
-    if (static_cast<unsigned long>(length) > kArchiveHeapSize) {
+    // The block has room for the file from the first page boundary inside it, in whole pages.
+    const size_t size = static_cast<size_t>(length);
+    const size_t page = platform::PageSize();
+    if (size > kArchiveHeapSize - 2 * page) {
         std::fclose(f);
         SystemLog::Instance().Printf("ArchiveManager::Load Error::%s is larger than the archive heap", path.c_str());
         lastError_ = LoadError::NoMemory;
         return false;
     }
-    auto* block = static_cast<uint8_t*>(ArchiveHeap().Alloc(static_cast<size_t>(length)));
+    auto* block = static_cast<uint8_t*>(ArchiveHeap().Alloc(size + 2 * page));
     if (!block) {
         std::fclose(f);
         SystemLog::Instance().Printf("ArchiveManager::Load Error::no room for %s", path.c_str());
         lastError_ = LoadError::NoMemory;
         return false;
     }
-    const size_t read = std::fread(block, 1, static_cast<size_t>(length), f);
-    std::fclose(f);
-    if (read != static_cast<size_t>(length)) {
-        ArchiveHeap().Free(block);
-        SystemLog::Instance().Printf("ArchiveManager::Load Error::%s could not be read whole", path.c_str());
-        lastError_ = LoadError::CannotOpen;
-        return false;
+    auto* data = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(block) + page - 1) / page * page);
+    size_t mapped = size;
+    if (!platform::MapFileAt(path, data, size)) {
+        // Without the mapping the file is read into the block whole.
+        mapped = 0;
+        data = block;
+        if (std::fread(block, 1, size, f) != size) {
+            std::fclose(f);
+            ArchiveHeap().Free(block);
+            SystemLog::Instance().Printf("ArchiveManager::Load Error::%s could not be read whole", path.c_str());
+            lastError_ = LoadError::CannotOpen;
+            return false;
+        }
     }
-    return Index(path, slot, block, static_cast<size_t>(length));
+    std::fclose(f);
+    if (Index(path, slot, block, data, size)) {
+        mapped_[slot] = mapped;
+        return true;
+    }
+    FreeBlock(block, data, mapped);
+    return false;
 }
 
 bool ArchiveManager::LoadFromMemory(const std::string& path, int slot, const void* data, size_t size) {
@@ -86,24 +105,36 @@ bool ArchiveManager::LoadFromMemory(const std::string& path, int slot, const voi
         return false;
     }
     std::memcpy(block, data, size);
-    return Index(path, slot, block, size);
+    if (Index(path, slot, block, block, size)) return true;
+    ArchiveHeap().Free(block);
+    return false;
 }
 
-bool ArchiveManager::Index(const std::string& path, int slot, uint8_t* block, size_t size) {
+bool ArchiveManager::Index(const std::string& path, int slot, uint8_t* block, uint8_t* data, size_t size) {
     std::vector<ArchiveRecord> records;
     std::string why;
-    if (!ParseArchive(block, size, &records, &why)) {
-        ArchiveHeap().Free(block);
+    if (!ParseArchive(data, size, &records, &why)) {
         SystemLog::Instance().Printf("ArchiveManager::Load Error::%s refused: %s", path.c_str(), why.c_str());
         lastError_ = LoadError::BadArchive;
         return false;
     }
     const size_t slash = path.rfind('/');
     const std::string prefix = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    slots_[slot] = block;
-    for (const ArchiveRecord& r : records) index_.try_emplace(prefix + r.name, Entry{block + r.recordPos, slot});
+    slots_[slot] = data;
+    blocks_[slot] = block;
+    mapped_[slot] = 0;
+    for (const ArchiveRecord& r : records) index_.try_emplace(prefix + r.name, Entry{data + r.recordPos, slot});
     lastError_ = LoadError::None;
     return true;
+}
+
+void ArchiveManager::FreeBlock(uint8_t* block, uint8_t* data, size_t mapped) {
+    if (mapped && !platform::UnmapFileAt(data, mapped)) {
+        // The file's read-only pages would stay in a block the heap hands out again: the block is kept.
+        SystemLog::Instance().Printf("ArchiveManager::Unload Error::the mapped archive cannot be let go");
+        return;
+    }
+    ArchiveHeap().Free(block);
 }
 
 const uint8_t* ArchiveManager::GetFile(const std::string& path, int32_t* size) const {
@@ -117,16 +148,23 @@ const uint8_t* ArchiveManager::GetFile(const std::string& path, int32_t* size) c
 void ArchiveManager::Unload(int slot) {
     if (slot < 0 || slot >= kSlotCount || !slots_[slot]) return;
     std::erase_if(index_, [slot](const auto& kv) { return kv.second.slot == slot; });
-    ArchiveHeap().Free(slots_[slot]);
-    slots_[slot] = nullptr;
+    FreeBlock(blocks_[slot], slots_[slot], mapped_[slot]);
+    slots_[slot] = blocks_[slot] = nullptr;
+    mapped_[slot] = 0;
 }
 
 void ArchiveManager::ReleaseAll() {
     index_.clear();
-    for (auto& s : slots_) {
-        if (s) ArchiveHeap().Free(s);
-        s = nullptr;
+    for (int i = 0; i < kSlotCount; ++i) {
+        if (slots_[i]) FreeBlock(blocks_[i], slots_[i], mapped_[i]);
+        slots_[i] = blocks_[i] = nullptr;
+        mapped_[i] = 0;
     }
+}
+
+void ArchiveManager::DropReadPages() {
+    for (int i = 0; i < kSlotCount; ++i)
+        if (slots_[i] && mapped_[i]) platform::DropMappedPages(slots_[i], mapped_[i]);
 }
 
 }  // namespace kovolib

@@ -1,6 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
+#include "engine/assets/ArchiveManager.h"
 #include "engine/base/SystemLog.h"
+#include "platform/Memory.h"
 
 namespace kovolib {
 
@@ -63,6 +65,10 @@ bool SceneManager::Update() {
     delete scene_;
     scene_ = nullptr;
     previous_ = current_;
+    // What the old scene freed, and the archive pages it read, go back to the system before the next scene
+    // loads, instead of staying resident through it.
+    platform::ReturnFreeMemory();
+    ArchiveManager::Instance().DropReadPages();
     return StartScene(next_);
 }
 

@@ -43,8 +43,7 @@ SaveData& SaveData::Instance() {
 }
 
 SaveData::SaveData()
-    : records_(std::make_unique<SaveRecord[]>(kSlotCount)), working_(std::make_unique<SaveRecord>()),
-      link_(&g_nullLink) {}
+    : working_(std::make_unique<SaveRecord>()), link_(&g_nullLink) {}
 
 void SaveData::Reset() {
     FreeAll();
@@ -58,11 +57,11 @@ std::string SaveData::ThumbnailPath(int32_t slot) { return SlotFile("savedata/sa
 
 const SaveRecord& SaveData::GetRecord(int32_t slot) const {
     static const SaveRecord kEmpty;
-    return IsSlot(slot) ? records_[slot] : kEmpty;
+    return IsSlot(slot) && records_[slot] ? *records_[slot] : kEmpty;
 }
 
 void SaveData::FreeAll() {
-    for (int32_t i = 0; i < kSlotCount; ++i) records_[i] = SaveRecord();
+    for (std::unique_ptr<SaveRecord>& record : records_) record.reset();
     *working_ = SaveRecord();
     validCount_ = 0;
 }
@@ -120,12 +119,13 @@ void SaveData::ReadFile(int32_t slot) {
     }
     const std::optional<std::vector<uint8_t>> bytes = platform::ReadWholeFile(path);
     if (!bytes) return;
-    SaveRecord& record = records_[slot];
-    record.fileTime = info->modified;
+    auto record = std::make_unique<SaveRecord>();
+    record->fileTime = info->modified;
     std::string reason;
-    switch (ReadSaveFile(bytes->data(), bytes->size(), path, &record, &reason)) {
+    switch (ReadSaveFile(bytes->data(), bytes->size(), path, record.get(), &reason)) {
         case SaveFileCheck::kOk:
-            record.valid = 1;
+            record->valid = 1;
+            records_[slot] = std::move(record);
             ++validCount_;
             return;
         case SaveFileCheck::kWrongTag:
@@ -146,7 +146,7 @@ bool SaveData::Snapshot(int32_t slot) {
         return false;
     }
     SaveRecord& w = *working_;
-    if (records_[slot].valid) --validCount_;
+    if (records_[slot] && records_[slot]->valid) --validCount_;
     w.valid = 1;
     ++validCount_;
 
@@ -192,7 +192,10 @@ bool SaveData::Snapshot(int32_t slot) {
         item.owned = inventory.GetCount(item.id);
         item.bag = inventory.GetFreeCount(item.id);
     }
-    records_[slot] = w;
+    if (records_[slot])
+        *records_[slot] = w;
+    else
+        records_[slot] = std::make_unique<SaveRecord>(w);
     return true;
 }
 
@@ -201,19 +204,19 @@ bool SaveData::WriteSlot(int32_t slot) {
         Log().Printf("SaveData::WriteSlot Error::slot %d", slot);
         return false;
     }
-    auto previous = std::make_unique<SaveRecord>(records_[slot]);
+    std::unique_ptr<SaveRecord> previous = records_[slot] ? std::make_unique<SaveRecord>(*records_[slot]) : nullptr;
     Snapshot(slot);
     const std::string path = SaveFilePath(slot);
     if (!platform::CreateFolder(kSaveFolder) || !platform::WriteFileAtomic(path, WriteSaveFile(*working_))) {
         Log().Printf("SaveData::WriteSlot Error::%s cannot be written", path.c_str());
         kovolib::ReportError("Error", platform::Cp932("セーブファイルの書き込みができませんでした"));
         // The slot keeps showing what its file holds, so the list never offers the unsaved game as saved.
-        if (!previous->valid) --validCount_;
-        records_[slot] = std::move(*previous);
+        if (!previous || !previous->valid) --validCount_;
+        records_[slot] = std::move(previous);
         return false;
     }
     const std::optional<platform::FileInfo> info = platform::GetFileInfo(path);
-    records_[slot].fileTime = info ? info->modified : static_cast<int64_t>(std::time(nullptr));
+    records_[slot]->fileTime = info ? info->modified : static_cast<int64_t>(std::time(nullptr));
     return true;
 }
 
@@ -221,11 +224,12 @@ bool SaveData::LoadSlot(int32_t slot) { return Restore("LoadSlot", slot, true); 
 bool SaveData::LoadSlotForSkate(int32_t slot) { return Restore("LoadSlotForSkate", slot, false); }
 
 bool SaveData::Restore(const char* method, int32_t slot, bool everything) {
-    if (!IsSlot(slot) || !records_[slot].valid) return false;
+    if (!IsSlot(slot) || !records_[slot] || !records_[slot]->valid) return false;
+    const SaveRecord& record = *records_[slot];
     // Every item must be one the tables know before anything changes: an unknown id would be dropped from the
     // inventory half-way through the load.
     if (everything)
-        for (const SavedItem& item : records_[slot].items)
+        for (const SavedItem& item : record.items)
             if (!ItemDatabase::Instance().Find(item.id)) {
                 Log().Printf("SaveData::%s Error::slot %d item %d", method, slot, item.id);
                 ReportDamaged(slot);
@@ -233,7 +237,7 @@ bool SaveData::Restore(const char* method, int32_t slot, bool everything) {
             }
 
     link_->FreezeScene();
-    *working_ = records_[slot];
+    *working_ = record;
     const SaveRecord& w = *working_;
 
     PartyData& party = PartyData::Instance();

@@ -90,7 +90,8 @@ private:
     // The message box of a file or record that is not a save this game wrote.
     static void ReportDamaged(int32_t slot);
 
-    std::unique_ptr<SaveRecord[]> records_;
+    // Null while the slot holds no save: a record is some 100 KB, and only the slots that hold a save take it.
+    std::unique_ptr<SaveRecord> records_[kSlotCount];
     std::unique_ptr<SaveRecord> working_;
     int32_t validCount_ = 0;
     uint8_t loadFlag_ = 0;

@@ -55,6 +55,14 @@ SystemHub& Hub() { return SystemHub::Instance(); }
 
 bool DecidePressed() { return ButtonPressed(kButtonDecide) || ButtonPressed(kButtonStart); }
 
+// The save list and the options (with the key configuration below them) get their pool, and with it the
+// pictures their load hooks bring, when the player first opens them: the title's own frames never show them.
+template <class T>
+T* CreateMenu(kovolib::Object* owner) {
+    if (!kovolib::ObjectFactory<T>::Instance().IsReserved()) kovolib::ObjectManager::Instance().Reserve<T>(1);
+    return kovolib::ObjectManager::Instance().Create<T>(owner);
+}
+
 }  // namespace
 
 void TitleObject::LoadResources() {
@@ -64,6 +72,15 @@ void TitleObject::LoadResources() {
     r.ground.Load();
     r.logo = textures.Load("data/title/logo.bmp");
     r.logoQuad = renderer.CreateModel2D(400.0f, 300.0f, 0.0f, 0.75f, 0.0f, 1.0f);
+    // The title screen's pictures come when the logo has faded out.
+    r.title = r.labels = kovolib::kFailedTexture;
+    CursorParts::LoadResources();
+}
+
+void TitleObject::LoadTitleScreen() {
+    TitleResources& r = Resources();
+    kovolib::TextureManager& textures = kovolib::TextureManager::Instance();
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     r.title = textures.Load("data/title/title.bmp");
     r.titleQuad = renderer.CreateModel2D(400.0f, 300.0f, 0.0f, 600.0f / 1024.0f, 0.0f, 800.0f / 1024.0f);
     r.labels = textures.Load("data/title/title_mess.bmp");
@@ -72,7 +89,6 @@ void TitleObject::LoadResources() {
         r.lit[i] = renderer.CreateModel2D(128.0f, 32.0f, top, bottom, 0.0f, 0.5f);
         r.plain[i] = renderer.CreateModel2D(128.0f, 32.0f, top, bottom, 0.5f, 1.0f);
     }
-    CursorParts::LoadResources();
 }
 
 void TitleObject::ReleaseResources() { CursorParts::ReleaseResources(); }
@@ -88,8 +104,6 @@ void TitleObject::Init() {
     menuIndex_ = SaveData::Instance().GetValidCount() > 0 ? kContinue : kNewGame;
     cursor_ = new CursorParts();
     if (cursor_) cursor_->SetPositions(kEntryPoints, menuIndex_, kCursorOffset);
-    objects.Reserve<ConfigMenuObject>(1);
-    objects.Reserve<menu::SaveDataList>(1);
     options_.Reset();
     saveList_.Reset();
     SetPhase(&TitleObject::WaitFade);
@@ -135,6 +149,8 @@ void TitleObject::AfterFadeOut() {
     const Fade* fade = GetFade();
     if (fade && !fade->IsFinished()) return;
     if (!titleShown_) {
+        // The screen is covered: the title screen's pictures are loaded where no frame shows the wait.
+        LoadTitleScreen();
         StartFade(Fade::kUncover);
         SetPhase(&TitleObject::WaitFade);
         titleShown_ = 1;
@@ -171,7 +187,6 @@ void TitleObject::StartNewGame() {
 
 void TitleObject::Menu() {
     if (DecidePressed()) {
-        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
         switch (menuIndex_) {
             case kNewGame:
                 Hub().PlaySe(kSeDecide);
@@ -181,7 +196,7 @@ void TitleObject::Menu() {
                 return;
             case kContinue: {
                 Hub().PlaySe(kSeDecide);
-                menu::SaveDataList* list = objects.Create<menu::SaveDataList>(this);
+                menu::SaveDataList* list = CreateMenu<menu::SaveDataList>(this);
                 saveList_ = list;
                 if (list) {
                     list->SetLoadMode();
@@ -191,7 +206,7 @@ void TitleObject::Menu() {
             }
             case kOptions:
                 Hub().PlaySe(kSeDecide);
-                options_ = objects.Create<ConfigMenuObject>(this);
+                options_ = CreateMenu<ConfigMenuObject>(this);
                 if (options_) SetPhase(&TitleObject::WaitOptions);
                 return;
             case kExit:

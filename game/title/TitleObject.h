@@ -25,7 +25,8 @@ public:
     static constexpr int32_t kLogoFrames = 120;  // the logo goes once the frame counter has passed this
     static constexpr int32_t kFadeFrames = 60;
 
-    // The fade, logo, title and label pictures with their quads, the cursor's pictures.
+    // The fade and logo pictures with their quads, the cursor's pictures; the title and label pictures come
+    // with LoadTitleScreen, once the logo has faded out.
     static void LoadResources();
     static void ReleaseResources();
 
@@ -50,6 +51,7 @@ public:
     menu::SaveDataList* GetSaveList() const;
 
 private:
+    static void LoadTitleScreen();
     void WaitFade();
     void Logo();
     void AfterFadeOut();

@@ -90,12 +90,21 @@ void StandGraphic::LoadCharacter(int32_t chara) {
         kovolib::SystemLog::Instance().Printf("StandGraphic::LoadCharacter Error::CHARA_ID %d", static_cast<int>(chara));
         return;
     }
-    const CharaFileEntry& entry = CharaFileTable::Instance().Get(chara);
-    for (int32_t b = 0; b < kPortraitCount; ++b) bodies_[b] = LoadPicture(entry.portraitImages[b]);
-    for (int32_t f = 0; f < kFaceCount; ++f) faces_[f] = LoadPicture(entry.faceImages[f]);
-    bodyPicture_ = bodies_[0];
-    facePicture_ = kovolib::kEmptyTexture;
     character_ = chara;
+    for (kovolib::TEX_ID& id : bodies_) id = kNotLoaded;
+    for (int32_t f = 0; f < kFaceCount; ++f) faces_[f] = kNotLoaded;
+    bodyPicture_ = BodyPicture(0);
+    facePicture_ = kovolib::kEmptyTexture;
+}
+
+kovolib::TEX_ID StandGraphic::BodyPicture(int32_t b) {
+    if (bodies_[b] == kNotLoaded) bodies_[b] = LoadPicture(CharaFileTable::Instance().Get(character_).portraitImages[b]);
+    return bodies_[b];
+}
+
+kovolib::TEX_ID StandGraphic::FacePicture(int32_t f) {
+    if (faces_[f] == kNotLoaded) faces_[f] = LoadPicture(CharaFileTable::Instance().Get(character_).faceImages[f]);
+    return faces_[f];
 }
 
 bool StandGraphic::Select(int32_t faceCode) {
@@ -105,8 +114,8 @@ bool StandGraphic::Select(int32_t faceCode) {
         return false;
     }
     body_ = pick.body;
-    bodyPicture_ = bodies_[pick.body];
-    facePicture_ = pick.face >= 0 ? faces_[pick.face] : faces_[kFaceCount];
+    bodyPicture_ = BodyPicture(pick.body);
+    facePicture_ = pick.face >= 0 ? FacePicture(pick.face) : faces_[kFaceCount];
     return true;
 }
 

@@ -58,8 +58,9 @@ public:
     // Clears the registry's entry and slot that hold this portrait first.
     void Kill() override;
 
-    // Loads every picture the character file table names for the character (0..40; others are refused): body
-    // 0 shown, no face.
+    // Takes the character (0..40; others are refused) with body 0 shown, loaded now, and no face. Its other
+    // pictures, as the character file table names them, are loaded when a face code first shows them: a
+    // character has 54 of them (some 9 MB as textures) and a scene shows few.
     void LoadCharacter(int32_t chara);
     // Each selects the body and face of the face code (0..60; false and nothing done for others), then appears
     // (unless active) or brightens (unless active).
@@ -80,13 +81,18 @@ public:
     int32_t GetBody() const { return body_; }
     kovolib::TEX_ID GetBodyPicture() const { return bodyPicture_; }
     kovolib::TEX_ID GetFacePicture() const { return facePicture_; }
+    // kNotLoaded until a face code has shown the picture.
     kovolib::TEX_ID GetBodySlot(int32_t body) const { return bodies_[body]; }
     kovolib::TEX_ID GetFaceSlot(int32_t face) const { return faces_[face]; }
+    static constexpr kovolib::TEX_ID kNotLoaded = 0;
     uint8_t GetSide() const { return side_; }
     float GetAlpha() const { return alpha_; }
 
 private:
     bool Select(int32_t faceCode);
+    // The picture of body slot b or face slot f, loaded when it was not.
+    kovolib::TEX_ID BodyPicture(int32_t b);
+    kovolib::TEX_ID FacePicture(int32_t f);
     void Enter(int32_t state);
     // The body and face combined into the shared target; false when there is no target to combine into.
     bool Combine();

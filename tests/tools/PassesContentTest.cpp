@@ -40,11 +40,11 @@ TEST(PassesContent, TheSixPassesStartOnTheShippedDataAndRunEveryScreenEffect) {
         stage.StartPasses();
         kovolib::RenderManager& rm = kovolib::RenderManager::Instance();
         ASSERT_TRUE(rm.GetCapturePass());
-        ASSERT_TRUE(rm.GetMonoTonePass() && rm.GetMonoTonePass()->IsReady());
-        ASSERT_TRUE(rm.GetBlurPass() && rm.GetBlurPass()->IsReady());
-        ASSERT_TRUE(rm.GetShimmerPass() && rm.GetShimmerPass()->IsReady());
-        ASSERT_TRUE(rm.GetShadowPass() && rm.GetShadowPass()->IsReady());
-        ASSERT_TRUE(rm.GetBrightnessPass() && rm.GetBrightnessPass()->IsReady());
+        ASSERT_TRUE(rm.GetMonoTonePass() && rm.GetMonoTonePass()->MakeTargets());
+        ASSERT_TRUE(rm.GetBlurPass() && rm.GetBlurPass()->MakeTargets());
+        ASSERT_TRUE(rm.GetShimmerPass() && rm.GetShimmerPass()->MakeTargets());
+        ASSERT_TRUE(rm.GetShadowPass() && rm.GetShadowPass()->MakeTargets());
+        ASSERT_TRUE(rm.GetBrightnessPass() && rm.GetBrightnessPass()->MakeTargets());
         const kovolib::SharedTexture* shimmer =
             kovolib::TextureManager::Instance().FindShared("data/system/shimmer.bmp");
         ASSERT_TRUE(shimmer && shimmer->texture);

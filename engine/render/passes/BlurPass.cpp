@@ -65,7 +65,10 @@ void BlurPass::EndSurfaceScene() {
 
 void BlurPass::OnResetDevice() {
     if (effect_) effect_->OnResetDevice();
-    if (!device_ || !device_->GetDevice()) return;
+}
+
+bool BlurPass::MakeTargets() {
+    if (!IsLoaded() || !device_ || !device_->GetDevice()) return IsReady();
     platform::RenderDevice* d = device_->GetDevice();
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
@@ -81,11 +84,10 @@ void BlurPass::OnResetDevice() {
     if (!chainDepth_) chainDepth_ = d->CreateDepthSurface(w, h);
     if (!made || !chainDepth_) {
         SystemLog::Instance().Printf("###Error::BlurPass::OnResetDevice CreateTexture (%d x %d)", w, h);
-        return;
+        return false;
     }
-    if (!quad_) return;
-    // Only targets made just now get their defined first content; those kept from before hold content already,
-    // and every scene start resets the passes.
+    if (!quad_) return false;
+    // Only targets made just now get their defined first content; those kept from before hold content already.
     platform::Texture* saved = d->GetRenderTarget(0);
     const platform::Viewport viewport = d->GetViewport();
     for (int i = 0; i < kChainLength; ++i) {
@@ -99,12 +101,17 @@ void BlurPass::OnResetDevice() {
         EndSurfaceScene();
     }
     d->SetRenderTarget(0, saved);
+    return IsReady();
+}
+
+void BlurPass::ReleaseTargets() {
+    for (auto& t : chain_) t.reset();
+    chainDepth_.reset();
 }
 
 void BlurPass::OnLostDevice() {
     if (effect_) effect_->OnLostDevice();
-    for (auto& t : chain_) t.reset();
-    chainDepth_.reset();
+    ReleaseTargets();
 }
 
 void BlurPass::Release() {
@@ -116,7 +123,7 @@ void BlurPass::Release() {
 }
 
 void BlurPass::Begin() {
-    if (!IsReady() || running_) return;
+    if (running_ || !MakeTargets()) return;
     host_->EnableBeginScene(false);
     viewport_ = device_->GetDevice()->GetViewport();
     BeginSurfaceScene(chain_[0].get(), viewport_);

@@ -24,11 +24,16 @@ public:
     // Strength of the blur, 0 for none; kept by the effect, so nothing happens without one.
     void SetPower(float power);
 
-    // Makes the chain targets and their depth buffer when missing and gives each target made defined content;
-    // targets kept from before are left as they are.
+    // The effect's reset step; the chain is made at the pass's first use.
     void OnResetDevice();
+    // The effect's lost step; the chain goes.
     void OnLostDevice();
     void Release();
+    // Makes the chain targets and their depth buffer when missing (nothing without the effect) and gives each
+    // target made defined content; targets kept from before are left as they are. Then IsReady.
+    bool MakeTargets();
+    // Lets the chain and its depth buffer go; the next use makes them again.
+    void ReleaseTargets();
     // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 

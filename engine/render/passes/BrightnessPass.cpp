@@ -78,8 +78,8 @@ bool BrightnessPass::IsReady() const {
            quarter_[1];
 }
 
-void BrightnessPass::OnResetDevice() {
-    if (!device_ || !device_->GetDevice()) return;
+bool BrightnessPass::MakeTargets() {
+    if (!IsLoaded() || !device_ || !device_->GetDevice()) return IsReady();
     platform::RenderDevice* d = device_->GetDevice();
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
@@ -90,9 +90,16 @@ void BrightnessPass::OnResetDevice() {
                                      height);
         return false;
     };
-    // Each target is made when it is missing, so a target that failed once comes back with a later reset.
-    if (!make(&scene_, w, h) || !make(&bright_, w, h)) return;
-    if (!make(&quarter_[0], w >> 2, h >> 2) || !make(&quarter_[1], w >> 2, h >> 2)) return;
+    // Each target is made when it is missing, so a target that failed once comes back with a later use.
+    if (!make(&scene_, w, h) || !make(&bright_, w, h)) return false;
+    if (!make(&quarter_[0], w >> 2, h >> 2) || !make(&quarter_[1], w >> 2, h >> 2)) return false;
+    return IsReady();
+}
+
+void BrightnessPass::OnResetDevice() {
+    if (!device_ || !device_->GetDevice()) return;
+    const int w = device_->GetPresentParameters().backBufferWidth;
+    const int h = device_->GetPresentParameters().backBufferHeight;
     for (Effect* e : {brightness_.get(), toneMapping_.get(), blur_.get()})
         if (e) e->OnResetDevice();
     if (blur_) {
@@ -101,13 +108,17 @@ void BrightnessPass::OnResetDevice() {
     }
 }
 
-void BrightnessPass::OnLostDevice() {
+void BrightnessPass::ReleaseTargets() {
     scene_.reset();
     bright_.reset();
     finishing_ = false;
     quarter_[0].reset();
     quarter_[1].reset();
     lastBlurResult_ = nullptr;
+}
+
+void BrightnessPass::OnLostDevice() {
+    ReleaseTargets();
     for (Effect* e : {brightness_.get(), toneMapping_.get(), blur_.get()})
         if (e) e->OnLostDevice();
     active_ = false;
@@ -125,7 +136,7 @@ void BrightnessPass::Release() {
 
 void BrightnessPass::Begin() {
     if (!device_ || !device_->GetDevice()) return;
-    if (!IsReady()) {
+    if (!MakeTargets()) {
         device_->BeginFrame();
         return;
     }

@@ -30,12 +30,17 @@ public:
     ~BrightnessPass() override;
 
     // Loads the three effects; false (nothing else set) when one fails. Otherwise border 0.4, add colour 1.3,
-    // blur count 3 and the two screen rectangles; the targets come with OnResetDevice.
+    // blur count 3 and the two screen rectangles; the targets are made at the pass's first use.
     bool Create(GraphicsDevice* device, RenderPassHost* host);
-    // Makes the targets that are missing and hands the quarter targets' texel size to the blur.
+    // The effects' reset steps; hands the quarter targets' texel size to the blur.
     void OnResetDevice();
+    // The targets go; the effects' lost steps.
     void OnLostDevice();
     void Release();
+    // Makes the targets that are missing (nothing without the effects); then IsReady.
+    bool MakeTargets();
+    // Lets the targets go; the next use makes them again.
+    void ReleaseTargets();
     // Its three effects were loaded (Create fails otherwise).
     bool IsLoaded() const override { return brightness_ && toneMapping_ && blur_; }
 

@@ -23,7 +23,10 @@ bool MonoTonePass::Create(GraphicsDevice* device, RenderPassHost* host) {
 
 void MonoTonePass::OnResetDevice() {
     if (effect_) effect_->OnResetDevice();
-    if (!device_ || !device_->GetDevice() || scene_) return;
+}
+
+bool MonoTonePass::MakeTargets() {
+    if (!IsLoaded() || !device_ || !device_->GetDevice() || scene_) return IsReady();
     platform::RenderDevice* d = device_->GetDevice();
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
@@ -34,12 +37,17 @@ void MonoTonePass::OnResetDevice() {
         scene_.reset();
         output_.reset();
     }
+    return IsReady();
+}
+
+void MonoTonePass::ReleaseTargets() {
+    scene_.reset();
+    output_.reset();
 }
 
 void MonoTonePass::OnLostDevice() {
     if (effect_) effect_->OnLostDevice();
-    scene_.reset();
-    output_.reset();
+    ReleaseTargets();
 }
 
 void MonoTonePass::Release() {
@@ -53,7 +61,7 @@ void MonoTonePass::Release() {
 bool MonoTonePass::IsReady() const { return IsLoaded() && quad_ && scene_ && output_; }
 
 void MonoTonePass::Begin() {
-    if (!IsReady() || savedTarget_) return;
+    if (savedTarget_ || !MakeTargets()) return;
     platform::RenderDevice* d = device_->GetDevice();
     savedTarget_ = d->GetRenderTarget(0);
     d->SetRenderTarget(0, scene_.get());

@@ -18,10 +18,15 @@ public:
 
     // The full-screen quad and the effect; true whatever the loading gave (IsReady tells).
     bool Create(GraphicsDevice* device, RenderPassHost* host);
-    // Makes both targets when the scene target is missing.
+    // The effect's reset step; the targets are made at the pass's first use.
     void OnResetDevice();
+    // The effect's lost step; the targets go.
     void OnLostDevice();
     void Release();
+    // Makes both targets when the scene target is missing (nothing without the effect); then IsReady.
+    bool MakeTargets();
+    // Lets both targets go; the next use makes them again.
+    void ReleaseTargets();
     // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 

@@ -55,8 +55,7 @@ void RenderManager::CreatePasses() {
     CreateShadowMapPass();
     CreateShimmerPass();
     CreateBrightnessPass();
-    // The targets are made here, once, with the rest of the start-up: the resets of the scene starts then find
-    // them made and keep them.
+    // The effects get their reset step; the targets are made when a pass first runs.
     ResetPasses();
 }
 
@@ -144,7 +143,7 @@ void RenderManager::EndShadowPass() {
 
 bool RenderManager::BeginBrightnessPass() {
     // Without its targets the pass cannot take the scene: the frame is cleared plainly instead.
-    if (!brightnessPass_ || !brightnessPass_->IsReady()) return false;
+    if (!brightnessPass_ || !brightnessPass_->MakeTargets()) return false;
     brightnessPass_->Begin();
     return true;
 }
@@ -197,14 +196,20 @@ void RenderManager::DrawShadowCasterThroughPass(Model* model, bool is3D) {
 // ---- device reset and loss, shutdown ----
 
 void RenderManager::ResetPasses() {
-    // A scene's start resets the passes while the loading screen's worker draws: their targets are made (and any
-    // left over destroyed) under the loading lock.
+    // A scene holds only the targets of the passes it runs (some 30 MB of them all): a scene's start lets every
+    // pass's targets go, and each pass makes its own again when it first runs. The start does this while the
+    // loading screen's worker draws, so under the loading lock.
     LoadingScreen::LockGuard lock(GetDevice());
-    if (monoTonePass_) monoTonePass_->OnResetDevice();
-    if (blurPass_) blurPass_->OnResetDevice();
-    if (shimmerPass_) shimmerPass_->OnResetDevice();
-    if (shadowMapPass_) shadowMapPass_->OnResetDevice();
-    if (brightnessPass_) brightnessPass_->OnResetDevice();
+    const auto reset = [](auto& pass) {
+        if (!pass) return;
+        pass->ReleaseTargets();
+        pass->OnResetDevice();
+    };
+    reset(monoTonePass_);
+    reset(blurPass_);
+    reset(shimmerPass_);
+    reset(shadowMapPass_);
+    reset(brightnessPass_);
 }
 
 void RenderManager::LosePasses() {

@@ -51,13 +51,16 @@ bool ShadowMapPass::Create(GraphicsDevice* device, RenderPassHost* host) {
 
 void ShadowMapPass::OnResetDevice() {
     if (effect_) effect_->OnResetDevice();
-    if (!device_ || !device_->GetDevice()) return;
+}
+
+bool ShadowMapPass::MakeTargets() {
+    if (!IsLoaded() || !device_ || !device_->GetDevice()) return IsReady();
     platform::RenderDevice* d = device_->GetDevice();
     if (!map_) {
         map_ = d->CreateTexture(kMapSize, kMapSize, platform::TextureFormat::R32F, true);
         if (!map_) {
             SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateTexture");
-            return;
+            return false;
         }
     }
     if (!depth_) {
@@ -65,12 +68,17 @@ void ShadowMapPass::OnResetDevice() {
         if (!depth_)
             SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateDepthStencilSurface");
     }
+    return IsReady();
+}
+
+void ShadowMapPass::ReleaseTargets() {
+    map_.reset();
+    depth_.reset();
 }
 
 void ShadowMapPass::OnLostDevice() {
     if (effect_) effect_->OnLostDevice();
-    map_.reset();
-    depth_.reset();
+    ReleaseTargets();
 }
 
 void ShadowMapPass::Release() {
@@ -112,7 +120,7 @@ void ShadowMapPass::Begin() {
     const float range[2] = {fog.x, fog.y};
     effect_->SetFloatArray(parameters_[kFogNearFar], range, 2);
 
-    if (map_ && depth_) {
+    if (MakeTargets()) {
         platform::Texture* savedTarget = d->GetRenderTarget(0);
         platform::DepthSurface* savedDepth = d->GetDepthSurface();
         d->SetRenderTarget(0, map_.get());

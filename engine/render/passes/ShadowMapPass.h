@@ -31,10 +31,15 @@ public:
     // The map covers 1024 x scale world units square.
     void SetOrthoScale(float value) { scale_ = value; }
 
-    // Makes the map and its depth surface when missing.
+    // The effect's reset step; the map is made at the pass's first use.
     void OnResetDevice();
+    // The effect's lost step; the map and its depth surface go.
     void OnLostDevice();
     void Release();
+    // Makes the map and its depth surface when missing (nothing without the effect); then IsReady.
+    bool MakeTargets();
+    // Lets the map and its depth surface go; the next begin step makes them again.
+    void ReleaseTargets();
 
     // The effect and its techniques were loaded: without them the pass stays off.
     bool IsLoaded() const override {

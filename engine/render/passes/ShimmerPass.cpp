@@ -32,7 +32,10 @@ void ShimmerPass::SetParam(float value) {
 
 void ShimmerPass::OnResetDevice() {
     if (effect_) effect_->OnResetDevice();
-    if (!device_ || !device_->GetDevice()) return;
+}
+
+bool ShimmerPass::MakeTargets() {
+    if (!IsLoaded() || !device_ || !device_->GetDevice()) return IsReady();
     platform::RenderDevice* d = device_->GetDevice();
     const int w = device_->GetPresentParameters().backBufferWidth;
     const int h = device_->GetPresentParameters().backBufferHeight;
@@ -40,12 +43,17 @@ void ShimmerPass::OnResetDevice() {
     if (!scene_) scene_ = d->CreateTexture(w, h, platform::TextureFormat::A8R8G8B8, true);
     if (!distortion_ || !scene_)
         SystemLog::Instance().Printf("###Error::ShimmerPass::OnResetDevice CreateTexture (%d x %d)", w, h);
+    return IsReady();
+}
+
+void ShimmerPass::ReleaseTargets() {
+    distortion_.reset();
+    scene_.reset();
 }
 
 void ShimmerPass::OnLostDevice() {
     if (effect_) effect_->OnLostDevice();
-    distortion_.reset();
-    scene_.reset();
+    ReleaseTargets();
 }
 
 void ShimmerPass::Release() {
@@ -64,7 +72,7 @@ bool ShimmerPass::IsReady() const {
 }
 
 void ShimmerPass::Begin() {
-    if (!IsReady() || savedTarget_) return;
+    if (savedTarget_ || !MakeTargets()) return;
     platform::RenderDevice* d = device_->GetDevice();
     savedTarget_ = d->GetRenderTarget(0);
     d->SetRenderTarget(0, scene_.get());

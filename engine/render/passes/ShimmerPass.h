@@ -30,10 +30,15 @@ public:
     void SetCenter(const Vec3& centre) { centre_ = centre; }
     float GetParam() const { return param_; }
 
-    // Makes the distortion and scene targets when missing.
+    // The effect's reset step; the targets are made at the pass's first use.
     void OnResetDevice();
+    // The effect's lost step; the targets go.
     void OnLostDevice();
     void Release();
+    // Makes the distortion and scene targets when missing (nothing without the effect); then IsReady.
+    bool MakeTargets();
+    // Lets both targets go; the next use makes them again.
+    void ReleaseTargets();
     // Loaded, with its targets: the pass can run.
     bool IsReady() const;
 

@@ -157,4 +157,28 @@ TEST_F(ArchiveManagerTest, LoadsFromFilesAndRefusesEmptyOrMissingOnes) {
     EXPECT_EQ(archives.lastError(), ArchiveManager::LoadError::SlotBusy);
 }
 
+TEST_F(ArchiveManagerTest, AFileArchiveReadsTheSameAfterItsPagesAreGivenBackAndLeavesItsBlockWritable) {
+    testsupport::TempDir dir;
+    // Entries over several pages, each page with its own bytes.
+    std::string big(5 * 4096 + 123, '\0');
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + (i / 4096 + i) % 26);
+    ArchiveWriter w;
+    w.Add("big.bin", big);
+    w.Add("small.txt", std::string("bee"));
+    const std::vector<uint8_t> bytes = w.Build();
+    FILE* f = std::fopen(dir.File("big.dat").c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+
+    ASSERT_TRUE(archives.Load(dir.File("big.dat"), 10));
+    EXPECT_EQ(Get(dir.path() + "/big.bin"), big);
+    archives.DropReadPages();
+    EXPECT_EQ(Get(dir.path() + "/big.bin"), big);
+    EXPECT_EQ(Get(dir.path() + "/small.txt"), "bee");
+    // The heap hands the same place out again, to an archive copied in.
+    archives.Unload(10);
+    ASSERT_TRUE(Mount("data/copy.dat", 10, bytes));
+    EXPECT_EQ(Get("data/big.bin"), big);
+}
+
 }  // namespace

@@ -259,7 +259,7 @@ TEST_F(StageRender, WithTheBloomOnTheSunFarmsSkyGlows) {
     EXPECT_FLOAT_EQ(stage->GetEnvironment().bloomAddColor, 0.65f);
     kovolib::BrightnessPass* bloom = renderer().GetBrightnessPass();
     ASSERT_NE(bloom, nullptr);
-    ASSERT_TRUE(bloom->IsReady());
+    ASSERT_TRUE(bloom->MakeTargets());
     Frame();
     EXPECT_FLOAT_EQ(bloom->GetAddColor(), 0.65f);
     EXPECT_FLOAT_EQ(bloom->GetBorder(), 0.45f);

@@ -142,8 +142,11 @@ protected:
         title_ = FindTitle();
         ASSERT_NE(title(), nullptr);
     }
+    // As the title opens it: the list's pool is reserved when it is first opened.
     SaveDataList* Open(bool load) {
-        SaveDataList* list = kovolib::ObjectManager::Instance().Create<SaveDataList>(title());
+        kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
+        if (!kovolib::ObjectFactory<SaveDataList>::Instance().IsReserved()) objects.Reserve<SaveDataList>(1);
+        SaveDataList* list = objects.Create<SaveDataList>(title());
         if (list && load) list->SetLoadMode();
         return list;
     }

@@ -83,6 +83,31 @@ TEST_F(RegistryTest, ShowAndSetActiveSelectTheBodyAndFaceOfTheCode) {
     EXPECT_EQ(p->GetBody(), 4) << "a face code outside 0..60 changes nothing";
 }
 
+TEST_F(RegistryTest, APortraitLoadsBodyZeroAndThenOnlyThePicturesItsFaceCodesShow) {
+    // Every picture named; none can be read here, so each load tells its name.
+    palvo::CharaFileEntry& entry = palvo::CharaFileTable::Instance().Get(1);
+    for (int b = 0; b < palvo::kPortraitCount; ++b) entry.portraitImages[b] = "body" + std::to_string(b);
+    for (int f = 0; f < palvo::kFaceCount; ++f) entry.faceImages[f] = "face" + std::to_string(f);
+    const auto loaded = [&] {
+        std::vector<std::string> names;
+        const std::string kRead = "Texture Read Error::";
+        for (const auto& report : errors.reports())
+            if (report.text.rfind(kRead, 0) == 0) names.push_back(report.text.substr(kRead.size()));
+        errors.Clear();
+        return names;
+    };
+    Cast({1});
+    EXPECT_EQ(loaded(), std::vector<std::string>{"body0"});
+    ASSERT_NE(P(1), nullptr);
+    EXPECT_TRUE(P(1)->Show(13));  // body 2, face 0
+    EXPECT_EQ(loaded(), (std::vector<std::string>{"body2", "face0"}));
+    EXPECT_TRUE(P(1)->SetActive(14));  // body 2 again, face 1
+    EXPECT_EQ(loaded(), std::vector<std::string>{"face1"});
+    EXPECT_TRUE(P(1)->SetActive(0));
+    EXPECT_TRUE(P(1)->SetActive(13));
+    EXPECT_TRUE(loaded().empty()) << "a picture tried once is not loaded again";
+}
+
 TEST_F(RegistryTest, EachStateLastsTenFramesAndDimmingStepsAsideAndBackExactly) {
     Cast({1});
     StandGraphic* p = P(1);

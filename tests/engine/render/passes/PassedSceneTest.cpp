@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/SxFile.h"
@@ -134,27 +135,29 @@ TEST_F(PassedScene, TheCasterDarkensTheGroundAndTheLampBloomsWithBothPassesOn) {
     EXPECT_EQ(stage_.gl()->TakeGlError(), 0u);
 }
 
-TEST_F(PassedScene, ThePassTargetsAreMadeAtStartUpAndKeptWithTheirContentThroughSceneResets) {
+TEST_F(PassedScene, APassMakesItsTargetsWhenItFirstRunsAndASceneStartLetsThemGo) {
     RenderManager& rm = RenderManager::Instance();
-    platform::RenderDevice* d = stage_.gl();
     BlurPass* blur = rm.GetBlurPass();
-    ASSERT_TRUE(blur && blur->IsReady() && rm.GetBrightnessPass()->GetQuarterTexture(0) &&
-                rm.GetShadowPass()->GetShadowMap());
-    platform::Texture* const chain = blur->GetChainTexture(2);
-    platform::Texture* const quarter = rm.GetBrightnessPass()->GetQuarterTexture(0);
-    platform::Texture* const map = rm.GetShadowPass()->GetShadowMap();
-    // Something of this frame's in a chain target, then a scene start's reset: neither made again nor redrawn.
-    platform::Texture* saved = d->GetRenderTarget(0);
-    d->SetRenderTarget(0, chain);
-    d->Clear(platform::kClearTarget, 0xFF123456u, 1.0f, 0);
-    d->SetRenderTarget(0, saved);
+    BrightnessPass* bloom = rm.GetBrightnessPass();
+    ShadowMapPass* shadow = rm.GetShadowPass();
+    ASSERT_TRUE(blur && bloom && shadow);
+    const auto held = [&] {
+        return std::tuple(blur->GetChainTexture(0) != nullptr, bloom->GetQuarterTexture(0) != nullptr,
+                          shadow->GetShadowMap() != nullptr);
+    };
+    EXPECT_EQ(held(), std::tuple(false, false, false)) << "start-up makes no target";
+    Frame(false, false);
+    EXPECT_EQ(held(), std::tuple(false, false, false)) << "a frame without passes makes none";
+    Frame(true, true);
+    EXPECT_EQ(held(), std::tuple(false, true, true)) << "shadows and bloom make their own, not the blur's";
+    const uint32_t shadowed = Pixel(Vec3(-130, 0, 0));
+    // A scene's start lets them go; the next frame with the passes makes them again and draws the same.
     ASSERT_TRUE(rm.ResetState());
-    EXPECT_EQ(blur->GetChainTexture(2), chain);
-    EXPECT_EQ(rm.GetBrightnessPass()->GetQuarterTexture(0), quarter);
-    EXPECT_EQ(rm.GetShadowPass()->GetShadowMap(), map);
-    uint32_t pixel = 0;
-    ASSERT_TRUE(d->ReadPixels(chain, 10, 10, 1, 1, &pixel));
-    EXPECT_EQ(pixel & 0xFFFFFFu, 0x123456u);
+    EXPECT_EQ(held(), std::tuple(false, false, false));
+    Frame(true, true);
+    EXPECT_EQ(held(), std::tuple(false, true, true));
+    EXPECT_EQ(Pixel(Vec3(-130, 0, 0)), shadowed);
+    EXPECT_EQ(stage_.gl()->TakeGlError(), 0u);
 }
 
 }  // namespace

@@ -313,10 +313,10 @@ TEST_F(PassTest, PassesWithoutEffectsStayOffAndTheirStepsDoNothing) {
     blur.OnResetDevice();
     shimmer.OnResetDevice();
     shadow.OnResetDevice();
-    EXPECT_FALSE(mono.IsReady());
-    EXPECT_FALSE(blur.IsReady());
-    EXPECT_FALSE(shimmer.IsReady());
-    EXPECT_FALSE(shadow.IsReady());
+    EXPECT_FALSE(mono.MakeTargets());
+    EXPECT_FALSE(blur.MakeTargets());
+    EXPECT_FALSE(shimmer.MakeTargets());
+    EXPECT_FALSE(shadow.MakeTargets());
     blur.SetPower(3.0f);
     blur.SetCenter(Vec2(0.2f, 0.2f));
     using Step = std::function<void()>;
@@ -425,8 +425,7 @@ TEST_F(PassTest, MosaicDivisorIsKeptWithinTheBackBuffer) {
 TEST_F(PassTest, MonotoneTurnsEveryPixelGrey) {
     MonoTonePass mono;
     ASSERT_TRUE(mono.Create(&graphics_, &host_));
-    mono.OnResetDevice();
-    ASSERT_TRUE(mono.IsReady());
+    // The begin step makes the targets.
     mono.Begin();
     EXPECT_NE(device_->GetRenderTarget(0), device_->BackBuffer());
     ClearTarget(0xFF80C0F0u);
@@ -455,8 +454,7 @@ protected:
         // A distortion image that pushes everything it covers fully sideways.
         host_.sharedTexture_ = CreateTexture(16, 16, std::vector<uint32_t>(256, 0xFFFF8080u));
         ASSERT_TRUE(shimmer_.Create(&graphics_, &host_));
-        shimmer_.OnResetDevice();
-        ASSERT_TRUE(shimmer_.IsReady());
+        ASSERT_TRUE(shimmer_.MakeTargets());
         pattern_ = MakePattern(kWidth, kHeight);
     }
     void TearDown() override {
@@ -516,8 +514,7 @@ TEST_F(ShimmerTest, TheImageDisplacesThePictureWhereItLiesAndNowhereElse) {
 TEST_F(PassTest, BlurSpreadsAOnePixelDot) {
     BlurPass blur;
     ASSERT_TRUE(blur.Create(&graphics_, &host_));
-    blur.OnResetDevice();
-    ASSERT_TRUE(blur.IsReady());
+    // The first begin step makes the chain.
     blur.SetCenter(Vec2(0.5f, 0.5f));
     const auto frame = [&](float power) {
         blur.SetPower(power);
@@ -555,7 +552,7 @@ TEST_F(PassTest, BlurSpreadsAOnePixelDot) {
 TEST_F(PassTest, BlurAndShadowMapReachTheirDefinedStartingState) {
     BlurPass blur;
     ASSERT_TRUE(blur.Create(&graphics_, &host_));
-    blur.OnResetDevice();
+    ASSERT_TRUE(blur.MakeTargets());
     for (int i = 0; i < BlurPass::kChainLength; ++i) {
         ASSERT_TRUE(blur.GetChainTexture(i));
         EXPECT_EQ(blur.GetChainTexture(i)->width(), kWidth);
@@ -569,8 +566,7 @@ TEST_F(PassTest, BlurAndShadowMapReachTheirDefinedStartingState) {
     EXPECT_EQ(shadow.GetNear(), 1.0f);
     EXPECT_EQ(shadow.GetFar(), 2000.0f);
     EXPECT_EQ(shadow.GetOrthoScale(), 1.0f);
-    shadow.OnResetDevice();
-    ASSERT_TRUE(shadow.IsReady());
+    ASSERT_TRUE(shadow.MakeTargets());
     EXPECT_EQ(shadow.GetShadowMap()->width(), 1024);
     EXPECT_EQ(shadow.GetShadowMap()->format(), platform::TextureFormat::R32F);
 }
@@ -583,7 +579,7 @@ protected:
         PassTest::SetUp();
         ASSERT_TRUE(bloom_.Create(&graphics_, &host_));
         bloom_.OnResetDevice();
-        ASSERT_TRUE(bloom_.IsReady());
+        ASSERT_TRUE(bloom_.MakeTargets());
         graphics_.SetClearColor(0xFF000000u);
     }
     void TearDown() override {
@@ -705,8 +701,7 @@ protected:
     void SetUp() override {
         PassTest::SetUp();
         ASSERT_TRUE(shadow_.Create(&graphics_, &host_));
-        shadow_.OnResetDevice();
-        ASSERT_TRUE(shadow_.IsReady());
+        ASSERT_TRUE(shadow_.MakeTargets());
         // The light looks along the camera's own axis, so a caster's shadow lies right behind it.
         shadow_.SetLightPosition(0.0f, 0.0f, -1000.0f);
         shadow_.SetLightTarget(0.0f, 0.0f, 0.0f);

@@ -69,7 +69,7 @@ protected:
     platform::RenderDevice* device_ = nullptr;
 };
 
-TEST_F(RenderManagerPassesTest, StartUpMakesAllSixPassesAndResetsGiveThemTheirTargets) {
+TEST_F(RenderManagerPassesTest, StartUpMakesAllSixPassesAndEachMakesItsTargetsWhenFirstUsed) {
     StartUp(true);
     RenderManager& rm = RenderManager::Instance();
     ASSERT_TRUE(rm.GetCapturePass());
@@ -79,22 +79,28 @@ TEST_F(RenderManagerPassesTest, StartUpMakesAllSixPassesAndResetsGiveThemTheirTa
     ASSERT_TRUE(rm.GetShadowPass());
     ASSERT_TRUE(rm.GetBrightnessPass());
     const auto ready = [&] {
-        return rm.GetMonoTonePass()->IsReady() && rm.GetBlurPass()->IsReady() && rm.GetShimmerPass()->IsReady() &&
-               rm.GetShadowPass()->IsReady() && rm.GetBrightnessPass()->IsReady();
+        return rm.GetMonoTonePass()->IsReady() || rm.GetBlurPass()->IsReady() || rm.GetShimmerPass()->IsReady() ||
+               rm.GetShadowPass()->IsReady() || rm.GetBrightnessPass()->IsReady();
     };
-    EXPECT_TRUE(ready());
+    const auto made = [&] {
+        return rm.GetMonoTonePass()->MakeTargets() && rm.GetBlurPass()->MakeTargets() &&
+               rm.GetShimmerPass()->MakeTargets() && rm.GetShadowPass()->MakeTargets() &&
+               rm.GetBrightnessPass()->MakeTargets();
+    };
+    EXPECT_FALSE(ready()) << "no pass has a target before it runs";
+    EXPECT_TRUE(made());
     // The shimmer image is held as a shared texture.
     EXPECT_TRUE(TextureManager::Instance().FindShared("data/system/shimmer.bmp"));
     // A second creation keeps the pass there is.
     BlurPass* blur = rm.GetBlurPass();
     rm.CreateBlurPass();
     EXPECT_EQ(rm.GetBlurPass(), blur);
-    // Device loss takes the targets, the reset brings them back.
+    // Device loss takes the targets; after the reset the next use makes them again.
     rm.OnLostDevice();
     EXPECT_FALSE(rm.GetBrightnessPass()->IsReady());
     EXPECT_FALSE(rm.GetShadowPass()->IsReady());
     rm.OnResetDevice();
-    EXPECT_TRUE(ready());
+    EXPECT_TRUE(made());
     const std::string log = SystemLog::Instance().Text();
     for (const char* name : {"MonoTone", "brightness_multi_sampling", "tone_mapping", "blur_filter", "ShadowMap",
                              "Shimmer", "Blur"})
