@@ -2,7 +2,8 @@
 // four members and four enemies of the test units, listed for collisions as the real units are:
 // - one frame of the battle controller and the object manager while an enemy attack is in flight: 300 enemy
 //   shots, the camera and the interface, update and draw submission between the renderer's frame brackets,
-//   without waiting for the picture;
+//   without waiting for the picture, with the device's gathering of same-state draws on and, beside it, off
+//   (every draw sent as it is made), and the draw calls a frame sends;
 // - the collision pass alone over the same scene: 300 shots against the 8 units.
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,7 @@
 #include "game/data/PlayerState.h"
 #include "game/object/BulletBase.h"
 #include "game/object/GameObjectKeys.h"
+#include "platform/RenderDevice.h"
 #include "tests/game/battle/BattleTestUnits.h"
 
 namespace {
@@ -184,22 +186,28 @@ private:
 };
 
 // Argument 1: with the draw pass (on this offscreen device the draw calls include the software rasteriser's
-// share of the work); 0: the update and collision passes alone.
+// share of the work); 2: the same with the gathering off; 0: the update and collision passes alone.
 void BM_BattleFrame(benchmark::State& state) {
     BenchBattle battle;
     std::string error;
     BattleObject* controller = battle.Open(&error);
-    if (!controller) {
-        state.SkipWithError(error.c_str());
+    platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    if (!controller || !device) {
+        state.SkipWithError(error.empty() ? "no device" : error.c_str());
         return;
     }
     const bool draw = state.range(0) != 0;
+    device->setBatching(state.range(0) != 2);
+    const uint64_t drawsBefore = device->drawCount();
     for (auto _ : state) battle.Frame(draw);
+    state.counters["draw_calls"] =
+        static_cast<double>(device->drawCount() - drawsBefore) / static_cast<double>(state.iterations());
+    device->setBatching(true);
     if (controller->state() != BattleObject::State::WaitEnemyAttack ||
         kovolib::CollisionList::Instance().GetNodeCount() != kListedNodes)
         state.SkipWithError("the scene did not hold");
 }
-BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_BattleCollisionPass(benchmark::State& state) {
     BenchBattle battle;

@@ -4,7 +4,8 @@
 // - the heaviest area of a place (the one with the most live objects once it has settled): the update alone
 //   (object and collision passes), the update with the draw submission (object, collision and draw passes in
 //   the renderer's brackets, without waiting for the picture), and the whole frame drawn and waited for on the
-//   software GL driver (8 render threads unless LP_NUM_THREADS says otherwise);
+//   software GL driver (8 render threads unless LP_NUM_THREADS says otherwise), with the draw calls a frame
+//   sends; and that frame with the shadows, the bloom or both turned off, to show what each pass adds;
 // - a change of place: a game loaded into the place's first area (the map script run, the scene changed, the
 //   place's archive and meshes loaded, its music started) and its first frame drawn and waited for, from
 //   another place whose music has faded in (a change while it still fades in waits for the fade: about a
@@ -129,6 +130,18 @@ void Finish() {
     if (platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice()) device->Finish();
 }
 
+// The draw calls the device sent per frame since `before`.
+double DrawCallsPerFrame(uint64_t before, const benchmark::State& state) {
+    const platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    return device ? static_cast<double>(device->drawCount() - before) / static_cast<double>(state.iterations())
+                  : 0.0;
+}
+
+uint64_t DrawCalls() {
+    const platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    return device ? device->drawCount() : 0;
+}
+
 // Argument 0: the place; argument 1: 0 the update alone, 1 with the draw submission, 2 drawn and waited for.
 void BM_FieldHeaviestFrame(benchmark::State& state) {
     FieldGame field;
@@ -142,6 +155,7 @@ void BM_FieldHeaviestFrame(benchmark::State& state) {
     double live = 0.0;
     Finish();
     const double cpuStart = ProcessCpuMs();
+    const uint64_t drawsBefore = DrawCalls();
     for (auto _ : state) {
         Update();
         if (mode >= 1) DrawSubmission();
@@ -149,6 +163,7 @@ void BM_FieldHeaviestFrame(benchmark::State& state) {
         live += LiveObjects();
     }
     state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = DrawCallsPerFrame(drawsBefore, state);
     state.counters["area"] = field.area();
     state.counters["objects"] = live / static_cast<double>(state.iterations());
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
@@ -157,6 +172,35 @@ void BM_FieldHeaviestFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FieldHeaviestFrame)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8}, {0, 1, 2}})
+    ->Iterations(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// What each full-screen pass adds to the heaviest area's frame, drawn and waited for. Argument 0: the place;
+// argument 1: 0 shadows and bloom on (as the field turns them on), 1 shadows off, 2 bloom off, 3 both off.
+void BM_FieldFramePasses(benchmark::State& state) {
+    FieldGame field;
+    std::string error;
+    if (!field.Open(&error) || !field.EnterHeaviest(static_cast<int32_t>(state.range(0)))) {
+        state.SkipWithError(error.empty() ? "the field did not start" : error.c_str());
+        return;
+    }
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    const int64_t off = state.range(1);
+    if (off & 1) renderer.SetShadowMapEnabled(false);
+    if (off & 2) renderer.SetBrightnessEnabled(false);
+    Finish();
+    const double cpuStart = ProcessCpuMs();
+    const uint64_t drawsBefore = DrawCalls();
+    for (auto _ : state) {
+        Update();
+        DrawSubmission();
+        Finish();
+    }
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = DrawCallsPerFrame(drawsBefore, state);
+}
+BENCHMARK(BM_FieldFramePasses)
+    ->ArgsProduct({{0, 7}, {0, 1, 2, 3}})
     ->Iterations(60)
     ->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include "platform/RenderDevice.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -88,6 +89,68 @@ uint32_t VertexCountFor(PrimitiveType t, uint32_t count) {
     return 0;
 }
 
+// Primitive types whose draws a restart index keeps apart in a gathered draw; the lists need none.
+bool Restarts(PrimitiveType t) {
+    return t == PrimitiveType::TriangleStrip || t == PrimitiveType::TriangleFan || t == PrimitiveType::LineStrip;
+}
+
+constexpr GLuint kRestartIndex = 0xFFFFFFFFu;
+constexpr GLuint kFirstTransformAttribute = 4;  // the built-in program's world x view x projection columns
+constexpr uint32_t kTransformBytes = 16 * sizeof(float);
+
+// Points the bound vertex array's attributes at vertices of the format, stride bytes apart, in the buffer bound
+// to GL_ARRAY_BUFFER; with transformColumns, the four columns of a transform follow each vertex's own fields.
+// Absent fields read as the built-in pipeline's defaults.
+void PointAttributes(uint32_t fvf, uint32_t stride, bool transformColumns) {
+    const GLsizei s = static_cast<GLsizei>(stride);
+    size_t at = 0;
+    auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
+    glEnableVertexAttribArray(0);
+    const int positionSize = (fvf & kFvfXyzRhw) ? 4 : 3;
+    glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, s, pointer(at));
+    at += static_cast<size_t>(positionSize) * 4;
+    if (fvf & kFvfNormal) {
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, pointer(at));
+        at += 12;
+    } else {
+        glDisableVertexAttribArray(1);
+        glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
+    }
+    if (fvf & kFvfDiffuse) {
+        // An ARGB word is B, G, R, A in memory.
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, pointer(at));
+        at += 4;
+    } else {
+        glDisableVertexAttribArray(2);
+        glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
+    }
+    if (fvf & kFvfTex1) {
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s, pointer(at));
+        at += 8;
+    } else {
+        glDisableVertexAttribArray(3);
+        glVertexAttrib2f(3, 0.0f, 0.0f);
+    }
+    for (GLuint j = 0; j < 4; ++j) {
+        const GLuint index = kFirstTransformAttribute + j;
+        if (transformColumns) {
+            glEnableVertexAttribArray(index);
+            glVertexAttribPointer(index, 4, GL_FLOAT, GL_FALSE, s, pointer(at + 16 * j));
+        } else {
+            glDisableVertexAttribArray(index);
+        }
+    }
+}
+
+// The columns of a row-major 4 x 4 matrix, one after another.
+void Columns(const float* m, float out[16]) {
+    for (int j = 0; j < 4; ++j)
+        for (int r = 0; r < 4; ++r) out[j * 4 + r] = m[r * 4 + j];
+}
+
 void ArgbToFloats(uint32_t argb, float out[4]) {
     out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
     out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
@@ -137,6 +200,8 @@ bool Texture::Update(int x, int y, int width, int height, const void* pixels, in
     if (!c || !pixels || x < 0 || y < 0 || width <= 0 || height <= 0 || x > width_ - width ||
         y > height_ - height || pitch < width * bpp || pitch % bpp != 0)
         return false;
+    // Draws made before the update show the texture as it was.
+    device_->FlushBatch(*c);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, name_);
     c->boundTextures[0] = name_;
@@ -162,6 +227,12 @@ DepthSurface::~DepthSurface() {
     if (!device_) return;
     device_->Forget(this, 0, 0);
     if (device_->Current()) glDeleteRenderbuffers(1, &name_);
+}
+
+VertexBuffer::~VertexBuffer() {
+    if (!device_) return;
+    device_->Forget(this, 0, 0);
+    if (device_->Current()) glDeleteBuffers(1, &name_);
 }
 
 // ---- Resources ------------------------------------------------------------------------------------------------
@@ -229,12 +300,28 @@ std::unique_ptr<DepthSurface> RenderDevice::CreateDepthSurface(int width, int he
     return d;
 }
 
+std::unique_ptr<VertexBuffer> RenderDevice::CreateVertexBuffer(const void* bytes, size_t size) {
+    ContextState* c = Current();
+    if (!c || !bytes || size == 0 || size > static_cast<size_t>(INT32_MAX)) return nullptr;
+    SetAsideGlErrors(*c);
+    std::unique_ptr<VertexBuffer> b(new VertexBuffer());
+    b->device_ = this;
+    b->size_ = size;
+    glGenBuffers(1, &b->name_);
+    glBindBuffer(GL_ARRAY_BUFFER, b->name_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), bytes, GL_STATIC_DRAW);
+    if (GlCallsFailed()) return nullptr;
+    return b;
+}
+
 // Drops every reference the contexts hold to a resource that is going away: cached framebuffers that use it, the
 // states that name it, and the remembered GL bindings of its name (a later object may get the same name). Each
 // context does that on its own thread: a loading worker binding its context at this moment writes those
 // bindings itself.
 void RenderDevice::Forget(const void* resource, uint32_t textureName, uint32_t programName) {
     ContextState* current = Current();
+    // The pending draws may use it.
+    if (current) FlushBatch(*current);
     if (current) ForgetNow(*current, resource, textureName, programName);
     std::lock_guard<std::mutex> lock(contextsMutex_);
     for (ContextState* c : contexts_) {
@@ -257,6 +344,8 @@ void RenderDevice::ApplyForgets(ContextState& c) const {
 
 // c is current on this thread.
 void RenderDevice::ForgetNow(ContextState& c, const void* resource, uint32_t textureName, uint32_t programName) const {
+    if (c.streamSource == resource) c.streamSource = nullptr;
+    if (c.bufferAttribSource == resource) c.bufferAttribSource = nullptr;
     for (auto it = c.fbos.begin(); it != c.fbos.end();) {
         if (std::find(it->first.begin(), it->first.end(), resource) != it->first.end()) {
             glDeleteFramebuffers(1, &it->second);
@@ -292,6 +381,7 @@ void RenderDevice::SetRenderState(RS::Type state, uint32_t value) {
     ContextState* c = Current();
     if (!c || state >= RS::Count) return;
     if (c->rs[state] != value) {
+        FlushBatch(*c);
         c->rs[state] = value;
         c->statesDirty = true;
     }
@@ -305,6 +395,9 @@ uint32_t RenderDevice::GetRenderState(RS::Type state) const {
 void RenderDevice::SetTextureStageState(int stage, TSS::Type state, uint32_t value) {
     ContextState* c = Current();
     if (!c || stage < 0 || stage >= kMaxTextureStages || state >= TSS::Count) return;
+    if (c->tss[stage][state] == value) return;
+    // Only stage 0 combines.
+    if (stage == 0) FlushBatch(*c);
     c->tss[stage][state] = value;
 }
 
@@ -318,6 +411,7 @@ void RenderDevice::SetSamplerState(int stage, SS::Type state, uint32_t value) {
     ContextState* c = Current();
     if (!c || stage < 0 || stage >= kMaxTextureStages || state >= SS::Count) return;
     if (c->ss[stage][state] != value) {
+        if (stage == 0) FlushBatch(*c);
         c->ss[stage][state] = value;
         c->samplersDirty = true;
     }
@@ -372,6 +466,11 @@ void RenderDevice::GetTransform(TransformType type, float* m16) const {
 void RenderDevice::SetViewport(const Viewport& viewport) {
     ContextState* c = Current();
     if (!c) return;
+    const Viewport& v = c->viewport;
+    if (v.x == viewport.x && v.y == viewport.y && v.width == viewport.width && v.height == viewport.height &&
+        v.minZ == viewport.minZ && v.maxZ == viewport.maxZ)
+        return;
+    FlushBatch(*c);
     c->viewport = viewport;
     c->viewportDirty = true;
 }
@@ -384,6 +483,9 @@ Viewport RenderDevice::GetViewport() const {
 void RenderDevice::SetTexture(int stage, Texture* texture) {
     ContextState* c = Current();
     if (!c || stage < 0 || stage >= kMaxTextureStages) return;
+    if (c->textures[stage] == texture) return;
+    // The built-in pipeline samples stage 0 only.
+    if (stage == 0) FlushBatch(*c);
     c->textures[stage] = texture;
 }
 
@@ -396,6 +498,7 @@ bool RenderDevice::SetRenderTarget(int index, Texture* target) {
     ContextState* c = Current();
     if (!c || index < 0 || index >= kMaxRenderTargets) return false;
     if (target ? !target->isRenderTarget() : index == 0) return false;
+    FlushBatch(*c);
     c->targets[index] = target;
     c->targetsDirty = true;
     if (index == 0) {
@@ -412,7 +515,8 @@ Texture* RenderDevice::GetRenderTarget(int index) const {
 
 void RenderDevice::SetDepthSurface(DepthSurface* depth) {
     ContextState* c = Current();
-    if (!c) return;
+    if (!c || c->depth == depth) return;
+    FlushBatch(*c);
     c->depth = depth;
     c->targetsDirty = true;
 }
@@ -423,7 +527,10 @@ DepthSurface* RenderDevice::GetDepthSurface() const {
 }
 
 void RenderDevice::SetFVF(uint32_t fvf) {
-    if (ContextState* c = Current()) c->fvf = fvf;
+    ContextState* c = Current();
+    if (!c || c->fvf == fvf) return;
+    FlushBatch(*c);
+    c->fvf = fvf;
 }
 
 uint32_t RenderDevice::GetFVF() const {
@@ -560,16 +667,6 @@ void RenderDevice::ApplyBuiltInUniforms(ContextState& c) {
     BuiltInUniforms& u = builtInUploaded_;
     const bool all = !builtInUploadedAny_;
     builtInUploadedAny_ = true;
-    if (c.worldViewProjDirty) {
-        float viewProj[16];
-        Multiply(c.transforms[1], c.transforms[2], viewProj);
-        Multiply(c.transforms[0], viewProj, c.worldViewProj);
-        c.worldViewProjDirty = false;
-    }
-    if (all || std::memcmp(u.worldViewProj, c.worldViewProj, sizeof(u.worldViewProj)) != 0) {
-        std::memcpy(u.worldViewProj, c.worldViewProj, sizeof(u.worldViewProj));
-        glUniformMatrix4fv(l.worldViewProj, 1, GL_TRUE, u.worldViewProj);
-    }
     const int pretransformed = (c.fvf & kFvfXyzRhw) ? 1 : 0;
     if (all || u.pretransformed != pretransformed) {
         u.pretransformed = pretransformed;
@@ -611,6 +708,35 @@ void RenderDevice::ApplyDeviceUniforms(ContextState& c, Program& p) {
     }
 }
 
+const float* RenderDevice::WorldViewProj(ContextState& c) {
+    if (c.worldViewProjDirty) {
+        float viewProj[16];
+        Multiply(c.transforms[1], c.transforms[2], viewProj);
+        Multiply(c.transforms[0], viewProj, c.worldViewProj);
+        c.worldViewProjDirty = false;
+    }
+    return c.worldViewProj;
+}
+
+size_t RenderDevice::Stream(uint32_t target, uint32_t buffer, size_t* size, size_t* cursor, size_t align,
+                            const void* bytes, size_t count) {
+    glBindBuffer(target, buffer);
+    size_t offset = (*cursor + align - 1) / align * align;
+    if (offset + count > *size) {
+        // A fresh store: the draws still reading the old one keep it.
+        *size = std::max(*size, count);
+        glBufferData(target, static_cast<GLsizeiptr>(*size), nullptr, GL_STREAM_DRAW);
+        offset = 0;
+    }
+    void* dst = glMapBufferRange(target, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(count),
+                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (!dst) return SIZE_MAX;
+    std::memcpy(dst, bytes, count);
+    glUnmapBuffer(target);
+    *cursor = offset + count;
+    return offset;
+}
+
 bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices,
                                    uint32_t stride) {
     ContextState* cp = Current();
@@ -622,73 +748,150 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     const size_t bytes = static_cast<size_t>(vertexCount) * stride;
     if (discardingOutput()) return true;
 
+    if (!c.program) {
+        // Targets GL cannot combine draw nothing; that is known now, not when the batch goes.
+        if (!BindTargets(c)) return false;
+        ContextState::Batch& b = c.batch;
+        if (b.vertexCount && (b.type != type || b.fvf != c.fvf)) FlushBatch(c);
+        b.type = type;
+        b.fvf = c.fvf;
+        const bool transformed = (c.fvf & kFvfXyz) != 0;
+        float columns[16];
+        if (transformed) Columns(WorldViewProj(c), columns);
+        const size_t size = vertexSize + (transformed ? kTransformBytes : 0);
+        const size_t at = b.vertices.size();
+        b.vertices.resize(at + size * vertexCount);
+        unsigned char* out = b.vertices.data() + at;
+        const auto* in = static_cast<const unsigned char*>(vertices);
+        for (uint32_t i = 0; i < vertexCount; ++i, out += size, in += stride) {
+            std::memcpy(out, in, vertexSize);
+            if (transformed) std::memcpy(out + vertexSize, columns, kTransformBytes);
+        }
+        if (b.draws > 0 && Restarts(type)) b.indices.push_back(kRestartIndex);
+        for (uint32_t i = 0; i < vertexCount; ++i) b.indices.push_back(b.vertexCount + i);
+        b.vertexCount += vertexCount;
+        ++b.draws;
+        if (!c.batching) FlushBatch(c);
+        return true;
+    }
+
+    FlushBatch(c);
     if (!BindTargets(c)) return false;
     ApplyStates(c);
-    Program* program = c.program ? c.program : builtIn_.get();
-    UseProgramName(c, program->name_);
-    if (!c.program) ApplyBuiltInUniforms(c);
-    ApplyDeviceUniforms(c, *program);
+    UseProgramName(c, c.program->name_);
+    ApplyDeviceUniforms(c, *c.program);
 
     // Stream the vertices: whole vertices from a stride-aligned offset, so one attribute set-up per format
     // serves every draw and `first` picks the vertices out.
     glBindVertexArray(c.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
-    size_t offset = (c.vboCursor + stride - 1) / stride * stride;
-    if (offset + bytes > c.vboSize) {
-        c.vboSize = std::max(c.vboSize, bytes);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.vboSize), nullptr, GL_STREAM_DRAW);
-        offset = 0;
-    }
-    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
-                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
-    if (!dst) return false;
-    std::memcpy(dst, vertices, bytes);
-    glUnmapBuffer(GL_ARRAY_BUFFER);
-    c.vboCursor = offset + bytes;
-
+    const size_t offset = Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, &c.vboCursor, stride, vertices, bytes);
+    if (offset == SIZE_MAX) return false;
     if (c.attribFvf != c.fvf || c.attribStride != stride) {
-        const GLsizei s = static_cast<GLsizei>(stride);
-        size_t at = 0;
-        auto pointer = [](size_t o) { return reinterpret_cast<const void*>(o); };
-        glEnableVertexAttribArray(0);
-        const int positionSize = (c.fvf & kFvfXyzRhw) ? 4 : 3;
-        glVertexAttribPointer(0, positionSize, GL_FLOAT, GL_FALSE, s, pointer(at));
-        at += static_cast<size_t>(positionSize) * 4;
-        if (c.fvf & kFvfNormal) {
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, s, pointer(at));
-            at += 12;
-        } else {
-            glDisableVertexAttribArray(1);
-            glVertexAttrib3f(1, 0.0f, 0.0f, 0.0f);
-        }
-        if (c.fvf & kFvfDiffuse) {
-            // An ARGB word is B, G, R, A in memory.
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, s, pointer(at));
-            at += 4;
-        } else {
-            glDisableVertexAttribArray(2);
-            glVertexAttrib4f(2, 1.0f, 1.0f, 1.0f, 1.0f);
-        }
-        if (c.fvf & kFvfTex1) {
-            glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, s, pointer(at));
-        } else {
-            glDisableVertexAttribArray(3);
-            glVertexAttrib2f(3, 0.0f, 0.0f);
-        }
+        PointAttributes(c.fvf, stride, false);
         c.attribFvf = c.fvf;
         c.attribStride = stride;
     }
     glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(offset / stride), static_cast<GLsizei>(vertexCount));
+    ++c.drawCalls;
     return true;
+}
+
+void RenderDevice::FlushBatch(ContextState& c) {
+    ContextState::Batch& b = c.batch;
+    if (b.vertexCount == 0) return;
+    const size_t size = b.vertices.size() / b.vertexCount;
+    // The states in force are the batch's: every change sent the batch before it was made.
+    if (BindTargets(c)) {
+        ApplyStates(c);
+        UseProgramName(c, builtIn_->name_);
+        ApplyBuiltInUniforms(c);
+        ApplyDeviceUniforms(c, *builtIn_);
+        glBindVertexArray(c.batchVao);
+        const size_t vertexOffset =
+            Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, &c.vboCursor, size, b.vertices.data(), b.vertices.size());
+        const size_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, c.ibo, &c.iboSize, &c.iboCursor, sizeof(GLuint),
+                                          b.indices.data(), b.indices.size() * sizeof(GLuint));
+        if (vertexOffset != SIZE_MAX && indexOffset != SIZE_MAX) {
+            if (c.batchAttribFvf != b.fvf) {
+                PointAttributes(b.fvf, static_cast<uint32_t>(size), (b.fvf & kFvfXyz) != 0);
+                c.batchAttribFvf = b.fvf;
+            }
+            glDrawElementsBaseVertex(PrimitiveToGl(b.type), static_cast<GLsizei>(b.indices.size()), GL_UNSIGNED_INT,
+                                     reinterpret_cast<const void*>(indexOffset),
+                                     static_cast<GLint>(vertexOffset / size));
+            ++c.drawCalls;
+        }
+    }
+    b.vertices.clear();
+    b.indices.clear();
+    b.vertexCount = 0;
+    b.draws = 0;
+}
+
+void RenderDevice::SetStreamSource(VertexBuffer* buffer, uint32_t stride) {
+    ContextState* c = Current();
+    if (!c) return;
+    c->streamSource = buffer;
+    c->streamStride = buffer ? stride : 0;
+}
+
+bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+    ContextState* cp = Current();
+    if (!cp) return false;
+    ContextState& c = *cp;
+    const VertexBuffer* source = c.streamSource;
+    const uint32_t stride = c.streamStride;
+    const uint32_t vertexSize = VertexSize(c.fvf);
+    const uint32_t vertexCount = VertexCountFor(type, primitiveCount);
+    if (!source || !vertexSize || stride < vertexSize || primitiveCount == 0 || vertexCount == 0) return false;
+    const uint64_t last = static_cast<uint64_t>(startVertex) + vertexCount - 1;
+    if (last * stride + vertexSize > source->size_ || last > static_cast<uint64_t>(INT32_MAX)) return false;
+    if (discardingOutput()) return true;
+
+    FlushBatch(c);
+    if (!BindTargets(c)) return false;
+    ApplyStates(c);
+    Program* program = c.program ? c.program : builtIn_.get();
+    UseProgramName(c, program->name_);
+    if (!c.program) {
+        ApplyBuiltInUniforms(c);
+        // The transform is the same for every vertex of the draw: the attributes' current values.
+        float columns[16];
+        Columns(WorldViewProj(c), columns);
+        for (GLuint j = 0; j < 4; ++j) glVertexAttrib4fv(kFirstTransformAttribute + j, columns + 4 * j);
+    }
+    ApplyDeviceUniforms(c, *program);
+    glBindVertexArray(c.bufferVao);
+    if (c.bufferAttribSource != source || c.bufferAttribFvf != c.fvf || c.bufferAttribStride != stride) {
+        glBindBuffer(GL_ARRAY_BUFFER, source->name_);
+        PointAttributes(c.fvf, stride, false);
+        c.bufferAttribSource = source;
+        c.bufferAttribFvf = c.fvf;
+        c.bufferAttribStride = stride;
+    }
+    glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    ++c.drawCalls;
+    return true;
+}
+
+uint64_t RenderDevice::drawCount() const {
+    const ContextState* c = Current();
+    return c ? c->drawCalls : 0;
+}
+
+void RenderDevice::setBatching(bool on) {
+    ContextState* c = Current();
+    if (!c) return;
+    FlushBatch(*c);
+    c->batching = on;
 }
 
 void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*stencil*/) {
     ContextState* cp = Current();
-    if (!cp || discardingOutput()) return;
+    if (!cp) return;
     ContextState& c = *cp;
+    FlushBatch(c);
+    if (discardingOutput()) return;
     if (!BindTargets(c)) return;
     ApplyStates(c);
     const Viewport& v = c.viewport;
@@ -714,8 +917,10 @@ void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*sten
 
 void RenderDevice::Present() {
     ContextState* cp = Current();
-    if (!cp || discardingOutput()) return;
+    if (!cp) return;
     ContextState& c = *cp;
+    FlushBatch(c);
+    if (discardingOutput()) return;
     Texture* source = backBuffer_.get();
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
     int w = 0, h = 0;
@@ -753,6 +958,7 @@ bool RenderDevice::StretchRect(Texture* source, const IntRect* sourceRect, Textu
                r.top < r.bottom;
     };
     if (!inside(s, source) || !inside(d, dest)) return false;
+    FlushBatch(c);
     if (discardingOutput()) return true;
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
     const GLuint draw = FramebufferFor(c, &dest, 1, nullptr);
@@ -774,6 +980,7 @@ bool RenderDevice::ReadPixels(Texture* source, int x, int y, int width, int heig
         return false;
     if (source->format() != TextureFormat::A8R8G8B8 && source->format() != TextureFormat::X8R8G8B8) return false;
     ContextState& c = *cp;
+    FlushBatch(c);
     const GLuint read = FramebufferFor(c, &source, 1, nullptr);
     if (!read) return false;
     // A read waits for the drawing anyway; without waiting for all of it, a texture last written through

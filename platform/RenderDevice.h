@@ -210,6 +210,24 @@ private:
     int width_ = 0, height_ = 0;
 };
 
+// Vertices handed to the driver once, for draws that use them again and again (static meshes). Destroy it (drop
+// the unique_ptr) while the device still exists.
+class VertexBuffer {
+public:
+    ~VertexBuffer();
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
+
+    size_t size() const { return size_; }
+
+private:
+    friend class RenderDevice;
+    VertexBuffer() = default;
+    RenderDevice* device_ = nullptr;
+    uint32_t name_ = 0;
+    size_t size_ = 0;
+};
+
 // A GLSL program for effect code. CreateProgram puts a prelude before each stage's source (the version line and
 // the helpers below), so the sources start with their own declarations:
 //   vertex stage:   inputs at the fixed locations LV_POSITION (vec3 or, for XYZRHW, vec4), LV_NORMAL,
@@ -325,6 +343,8 @@ public:
     std::unique_ptr<Texture> CreateTexture(int width, int height, TextureFormat format, bool renderTarget,
                                            const void* pixels = nullptr);
     std::unique_ptr<DepthSurface> CreateDepthSurface(int width, int height);
+    // A vertex buffer holding the bytes; null for no bytes or when the driver refuses.
+    std::unique_ptr<VertexBuffer> CreateVertexBuffer(const void* bytes, size_t size);
     // Null (with the compiler's or linker's log) when the program does not build.
     std::unique_ptr<Program> CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,
                                            std::string* log);
@@ -363,7 +383,22 @@ public:
     Program* GetProgram() const;
     // Draws primitives from vertices in memory, in the format set by SetFVF, stride bytes apart. False when
     // the format, stride or count is unusable.
+    // Draws through the built-in pipeline are gathered: those that follow each other with the same states,
+    // textures, targets, format and primitive type go to the driver as one draw call (each keeping its own
+    // transform), in their order, when anything of that changes, before any clear, copy, read-back, texture
+    // update or present, and at Flush and Finish. The picture is the one the draws made one by one would give.
     bool DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
+    // The vertex buffer later DrawPrimitive calls read, its vertices stride bytes apart (null: none).
+    void SetStreamSource(VertexBuffer* buffer, uint32_t stride);
+    // Draws primitives from the stream source's vertices, from startVertex on, in the format set by SetFVF.
+    // False without a stream source, with an unusable format, stride or count, or when the vertices leave the
+    // buffer.
+    bool DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
+
+    // Test inspection: the draw calls the calling context has sent to the driver, and gathering switched off
+    // (every draw then goes to the driver as it is made).
+    uint64_t drawCount() const;
+    void setBatching(bool on);
 
     // -- a worker thread's context (the loading screen) --
     // A second context sharing the textures, depth surfaces and programs. It has states of its own, set to the
@@ -415,6 +450,7 @@ private:
     friend class Texture;
     friend class DepthSurface;
     friend class Program;
+    friend class VertexBuffer;
     RenderDevice() = default;
     ContextState* Current() const;
     // The surface the main context is current on: the window, or the helper surface while the window is lent.
@@ -432,6 +468,17 @@ private:
     void ApplyForgets(ContextState& c) const;
     void ForgetNow(ContextState& c, const void* resource, uint32_t textureName, uint32_t programName) const;
     void UseProgramName(ContextState& c, uint32_t name);
+    // The world x view x projection of the built-in pipeline, remade when a transform changed.
+    const float* WorldViewProj(ContextState& c);
+    // Sends the gathered draws to the driver (nothing when none are pending).
+    void FlushBatch(ContextState& c);
+    void FlushBatch() {
+        if (ContextState* c = Current()) FlushBatch(*c);
+    }
+    // Copies bytes into a streaming buffer at an offset that is a multiple of align, starting it afresh when
+    // full; the offset, or SIZE_MAX when the buffer cannot be written.
+    size_t Stream(uint32_t target, uint32_t buffer, size_t* size, size_t* cursor, size_t align, const void* bytes,
+                  size_t count);
 
     Window* window_ = nullptr;
     void* mainContext_ = nullptr;
@@ -447,13 +494,12 @@ private:
     std::unique_ptr<Texture> white_;
     std::unique_ptr<Program> builtIn_;
     struct BuiltInLocations {
-        int worldViewProj = -1, pretransformed = -1, textureFactor = -1;
+        int pretransformed = -1, textureFactor = -1;
         int stage[TSS::Count] = {};  // stage 0's colour and alpha operations and arguments, in TSS order
     } builtInLocations_;
     // The built-in program's uniforms as last uploaded (the program, and so its uniforms, is shared by the
     // contexts): a draw uploads only what differs.
     struct BuiltInUniforms {
-        float worldViewProj[16] = {};
         int pretransformed = 0;
         uint32_t stage[TSS::Count] = {};
         uint32_t textureFactor = 0;

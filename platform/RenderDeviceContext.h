@@ -36,6 +36,31 @@ struct ContextState {
     GLuint vao = 0, vbo = 0;
     size_t vboSize = 0, vboCursor = 0;
     uint32_t attribFvf = 0, attribStride = 0;  // the layout the vertex attributes are set for; 0 before any draw
+
+    // The built-in pipeline's deferred draws: vertices in their format's own layout, each followed (for model-
+    // space formats) by its world x view x projection as four columns, so that draws with different transforms
+    // share one draw call; strips and fans end at a restart index. Every state, texture, target or program
+    // change, every copy, clear, read-back and present sends what is pending first, so the states in force are
+    // always those the pending draws were made with.
+    struct Batch {
+        std::vector<unsigned char> vertices;
+        std::vector<uint32_t> indices;
+        PrimitiveType type = PrimitiveType::TriangleList;
+        uint32_t fvf = 0;
+        uint32_t vertexCount = 0;
+        uint32_t draws = 0;  // the draw calls the batch stands for
+    } batch;
+    bool batching = true;
+    GLuint batchVao = 0, ibo = 0;
+    size_t iboSize = 0, iboCursor = 0;
+    uint32_t batchAttribFvf = 0;
+    // A vertex buffer's draws: their own vertex array, set up for the buffer, format and stride last drawn.
+    GLuint bufferVao = 0;
+    const VertexBuffer* streamSource = nullptr;
+    uint32_t streamStride = 0;
+    const VertexBuffer* bufferAttribSource = nullptr;
+    uint32_t bufferAttribFvf = 0, bufferAttribStride = 0;
+    uint64_t drawCalls = 0;  // draw calls sent to the driver
     GLuint samplers[kMaxTextureStages] = {};
     GLuint boundTextures[kMaxTextureStages] = {};
     GLuint boundProgram = 0;

@@ -25,6 +25,7 @@ constexpr size_t kStreamBufferSize = 4u << 20;
 // The loading screen's worker draws two quads a frame; the driver clears a new buffer, so a large one would
 // cost its pages for nothing.
 constexpr size_t kWorkerStreamBufferSize = 64u << 10;
+constexpr size_t kStreamIndexBufferSize = 256u << 10;
 
 void Identity(float* m) {
     std::fill(m, m + 16, 0.0f);
@@ -136,7 +137,6 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     d->builtIn_->SetSampler("uTexture0", 0);
     const GLuint b = d->builtIn_->name_;
     BuiltInLocations& l = d->builtInLocations_;
-    l.worldViewProj = glGetUniformLocation(b, "uWorldViewProj");
     l.pretransformed = glGetUniformLocation(b, "uPretransformed");
     const char* const stageNames[TSS::Count] = {"uColorOp",  "uColorArg1", "uColorArg2",
                                                 "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
@@ -158,9 +158,20 @@ bool RenderDevice::InitContextState(ContextState& c) {
     glBindBuffer(GL_ARRAY_BUFFER, c.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(streamBytes), nullptr, GL_STREAM_DRAW);
     c.vboSize = streamBytes;
+    // The gathered draws' vertex array holds the index buffer they stream their indices through.
+    glGenVertexArrays(1, &c.batchVao);
+    glBindVertexArray(c.batchVao);
+    glGenBuffers(1, &c.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamIndexBufferSize), nullptr, GL_STREAM_DRAW);
+    c.iboSize = kStreamIndexBufferSize;
+    glGenVertexArrays(1, &c.bufferVao);
+    glBindVertexArray(c.vao);
+    glEnable(GL_PRIMITIVE_RESTART);
+    glPrimitiveRestartIndex(0xFFFFFFFFu);
     glGenSamplers(kMaxTextureStages, c.samplers);
     for (int s = 0; s < kMaxTextureStages; ++s) glBindSampler(static_cast<GLuint>(s), c.samplers[s]);
-    return c.vao && c.vbo;
+    return c.vao && c.vbo && c.batchVao && c.ibo && c.bufferVao;
 }
 
 void RenderDevice::DestroyContextState(ContextState& c) {
@@ -173,7 +184,10 @@ void RenderDevice::DestroyContextState(ContextState& c) {
     c.fbos.clear();
     glDeleteSamplers(kMaxTextureStages, c.samplers);
     glDeleteBuffers(1, &c.vbo);
+    glDeleteBuffers(1, &c.ibo);
     glDeleteVertexArrays(1, &c.vao);
+    glDeleteVertexArrays(1, &c.batchVao);
+    glDeleteVertexArrays(1, &c.bufferVao);
 }
 
 RenderDevice::~RenderDevice() {
@@ -273,6 +287,7 @@ bool RenderDevice::WorkerContext::Bind() {
 
 void RenderDevice::WorkerContext::Unbind() {
     if (t_current == state_.get()) {
+        device_->FlushBatch(*state_);
         glFlush();
         t_current = nullptr;
     }
@@ -287,6 +302,7 @@ bool RenderDevice::LendWindow() {
         parking_ = Window::Create("", 1, 1, false, nullptr);
         if (!parking_) return false;
     }
+    FlushBatch();
     glFlush();
     if (SDL_GL_MakeCurrent(parking_->sdl(), mainContext_) != 0) return false;
     windowLent_ = true;
@@ -300,11 +316,17 @@ void RenderDevice::ReclaimWindow() {
 }
 
 void RenderDevice::Flush() {
-    if (Current()) glFlush();
+    ContextState* c = Current();
+    if (!c) return;
+    FlushBatch(*c);
+    glFlush();
 }
 
 void RenderDevice::Finish() {
-    if (Current()) glFinish();
+    ContextState* c = Current();
+    if (!c) return;
+    FlushBatch(*c);
+    glFinish();
 }
 
 uint32_t RenderDevice::TakeGlError() {

@@ -82,7 +82,12 @@ const char* const kBuiltInVertex = R"(
 layout(location = LV_POSITION) in vec4 aPosition;
 layout(location = LV_DIFFUSE) in vec4 aDiffuse;
 layout(location = LV_TEXCOORD0) in vec2 aTexCoord;
-uniform mat4 uWorldViewProj;
+// World x view x projection, column by column: a vertex attribute, so that draws with their own transforms
+// share one draw call.
+layout(location = 4) in vec4 aWorldViewProj0;
+layout(location = 5) in vec4 aWorldViewProj1;
+layout(location = 6) in vec4 aWorldViewProj2;
+layout(location = 7) in vec4 aWorldViewProj3;
 uniform int uPretransformed;
 out vec4 vDiffuse;
 out vec2 vTexCoord;
@@ -92,7 +97,8 @@ void main() {
     if (uPretransformed != 0)
         gl_Position = lvPretransformed(aPosition);
     else
-        gl_Position = lvClip(vec4(aPosition.xyz, 1.0) * uWorldViewProj);
+        gl_Position = lvClip(vec4(aPosition.xyz, 1.0) *
+                             mat4(aWorldViewProj0, aWorldViewProj1, aWorldViewProj2, aWorldViewProj3));
 }
 )";
 

@@ -7,6 +7,7 @@
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/SystemLog.h"
+#include "engine/render/LoadingScreen.h"
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "platform/ByteIO.h"
@@ -118,6 +119,7 @@ bool SxMeshPart::Load(const SxPartView& record) {
 
 void SxMeshPart::SortTriangles() {
     animatedBy_ = AnimatedBy();  // the draw vertices leave file order
+    bufferCurrent_ = false;
     maxZ_ = -10000.0f;
     if (triangleCount_ == 0) return;
     std::vector<float> keys(triangleCount_);
@@ -151,6 +153,11 @@ void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Ve
     platform::RenderDevice* d = RenderManager::Instance().GetDevice();
     if (!d || triangleCount_ == 0) return;
     d->SetFVF(platform::kFvfXyzNormalDiffuseTex1);
+    if (bufferCurrent_) {
+        d->SetStreamSource(buffer_, sizeof(SxVertex));
+        d->DrawPrimitive(platform::PrimitiveType::TriangleList, firstVertex_, triangleCount_);
+        return;
+    }
     d->DrawPrimitiveUP(platform::PrimitiveType::TriangleList, triangleCount_, drawVertices_, sizeof(SxVertex));
 }
 
@@ -160,6 +167,7 @@ void SxMeshPart::Animate(int32_t frame, float alphaFactor, float uOffset, float 
     // the bloom pass, a mesh shared by models in step) holds these vertices already.
     const AnimatedBy by{&m, alphaFactor, uOffset, vOffset};
     if (by == animatedBy_) return;
+    bufferCurrent_ = false;
     for (uint32_t i = 0; i < vertexCount_; ++i) {
         const SxVertex& base = baseVertices_[i];
         SxVertex& out = drawVertices_[i];
@@ -200,6 +208,32 @@ SxMesh::SxMesh(const char* meshPath, const char* companionPath) {
 
 SxMesh::~SxMesh() { Clear(); }
 
+void SxMesh::MakeVertexBuffer() {
+    platform::RenderDevice* d = RenderManager::Instance().GetDevice();
+    if (!d) return;
+    std::vector<SxVertex> vertices;
+    for (int32_t i = 0; i < partCount_; ++i) {
+        const SxMeshPart& p = parts_[i];
+        vertices.insert(vertices.end(), p.drawVertices(), p.drawVertices() + 3u * p.triangleCount());
+    }
+    if (vertices.empty()) return;
+    {
+        // A scene loads while the loading screen's worker draws.
+        LoadingScreen::LockGuard lock(d);
+        vertexBuffer_ = d->CreateVertexBuffer(vertices.data(), vertices.size() * sizeof(SxVertex));
+    }
+    if (!vertexBuffer_) {
+        // The parts draw from their vertices in memory, as without a buffer.
+        SystemLog::Instance().Printf("SxMesh::MakeVertexBuffer Error::no buffer for %zu vertices", vertices.size());
+        return;
+    }
+    uint32_t first = 0;
+    for (int32_t i = 0; i < partCount_; ++i) {
+        parts_[i].SetVertexBuffer(vertexBuffer_.get(), first);
+        first += 3u * parts_[i].triangleCount();
+    }
+}
+
 SharedTextureRef SxMesh::companionEntry(int32_t k) const {
     if (k <= 0 || k >= static_cast<int32_t>(companionEntries_.size())) return SharedTextureRef{};
     return companionEntries_[static_cast<size_t>(k)];
@@ -215,6 +249,10 @@ void SxMesh::MarkSceneOwned() {
 }
 
 void SxMesh::Clear() {
+    if (vertexBuffer_) {
+        LoadingScreen::LockGuard lock;
+        vertexBuffer_.reset();
+    }
     for (SharedTextureRef& entry : companionEntries_) ReleaseMeshTexture(&entry, ownsTextures_);
     companionEntries_.clear();
     GraphicsHeap().Free(drawList_);
@@ -260,6 +298,7 @@ bool SxMesh::Load(const char* meshPath) {
     std::stable_sort(drawList_, drawList_ + count,
                      [](const SxMeshPart* a, const SxMeshPart* b) { return a->maxZ() > b->maxZ(); });
     frameCount_ = parts_[0].matrixCount() - 1;
+    MakeVertexBuffer();
     return true;
 }
 

@@ -5,6 +5,7 @@
 // records. Vertices use the 36-byte layout the renderer uploads as it stands. Textures are shared entries of
 // the texture manager, looked up beside the mesh and then in the shared "common" folder.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,10 @@
 #include "engine/base/Math.h"
 #include "engine/base/MemoryManager.h"
 #include "engine/render/SharedTextureRef.h"
+
+namespace platform {
+class VertexBuffer;
+}
 
 namespace kovolib {
 
@@ -52,8 +57,17 @@ public:
     // Looks the part's texture up (directory + name quietly, then the common folder with a report).
     void LoadTexture(const std::string& directory);
     // Draws the part: when animating, the vertices of the frame first (Animate); then texture stage 0 :=
-    // texture, or the part's own when that is empty; then one triangle list from the draw vertices.
+    // texture, or the part's own when that is empty; then one triangle list from the draw vertices (from the
+    // mesh's vertex buffer while they are still the ones it holds).
     void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTextureRef texture);
+    // The draw vertices as they are now are held in the buffer from vertex first on (null: none).
+    void SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first) {
+        buffer_ = buffer;
+        firstVertex_ = first;
+        bufferCurrent_ = buffer != nullptr;
+    }
+    // The next draw reads the buffer, not the draw vertices in memory.
+    bool drawsFromBuffer() const { return bufferCurrent_; }
     // The texture's reference stays until ReleaseAll (see SxMesh::MarkSceneOwned).
     void MarkSceneOwned() { ownsTexture_ = false; }
 
@@ -90,6 +104,11 @@ private:
     } animatedBy_;
     SharedTextureRef texture_;
     bool ownsTexture_ = true;
+    // The mesh's vertex buffer and where the part's draw vertices start in it; current while the draw vertices
+    // are those it was filled with (an animated draw rewrites them).
+    platform::VertexBuffer* buffer_ = nullptr;
+    uint32_t firstVertex_ = 0;
+    bool bufferCurrent_ = false;
 };
 
 class SxMesh : public GraphicsHeapAllocated {
@@ -103,6 +122,8 @@ public:
     SxMesh& operator=(const SxMesh&) = delete;
 
     bool IsLoaded() const { return partCount_ > 0; }
+    // The parts' draw vertices, held by the driver since the load (null without a device or a loaded mesh).
+    platform::VertexBuffer* vertexBuffer() const { return vertexBuffer_.get(); }
     int32_t partCount() const { return partCount_; }
     SxMeshPart& part(int32_t i) { return parts_[i]; }
     const SxMeshPart& part(int32_t i) const { return parts_[i]; }
@@ -138,6 +159,8 @@ public:
 private:
     bool Load(const char* meshPath);
     void LoadCompanion(const std::string& path);
+    // Hands the parts' draw vertices, in their depth order, to the driver in one vertex buffer.
+    void MakeVertexBuffer();
     void Clear();
 
     std::string directory_;
@@ -153,6 +176,7 @@ private:
     std::vector<SharedTextureRef> companionEntries_;
     bool ownsTextures_ = true;
     SxFrameRecord* frames_ = nullptr;
+    std::unique_ptr<platform::VertexBuffer> vertexBuffer_;
 };
 
 }  // namespace kovolib

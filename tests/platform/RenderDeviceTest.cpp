@@ -586,3 +586,189 @@ TEST_F(RenderDeviceTest, WorkerContextDrawsWhileTheMainThreadCreatesTextures) {
 }
 
 }  // namespace
+
+// ---- Gathered draws and vertex buffers ------------------------------------------------------------------------
+
+namespace {
+
+// A quad of 322 vertices, size x size world units, about its centre.
+void WorldQuad(WorldVertex out[4], float size, uint32_t colour) {
+    const float h = size / 2;
+    out[0] = {-h, h, 0, colour, 0, 0};
+    out[1] = {h, h, 0, colour, 1, 0};
+    out[2] = {-h, -h, 0, colour, 0, 1};
+    out[3] = {h, -h, 0, colour, 1, 1};
+}
+
+void Translation(float x, float y, float m[16]) {
+    const float t[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, 0, 1};
+    std::copy(t, t + 16, m);
+}
+
+}  // namespace
+
+// The same drawing with the draws gathered and one by one reads back the same pixels: overlapping blended quads
+// in their order, each with its own transform, with a change of texture, blend, stage operation and projection
+// between two of them, a texture updated between two quads that use it, strips beside lists and screen rectangles.
+TEST_F(RenderDeviceTest, GatheredDrawsGiveThePictureOfSingleDraws) {
+    auto first = device_->CreateTexture(2, 2, TextureFormat::A8R8G8B8, false);
+    const uint32_t checks[4] = {0xFFFF0000, 0x8000FF00, 0xC00000FF, 0xFFFFFFFF};
+    auto second = SolidTexture(0xA0F0C020);
+    auto draw = [&] {
+        ASSERT_TRUE(first->Update(0, 0, 2, 2, checks, 8));
+        device_->ApplyStandingState();
+        device_->SetTextureStageState(0, TSS::ColorOp, TOP::Modulate);
+        device_->SetTexture(0, first.get());
+        const float ortho[16] = {2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 0.001f, 0, 0, 0, 0, 1};
+        device_->SetTransform(RenderDevice::TransformType::Projection, ortho);
+        device_->SetFVF(kFvfXyzDiffuseTex1);
+        device_->Clear(kClearTarget | kClearZBuffer, 0xFF102030, 1.0f, 0);
+        WorldVertex quad[4];
+        float world[16];
+        for (int i = 0; i < 24; ++i) {
+            if (i == 6) device_->SetTexture(0, second.get());
+            if (i == 9) device_->SetTexture(0, first.get());
+            if (i == 12) device_->SetRenderState(RS::DestBlend, Blend::One);
+            if (i == 14) {
+                // Draws before the update show the texture as it was.
+                const uint32_t yellow = 0x90FFFF00;
+                ASSERT_TRUE(first->Update(1, 1, 1, 1, &yellow, 4));
+            }
+            if (i == 16) device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
+            if (i == 18) {
+                const float narrow[16] = {2.0f / 600, 0, 0, 0, 0, 2.0f / 500, 0, 0, 0, 0, 0.001f, 0, 0, 0, 0, 1};
+                device_->SetTransform(RenderDevice::TransformType::Projection, narrow);
+            }
+            WorldQuad(quad, 90.0f + 7.0f * static_cast<float>(i % 5), 0x60FFFFFF + 0x01000000u * static_cast<uint32_t>(i * 6));
+            Translation(-330.0f + 29.0f * static_cast<float>(i), 13.0f * static_cast<float>(i % 7) - 40.0f, world);
+            device_->SetTransform(RenderDevice::TransformType::World, world);
+            ASSERT_TRUE(device_->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(WorldVertex)));
+        }
+        // A list of two triangles over the strips, then screen rectangles of their own format.
+        const WorldVertex list[6] = {{-200, -250, 0, 0xC0FF8000, 0, 0}, {0, -100, 0, 0xC0FF8000, 1, 0},
+                                     {100, -250, 0, 0xC0FF8000, 1, 1},  {-100, 250, 0, 0x8000FFFF, 0, 0},
+                                     {150, 100, 0, 0x8000FFFF, 1, 0},   {-150, 100, 0, 0x8000FFFF, 0, 1}};
+        ASSERT_TRUE(device_->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, list, sizeof(WorldVertex)));
+        ASSERT_TRUE(device_->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, list, sizeof(WorldVertex)));
+        DrawRect(500, 400, 700, 560, 0x80FF00FF);
+        DrawRect(620, 380, 780, 500, 0x8040FF40);
+    };
+    auto picture = [&] {
+        std::vector<uint32_t> pixels(800 * 600);
+        EXPECT_TRUE(device_->ReadPixels(device_->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+        return pixels;
+    };
+
+    device_->setBatching(false);
+    uint64_t before = device_->drawCount();
+    draw();
+    const std::vector<uint32_t> single = picture();
+    const uint64_t singleDraws = device_->drawCount() - before;
+    EXPECT_EQ(singleDraws, 24u + 2u + 2u);
+
+    device_->setBatching(true);
+    before = device_->drawCount();
+    draw();
+    const std::vector<uint32_t> gathered = picture();
+    // Strips 0-5, 6-8, 9-11, 12-13, 14-15 (after the update), 16-23 (a transform is each draw's own); the two
+    // lists; the rectangles.
+    EXPECT_EQ(device_->drawCount() - before, 8u);
+
+    size_t differing = 0;
+    for (size_t i = 0; i < single.size(); ++i) differing += single[i] != gathered[i];
+    EXPECT_EQ(differing, 0u);
+    // The drawing covers much of the frame.
+    EXPECT_GT(std::count_if(gathered.begin(), gathered.end(), [](uint32_t p) { return p != 0xFF102030u; }), 60000);
+}
+
+// Quads that share their states go to the driver as one draw call, each where its transform puts it; any change
+// of state in between starts another.
+TEST_F(RenderDeviceTest, SameStateQuadsGoAsOneDraw) {
+    device_->ApplyStandingState();
+    device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg2);
+    device_->SetTextureStageState(0, TSS::AlphaOp, TOP::SelectArg2);
+    const float ortho[16] = {2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 0.001f, 0, 0, 0, 0, 1};
+    device_->SetTransform(RenderDevice::TransformType::Projection, ortho);
+    device_->SetFVF(kFvfXyzDiffuseTex1);
+    device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    auto quads = [&](int count, uint32_t colour) {
+        WorldVertex quad[4];
+        WorldQuad(quad, 10.0f, colour);
+        float world[16];
+        for (int i = 0; i < count; ++i) {
+            Translation(-395.0f + 20.0f * static_cast<float>(i % 40), 295.0f - 20.0f * static_cast<float>(i / 40), world);
+            device_->SetTransform(RenderDevice::TransformType::World, world);
+            device_->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, quad, sizeof(WorldVertex));
+        }
+    };
+    const uint64_t before = device_->drawCount();
+    quads(300, 0xFFFF0000);
+    EXPECT_EQ(device_->drawCount(), before) << "nothing is sent before it must be";
+    EXPECT_EQ(BackPixel(5, 5), 0xFFFF0000u);                // the first quad
+    EXPECT_EQ(BackPixel(19 * 20 + 5, 7 * 20 + 5), 0xFFFF0000u);  // the last
+    EXPECT_EQ(BackPixel(15, 15), 0xFF000000u);              // between them
+    EXPECT_EQ(device_->drawCount(), before + 1);
+
+    quads(10, 0xFF00FF00);
+    device_->SetRenderState(RS::AlphaBlendEnable, 0);
+    quads(10, 0xFF0000FF);
+    device_->Present();
+    EXPECT_EQ(device_->drawCount(), before + 3);
+}
+
+// A vertex buffer made once draws as the same vertices from memory would, through the built-in pipeline with
+// its transform and through a program; draws beyond its end or without one are refused.
+TEST_F(RenderDeviceTest, VertexBufferDrawsLikeVerticesInMemory) {
+    const WorldVertex vertices[9] = {{0, 0, 0, 0, 0, 0},  // unused: the draws start after it
+                                     {-300, 200, 0, 0xFFFF8000, 0, 0}, {-50, 200, 0, 0xFF80FF00, 1, 0},
+                                     {-300, -200, 0, 0xFF0080FF, 0, 1}, {-50, 200, 0, 0xFF80FF00, 1, 0},
+                                     {-50, -200, 0, 0xFFFFFFFF, 1, 1},  {-300, -200, 0, 0xFF0080FF, 0, 1},
+                                     {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}};
+    auto buffer = device_->CreateVertexBuffer(vertices, sizeof vertices);
+    ASSERT_TRUE(buffer);
+    EXPECT_EQ(buffer->size(), sizeof vertices);
+    EXPECT_EQ(device_->CreateVertexBuffer(vertices, 0), nullptr);
+    std::string log;
+    auto program = device_->CreateProgram(
+        "layout(location = LV_POSITION) in vec3 p;\nlayout(location = LV_DIFFUSE) in vec4 c;\nout vec4 vc;\n"
+        "uniform mat4 M;\nvoid main() { vc = c; gl_Position = lvClip(vec4(p, 1.0) * M); }\n",
+        "in vec4 vc;\nlayout(location = 0) out vec4 o;\nvoid main() { o = lvAlphaTest(vc.bgra); }\n", &log);
+    ASSERT_TRUE(program) << log;
+    const float ortho[16] = {2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 0.001f, 0, 0, 0, 0, 1};
+    float world[16];
+    Translation(150.0f, 30.0f, world);
+    program->SetMatrix("M", ortho);
+    device_->ApplyStandingState();
+    device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg2);
+    device_->SetTransform(RenderDevice::TransformType::Projection, ortho);
+    device_->SetTransform(RenderDevice::TransformType::World, world);
+    device_->SetFVF(kFvfXyzDiffuseTex1);
+    auto picture = [&](bool fromBuffer, Program* p) {
+        device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        device_->SetProgram(p);
+        if (fromBuffer) {
+            device_->SetStreamSource(buffer.get(), sizeof(WorldVertex));
+            EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 1, 2));
+        } else {
+            EXPECT_TRUE(device_->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, vertices + 1, sizeof(WorldVertex)));
+        }
+        device_->SetProgram(nullptr);
+        std::vector<uint32_t> pixels(800 * 600);
+        EXPECT_TRUE(device_->ReadPixels(device_->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+        return pixels;
+    };
+    for (Program* p : {static_cast<Program*>(nullptr), program.get()}) {
+        const std::vector<uint32_t> memory = picture(false, p), held = picture(true, p);
+        EXPECT_EQ(memory, held) << (p ? "program" : "built-in pipeline");
+        EXPECT_NE(held[300 * 800 + (p ? 200 : 350)], 0xFF000000u) << (p ? "program" : "built-in pipeline");
+    }
+    device_->SetStreamSource(buffer.get(), sizeof(WorldVertex));
+    EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 6, 1));   // vertices 6 to 8: the last ones
+    EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 7, 1));  // one beyond the end
+    EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 1, 0));
+    device_->SetStreamSource(nullptr, 0);
+    EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 0, 1));
+    device_->SetStreamSource(buffer.get(), sizeof(WorldVertex));
+    buffer.reset();  // forgotten by the device: no draw from it afterwards
+    EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 0, 1));
+}

@@ -310,6 +310,58 @@ TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
     renderer().ReleaseModels();
 }
 
+// A mesh hands its vertices to the driver once, at load, and draws from there with the picture its vertices in
+// memory give, each part from its own place in the buffer; an animated draw rewrites the vertices, and every draw
+// after it shows them as rewritten.
+TEST_F(RenderManagerTest, MeshesDrawFromTheirVertexBufferUntilAnAnimatedDrawRewritesThem) {
+    SxPartData left = rendertest::Square(-150, 0, 100, 60, "green.bmp", 3);
+    left.matrices[1] = MatrixTranslation(0, 120, 0);  // frame 2
+    SxPartData right = rendertest::Square(150, 0, 100, 60, "red.bmp", 3);
+    Start({{"stage/m.sx", WriteSx({left, right})},
+           {"stage/green.bmp", SolidBmp(0xFF00FF00)},
+           {"stage/red.bmp", SolidBmp(0xFFFF0000)}});
+    std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
+    ASSERT_TRUE(mesh->IsLoaded());
+    ASSERT_TRUE(mesh->vertexBuffer());
+    EXPECT_EQ(mesh->vertexBuffer()->size(), 12 * sizeof(SxVertex));
+    const MDL_ID id = renderer().CreateModel3D(mesh.get());
+    auto* model = static_cast<Model3D*>(renderer().GetModel(id));
+    const auto picture = [&] {
+        Frame([&] {
+            renderer().SetWorld3D(Matrix::Identity());
+            renderer().DrawModel3D(id);
+        });
+        std::vector<uint32_t> pixels(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+        return pixels;
+    };
+    const std::vector<uint32_t> held = picture();
+    EXPECT_TRUE(mesh->part(0).drawsFromBuffer() && mesh->part(1).drawsFromBuffer());
+    const auto at = [](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<size_t>(y) * 800 + x]; };
+    EXPECT_EQ(at(held, 128, 300), 0xFF00FF00u);
+    EXPECT_EQ(at(held, 672, 300), 0xFFFF0000u);
+    for (int i = 0; i < 2; ++i) mesh->part(i).SetVertexBuffer(nullptr, 0);
+    EXPECT_EQ(picture(), held) << "the same picture from the vertices in memory";
+
+    // Frame 2 lifts the left part; the rewritten vertices stay for the plain draw after it.
+    ASSERT_TRUE(mesh->part(0).drawVertices());
+    uint32_t first = 0;
+    for (int i = 0; i < 2; ++i) {
+        mesh->part(i).SetVertexBuffer(mesh->vertexBuffer(), first);
+        first += 3 * mesh->part(i).triangleCount();
+    }
+    model->SetAnimating(true);
+    model->SetFrame(2);
+    std::vector<uint32_t> lifted = picture();
+    EXPECT_FALSE(mesh->part(0).drawsFromBuffer());
+    EXPECT_EQ(at(lifted, 128, 100), 0xFF00FF00u);
+    EXPECT_EQ(at(lifted, 128, 350), kClear);
+    EXPECT_EQ(at(lifted, 672, 300), 0xFFFF0000u);
+    model->SetAnimating(false);
+    EXPECT_EQ(picture(), lifted);
+    renderer().ReleaseModels();
+}
+
 TEST_F(RenderManagerTest, WithoutACompanionBlendingIsOffAndAlphaIsTestedAt128) {
     Start({{"m.sx", WriteSx({Square(100, 0, "half.bmp")})}, {"half.bmp", SolidBmp(0x90FFFFFF)},
            {"n.sx", WriteSx({Square(100, 0, "low.bmp")})}, {"low.bmp", SolidBmp(0x70FFFFFF)}});
