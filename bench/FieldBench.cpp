@@ -8,8 +8,7 @@
 //   sends; and that frame with the shadows, the bloom or both turned off, to show what each pass adds;
 // - a change of place: a game loaded into the place's first area (the map script run, the scene changed, the
 //   place's archive and meshes loaded, its music started) and its first frame drawn and waited for, from
-//   another place whose music has faded in (a change while it still fades in waits for the fade: about a
-//   second more).
+//   another place whose music has faded in, as a player leaves a place.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -78,7 +77,7 @@ public:
         return true;
     }
     // Frames at the game's pace until the place's music has faded in (60 ticks of the sound thread): a player
-    // leaves a place after its music has come up, and closing a stream that still fades in waits for the fade.
+    // leaves a place after its music has come up.
     bool SettleMusic() {
         for (int i = 0; i < kMusicFrames; ++i) {
             if (!game_.Step()) return false;

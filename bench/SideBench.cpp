@@ -6,11 +6,14 @@
 // - each kind of change of scene (title to field by a load, field to battle by an encounter, battle back to
 //   the field, field to the world map, one place to another), several times over: the frame that makes the
 //   change (the old scene ended, the new one started), and that frame with the new scene's first frame after
-//   it; counters median and worst in milliseconds.
+//   it; counters median and worst in milliseconds, and of the change's frame the main thread's CPU time and
+//   its time waiting for a CPU (on a busy machine the two make most of the frame; the rest is waiting for
+//   something else: a lock, a sleep, the driver).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -43,6 +46,24 @@ bool StepUntil(bench::StartedGame& g, const std::function<bool()>& done, int32_t
 
 void Idle(bench::StartedGame& g, int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) g.Step();
+}
+
+// The calling thread's time on a CPU and its time waiting for one (runnable, but the machine busy), in
+// milliseconds, from the scheduler's own count; zeros where it cannot be read.
+struct ThreadTimes {
+    double cpu = 0.0, waiting = 0.0;
+};
+ThreadTimes ThreadTimesNow() {
+    ThreadTimes t;
+    unsigned long long running = 0, waiting = 0;
+    if (std::FILE* f = std::fopen("/proc/thread-self/schedstat", "r")) {
+        if (std::fscanf(f, "%llu %llu", &running, &waiting) == 2) {
+            t.cpu = static_cast<double>(running) / 1.0e6;
+            t.waiting = static_cast<double>(waiting) / 1.0e6;
+        }
+        std::fclose(f);
+    }
+    return t;
 }
 
 double Milliseconds(std::chrono::steady_clock::time_point since) {
@@ -181,6 +202,8 @@ bool Changed(const SceneMark& before, const SceneMark& after) {
 struct Timed {
     double change = 0.0, withFirst = 0.0;
     double update = 0.0;  // of the change's frame, the update (the old scene's end, the new one's start)
+    double cpu = 0.0;     // of the change's frame, the main thread's CPU time
+    double waiting = 0.0; // and its time waiting for a CPU
     bool ok = false;
 };
 Timed TimeChange(bench::StartedGame& r, int32_t limit) {
@@ -198,10 +221,14 @@ Timed TimeChange(bench::StartedGame& r, int32_t limit) {
     } ungate{r};
     for (int32_t i = 0; i < limit; ++i) {
         const SceneMark before = Mark();
+        const ThreadTimes timesBefore = ThreadTimesNow();
         start = std::chrono::steady_clock::now();
         r.Step();
         const double ms = Milliseconds(start);
         if (Changed(before, Mark())) {
+            const ThreadTimes after = ThreadTimesNow();
+            t.cpu = after.cpu - timesBefore.cpu;
+            t.waiting = after.waiting - timesBefore.waiting;
             t.update = update;
             const auto next = std::chrono::steady_clock::now();
             start = next;
@@ -263,7 +290,7 @@ void BM_SceneChange(benchmark::State& state) {
     }
     bench::StartedGame& r = game;
     r.Step();
-    std::vector<double> change, withFirst, update;
+    std::vector<double> change, withFirst, update, cpu, waiting;
     for (auto _ : state) {
         state.PauseTiming();
         for (int32_t i = 0; i < kRepeats; ++i) {
@@ -280,6 +307,8 @@ void BM_SceneChange(benchmark::State& state) {
             }
             change.push_back(t.change);
             update.push_back(t.update);
+            cpu.push_back(t.cpu);
+            waiting.push_back(t.waiting);
             withFirst.push_back(t.withFirst);
         }
         state.ResumeTiming();
@@ -289,6 +318,8 @@ void BM_SceneChange(benchmark::State& state) {
     state.counters["first_frame_median_ms"] = Median(withFirst);
     state.counters["first_frame_worst_ms"] = *std::max_element(withFirst.begin(), withFirst.end());
     state.counters["update_median_ms"] = Median(update);
+    state.counters["main_thread_cpu_median_ms"] = Median(cpu);
+    state.counters["main_thread_waiting_for_cpu_median_ms"] = Median(waiting);
     state.counters["changes"] = static_cast<double>(change.size());
     state.counters["peak_rss_mb"] = bench::PeakResidentMb();
 }

@@ -61,13 +61,14 @@ void CDirectXDriver::DestroySeVoice(SeVoice& entry) {
 void CDirectXDriver::Shutdown() {
     for (auto& [handle, entry] : voices_) DestroySeVoice(entry);
     voices_.clear();
-    for (auto& stream : streams_) {
+    for (auto& stream : streams_) fadingOut_.push_back(std::move(stream));
+    for (auto& stream : fadingOut_) {
         if (!stream) continue;
         // A playing stream still fades out over one tick, but no longer than that.
         stream->CutFade();
         stream->Close();
-        stream.reset();
     }
+    fadingOut_.clear();
     ReleaseEngine();
     if (subsystemUp_ && output_) output_->ShutdownSubsystem();
     subsystemUp_ = false;
@@ -80,6 +81,17 @@ void CDirectXDriver::Update() {
         if (!stream) continue;
         const int state = stream->GetState();
         if (state != CStream::kIdle && state != CStream::kPaused && state != CStream::kStopped) stream->Service();
+    }
+    for (auto it = fadingOut_.begin(); it != fadingOut_.end();) {
+        CStream& stream = **it;
+        if (stream.GetState() == CStream::kFadingToStop) stream.Service();
+        // Stopped by its fade or by the end of its data: closing it no longer waits for anything.
+        if (stream.GetState() != CStream::kFadingToStop) {
+            stream.Close();
+            it = fadingOut_.erase(it);
+        } else {
+            ++it;
+        }
     }
 }
 
@@ -181,7 +193,19 @@ bool CDirectXDriver::PrepareStream(int id, int slot) {
         DebugPrint("CDirectXDriver::PrepareStream record %d was skipped when the list was read\n", id);
         return false;
     }
-    stream->Close();
+    const int state = stream->GetState();
+    if (state == CStream::kPlaying || state == CStream::kFadingToStop) {
+        // Closing it here would sleep through its whole fade (a fade-in still running first) on the calling
+        // thread, the game's main thread at every change of scene. It goes on sounding as the close would have
+        // let it, serviced by Update, and the slot takes a new stream.
+        auto fresh = std::make_unique<CStream>(mixer_.get(), this);
+        stream->Stop(1);
+        fadingOut_.push_back(std::move(streams_[slot]));
+        streams_[slot] = std::move(fresh);
+        stream = streams_[slot].get();
+    } else {
+        stream->Close();
+    }
     return stream->Open(record);
 }
 

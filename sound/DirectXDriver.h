@@ -32,7 +32,8 @@ public:
     // error text kept on any failure (everything already brought up is taken down again).
     bool Initialize();
     void Shutdown();
-    // Collects finished sound-effect voices and services the streams that play or fade.
+    // Collects finished sound-effect voices, services the streams that play or fade, and closes the streams let
+    // go while they faded out once their fade has ended.
     void Update();
     void ReleaseEngine();
 
@@ -44,6 +45,9 @@ public:
     void ApplySeVolume();
 
     bool LoadStreamList(const std::string& dir);
+    // Opens the listed music on the slot. A slot whose music still sounds (playing, or fading out to a stop)
+    // gets a stream of its own for the new music: the old one is let go with its fade, which plays out on
+    // the sound thread's updates instead of holding up the caller (a playing one fades over one tick).
     bool PrepareStream(int id, int slot);
     void PlaySlot(int slot, int fadeInTicks, bool loop);
     void PauseSlot(int slot, int fadeOutTicks);
@@ -63,6 +67,9 @@ public:
     size_t SeVoiceCount() const { return voices_.size(); }
     const std::vector<StreamRecord>& StreamList() const { return streamList_; }
     CStream* GetStream(int slot) const;
+    // The streams let go while they still faded out, oldest first; each is closed by the update after its fade.
+    size_t FadingOutCount() const { return fadingOut_.size(); }
+    const CStream* GetFadingOut(size_t i) const { return i < fadingOut_.size() ? fadingOut_[i].get() : nullptr; }
     const Audio::DeviceDetails& DeviceDetails() const { return details_; }
 
 private:
@@ -82,6 +89,7 @@ private:
     std::vector<StreamRecord> streamList_;
     std::string streamDir_;
     std::unique_ptr<CStream> streams_[kStreamSlots];
+    std::vector<std::unique_ptr<CStream>> fadingOut_;
     uint64_t nextHandle_ = 1;
     float seVolume_ = 1.0f;
     float streamVolume_ = 1.0f;

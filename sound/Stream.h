@@ -42,6 +42,9 @@ public:
 
     // Opens the record's file and queues its first buffer; false (stream closed) on failure.
     bool Open(const StreamRecord& record);
+    // Releases the voice, the decoder and the buffers. A stream playing or fading out to a stop fades out first,
+    // in 16 ms sleeps on the calling thread (one tick when playing; a fade-in still running ends first), so
+    // the back end closes a sounding stream this way only at its shutdown, after cutting its fade.
     void Close();
     void Play(int fadeInTicks);
     void Pause(int fadeOutTicks);

@@ -166,6 +166,39 @@ TEST_F(MusicSlots, ACrossFadeAlternatesTheSlots) {
     EXPECT_EQ(Slot(0), 3);
 }
 
+TEST_F(MusicSlots, NewMusicOnASlotStillFadingOutStartsAtOnceAndTheOldFadePlaysOut) {
+    // A still fades in (20 ticks) when it is asked to fade out (10 ticks) for B on slot 1; C then comes back to
+    // slot 0 while A fades. The change waited for all of A's fade; now C plays at once and A sounds beside it,
+    // rising to its full volume first and then falling, as it would have.
+    const Qel::Audio::Mixer& mixer = *driver.GetBackEnd()->GetMixer();
+    driver.Play(0, false, true, 7, 20, 0);
+    Updates(5);
+    driver.Play(1, false, true, 7, 20, 10);
+    ASSERT_EQ(Slot(0), 6);
+    const size_t voices = mixer.VoiceCount();
+
+    driver.Play(2, false, true, 7, 0, 10);
+    EXPECT_EQ(driver.current().id, 2);
+    EXPECT_EQ(driver.current().slot, 0);
+    EXPECT_EQ(Slot(0), 3);
+    EXPECT_EQ(Slot(1), 6);
+    EXPECT_EQ(mixer.VoiceCount(), voices + 1);
+    ASSERT_EQ(driver.GetBackEnd()->FadingOutCount(), 1u);
+    const Qel::Core::CStream* a = driver.GetBackEnd()->GetFadingOut(0);
+    EXPECT_NEAR(a->fade(), 5.0f / 20.0f, 0.0001f);  // not a step further
+    float peak = 0.0f;
+    int updates = 0;
+    while (driver.GetBackEnd()->FadingOutCount() > 0 && updates < 100) {
+        peak = std::max(peak, a->fade());
+        driver.Update();
+        ++updates;
+    }
+    EXPECT_FLOAT_EQ(peak, 1.0f);
+    EXPECT_NEAR(updates, 15 + 10, 2);
+    EXPECT_EQ(mixer.VoiceCount(), voices);  // A's voice went with its fade; B and C stay
+    EXPECT_EQ(Slot(0), 3);
+}
+
 TEST_F(MusicSlots, ASwitchToTheOnlyFreeSlotWaitsForItsFadeOut) {
     driver.Play(0, false, true, 7, 0, 0);  // A on slot 0
     driver.PauseBgm(60);
@@ -249,12 +282,17 @@ TEST_F(MusicSlots, AnIdOutsideTheListOnlyFadesTheMusicOut) {
 
 TEST_F(MusicSlots, FinalizeDoesNotWaitOutTheRunningFades) {
     // A cross-fade of hours: slot 0 still fades in while it is asked to fade out, slot 1 fades in. Closing
-    // waited for both fades at 16 ms a tick; the shutdown cuts them to one tick each.
+    // waited for every fade at 16 ms a tick; the shutdown cuts them to one tick each.
     driver.Play(0, false, true, 7, 1000000, 0);
     driver.Update();
     driver.Play(1, false, true, 7, 1000000, 1000000);
     EXPECT_EQ(Slot(0), 6);
     EXPECT_EQ(Slot(1), 3);
+    // A third music takes slot 0 while its first one still fades: that one fades on, let go by the slot.
+    driver.Play(2, false, true, 7, 1000000, 1000000);
+    EXPECT_EQ(Slot(0), 3);
+    EXPECT_EQ(Slot(1), 6);
+    EXPECT_EQ(driver.GetBackEnd()->FadingOutCount(), 1u);
     driver.Finalize();
     EXPECT_FALSE(driver.IsInitialized());
     EXPECT_EQ(driver.GetBackEnd(), nullptr);
