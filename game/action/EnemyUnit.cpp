@@ -7,9 +7,9 @@
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/SystemHub.h"
-#include "game/action/EnemyArrangement.h"
 #include "game/action/FieldSprite.h"
 #include "game/data/ActionFieldState.h"
+#include "game/data/EnemyArrangement.h"
 #include "game/data/PartyData.h"
 
 namespace palvo::action {

@@ -4,9 +4,9 @@
 // field hand them to the lists when it reserves its pools and enters an area. Main thread.
 #include <cstdint>
 
-#include "game/action/EnemyArrangement.h"
-#include "game/action/NpcList.h"
+#include "game/data/EnemyArrangement.h"
 #include "game/data/MapData.h"
+#include "game/data/NpcList.h"
 
 namespace palvo::action {
 

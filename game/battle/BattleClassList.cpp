@@ -2,10 +2,6 @@
 // Party and enemy characters: SetRow(id, {&CreateUnitOf<Class>, nullptr}); the placeholders and the general
 // enemy add their hooks beside their rows.
 #include "game/battle/BattleClassTable.h"
-#include "game/battle/DummyEnemy.h"
-#include "game/battle/DummyPlayer.h"
-#include "game/battle/EnemyGeneralBullet.h"
-#include "game/battle/GeneralEnemy.h"
 #include "game/battle/chara/Briss.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/Drusa.h"
@@ -26,6 +22,10 @@
 #include "game/battle/chara/Tubba.h"
 #include "game/battle/chara/Vessa.h"
 #include "game/battle/chara/Zira.h"
+#include "game/battle/enemy/DummyEnemy.h"
+#include "game/battle/enemy/EnemyGeneralBullet.h"
+#include "game/battle/enemy/GeneralEnemy.h"
+#include "game/battle/party/DummyPlayer.h"
 
 namespace palvo::battle {
 

@@ -14,9 +14,9 @@
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleUnit.h"
-#include "game/battle/HpMeter.h"
-#include "game/battle/SpellBonus.h"
-#include "game/battle/TotalDamageDraw.h"
+#include "game/battle/interface/HpMeter.h"
+#include "game/battle/interface/SpellBonus.h"
+#include "game/battle/interface/TotalDamageDraw.h"
 #include "game/data/CharaId.h"
 #include "game/object/Fade.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/CollisionList.h"
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleState.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/object/BgEnvLighting.h"
 #include "platform/RenderDevice.h"
 

@@ -5,7 +5,7 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/SxMesh.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "platform/RenderDevice.h"
 
 namespace palvo::battle {

@@ -3,10 +3,10 @@
 #include "game/battle/BattleCamera.h"
 #include "game/battle/BattleMath.h"
 #include "game/battle/BattleObject.h"
-#include "game/battle/HitCountDraw.h"
-#include "game/battle/HpMeter.h"
-#include "game/battle/SpellMeter.h"
-#include "game/battle/TotalDamageDraw.h"
+#include "game/battle/interface/HitCountDraw.h"
+#include "game/battle/interface/HpMeter.h"
+#include "game/battle/interface/SpellMeter.h"
+#include "game/battle/interface/TotalDamageDraw.h"
 
 namespace palvo::battle {
 namespace {

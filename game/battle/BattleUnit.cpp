@@ -5,7 +5,7 @@
 #include "game/SystemHub.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleMath.h"
-#include "game/battle/DamageDraw.h"
+#include "game/battle/interface/DamageDraw.h"
 #include "game/data/StatusId.h"
 #include "game/object/BulletBase.h"
 

@@ -111,7 +111,7 @@ public:
     // has no row; current itself for an id outside the table).
     const StatusRecord& RefreshLevel(CHARA_ID id, const StatusRecord& current);
 
-    // ---- battle units (defined with the battle, game/battle/PartySpawn.cpp) ----
+    // ---- battle units (defined with the battle, game/battle/party/PartySpawn.cpp) ----
     // The unit of party slot 0..3: the slot's character, or the empty-slot placeholder (id 0) when the slot
     // holds none or its HP is 0; with reserve, a member's class pool of one is reserved first. The unit has its
     // Init done and the id's record and data set. Null, logged, for a slot outside 0..3, an id without a battle

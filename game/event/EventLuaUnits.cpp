@@ -3,8 +3,8 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "game/action/EnemyArrangement.h"
-#include "game/action/NpcList.h"
+#include "game/data/EnemyArrangement.h"
+#include "game/data/NpcList.h"
 #include "game/event/EventLuaArgs.h"
 #include "game/event/EventLuaBindings.h"
 #include "game/widget/GraphicsRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/data/EquipmentItem.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"

@@ -2,7 +2,7 @@
 
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/menu/FormationUnit.h"
 #include "game/menu/MenuDraw.h"
 #include "game/menu/MenuTexts.h"

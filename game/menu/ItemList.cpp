@@ -1,7 +1,7 @@
 #include "game/menu/ItemList.h"
 
 #include "game/Buttons.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/data/Inventory.h"
 #include "game/data/UseItem.h"
 #include "game/menu/MenuDraw.h"

@@ -12,8 +12,8 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Object.h"
-#include "game/menu/ItemCursor.h"
 #include "game/object/GameObjectKeys.h"
+#include "game/widget/ItemCursor.h"
 
 namespace palvo {
 class CursorParts;

@@ -4,9 +4,9 @@
 
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
-#include "game/battle/DamageDraw.h"
-#include "game/battle/HudDraw.h"
-#include "game/battle/ItemNumberDisplay.h"
+#include "game/battle/interface/DamageDraw.h"
+#include "game/battle/interface/HudDraw.h"
+#include "game/battle/interface/ItemNumberDisplay.h"
 #include "game/data/Inventory.h"
 #include "game/data/UseItem.h"
 #include "game/menu/MenuTexts.h"

@@ -9,8 +9,8 @@
 #include "game/Buttons.h"
 #include "game/SystemConfig.h"
 #include "game/SystemHub.h"
-#include "game/menu/MenuOverlay.h"
 #include "game/widget/CursorParts.h"
+#include "game/widget/MenuOverlay.h"
 #include "game/widget/WidgetDraw.h"
 #include "platform/Cp932.h"
 

@@ -1,7 +1,7 @@
 #include "game/menu/MenuFigure.h"
 
 #include "engine/render/RenderManager.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/data/PartyData.h"
 #include "game/widget/WidgetDraw.h"
 

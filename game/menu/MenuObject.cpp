@@ -7,7 +7,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/Buttons.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/data/Inventory.h"
 #include "game/data/PlayerState.h"
 #include "game/data/UseItem.h"

@@ -1,6 +1,6 @@
 #include "game/menu/RegularUnit.h"
 
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/menu/MenuDraw.h"
 #include "game/menu/MenuTexts.h"
 #include "game/widget/NumberFontParts.h"

@@ -1,6 +1,6 @@
 #include "game/menu/StatusUnit.h"
 
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/data/ItemDatabase.h"
 #include "game/menu/MenuDraw.h"
 #include "game/widget/NumberFontParts.h"

@@ -8,7 +8,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
-#include "game/battle/HudDraw.h"
+#include "game/battle/interface/HudDraw.h"
 #include "game/data/Inventory.h"
 #include "game/data/PlayerState.h"
 #include "game/menu/MenuDraw.h"

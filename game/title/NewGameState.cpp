@@ -1,6 +1,6 @@
 #include "game/title/NewGameState.h"
 
-#include "game/action/EnemyArrangement.h"
+#include "game/data/EnemyArrangement.h"
 #include "game/data/GameFlags.h"
 #include "game/data/Inventory.h"
 #include "game/data/MapData.h"

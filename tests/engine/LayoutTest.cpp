@@ -144,4 +144,29 @@ TEST(Layout, OnlyThePlatformIncludesSdlOpenGlOrFreeType) {
                 EXPECT_FALSE(StartsWith(include, library)) << source.path << " includes <" << include << ">";
 }
 
+// The game's scenes share what more than one of them draws or reads through folders below them (data, widget,
+// object), never through another scene's folder: the script bindings reach the field only through the records
+// in game/data, the battle shows the exit menu and item cursor from game/widget.
+TEST(Layout, AGameFolderIncludesNoOtherScenesFolder) {
+    const std::vector<std::pair<std::string, std::string>> forbidden = {
+        {"game/event/", "game/action/"},
+        {"game/battle/", "game/menu/"},
+    };
+    for (const auto& [from, to] : forbidden)
+        for (const Source& source : Sources({from}))
+            for (const std::string& include : source.quoted)
+                EXPECT_FALSE(StartsWith(include, to)) << source.path << " includes " << include;
+}
+
+// The battle's folder holds its core; the party, the enemies, the interface and the characters have their own.
+TEST(Layout, TheBattleFolderKeepsAtMostFortyFilesOfItsOwn) {
+    const fs::path battle = fs::path(testsupport::SourceDir()) / "game/battle";
+    ASSERT_TRUE(fs::is_directory(battle));
+    size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(battle)) files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_LE(files, 40u);
+    for (const char* folder : {"party", "enemy", "interface", "chara"})
+        EXPECT_TRUE(fs::is_directory(battle / folder)) << folder;
+}
+
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include "game/battle/BattleMath.h"
 #include "game/battle/BattleState.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/enemy/Enemy.h"
 
 namespace palvo::battle {
 

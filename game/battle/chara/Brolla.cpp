@@ -7,13 +7,13 @@
 #include "engine/base/Constants.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/BrollaShot3Laser.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/DummyBrolla.h"
+#include "game/battle/enemy/EnemyGeneralBullet.h"
 
 namespace palvo::battle {
 namespace {

@@ -3,7 +3,7 @@
 // camera moves halfway between the two formations, both reappear at their formation centres (the member facing
 // the enemies, the card's effect at her), and at the end the member stands idle at home again. Main thread only.
 #include "effects/BMEffect.h"
-#include "game/battle/Player.h"
+#include "game/battle/party/Player.h"
 
 namespace palvo::battle {
 

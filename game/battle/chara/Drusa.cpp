@@ -7,7 +7,6 @@
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleKeys.h"
-#include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/Briss.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
@@ -16,6 +15,7 @@
 #include "game/battle/chara/DrusaShot01Bullet.h"
 #include "game/battle/chara/DrusaShot02Bullet.h"
 #include "game/battle/chara/DrusaShot04Bullet.h"
+#include "game/battle/enemy/EnemyGeneralBullet.h"
 
 namespace palvo::battle {
 namespace {

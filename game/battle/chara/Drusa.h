@@ -15,7 +15,7 @@
 
 #include "engine/base/Math.h"
 #include "engine/scene/Object.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/enemy/Enemy.h"
 
 namespace palvo::battle {
 

@@ -7,10 +7,10 @@
 #include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/FigureFade.h"
 #include "game/battle/chara/Brolla.h"
 #include "game/battle/chara/BrollaSpell01Bullet.h"
 #include "game/battle/chara/CharaMath.h"
+#include "game/battle/enemy/FigureFade.h"
 #include "game/object/GameObjectKeys.h"
 #include "platform/RenderDevice.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/AbnormalStatusMassage.h"
 #include "game/battle/BattleBoard.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/enemy/Enemy.h"
+#include "game/battle/interface/AbnormalStatusMassage.h"
 #include "game/object/EffectLauncher.h"
 
 namespace palvo::battle {

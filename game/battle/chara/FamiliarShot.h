@@ -8,7 +8,7 @@
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
 #include "game/battle/BattleUnit.h"
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

@@ -3,10 +3,10 @@
 
 #include "effects/EffectPlayer.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/PlayerAttackCollide.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/FennaOptionUnit.h"
+#include "game/battle/party/PlayerAttackCollide.h"
 
 namespace palvo::battle {
 namespace {

@@ -2,7 +2,7 @@
 // Fenna's familiar: a tall see-through sword spirit of six pictures (the first three shown 7 frames each, the
 // last three 9), drawn at alpha 0.6, throwing two of its shots along one line at the target of her attack.
 // Pool of one, created by Fenna. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/KaldaShot1Bullet.h"
 #include "game/battle/chara/KaldaShot2Bullet.h"
+#include "game/battle/enemy/EnemyGeneralBullet.h"
 
 namespace palvo::battle {
 namespace {

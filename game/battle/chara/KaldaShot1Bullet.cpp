@@ -3,10 +3,10 @@
 #include "engine/render/RenderManager.h"
 #include "engine/render/TextureManager.h"
 #include "engine/scene/ObjectConstants.h"
-#include "game/battle/Enemy.h"
 #include "game/battle/chara/BossShotClearing.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/FlatShotDraw.h"
+#include "game/battle/enemy/Enemy.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo::battle {

@@ -5,11 +5,11 @@
 
 #include "engine/base/Random.h"
 #include "engine/scene/ObjectManager.h"
-#include "game/battle/EnemyGeneralBullet.h"
 #include "game/battle/chara/CharaFrames.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/CharaMotionSet.h"
 #include "game/battle/chara/KelvaShot1Bullet.h"
+#include "game/battle/enemy/EnemyGeneralBullet.h"
 
 namespace palvo::battle {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Mirel's familiar: the doll Pinnet standing still (one picture, 18 x 18), firing Mirel's shot, three-quarter
 // size, at the target of her attack. Pool of one, created by Mirel. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

@@ -3,7 +3,7 @@
 // attack about to start, and the motion step that ends the attack when its motion has run out. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Enemy.h"
+#include "game/battle/enemy/Enemy.h"
 
 namespace palvo::battle {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Nivva's familiar: one picture on an 18 x 18 quad; it fires one of her shots at a time, three-quarter size,
 // toward the target's centre moved up or down by up to 30. Pool of one, created by Nivva. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

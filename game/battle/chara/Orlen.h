@@ -15,7 +15,7 @@
 #include "effects/BMEffect.h"
 #include "engine/base/Bezier.h"
 #include "engine/base/StateFunction.h"
-#include "game/battle/Player.h"
+#include "game/battle/party/Player.h"
 
 namespace palvo::battle {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Orlen's familiar: a small paper doll of twelve pictures (four frames each, a loop of 48) that fires her homing
 // talisman, three-quarter size, at the target of her attack. Pool of one, created by Orlen. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

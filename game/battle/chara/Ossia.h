@@ -7,7 +7,7 @@
 // reserved by the party spawner. Main thread only.
 #include <cstdint>
 
-#include "game/battle/Player.h"
+#include "game/battle/party/Player.h"
 
 namespace palvo::battle {
 

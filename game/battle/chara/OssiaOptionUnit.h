@@ -2,7 +2,7 @@
 // Ossia's familiar: it blinks through a cycle of five pictures (the second shown twice), each for its own time
 // (25, 5, 15, 5 and 5 frames), on a 10 x 10 quad, and fires one stream shot at a time, three-quarter size,
 // toward the target's centre moved up or down by up to 30. Pool of one, created by Ossia. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "engine/scene/Object.h"
-#include "game/battle/Player.h"
+#include "game/battle/party/Player.h"
 
 namespace palvo::battle {
 

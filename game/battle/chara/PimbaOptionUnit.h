@@ -2,7 +2,7 @@
 // Pimba's familiar: one picture on an 18 x 18 quad; it throws one bouncing shot at a time, at 8 a frame toward a
 // point 30 to 59 above the target's centre, three-quarter size and steering. Pool of one, created by Pimba. Main
 // thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

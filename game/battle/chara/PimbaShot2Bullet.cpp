@@ -4,8 +4,8 @@
 #include "game/battle/BattleBoard.h"
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleUnit.h"
-#include "game/battle/Enemy.h"
 #include "game/battle/chara/CharaMath.h"
+#include "game/battle/enemy/Enemy.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo::battle {

@@ -1,7 +1,7 @@
 #pragma once
 // Quilla's familiar: a small fan of twelve pictures (four frames each, a loop of 48) that throws her knife, half
 // size, at the target of her attack. Pool of one, created by Quilla. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

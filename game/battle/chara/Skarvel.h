@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/scene/Object.h"
-#include "game/battle/Enemy.h"
+#include "game/battle/enemy/Enemy.h"
 
 namespace palvo::battle {
 

@@ -5,7 +5,7 @@
 
 #include "engine/base/Random.h"
 #include "game/battle/BattleUnit.h"
-#include "game/battle/EnemyGeneralBullet.h"
+#include "game/battle/enemy/EnemyGeneralBullet.h"
 
 namespace palvo::battle {
 namespace {

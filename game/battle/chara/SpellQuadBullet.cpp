@@ -1,10 +1,10 @@
 #include "game/battle/chara/SpellQuadBullet.h"
 
 #include "engine/scene/ObjectConstants.h"
-#include "game/battle/Enemy.h"
 #include "game/battle/chara/BossShotClearing.h"
 #include "game/battle/chara/CharaMath.h"
 #include "game/battle/chara/FlatShotDraw.h"
+#include "game/battle/enemy/Enemy.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace palvo::battle {

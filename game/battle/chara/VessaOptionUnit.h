@@ -1,7 +1,7 @@
 #pragma once
 // Vessa's familiar: one small picture that sprays her effect shots, three-quarter size, at the centre of the
 // target of her attack, each scattered up or down by up to 30. Pool of one, created by Vessa. Main thread only.
-#include "game/battle/OptionUnitBase.h"
+#include "game/battle/party/OptionUnitBase.h"
 
 namespace palvo::battle {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/scene/ObjectManager.h"
-#include "game/action/EnemyArrangement.h"
-#include "game/action/NpcList.h"
+#include "game/data/EnemyArrangement.h"
+#include "game/data/NpcList.h"
 #include "game/object/GameObjectKeys.h"
 
 using namespace palvo;

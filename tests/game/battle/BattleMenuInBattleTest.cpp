@@ -7,8 +7,8 @@
 
 #include "game/Buttons.h"
 #include "game/SystemHub.h"
-#include "game/battle/BattleItemList.h"
-#include "game/battle/MenuObject.h"
+#include "game/battle/interface/BattleItemList.h"
+#include "game/battle/interface/MenuObject.h"
 #include "game/data/Inventory.h"
 #include "game/data/ItemDatabase.h"
 #include "game/data/UseItemFile.h"

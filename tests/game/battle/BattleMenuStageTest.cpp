@@ -2,13 +2,13 @@
 // front layer and its environment file.
 #include <gtest/gtest.h>
 
+#include "engine/base/SystemLog.h"
 #include "engine/scene/CollisionList.h"
 #include "game/SystemHub.h"
-#include "engine/base/SystemLog.h"
 #include "game/battle/BattleField.h"
 #include "game/battle/BattleState.h"
+#include "game/battle/interface/MenuObject.h"
 #include "game/data/BgEnvFile.h"
-#include "game/battle/MenuObject.h"
 #include "platform/Cp932.h"
 #include "tests/game/battle/BattleTestSupport.h"
 #include "tests/game/widget/WidgetTestSupport.h"

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "game/battle/BattleState.h"
-#include "game/battle/HpMeter.h"
+#include "game/battle/interface/HpMeter.h"
 #include "tests/game/battle/BattleTestSupport.h"
 
 namespace palvo::battle {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "game/battle/BattleUnit.h"
-#include "game/battle/DamageDraw.h"
+#include "game/battle/interface/DamageDraw.h"
 #include "game/data/CharaId.h"
 #include "game/data/StatusId.h"
 #include "game/object/BulletBase.h"

@@ -99,11 +99,11 @@ TEST(EventLua, ArchiveChunksRunFromSourceOnlyNeverPrecompiled) {
 #include <filesystem>
 
 #include "engine/scene/ObjectManager.h"
-#include "game/action/EnemyArrangement.h"
-#include "game/action/NpcList.h"
 #include "game/battle/BattleState.h"
 #include "game/data/ActionFieldState.h"
+#include "game/data/EnemyArrangement.h"
 #include "game/data/MapData.h"
+#include "game/data/NpcList.h"
 #include "game/event/EventLuaArgs.h"
 #include "game/event/EventState.h"
 #include "game/widget/GraphicsRegistry.h"

@@ -12,7 +12,7 @@
 #include "game/battle/BattleKeys.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleUnit.h"
-#include "game/battle/MenuObject.h"
+#include "game/battle/interface/MenuObject.h"
 #include "game/object/GameObjectKeys.h"
 
 namespace replaytest {
