@@ -1,6 +1,5 @@
 #include "platform/MappedFile.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,19 +16,16 @@ size_t PageSize() {
     return size;
 }
 
-bool MapFileAt(const std::string& path, void* at, size_t length) {
-    if (length == 0) return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool MapFileAt(std::FILE* file, void* at, size_t length) {
+    if (length == 0 || !file) return false;
+    const int fd = ::fileno(file);
     if (fd < 0) return false;
     struct stat info {};
     // A page wholly past the file's end could not be read: the file must hold every byte asked for.
     const bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<size_t>(info.st_size) >= length;
-    if (!whole) {
-        ::close(fd);
-        return false;
-    }
+    if (!whole) return false;
+    // The mapping holds the file on its own: closing the stream later leaves it in place.
     void* mapped = ::mmap(at, WholePages(length), PROT_READ, MAP_PRIVATE | MAP_FIXED, fd, 0);
-    ::close(fd);
     if (mapped == at) return true;
     // A refused fixed mapping may have taken the old pages away already.
     UnmapFileAt(at, length);

@@ -65,7 +65,7 @@ bool ArchiveManager::Load(const std::string& path, int slot) {
     }
     auto* data = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(block) + page - 1) / page * page);
     size_t mapped = size;
-    if (!platform::MapFileAt(path, data, size)) {
+    if (!platform::MapFileAt(f, data, size)) {
         // Without the mapping the file is read into the block whole.
         mapped = 0;
         data = block;
