@@ -18,24 +18,13 @@
 #include "platform/Paths.h"
 #include "platform/Window.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace gametest {
 
 // The folder holding data/ and stream_data/ as the data tool writes them.
-inline const std::string& DataTreeFolder() {
-    static testsupport::TempDir dir;
-    static const bool written = [] {
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
-        std::string error;
-        const bool ok = tree.WriteTo(dir.path(), &error);
-        EXPECT_TRUE(ok) << error;
-        return ok;
-    }();
-    (void)written;
-    return dir.path();
-}
+inline const std::string& DataTreeFolder() { return testsupport::GeneratedTreeFolder(); }
 
 // Links every top-level folder of the data tree into the folder, as if the game folder held them.
 inline void LinkDataTree(const std::string& folder) {

@@ -11,6 +11,7 @@
 #include "engine/assets/ImageLoader.h"
 #include "game/data/BgEnvFile.h"
 #include "tests/game/data/DataTestSupport.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class BattleContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
+        const datatool::DataTree& tree = testsupport::GeneratedTree();
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();
         int slot = 0;

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ArchiveManager.h"
 #include "platform/FileIO.h"
+#include "tests/support/GeneratedTree.h"
 #include "tests/support/TestSupport.h"
 #include "tools/DataTree.h"
 
@@ -48,4 +49,28 @@ TEST(DataTool, OutputIsDeterministic) {
                   platform::ReadWholeFile((std::filesystem::path(b.path()) / rel).string()))
             << rel;
     }
+}
+
+// The tests read the tree the build wrote once; read back, it is the tree the tool builds, archive by archive and
+// entry by entry, loose files included.
+TEST(DataTool, TheTreeWrittenForTheTestsReadsBackAsTheToolBuildsIt) {
+    const auto cache = testsupport::GeneratedTreeCache();
+    if (!cache) GTEST_SKIP() << "LUMIVANE_GENERATED_TREE is not set";
+    datatool::DataTree built, read;
+    datatool::BuildAll(built);
+    std::string why;
+    ASSERT_TRUE(testsupport::ReadTreeFolder(*cache, &read, &why)) << why;
+    size_t archives = 0;
+    for (const auto& [path, archive] : built.archives()) {
+        if (archive.count() == 0) continue;
+        ++archives;
+        const auto it = read.archives().find(path);
+        ASSERT_NE(it, read.archives().end()) << path;
+        EXPECT_EQ(it->second.count(), archive.count()) << path;
+        EXPECT_TRUE(it->second.Build() == archive.Build()) << path;
+    }
+    size_t readArchives = 0;
+    for (const auto& entry : read.archives()) readArchives += entry.second.count() > 0;
+    EXPECT_EQ(readArchives, archives);
+    EXPECT_EQ(read.files(), built.files());
 }

@@ -11,6 +11,7 @@
 #include "engine/assets/ImageLoader.h"
 #include "engine/assets/SxFile.h"
 #include "game/data/EffectId.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -18,8 +19,7 @@ namespace {
 class EffectObjectsContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
+        const datatool::DataTree& tree = testsupport::GeneratedTree();
         bytes_ = tree.archives().at("data/game.dat").Build();
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();

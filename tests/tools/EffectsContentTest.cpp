@@ -13,6 +13,7 @@
 #include "engine/assets/TgaFile.h"
 #include "game/data/EffectId.h"
 #include "tools/content/Effects.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -60,8 +61,7 @@ public:
 
 struct Content {
     Content() {
-        datatool::DataTree tree;
-        datatool::BuildAll(tree);
+        const datatool::DataTree& tree = testsupport::GeneratedTree();
         const auto bytes = tree.archives().at("data/game.dat").Build();
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();

@@ -9,6 +9,7 @@
 #include "game/data/PlaceTable.h"
 #include "game/data/BgEnvFile.h"
 #include "game/data/MapData.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 #include "tools/content/FieldPlaces.h"
 
@@ -17,14 +18,7 @@ namespace {
 using palvo::action::GetPlacePlan;
 using palvo::action::PlaceMesh;
 
-const datatool::DataTree& Tree() {
-    static const datatool::DataTree tree = [] {
-        datatool::DataTree t;
-        datatool::BuildAll(t);
-        return t;
-    }();
-    return tree;
-}
+const datatool::DataTree& Tree() { return testsupport::GeneratedTree(); }
 
 TEST(FieldContent, EveryPlaceHoldsEachMeshItsListsNameAndItsEnvironment) {
     size_t distinctBackgrounds = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/ArchiveManager.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace toolstest {
@@ -14,7 +15,6 @@ namespace toolstest {
 class GeneratedArchives : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        datatool::BuildAll(tree());
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();
         int slot = 0;
@@ -27,10 +27,7 @@ protected:
         kovolib::ArchiveManager::Instance().ReleaseAll();
         bytes().clear();
     }
-    static datatool::DataTree& tree() {
-        static datatool::DataTree t;
-        return t;
-    }
+    static const datatool::DataTree& tree() { return testsupport::GeneratedTree(); }
     static std::vector<std::vector<uint8_t>>& bytes() {
         static std::vector<std::vector<uint8_t>> b;
         return b;

@@ -8,6 +8,7 @@
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace toolstest {
@@ -16,7 +17,6 @@ class GeneratedContentTest : public ::testing::Test {
 protected:
     explicit GeneratedContentTest(std::initializer_list<const char*> archives) : archives_(archives) {}
     void SetUp() override {
-        datatool::BuildAll(tree_);
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();
         int slot = 0;
@@ -31,7 +31,7 @@ protected:
     static const uint8_t* Pixel(const kovolib::ImageRecord* image, int x, int y) {
         return image->pixels + (static_cast<size_t>(y) * image->width + x) * 4;
     }
-    datatool::DataTree tree_;
+    const datatool::DataTree& tree_ = testsupport::GeneratedTree();
 
 private:
     std::vector<const char*> archives_;

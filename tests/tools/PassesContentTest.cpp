@@ -18,13 +18,13 @@
 #include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
 #include "tests/stage/Stage.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace {
 
 TEST(PassesContent, TheSixPassesStartOnTheShippedDataAndRunEveryScreenEffect) {
-    datatool::DataTree tree;
-    datatool::BuildAll(tree);
+    const datatool::DataTree& tree = testsupport::GeneratedTree();
     kovolib::ArchiveManager::Instance().ReleaseAll();
     stage::Stage stage;
     int slot = 0;

@@ -16,6 +16,7 @@
 #include "engine/render/TextureManager.h"
 #include "platform/RenderDevice.h"
 #include "tests/stage/Stage.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -23,7 +24,6 @@ namespace {
 class RendererContent : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatool::BuildAll(tree_);
         kovolib::ArchiveManager::Instance().ReleaseAll();
         int slot = 0;
         for (const char* path : {"data/system.dat", "data/shader.dat", "data/game.dat"}) {
@@ -35,7 +35,7 @@ protected:
         stage_.StartTextures();
     }
     void TearDown() override { stage_.Close(); }
-    datatool::DataTree tree_;
+    const datatool::DataTree& tree_ = testsupport::GeneratedTree();
     stage::Stage stage_;
     kovolib::GraphicsDevice& device_ = stage_.device();
     kovolib::ErrorCapture errors_;

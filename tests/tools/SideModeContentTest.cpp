@@ -12,6 +12,7 @@
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
 #include "game/atlas/MapPlaces.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 namespace {
@@ -19,8 +20,7 @@ namespace {
 class SideModeContent : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        static datatool::DataTree tree;
-        datatool::BuildAll(tree);
+        const datatool::DataTree& tree = testsupport::GeneratedTree();
         auto& archives = kovolib::ArchiveManager::Instance();
         archives.ReleaseAll();
         int slot = 0;

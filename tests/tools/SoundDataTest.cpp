@@ -10,16 +10,13 @@
 #include "sound/SoundDriver.h"
 #include "sound/StreamDecoder.h"
 #include "sound/StreamList.h"
+#include "tests/support/GeneratedTree.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 
 TEST(SoundData, TheEffectsAndTheMusicThatTheGameLoadsAtStartUp) {
-    testsupport::TempDir dir;
-    datatool::DataTree tree;
-    datatool::BuildAll(tree);
-    std::string error;
-    ASSERT_TRUE(tree.WriteTo(dir.path(), &error)) << error;
-    testsupport::ScopedChdir cd(dir.path());
+    testsupport::ScopedChdir cd(testsupport::GeneratedTreeFolder());
     auto& archives = kovolib::ArchiveManager::Instance();
     archives.ReleaseAll();
     ASSERT_TRUE(archives.Load("data/stream_data.dat", 5));

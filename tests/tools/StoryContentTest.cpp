@@ -6,14 +6,14 @@
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "engine/assets/ImageLoader.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 #include "tools/content/Story.h"
 
 // The route file beside the data: one step a line, in place order from the new game at Ostwen to the castle,
 // every text it names in the event archive and every place on it.
 TEST(StoryContent, TheRouteFileNamesTextsOfTheTreeFromOstwenToTheCastle) {
-    datatool::DataTree tree;
-    datatool::BuildAll(tree);
+    const datatool::DataTree& tree = testsupport::GeneratedTree();
     const auto file = tree.files().find("story_route.txt");
     ASSERT_NE(file, tree.files().end());
     std::istringstream in(std::string(file->second.begin(), file->second.end()));
@@ -43,8 +43,7 @@ TEST(StoryContent, TheRouteFileNamesTextsOfTheTreeFromOstwenToTheCastle) {
 // The telop is drawn 250 x 500 about the screen's centre and often stays up under the first lines of talk: the
 // message window (256 high at (130, -230)) reaches up to y -102, and no telop ink may stand behind it.
 TEST(StoryContent, EveryPlacesTelopKeepsAboveTheMessageWindow) {
-    datatool::DataTree tree;
-    datatool::BuildAll(tree);
+    const datatool::DataTree& tree = testsupport::GeneratedTree();
     const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
     auto& archives = kovolib::ArchiveManager::Instance();
     archives.ReleaseAll();
@@ -71,8 +70,7 @@ TEST(StoryContent, EveryPlacesTelopKeepsAboveTheMessageWindow) {
 // but the right (place 2 at (-200, -300)) has her face: in every event text, each portrait standing when a choice
 // is asked stands on the right.
 TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
-    datatool::DataTree tree;
-    datatool::BuildAll(tree);
+    const datatool::DataTree& tree = testsupport::GeneratedTree();
     const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
     std::vector<kovolib::ArchiveRecord> records;
     std::string error;

@@ -16,6 +16,7 @@
 #include "game/data/ItemDatabase.h"
 #include "game/data/PartyData.h"
 #include "game/data/PlayerState.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 #include "engine/assets/ArchiveFile.h"
 #include "tools/content/CharacterTable.h"
@@ -64,14 +65,7 @@ inline void MountTree(const datatool::DataTree& tree) {
 }
 
 // The data tool's tree, built once per test program.
-inline const datatool::DataTree& GeneratedTree() {
-    static const datatool::DataTree tree = [] {
-        datatool::DataTree t;
-        datatool::BuildAll(t);
-        return t;
-    }();
-    return tree;
-}
+inline const datatool::DataTree& GeneratedTree() { return testsupport::GeneratedTree(); }
 
 // Every record singleton empty before and after the test, errors collected, the log fresh.
 class RecordsTest : public ::testing::Test {

@@ -555,6 +555,9 @@ WriterProgress* g_progress = nullptr;
         g_progress->stage = step == platform::AtomicWriteStep::kWrite  ? 1
                             : step == platform::AtomicWriteStep::kSync ? 2
                                                                        : 3;
+        // A disk that syncs at once (a tmpfs, a busy machine's cache) makes the steps too short for a random kill
+        // ever to fall in one: each lasts a little while, as on a real disk.
+        ::usleep(300);
         return true;
     });
     for (int32_t money = first;; ++money) {
