@@ -1,4 +1,4 @@
-// Every battle class of the game in the class table: one line per class, added by the issue that builds it.
+// Every battle class of the game in the class table: one line per class, added with the class it names.
 // Party and enemy characters: SetRow(id, {&CreateUnitOf<Class>, nullptr}); the placeholders and the general
 // enemy add their hooks beside their rows.
 #include "game/battle/BattleClassTable.h"

@@ -104,7 +104,7 @@ TEST_F(SystemConfigTest, AFortyByteFileKeepsItsCodesAndGetsDefaultOptions) {
 // Words the game never writes are damage, not choices: each falls back to the value of a new file (a pad code to
 // its record's default) with a log line naming it, and nothing is switched on that the file did not say 1 for.
 TEST_F(SystemConfigTest, OutOfRangeWordsFallBackToANewFilesValuesAndAreLogged) {
-    // The file: 60 bytes of noise.
+    // A file of 60 bytes of noise.
     std::mt19937 noise(52);
     std::vector<uint8_t> garbage(60);
     for (uint8_t& b : garbage) b = static_cast<uint8_t>(noise());

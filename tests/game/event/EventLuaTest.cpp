@@ -480,7 +480,7 @@ TEST_F(ScriptBindingsTest, NonFiniteAndHugeNumbersAreHeldInsideTheField) {
     EXPECT_EQ(NpcList::Instance().GetRecords().at(0).x, -1000000.0f);
 }
 
-// Scripts come from data: neither the map script, which ran the shell and wrote a file, nor any other
+// Scripts come from data: neither a map script that runs the shell and writes a file nor any other
 // gets at files, the shell or code that loads unchecked; what the game's scripts use stays.
 TEST_F(ScriptBindingsTest, ScriptsFromDataReachNeitherFilesNorTheShell) {
     testsupport::TempDir dir;

@@ -157,7 +157,7 @@ int RaiseTerminate(lua_State* L) {
     return 0;
 }
 
-// The map script: a loop that never ends, in the opening script. It is stopped and logged as a script
+// A map script's loop that never ends, in the opening script. It is stopped and logged as a script
 // error, the new game goes on into the field, and a SIGTERM that came while it ran ends the game at the message
 // loop's next look, as a close does.
 TEST_F(TitleTest, AnOpeningScriptThatNeverEndsIsStoppedAndASigtermMeanwhileEndsTheGame) {
