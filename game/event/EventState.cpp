@@ -106,16 +106,10 @@ bool EventState::Check(int32_t id) {
         return false;
     }
     const int base = lua_gettop(L);
-    lua_getfield(L, LUA_GLOBALSINDEX, "EventCheck");
-    // No map script has defined the check (a place whose script is missing, a field entered straight from a
-    // battle in a test): nothing starts, and a message box on every area entry would stop the game to no end.
-    if (!lua_isfunction(L, -1)) {
-        lua_settop(L, base);
-        kovolib::SystemLog::Instance().Printf("###Error::EventState::Check EventCheck is not defined (id %d)", id);
-        return false;
-    }
     talkId_ = id;
     text_.clear();
+    // A check that no map script has defined fails like any other broken call: reported, and nothing starts.
+    lua_getfield(L, LUA_GLOBALSINDEX, "EventCheck");
     if (CallScript(L, 0, 1) != 0) {
         const char* message = lua_tostring(L, -1);
         kovolib::ReportError("Error", std::string("EventCheck Lua Error::") + (message ? message : ""));

@@ -150,19 +150,21 @@ TEST_F(Interpreter, ACheckWhileRunningChangesNothingAndFalseKeepsTheState) {
     EXPECT_FALSE(Events().CheckOnEnter());
     EXPECT_EQ(Events().text(), "");
 
-    // No EventCheck defined (a place without its script): nothing starts, a log line and no message box.
+    // No EventCheck defined (a place without its script) and an error raised in EventCheck: each is reported
+    // with the script's message, the check is false and the state stays.
     kovolib::ErrorCapture errors;
     ASSERT_EQ(Lua("EventCheck = nil"), "");
     EXPECT_FALSE(Events().CheckOnEnter());
-    EXPECT_TRUE(errors.reports().empty());
-    EXPECT_NE(Log().find("###Error::EventState::Check EventCheck is not defined"), std::string::npos);
+    ASSERT_EQ(errors.reports().size(), 1u);
+    EXPECT_EQ(errors.reports()[0].text, "EventCheck Lua Error::attempt to call a nil value");
+    EXPECT_EQ(errors.reports()[0].caption, "Error");
     EXPECT_TRUE(Events().IsFinished());
-    // An error raised in EventCheck is reported and the check is false.
     ASSERT_EQ(Lua("function EventCheck() error('broken') end"), "");
     EXPECT_FALSE(Events().CheckTalk(2));
-    ASSERT_EQ(errors.reports().size(), 1u);
-    EXPECT_EQ(errors.reports()[0].text.rfind("EventCheck Lua Error::", 0), 0u);
-    EXPECT_EQ(errors.reports()[0].caption, "Error");
+    ASSERT_EQ(errors.reports().size(), 2u);
+    EXPECT_EQ(errors.reports()[1].text.rfind("EventCheck Lua Error::", 0), 0u);
+    EXPECT_NE(errors.reports()[1].text.find("broken"), std::string::npos) << errors.reports()[1].text;
+    EXPECT_EQ(errors.reports()[1].caption, "Error");
     EXPECT_EQ(Events().GetTalkId(), 0);
     EXPECT_TRUE(Events().IsFinished());
 }
