@@ -231,8 +231,21 @@ void EventState::ReportTextError(const char* command) {
 
 void EventState::Continue(size_t semicolon, size_t skip) { CutEventText(&text_, EventSkip(semicolon, skip)); }
 
+void EventState::ReportLineRun(const char* command) {
+    kovolib::SystemLog::Instance().Printf(
+        "###Error::EventState::%s ';' missing at a line end; the next line is read in", command);
+}
+
+void EventState::CheckArgs(const EventArgs& args, const char* command, bool faulty) {
+    if (faulty) {
+        ReportTextError(command);
+    } else if (args.RunsAcrossLines()) {
+        ReportLineRun(command);
+    }
+}
+
 void EventState::EndCommand(const EventArgs& args, const char* command, size_t skip) {
-    if (args.Faulty()) ReportTextError(command);
+    CheckArgs(args, command, args.Faulty());
     Continue(args.Semicolon(), skip);
 }
 
