@@ -346,6 +346,7 @@ TEST_F(Interpreter, ABadTextEndsItsEventWithOneReport) {
 // A line without its ';' keeps the rule (its last argument runs to the next ';', taking the next line's command
 // with it) and is logged once; nothing is shown to the player.
 TEST_F(Interpreter, ALineWithoutItsSemicolonTakesTheNextLineAndIsLogged) {
+    MountEvents({});  // the characters' names
     const std::string fuzzball = palvo::CharaFileTable::Instance().Get(palvo::chara::FUZZBALL).scriptName;
     const std::string crow = palvo::CharaFileTable::Instance().Get(palvo::chara::CROW).scriptName;
     struct Case {
@@ -355,7 +356,8 @@ TEST_F(Interpreter, ALineWithoutItsSemicolonTakesTheNextLineAndIsLogged) {
     } cases[] = {
         {"WAIT", Text({"WAIT 2", "", "FLAG 3;", "", "END ;"}), "###Error::EventState::Wait ';' missing at a line end"},
         {"FADE", Text({"FADE IN", "", "FLAG 3;", "", "END ;"}), "###Error::EventState::Fade ';' missing at a line end"},
-        {"BATTLE's enemy line", Text({"BATTLE second 4;", (fuzzball + " 3").c_str(), (crow + " 2;").c_str()}),
+        // the names are cp932 already
+        {"BATTLE's enemy line", Text({"BATTLE second 4;"}) + fuzzball + " 3\r\n" + crow + " 2;\r\n",
          "###Error::EventState::Battle ';' missing at a line end"},
     };
     for (const Case& c : cases) {
