@@ -24,6 +24,8 @@ std::string_view EventWord(std::string_view text) {
 EventArgs::EventArgs(std::string_view text, size_t blank) : text_(text) {
     pos_ = blank >= text.size() ? text.size() : blank + 1;
     semicolon_ = text.find(';', pos_);
+    acrossLines_ = semicolon_ != std::string_view::npos &&
+                   text.substr(pos_, semicolon_ - pos_).find_first_of("\r\n") != std::string_view::npos;
 }
 
 std::string_view EventArgs::Next() {

@@ -35,6 +35,9 @@ public:
     // Where the ';' ending the command is; npos when the text has none.
     size_t Semicolon() const { return semicolon_; }
     bool Faulty() const { return faulty_; }
+    // A line end lies between the word and the ';': the line lacks its ';', and the next line (its command
+    // too) is read into the last argument.
+    bool RunsAcrossLines() const { return acrossLines_; }
 
     static int32_t ParseInt(std::string_view s);
     static float ParseFloat(std::string_view s);
@@ -44,6 +47,7 @@ private:
     size_t pos_;
     size_t semicolon_;
     bool faulty_ = false;
+    bool acrossLines_ = false;
 };
 
 // The text from `at` on; empty when at lies at or beyond its end (also for npos).

@@ -70,7 +70,7 @@ void EventState::Div(size_t blank) {
     const std::string firstFile(args.Next());
     const std::string second(args.Next());
     const std::string secondFile(args.Last());
-    if (args.Faulty()) ReportTextError("Div");
+    CheckArgs(args, "Div", args.Faulty());
     branchFiles_[0] = eventFolder_ + firstFile;
     branchFiles_[1] = eventFolder_ + secondFile;
     // The text stays: the chosen branch replaces it.
@@ -82,7 +82,7 @@ void EventState::Div(size_t blank) {
 void EventState::Event(size_t blank) {
     EventArgs args(text_, blank);
     const std::string file(args.Last());
-    if (args.Faulty()) ReportTextError("Event");
+    CheckArgs(args, "Event", args.Faulty());
     state_ = kFinished;
     text_.clear();
     LoadText(eventFolder_ + file);
@@ -113,7 +113,7 @@ void EventState::Ending(size_t) {
 void EventState::MiniGame(size_t blank) {
     EventArgs args(text_, blank);
     const int32_t course = args.LastInt() == 0 ? 9 : 11;
-    if (args.Faulty()) ReportTextError("MiniGame");
+    CheckArgs(args, "MiniGame", args.Faulty());
     if (kovolib::SceneManager::Instance().GetCurrentScene() != kSceneTitle) {
         if (EventField* field = RequireEventField("MiniGame")) PlayerState::Instance().SetPosition(field->GetPlayerPosition());
         SaveData::Instance().Snapshot(SaveData::kSkateSlot);

@@ -123,17 +123,19 @@ void EventState::Battle(size_t blank) {
     EventArgs args(text_, blank);
     const bool first = args.Next() == "first";
     const int32_t music = args.LastInt();
-    if (args.Faulty()) ReportTextError("Battle");
+    CheckArgs(args, "Battle", args.Faulty());
     PlayerState& player = PlayerState::Instance();
     player.SetEncounterType(first ? 1 : 2);
     SystemHub::Instance().SetBattleBgm(music);
     GraphicsRegistry::Instance().ClearSlots();
     Continue(args.Semicolon(), kNextEnemyLine);
-    // Every further ';'-ended line names an enemy and its level; the first four fill the slots in turn.
+    // Every further ';'-ended line names an enemy and its level; the first four fill the slots in turn. A line
+    // without its ';' takes the next one into its level.
     for (int32_t slot = 0;; ++slot) {
         const size_t semicolon = text_.find(';');
         if (semicolon == std::string::npos) break;
         const std::string_view line(text_.data(), semicolon);
+        if (line.find_first_of("\r\n") != std::string_view::npos) ReportLineRun("Battle");
         const size_t split = line.find(' ');
         const CHARA_ID id = FindEventCharaId(line.substr(0, split), chara::ENEMY_NONE);
         const int32_t level = split == std::string_view::npos ? 0 : EventArgs::ParseInt(line.substr(split + 1));

@@ -46,7 +46,7 @@ void EventState::Talk(size_t blank) {
         end = text_.find("$e", start);
         speech = text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
     }
-    if (args.Faulty() || end == std::string::npos) ReportTextError("Talk");
+    CheckArgs(args, "Talk", args.Faulty() || end == std::string::npos);
     Continue(end, kAfterSpeech);
 
     MessageWindow* window = SystemHub::Instance().GetFieldMessageWindow();

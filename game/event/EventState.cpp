@@ -106,16 +106,10 @@ bool EventState::Check(int32_t id) {
         return false;
     }
     const int base = lua_gettop(L);
-    lua_getfield(L, LUA_GLOBALSINDEX, "EventCheck");
-    // No map script has defined the check (a place whose script is missing, a field entered straight from a
-    // battle in a test): nothing starts, and a message box on every area entry would stop the game to no end.
-    if (!lua_isfunction(L, -1)) {
-        lua_settop(L, base);
-        kovolib::SystemLog::Instance().Printf("###Error::EventState::Check EventCheck is not defined (id %d)", id);
-        return false;
-    }
     talkId_ = id;
     text_.clear();
+    // A check that no map script has defined fails like any other broken call: reported, and nothing starts.
+    lua_getfield(L, LUA_GLOBALSINDEX, "EventCheck");
     if (CallScript(L, 0, 1) != 0) {
         const char* message = lua_tostring(L, -1);
         kovolib::ReportError("Error", std::string("EventCheck Lua Error::") + (message ? message : ""));
@@ -237,8 +231,21 @@ void EventState::ReportTextError(const char* command) {
 
 void EventState::Continue(size_t semicolon, size_t skip) { CutEventText(&text_, EventSkip(semicolon, skip)); }
 
+void EventState::ReportLineRun(const char* command) {
+    kovolib::SystemLog::Instance().Printf(
+        "###Error::EventState::%s ';' missing at a line end; the next line is read in", command);
+}
+
+void EventState::CheckArgs(const EventArgs& args, const char* command, bool faulty) {
+    if (faulty) {
+        ReportTextError(command);
+    } else if (args.RunsAcrossLines()) {
+        ReportLineRun(command);
+    }
+}
+
 void EventState::EndCommand(const EventArgs& args, const char* command, size_t skip) {
-    if (args.Faulty()) ReportTextError(command);
+    CheckArgs(args, command, args.Faulty());
     Continue(args.Semicolon(), skip);
 }
 

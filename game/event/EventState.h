@@ -93,9 +93,14 @@ private:
     void Abort(const char* report, std::string_view word);
     // "event text error" for a command whose blank or ';' was missing.
     static void ReportTextError(const char* command);
+    // The log line for a line that lacks its ';' and so runs on into the next one.
+    static void ReportLineRun(const char* command);
+    // A command's arguments are read: faulty (a missing blank or ';') gets ReportTextError, else a line that ran
+    // on into the next gets ReportLineRun; the command goes on with what it read either way.
+    static void CheckArgs(const EventArgs& args, const char* command, bool faulty);
     // Cuts the text `skip` bytes after the command's ';' (the whole text when it has none).
     void Continue(size_t semicolon, size_t skip);
-    // A command's arguments are read: reports a missing blank or ';' and cuts the text `skip` after the ';'.
+    // A command's arguments are read: CheckArgs, then cuts the text `skip` after the ';'.
     void EndCommand(const EventArgs& args, const char* command, size_t skip);
     // The current area and place of the PlayerState.
     static int32_t CurrentArea();

@@ -160,6 +160,8 @@ ShopObject::Phase ShopObject::phase() const {
     return Phase::TopMenu;
 }
 
+bool ShopObject::listCursorActive() const { return listCursor_ && listCursor_->IsActive(); }
+
 void ShopObject::Update() {
     for (auto* model : {menuModel_.get(), listModel_.get(), quantityModel_.get()})
         if (model) model->AdvanceFrame();
@@ -375,6 +377,7 @@ void ShopObject::SellList() {
     }
     hub.PlaySe(kSeDecide);
     phase_.Set(&ShopObject::SellQuantity);
+    listCursor_->SetInactive();
     ShowQuantityModel(true);
     quantity_ = 1;
     ShowQuantity(SellPrice(item->GetPrice()));

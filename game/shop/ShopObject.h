@@ -62,6 +62,9 @@ public:
     const std::string& rowPrice(int32_t row) const { return rowPrices_[row]; }
     bool rowGrey(int32_t row) const { return rowGrey_[row]; }
     const std::string& description(int32_t line) const { return description_[line]; }
+    // The list cursor animates while it takes the keys; still and grey while the quantity window does.
+    bool listCursorActive() const;
+    const NumberFontParts* unitPrice() const { return numbers_[kUnitPrice]; }
     const NumberFontParts* moneyAfter() const { return numbers_[kMoneyAfter]; }
     const NumberFontParts* total() const { return numbers_[kTotal]; }
     const NumberFontParts* moneyTop() const { return numbers_[kMoneyTop]; }

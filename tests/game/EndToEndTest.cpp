@@ -3,6 +3,11 @@
 // the scenes and the end with code 0.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +105,14 @@ void LeaveAnEncounter() {
     player.SetEnemy(palvo::chara::FUZZBALL, 1, 0);
 }
 
+// The road enters the field without a place, so no map script has defined the event check: a stand-in that
+// starts no event.
+void StandInEventCheck() {
+    lua_State* lua = palvo::SystemHub::Instance().GetLuaState();
+    ASSERT_NE(lua, nullptr);
+    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() return false end"), 0);
+}
+
 class EndToEnd : public gametest::GameFolderTest {
 protected:
     void SetUp() override {
@@ -138,6 +151,7 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
         }
         if (call == 3) input_.SetKey(kKeyP, false);
         if (call >= 5 && call % 3 == 2 && roadStep + 1 < static_cast<int>(road.size())) {
+            if (roadStep < 0) StandInEventCheck();
             if (road[roadStep + 1] == kSceneBattle) LeaveAnEncounter();
             scenes.SetNextScene(road[++roadStep]);
         }
@@ -213,15 +227,14 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
         EXPECT_NE(found, std::string::npos) << banner << " missing or out of order in\n" << log;
         if (found != std::string::npos) at = found;
     }
-    // No error but the missing pad's, and the field's note that no map script defined its event check (the
-    // road switches to the field without entering a place).
+    // No error but the missing pad's, and no script error.
     std::string errors;
     for (size_t line = log.find("###Error"); line != std::string::npos; line = log.find("###Error", line + 1)) {
         const std::string text = log.substr(line, log.find('\n', line) - line);
-        if (text.find("GamePad") == std::string::npos && text.find("EventCheck is not defined") == std::string::npos)
-            errors += text + "\n";
+        if (text.find("GamePad") == std::string::npos) errors += text + "\n";
     }
     EXPECT_EQ(errors, "");
+    EXPECT_EQ(log.find("Lua Error::"), std::string::npos) << log;
 }
 
 TEST_F(EndToEnd, FramesFollowTheClock) {

@@ -12,6 +12,7 @@
 #include "game/data/CharaFileTable.h"
 #include "game/data/GameFlags.h"
 #include "game/data/PartyData.h"
+#include "game/data/PlayerState.h"
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/SelectMessage.h"
 #include "game/SystemHub.h"
@@ -150,19 +151,21 @@ TEST_F(Interpreter, ACheckWhileRunningChangesNothingAndFalseKeepsTheState) {
     EXPECT_FALSE(Events().CheckOnEnter());
     EXPECT_EQ(Events().text(), "");
 
-    // No EventCheck defined (a place without its script): nothing starts, a log line and no message box.
+    // No EventCheck defined (a place without its script) and an error raised in EventCheck: each is reported
+    // with the script's message, the check is false and the state stays.
     kovolib::ErrorCapture errors;
     ASSERT_EQ(Lua("EventCheck = nil"), "");
     EXPECT_FALSE(Events().CheckOnEnter());
-    EXPECT_TRUE(errors.reports().empty());
-    EXPECT_NE(Log().find("###Error::EventState::Check EventCheck is not defined"), std::string::npos);
+    ASSERT_EQ(errors.reports().size(), 1u);
+    EXPECT_EQ(errors.reports()[0].text, "EventCheck Lua Error::attempt to call a nil value");
+    EXPECT_EQ(errors.reports()[0].caption, "Error");
     EXPECT_TRUE(Events().IsFinished());
-    // An error raised in EventCheck is reported and the check is false.
     ASSERT_EQ(Lua("function EventCheck() error('broken') end"), "");
     EXPECT_FALSE(Events().CheckTalk(2));
-    ASSERT_EQ(errors.reports().size(), 1u);
-    EXPECT_EQ(errors.reports()[0].text.rfind("EventCheck Lua Error::", 0), 0u);
-    EXPECT_EQ(errors.reports()[0].caption, "Error");
+    ASSERT_EQ(errors.reports().size(), 2u);
+    EXPECT_EQ(errors.reports()[1].text.rfind("EventCheck Lua Error::", 0), 0u);
+    EXPECT_NE(errors.reports()[1].text.find("broken"), std::string::npos) << errors.reports()[1].text;
+    EXPECT_EQ(errors.reports()[1].caption, "Error");
     EXPECT_EQ(Events().GetTalkId(), 0);
     EXPECT_TRUE(Events().IsFinished());
 }
@@ -338,6 +341,59 @@ TEST_F(Interpreter, ABadTextEndsItsEventWithOneReport) {
     EXPECT_EQ(Events().text(), "");
     EXPECT_EQ(Events().eventFolder(), "data/event/test/");
     EXPECT_NE(Log().find("LoadText no entry data/event/test/none.txt"), std::string::npos);
+}
+
+// A line without its ';' keeps the rule (its last argument runs to the next ';', taking the next line's command
+// with it) and is logged once; nothing is shown to the player.
+TEST_F(Interpreter, ALineWithoutItsSemicolonTakesTheNextLineAndIsLogged) {
+    MountEvents({});  // the characters' names
+    const std::string fuzzball = palvo::CharaFileTable::Instance().Get(palvo::chara::FUZZBALL).scriptName;
+    const std::string crow = palvo::CharaFileTable::Instance().Get(palvo::chara::CROW).scriptName;
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* logged;
+    } cases[] = {
+        {"WAIT", Text({"WAIT 2", "", "FLAG 3;", "", "END ;"}), "###Error::EventState::Wait ';' missing at a line end"},
+        {"FADE", Text({"FADE IN", "", "FLAG 3;", "", "END ;"}), "###Error::EventState::Fade ';' missing at a line end"},
+        // the names are cp932 already
+        {"BATTLE's enemy line", Text({"BATTLE second 4;"}) + fuzzball + " 3\r\n" + crow + " 2;\r\n",
+         "###Error::EventState::Battle ';' missing at a line end"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MountEvents({{"data/event/test/run_on.txt", c.text}});
+        Events().Reset();
+        palvo::GameFlags::Instance().Reset();
+        palvo::PlayerState& player = palvo::PlayerState::Instance();
+        player.SetMapNo(1);
+        for (int32_t slot = 0; slot < 4; ++slot) player.SetEnemy(palvo::chara::ENEMY_NONE, 0, slot);
+        kovolib::SystemLog::Release();
+        kovolib::ErrorCapture errors;
+        ASSERT_TRUE(Start("data/event/test/run_on.txt"));
+        RunToEnd();
+        EXPECT_TRUE(Events().IsFinished());
+        EXPECT_TRUE(errors.reports().empty());
+        const std::string log = Log();
+        const size_t at = log.find(c.logged);
+        EXPECT_NE(at, std::string::npos) << log;
+        EXPECT_EQ(log.find(c.logged, at + 1), std::string::npos) << "logged more than once\n" << log;
+        // What the rule reads: the swallowed FLAG never runs; the enemy line takes the next one into its level.
+        EXPECT_EQ(palvo::GameFlags::Instance().TestEventFlags(1, 1u << 3), 0u);
+        if (std::string(c.what) == "BATTLE's enemy line") {
+            EXPECT_EQ(player.GetEnemyId(0), palvo::chara::FUZZBALL);
+            EXPECT_EQ(player.GetEnemyLevel(0), 3);
+            EXPECT_EQ(player.GetEnemyId(1), palvo::chara::ENEMY_NONE);
+        }
+    }
+    // The well-formed lines log nothing.
+    MountEvents({{"data/event/test/run_on.txt", Text({"WAIT 2;", "", "FLAG 3;", "", "END ;"})}});
+    Events().Reset();
+    kovolib::SystemLog::Release();
+    ASSERT_TRUE(Start("data/event/test/run_on.txt"));
+    RunToEnd();
+    EXPECT_EQ(Log().find("missing at a line end"), std::string::npos) << Log();
+    EXPECT_EQ(palvo::GameFlags::Instance().TestEventFlags(1, 1u << 3), 1u << 3);
 }
 
 // The data tool's event texts run to their ends without a report.

@@ -11,6 +11,11 @@
 // LUMIVANE_REPLAY_DUMP=<frame> prints what the hash of that frame covers, to find where two runs part.
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +23,7 @@
 #include <string>
 
 #include "engine/scene/SceneManager.h"
+#include "game/SystemHub.h"
 #include "game/data/GameFlags.h"
 #include "game/object/GameObjectKeys.h"
 #include "tests/game/replay/GameReplayer.h"
@@ -27,13 +33,44 @@
 namespace replaytest {
 namespace {
 
+// Script functions the story calls from its shared helpers: picking a text, opening a place, and coming back
+// from a scripted battle (won: its bit moved on, the boss's bit set).
+const char* const kHelperBindings[] = {"SetEventText", "SetMapReleaseFlag", "CheckBattleStatus",
+                                       "ResetEventClearFlag", "SetBossClearFlag"};
+constexpr uint32_t kPicksAndOpens = 0x3, kWinsABattle = 0xF, kWinsABoss = 0x1F;
+
 struct StoryLink {
     const char* name;  // <name>.replay beside this file
     int32_t scene;     // where the replay ends
     int32_t place;     // the place whose story the link finishes (its event word's bits set), -1 for none
     uint32_t bits;
     int32_t next;      // the place the world map opens next, -1 for none
+    uint32_t reached;  // bit i: the replay calls kHelperBindings[i]
 };
+
+// From now on every call of those functions is noted in the script state; the calls go on as before.
+void NoteHelperCalls() {
+    lua_State* L = palvo::SystemHub::Instance().GetLuaState();
+    ASSERT_NE(L, nullptr);
+    std::string names;
+    for (const char* name : kHelperBindings) names += std::string("\"") + name + "\", ";
+    const std::string chunk = "ReplayNoted = {} for _, name in ipairs({" + names +
+                              "}) do local bound = _G[name] "
+                              "_G[name] = function(...) ReplayNoted[name] = true return bound(...) end end";
+    ASSERT_EQ(luaL_dostring(L, chunk.c_str()), 0) << lua_tostring(L, -1);
+}
+
+// The bits of kHelperBindings called since NoteHelperCalls.
+uint32_t NotedHelperCalls() {
+    lua_State* L = palvo::SystemHub::Instance().GetLuaState();
+    uint32_t noted = 0;
+    for (size_t i = 0; i < std::size(kHelperBindings); ++i) {
+        const std::string chunk = std::string("return ReplayNoted[\"") + kHelperBindings[i] + "\"] == true";
+        if (luaL_dostring(L, chunk.c_str()) == 0 && lua_toboolean(L, -1)) noted |= 1u << i;
+        lua_settop(L, 0);
+    }
+    return noted;
+}
 
 // The link by its name in test listings (ctest's test names hold it, and the chain's order is set by them).
 void PrintTo(const StoryLink& link, std::ostream* out) { *out << link.name; }
@@ -41,14 +78,15 @@ void PrintTo(const StoryLink& link, std::ostream* out) { *out << link.name; }
 const StoryLink kLinks[] = {
     // Nivva's errand (bit 1) opens Tesmar; Quilla's the forest; each boss won (bit 3) the place after; the farmer's
     // trade (bit 1) the castle.
-    {"story_1_village", palvo::kSceneMap, 1, 0x2, 2},
-    {"story_2_tesmar", palvo::kSceneMap, 2, 0x2, 3},
-    {"story_3_forest", palvo::kSceneMap, 3, 0x8, 4},
-    {"story_4_mistlake", palvo::kSceneMap, 4, 0x8, 5},
-    {"story_5_bamboo", palvo::kSceneMap, 5, 0x8, 6},
-    {"story_6_dravel", palvo::kSceneMap, 6, 0x8, 7},
-    {"story_7_sunfarm", palvo::kSceneMap, 7, 0x2, 8},
-    {"story_8_quendal", palvo::kSceneTitle, -1, 0, -1},
+    // The four bosses' places reach every helper; the castle's last battle sets no boss bit.
+    {"story_1_village", palvo::kSceneMap, 1, 0x2, 2, kPicksAndOpens},
+    {"story_2_tesmar", palvo::kSceneMap, 2, 0x2, 3, kPicksAndOpens},
+    {"story_3_forest", palvo::kSceneMap, 3, 0x8, 4, kWinsABoss},
+    {"story_4_mistlake", palvo::kSceneMap, 4, 0x8, 5, kWinsABoss},
+    {"story_5_bamboo", palvo::kSceneMap, 5, 0x8, 6, kWinsABoss},
+    {"story_6_dravel", palvo::kSceneMap, 6, 0x8, 7, kWinsABoss},
+    {"story_7_sunfarm", palvo::kSceneMap, 7, 0x2, 8, kPicksAndOpens},
+    {"story_8_quendal", palvo::kSceneTitle, -1, 0, -1, kWinsABattle},
 };
 
 class StoryReplay : public ReplayGameTest, public ::testing::WithParamInterface<StoryLink> {
@@ -83,6 +121,7 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     const GameRun first = Replayer().Play(replay);
     ASSERT_TRUE(first.done) << first.fault << " after " << first.frames << " of " << replay.length << " frames" << (first.running ? "" : ", the game ended");
     ASSERT_NO_FATAL_FAILURE(Restart());
+    ASSERT_NO_FATAL_FAILURE(NoteHelperCalls());
     const GameRun second = Replayer().Play(replay);
     for (size_t f = 0; f < std::min(first.frameHashes.size(), second.frameHashes.size()); ++f)
         ASSERT_EQ(first.frameHashes[f], second.frameHashes[f]) << "the runs part at frame " << f;
@@ -91,6 +130,7 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
     EXPECT_EQ(first.end, replay.end);
     EXPECT_EQ(second.end, replay.end);
     EXPECT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), link.scene);
+    EXPECT_EQ(NotedHelperCalls(), link.reached);
     // Drawn at every scene change and every tenth frame, not every frame.
     EXPECT_LT(second.drawnFrames.size(), second.frameHashes.size() / 5 + second.scenes.size() * 2);
     if (link.place >= 0) {

@@ -156,6 +156,68 @@ TEST_F(ShopTest, SellingOutTheLastRowMovesTheCursorUp) {
     EXPECT_EQ(inventory.GetCount(1310), 0);
 }
 
+// Buying and selling alike: while the quantity window takes the keys the list cursor stands still, and it
+// animates again once the list has them back.
+TEST_F(ShopTest, TheListCursorRestsWhileTheQuantityWindowIsOpen) {
+    struct Case {
+        int32_t menuDowns;  // 0 buy, 1 sell
+        ShopObject::Phase list, quantity;
+    } cases[] = {
+        {0, ShopObject::Phase::BuyList, ShopObject::Phase::BuyQuantity},
+        {1, ShopObject::Phase::SellList, ShopObject::Phase::SellQuantity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menuDowns);
+        Inventory& inventory = Inventory::Instance();
+        inventory.ClearOwned();
+        ASSERT_TRUE(inventory.Add(1110, 3, 3));
+        PlayerState::Instance().SetMoney(1000);
+        ASSERT_NO_FATAL_FAILURE(Open(0));
+        for (int32_t i = 0; i < c.menuDowns; ++i) Tap(kButtonDown);
+        Tap(kButtonDecide);
+        ASSERT_EQ(shop->phase(), c.list);
+        EXPECT_TRUE(shop->listCursorActive());
+        Tap(kButtonDecide);
+        ASSERT_EQ(shop->phase(), c.quantity);
+        EXPECT_FALSE(shop->listCursorActive());
+        Tap(kButtonRight);
+        EXPECT_FALSE(shop->listCursorActive());
+        Tap(kButtonCancel);
+        ASSERT_EQ(shop->phase(), c.list);
+        Idle(1);
+        EXPECT_TRUE(shop->listCursorActive());
+        shop->Kill();
+        Idle(1);
+    }
+}
+
+// The quantity window of a sale: herbs (1110) are priced 30, so each sells for 15.
+TEST_F(ShopTest, TheSaleWindowShowsAndPaysHalfThePrice) {
+    Inventory& inventory = Inventory::Instance();
+    inventory.ClearOwned();
+    ASSERT_TRUE(inventory.Add(1110, 3, 3));
+    PlayerState::Instance().SetMoney(100);
+    ASSERT_NO_FATAL_FAILURE(Open(0));
+    Tap(kButtonDown);
+    Tap(kButtonDecide);
+    ASSERT_EQ(shop->phase(), ShopObject::Phase::SellList);
+    EXPECT_EQ(shop->rowPrice(0).substr(0, 7), "     15");
+    Tap(kButtonDecide);
+    ASSERT_EQ(shop->phase(), ShopObject::Phase::SellQuantity);
+    EXPECT_EQ(shop->unitPrice()->Shown(), "15");
+    EXPECT_EQ(shop->total()->Shown(), "15");
+    EXPECT_EQ(shop->moneyAfter()->Shown(), "115");
+    Tap(kButtonRight);
+    EXPECT_EQ(shop->quantity(), 2);
+    EXPECT_EQ(shop->unitPrice()->Shown(), "15");
+    EXPECT_EQ(shop->total()->Shown(), "30");
+    EXPECT_EQ(shop->moneyAfter()->Shown(), "130");
+    Tap(kButtonDecide);
+    EXPECT_EQ(PlayerState::Instance().GetMoney(), 130);
+    EXPECT_EQ(shop->moneyTop()->Shown(), "130");
+    EXPECT_EQ(inventory.GetCount(1110), 1);
+}
+
 TEST_F(ShopTest, EmptyGoodsListRefusesAndLeavingWakesTheOwner) {
     ASSERT_NO_FATAL_FAILURE(Open(7));  // no such list
     EXPECT_TRUE(shop->goods().empty());
