@@ -200,7 +200,9 @@ TEST_F(SkateCourse, AStageDrawnHereIsPlayedMoveByMoveToItsGoal) {
         EXPECT_EQ(cell.column, m.column);
         EXPECT_EQ(cell.row, m.row);
         EXPECT_EQ(SkateState::Instance().steps, m.steps);
-        if (m.steps < 11) EXPECT_FALSE(Stage()->GetSkater()->IsFinished());
+        if (m.steps < 11) {
+            EXPECT_FALSE(Stage()->GetSkater()->IsFinished());
+        }
     }
     EXPECT_EQ(Stage()->FindTile({4, 1})->GetKind(), skate_kind::kWall);
     EXPECT_EQ(Stage()->FindTile({3, 3})->GetKind(), skate_kind::kIce);
