@@ -305,7 +305,7 @@ TEST_F(EndToEnd, AnInactiveWindowDrawsButDoesNotUpdate) {
         if (call == 2) game.OnDeactivate(nullptr, 0, 0);
         if (call == 5) game.OnActivate(nullptr, 1, 0);
         const bool running = game.Tick();
-        const auto* root = static_cast<PhaseObjectBase*>(
+        const auto* root = dynamic_cast<PhaseObjectBase*>(
             kovolib::ObjectManager::Instance().FindByKind(palvo::kKindSceneRoot));
         rootFrames.push_back(root ? root->GetFrameCount() : -1);
         playTimes.push_back(SystemHub::Instance().GetPlayTime());

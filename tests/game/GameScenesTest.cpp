@@ -89,7 +89,7 @@ protected:
         return scenes().Update();
     }
     Fade* SceneFade() {
-        auto* root = static_cast<PhaseObjectBase*>(objects().FindByKind(palvo::kKindSceneRoot));
+        auto* root = dynamic_cast<PhaseObjectBase*>(objects().FindByKind(palvo::kKindSceneRoot));
         return root ? root->GetFade() : nullptr;
     }
 

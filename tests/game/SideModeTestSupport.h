@@ -71,9 +71,37 @@ protected:
         return static_cast<uint32_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(bmp[at + 1]) << 8 | bmp[at];
     }
 
+    // The root of the scene while that scene runs: a live object of kind 8 that is a Root. Null in any other
+    // scene, before the root is made and once it is killed, so a wait may ask it whatever the scene does.
     template <class Root>
-    Root* SceneRoot() {
-        return static_cast<Root*>(objects().FindByKind(palvo::kKindSceneRoot));
+    Root* SceneRoot(int32_t scene) {
+        if (scenes().GetCurrentScene() != scene) return nullptr;
+        const kovolib::ObjectManager& list = objects();
+        for (const kovolib::ObjectEntry* e = list.Head().updateNext; e && e != &list.Tail(); e = e->updateNext) {
+            kovolib::Object* object = e->object;
+            if (!object || object->GetKind() != palvo::kKindSceneRoot || (object->GetFlags() & kovolib::kFlagDead))
+                continue;
+            if (Root* root = dynamic_cast<Root*>(object)) return root;
+        }
+        return nullptr;
+    }
+    // Updates until the condition holds on the root of the scene. The condition is only asked of a root that
+    // SceneRoot finds; when the scene is left, or its root is gone, the wait fails at once with the scene that
+    // runs instead, rather than reading an object that no longer stands for the scene.
+    template <class Root>
+    bool RunUntilOn(int32_t scene, const std::function<bool(Root&)>& condition, int limit = 2000) {
+        for (int i = 0;; ++i) {
+            Root* root = SceneRoot<Root>(scene);
+            if (!root) {
+                ADD_FAILURE() << "waiting on scene " << scene << ", but scene " << scenes().GetCurrentScene()
+                              << " runs (next " << scenes().GetNextScene() << ") or its root is gone";
+                return false;
+            }
+            if (condition(*root)) return true;
+            if (i == limit) return false;
+            Step();
+            if (::testing::Test::HasFatalFailure()) return false;
+        }
     }
 };
 

@@ -133,6 +133,32 @@ TEST_F(FieldWalls, AOneWayFloorCarriesOnlyAPlayerComingDownOntoIt) {
     EXPECT_FLOAT_EQ(player_->shadowDepth, 40.0f);
 }
 
+TEST_F(FieldWalls, AOneWayFloorMetWhileRisingIsPassedEvenWithTheFeetNearItsTop) {
+    // The same floor: 20 thick, so a foot that overlaps it by less than 8 below its top is pushed up onto it.
+    Enter({Wall(7, true, 0, 100, -100, 0, 100, -20)});
+    // Jumping beside its left end and drifting onto it with the feet already 7 below its top.
+    player_->SetPosition(-120, 90, 0);
+    player_->SetVelocity(10, 3, 0);
+    const float rise[] = {93, 96, 99};
+    for (float y : rise) {
+        SCOPED_TRACE(y);
+        Move();
+        EXPECT_FLOAT_EQ(player_->GetPosition().y, y);
+        EXPECT_FLOAT_EQ(player_->GetVelocity().y, 3.0f);
+        EXPECT_TRUE(field_->walls()[0].passing);
+    }
+    EXPECT_EQ(player_->landings, 0);
+    Move();  // at 102 the feet are clear of it
+    EXPECT_FALSE(field_->walls()[0].passing);
+    // Falling back onto it from above: it carries the player.
+    player_->SetVelocity(0, -4, 0);
+    player_->falling = true;
+    Move();
+    EXPECT_FLOAT_EQ(player_->GetPosition().y, 100.0f);
+    EXPECT_FLOAT_EQ(player_->GetVelocity().y, 0.0f);
+    EXPECT_EQ(player_->landings, 1);
+}
+
 TEST_F(FieldWalls, AFloorTopAtHeightZeroGivesNoShadowScaleInsteadOfDividingByZero) {
     WallRecord ground = Wall(1, false, 0, 0, -500, 0, 500, -200);
     ground.depth = 0.0f;

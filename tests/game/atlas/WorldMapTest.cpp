@@ -4,6 +4,7 @@
 // the scene ends.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <lua.hpp>
 
 #include "engine/assets/ArchiveFile.h"
@@ -114,12 +115,18 @@ protected:
         MapData::Instance().Reset();
         PlayerState::Instance().Reset();
     }
-    atlas::MapObject* Map() {
-        return scenes().GetCurrentScene() == kSceneMap ? SceneRoot<atlas::MapObject>() : nullptr;
+    atlas::MapObject* Map() { return SceneRoot<atlas::MapObject>(kSceneMap); }
+    // Updates until the condition holds on the map; fails at once when the map scene has been left.
+    bool RunUntilMap(const std::function<bool(atlas::MapObject&)>& condition, int limit) {
+        return RunUntilOn<atlas::MapObject>(kSceneMap, condition, limit);
+    }
+    static bool InSelect(atlas::MapObject& map) { return map.InSelect(); }
+    static bool CampInTopMenu(atlas::MapObject& map) {
+        return map.GetCampMenu() && map.GetCampMenu()->InTopMenu();
     }
     void OpenMap() {
         SwitchTo(kSceneMap);
-        ASSERT_TRUE(RunUntil([&] { return Map() && Map()->InSelect(); }, 200));
+        ASSERT_TRUE(RunUntilMap(InSelect, 200));
     }
     // The event archive swapped for one that holds only Tesmar's script, which leaves a mark.
     void UseFixtureScripts() {
@@ -223,8 +230,10 @@ TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
     OpenMap();
     const kovolib::ObjectHandle<atlas::MapObject> map = Map();
     Press(key::W);
+    ASSERT_TRUE(map.IsAlive());
     EXPECT_TRUE(map.Get()->IsMenuRequested());
-    ASSERT_TRUE(RunUntil([&] { return map.Get()->GetCampMenu() && map.Get()->GetCampMenu()->InTopMenu(); }, 100));
+    ASSERT_TRUE(RunUntilMap(CampInTopMenu, 100));
+    ASSERT_TRUE(map.IsAlive());
     menu::MenuObject* camp = map.Get()->GetCampMenu();
     EXPECT_TRUE(camp->saveAllowed());
     EXPECT_NE(map.Get()->GetFlags() & kGroupCampMenu, 0u) << "the map stands still under the menu";
@@ -244,7 +253,7 @@ TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
     EXPECT_EQ(menu::SaveDataList::FormatRow(0, saved).place, platform::Cp932("地図移動"));
     Press(key::X);
     EXPECT_FALSE(list.IsAlive());
-    ASSERT_TRUE(RunUntil([&] { return camp->InTopMenu(); }, 5));
+    ASSERT_TRUE(RunUntilMap(CampInTopMenu, 5));
 
     Press(key::Right);
     Press(key::D);  // load: the same list in load mode
@@ -252,18 +261,19 @@ TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
     ASSERT_TRUE(list.IsAlive());
     EXPECT_TRUE(list.Get()->IsLoadMode());
     Press(key::X);
-    ASSERT_TRUE(RunUntil([&] { return camp->InTopMenu(); }, 5));
+    ASSERT_TRUE(RunUntilMap(CampInTopMenu, 5));
     Press(key::Right);
     Press(key::D);  // options
     kovolib::ObjectHandle<ConfigMenuObject> options = camp->options();
     ASSERT_TRUE(options.IsAlive());
     Press(key::X);
     EXPECT_FALSE(options.IsAlive());
-    ASSERT_TRUE(RunUntil([&] { return camp->InTopMenu(); }, 5));
+    ASSERT_TRUE(RunUntilMap(CampInTopMenu, 5));
 
     kovolib::ObjectHandle<menu::MenuObject> handle = camp;
     Press(key::X);
-    ASSERT_TRUE(RunUntil([&] { return map.Get()->InSelect(); }, 100));
+    ASSERT_TRUE(RunUntilMap(InSelect, 100));
+    ASSERT_TRUE(map.IsAlive());
     EXPECT_FALSE(handle.IsAlive());
     EXPECT_FALSE(map.Get()->IsMenuRequested());
     EXPECT_EQ(map.Get()->GetFlags() & (kGroupCampMenu | kGroupHide), 0u);
@@ -274,8 +284,8 @@ TEST_F(WorldMap, TheCampMenuSavesFromTheMapAndClosesBackToIt) {
 
     // Loading that save from the menu opened again takes the game back to the map at the saved place.
     Press(key::W);
-    ASSERT_TRUE(RunUntil([&] { return map.Get()->GetCampMenu() && map.Get()->GetCampMenu()->InTopMenu(); }, 100));
-    camp = map.Get()->GetCampMenu();
+    ASSERT_TRUE(RunUntilMap(CampInTopMenu, 100));
+    camp = Map()->GetCampMenu();
     for (int i = 0; i < 5; ++i) Press(key::Right);
     Press(key::D);
     list = camp->saveList();

@@ -2,6 +2,8 @@
 // closing messages on their timeline (the third never fades out), and the return to the title screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/ending/EndingObject.h"
 #include "game/object/Fade.h"
 #include "tests/game/SideModeTestSupport.h"
@@ -39,37 +41,44 @@ TEST(EndingRoll, TheMessageOpacityRisesHoldsAndFalls) {
 
 class Ending : public sidetest::SideModeTest {
 protected:
-    EndingObject* Root() { return SceneRoot<EndingObject>(); }
+    // The ending's root while the ending runs; null once it has handed over to another scene.
+    EndingObject* Root() { return SceneRoot<EndingObject>(palvo::kSceneEnding); }
+    bool RunUntilEnding(const std::function<bool(EndingObject&)>& condition, int limit) {
+        return RunUntilOn<EndingObject>(palvo::kSceneEnding, condition, limit);
+    }
 };
 
 TEST_F(Ending, TheRollFadesAfterFrame3900AndTheMessagesRunToTheTitleScreen) {
     SwitchTo(palvo::kSceneEnding);
     ASSERT_NE(Root(), nullptr);
     EXPECT_EQ(objects().GetFreezeFrames(), 60);
-    ASSERT_TRUE(RunUntil([&] { return Root()->InStaffRoll(); }, 400));
+    ASSERT_TRUE(RunUntilEnding([](EndingObject& e) { return e.InStaffRoll(); }, 400));
     const float top = Root()->GetRollEntries().back().position.y;
     for (int frame = 1; frame <= 3900; ++frame) {
         Step();
+        ASSERT_NE(Root(), nullptr) << frame;
         ASSERT_TRUE(Root()->InStaffRoll()) << frame;
     }
     EXPECT_NEAR(Root()->GetRollEntries().back().position.y, top + 3900 * 0.6f, 0.5f);
     Step();  // frame 3901: the fade to black over 30 frames
+    ASSERT_NE(Root(), nullptr);
     EXPECT_FALSE(Root()->InStaffRoll());
     const palvo::Fade* fade = Root()->GetFade();
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(fade->GetMode(), palvo::Fade::kCover);
     EXPECT_EQ(fade->GetFrames(), 30);
 
-    ASSERT_TRUE(RunUntil([&] { return Root()->InLastMessages(); }, 200));
+    ASSERT_TRUE(RunUntilEnding([](EndingObject& e) { return e.InLastMessages(); }, 200));
     EXPECT_EQ(Root()->GetPart(), 1);
     // Message 0 and 1 fade in (121 updates), stay 180 and fade out (121); message 2 never fades out.
     int updates = 0;
     bool sawTwoFading = false;
-    while (Root()->GetMessageIndex() < 3 && updates < 2000) {
+    for (EndingObject* root = Root(); root && root->GetMessageIndex() < 3 && updates < 2000; root = Root()) {
         Step();
         ++updates;
-        if (Root()->GetMessageIndex() == 2 && Root()->GetMessageLevel() >= 2.0f) sawTwoFading = true;
+        if (Root() && Root()->GetMessageIndex() == 2 && Root()->GetMessageLevel() >= 2.0f) sawTwoFading = true;
     }
+    ASSERT_NE(Root(), nullptr) << "the ending left before its last message";
     EXPECT_FALSE(sawTwoFading);
     EXPECT_EQ(updates, 2 * (121 + 180 + 121) + 121 + 180);
     EXPECT_EQ(Root()->GetMessageLevel(), 0.0f);

@@ -14,6 +14,7 @@
 #include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/text/TextBox.h"
 #include "game/SystemHub.h"
 #include "game/data/ActionFieldState.h"
 #include "game/data/GameFlags.h"
@@ -377,4 +378,40 @@ TEST_F(Commands, EndingAndTheMiniGameHandOverToTheirScenes) {
     Run(Text({"MINIGAME 0;"}));
     EXPECT_EQ(skate.course, 9);
     EXPECT_EQ(skate.clearMasks[0], 0u);
+}
+
+// A line of the window holds 56 bytes and SPEED n shows a whole line in n frames, so a speech of 28 bytes is
+// complete on the draw whose frame counter reaches n / 2; 0 or less brings back the 40 frames of the default.
+TEST_F(Commands, SpeedSetsHowManyFramesTheSpeechTakesToShow) {
+    const struct {
+        const char* command;
+        int draws;  // draws of the typing window up to the one that completes the speech
+    } cases[] = {{"SPEED 10;", 6}, {"SPEED 30;", 16}, {"SPEED 0;", 21}, {"SPEED -5;", 21}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        MountEvents({{"data/event/test/speed.txt",
+                      Text({c.command, "", "TALK オルレン;", "いろはにほへとちりぬるをわか$e", "", "END ;"})}});
+        ASSERT_TRUE(Start("data/event/test/speed.txt"));
+        Frame();  // SPEED
+        Frame();  // TALK opens the window with the speech
+        const kovolib::TextBox* box = palvo::MessageWindow::GetTextBox();
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(std::string(box->Text()), Sjis("いろはにほへとちりぬるをわか"));
+        int draws = 0;
+        while (!box->IsFinished() && draws < 100) {
+            Frame();
+            ++draws;
+        }
+        EXPECT_EQ(draws, c.draws);
+        RunToEnd();
+        ASSERT_TRUE(Events().IsFinished());
+    }
+}
+
+TEST_F(Commands, PlaySeHandsItsNumberToTheSoundService) {
+    widgettest::SoundProbe probe(3);  // only sound effect 3 is registered
+    Run(Text({"PLAY_SE 4;", "", "END ;"}));
+    EXPECT_FALSE(probe.Played()) << "another number plays nothing";
+    Run(Text({"PLAY_SE 3;", "", "END ;"}));
+    EXPECT_TRUE(probe.Played());
 }

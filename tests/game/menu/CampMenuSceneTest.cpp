@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 #include "game/Buttons.h"
@@ -362,6 +363,26 @@ TEST_F(CampMenuTest, AttackOrderIsStoredAtOnceAndKeptOnCancel) {
     Taps(kButtonLeft, 2);  // back to "next member"
     Tap(kButtonDecide);
     EXPECT_EQ(menu->statusMember(), PartyData::Instance().NextMember(chara::ORLEN));
+}
+
+TEST_F(CampMenuTest, AttackOrderRunsThroughItsSixValuesAndBackToTheFirst) {
+    StatusRecord record = PartyData::Instance().GetStatusRecord(chara::ORLEN);
+    record.attackOrder = 0;
+    PartyData::Instance().SetStatusRecord(chara::ORLEN, record);
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Taps(kButtonRight, 2);
+    Tap(kButtonDecide);
+    ASSERT_TRUE(menu->InStatusPage());
+    Taps(kButtonRight, 2);
+    // Each decide on the attack-order tab: the order it leaves, twice round.
+    const int32_t cycle[] = {1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 0};
+    for (size_t i = 0; i < std::size(cycle); ++i) {
+        SCOPED_TRACE(i);
+        Tap(kButtonDecide);
+        EXPECT_EQ(PartyData::Instance().GetStatusRecord(chara::ORLEN).attackOrder, cycle[i]);
+        ASSERT_NE(menu->statusPage(), nullptr);
+        EXPECT_EQ(menu->statusPage()->GetStatusRecord().attackOrder, cycle[i]);
+    }
 }
 
 TEST_F(CampMenuTest, StatusPageOpensTheEquipmentOfItsMemberOnly) {

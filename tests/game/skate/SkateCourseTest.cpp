@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
 #include "game/data/GameFlags.h"
 #include "game/data/Inventory.h"
 #include "game/data/PlayerState.h"
 #include "game/data/SaveData.h"
 #include "game/data/SkateRules.h"
+#include "game/data/SkateStageFile.h"
+#include "game/SceneSteps.h"
 #include "game/skate/SkateCamera.h"
 #include "game/skate/SkateObject.h"
 #include "game/skate/SkatePlayer.h"
@@ -20,6 +24,8 @@
 #include "game/skate/SkateTitleObject.h"
 #include "platform/Cp932.h"
 #include "tests/game/SideModeTestSupport.h"
+#include "tests/game/skate/SkateTestSupport.h"
+#include "tests/support/GeneratedTree.h"
 #include "tools/content/CharacterTable.h"
 #include "tools/content/SkateSolver.h"
 #include "tools/content/SkateStages.h"
@@ -49,8 +55,20 @@ protected:
         PlayerState::Instance().Reset();
     }
 
-    SkateObject* Stage() { return scenes().GetCurrentScene() == kSceneSkate ? SceneRoot<SkateObject>() : nullptr; }
-    TitleObject* Title() { return scenes().GetCurrentScene() == kSceneSkateTitle ? SceneRoot<TitleObject>() : nullptr; }
+    SkateObject* Stage() { return SceneRoot<SkateObject>(kSceneSkate); }
+    TitleObject* Title() { return SceneRoot<TitleObject>(kSceneSkateTitle); }
+    // Waits on the stage or on the title: a wait whose scene has been left fails at once.
+    bool RunUntilStage(const std::function<bool(SkateObject&)>& condition, int limit) {
+        return RunUntilOn<SkateObject>(kSceneSkate, condition, limit);
+    }
+    bool RunUntilTitle(const std::function<bool(TitleObject&)>& condition, int limit) {
+        return RunUntilOn<TitleObject>(kSceneSkateTitle, condition, limit);
+    }
+    static bool ShowingResult(SkateObject& stage) { return stage.IsShowingResult(); }
+    static bool SkaterResting(SkateObject& stage) {
+        const skate::Player* skater = stage.GetSkater();
+        return skater && !skater->IsMoving();
+    }
 
     // From the skating title's menu, start the course and wait for the first stage's play.
     void StartCourseFromTitle() {
@@ -63,7 +81,7 @@ protected:
     void Play(const std::vector<int32_t>& moves) {
         for (int32_t direction : moves) {
             Press(kDirectionKeys[direction]);
-            ASSERT_TRUE(RunUntil([&] { return !Stage()->GetSkater()->IsMoving(); }, 400));
+            ASSERT_TRUE(RunUntilStage(SkaterResting, 400));
         }
     }
     // The fewest moves of the current stage, as the stage the data tool wrote.
@@ -76,26 +94,65 @@ protected:
     }
     // The result shown: decide after the wait, then the fade until the next scene starts.
     void LeaveResult() {
-        ASSERT_TRUE(RunUntil([&] { return Stage()->IsShowingResult(); }, 200));
+        ASSERT_TRUE(RunUntilStage(ShowingResult, 200));
         for (int i = 0; i < 16; ++i) Step();
         Press(key::D);
         SkateObject* stage = Stage();
         ASSERT_TRUE(RunUntil([&] { return Stage() != stage || !Stage() || Stage()->IsPlaying(); }, 400));
     }
+    // The stage drawn, played in the stage scene: the skating archive, which the skating title has loaded, is
+    // loaded again with that stage in place of the course's first; the stage scene then starts on it.
+    void PlayDrawnStage(const std::vector<std::string>& rows) {
+        SwitchTo(kSceneSkateTitle);
+        const std::vector<uint8_t> original = testsupport::GeneratedTree().archives().at("data/skate.dat").Build();
+        std::vector<kovolib::ArchiveRecord> records;
+        std::string why;
+        ASSERT_TRUE(kovolib::ParseArchive(original.data(), original.size(), &records, &why)) << why;
+        kovolib::ArchiveWriter writer;
+        for (const kovolib::ArchiveRecord& r : records) {
+            if (r.name == "skate/stage/stage01.stg") {
+                writer.Add(r.name, WriteSkateStage(skatetest::StageFromArt(rows)));
+            } else {
+                writer.Add(r.name, std::vector<uint8_t>(original.begin() + r.offset,
+                                                        original.begin() + r.offset + r.size));
+            }
+        }
+        ASSERT_TRUE(writer.Has("skate/stage/stage01.stg"));
+        const std::vector<uint8_t> archive = writer.Build();
+        kovolib::ArchiveManager& archives = kovolib::ArchiveManager::Instance();
+        archives.Unload(kSkateArchiveSlot);
+        ASSERT_TRUE(archives.LoadFromMemory("data/skate.dat", kSkateArchiveSlot, archive.data(), archive.size()));
+        SkateState::Instance().stageIndex = 0;
+        SwitchTo(kSceneSkate);
+        ASSERT_TRUE(RunUntil([&] { return Stage() && Stage()->IsPlaying(); }, 400));
+        ASSERT_EQ(Stage()->GetTileCount(), rows.size() * rows.front().size());
+    }
 };
+
+// A stage of 8 x 6 cells: a cracking tile of durability 2 at (4, 1), land at (5, 1), a snow wall of durability 1
+// at (3, 3) and the goal at (6, 3).
+const std::vector<std::string> kDrawnStage = {
+    "########",
+    "#S..cL.#",
+    "#.####.#",
+    "#..1..G#",
+    "######.#",
+    "########",
+};
+constexpr int32_t kUp = 1, kDown = 2, kRight = 3, kLeft = 4;
 
 TEST_F(SkateCourse, ACourseIsPlayedFromItsTitleToTheEndOfStageTenWithRanksAndPrizes) {
     const int32_t herbsBefore = Inventory::Instance().GetCount(1110);
     SwitchTo(kSceneSkateTitle);
-    StartCourseFromTitle();
+    ASSERT_NO_FATAL_FAILURE(StartCourseFromTitle());
     ASSERT_EQ(SkateState::Instance().stageCount, 10);
     for (int32_t stage = 0; stage < 10; ++stage) {
         SCOPED_TRACE("stage " + std::to_string(stage + 1));
         ASSERT_TRUE(RunUntil([&] { return Stage() && Stage()->IsPlaying(); }, 400));
         EXPECT_EQ(SkateState::Instance().stageIndex, stage);
         const std::vector<int32_t> moves = Solution();
-        Play(moves);
-        ASSERT_TRUE(RunUntil([&] { return Stage()->IsShowingResult(); }, 100));
+        ASSERT_NO_FATAL_FAILURE(Play(moves));
+        ASSERT_TRUE(RunUntilStage(ShowingResult, 100));
         EXPECT_EQ(Stage()->GetRank(), 0);
         EXPECT_EQ(SkateState::Instance().steps, static_cast<int32_t>(moves.size()));
         if (stage == 0) {
@@ -103,7 +160,7 @@ TEST_F(SkateCourse, ACourseIsPlayedFromItsTitleToTheEndOfStageTenWithRanksAndPri
             EXPECT_EQ(Inventory::Instance().GetCount(1110), herbsBefore + 1);
             EXPECT_EQ(SystemHub::Instance().GetNoticeText(), platform::Cp932("薬草を入手"));
         }
-        LeaveResult();
+        ASSERT_NO_FATAL_FAILURE(LeaveResult());
     }
     // After the tenth stage: the skating title, stage index 0, every stage cleared with rank 0.
     ASSERT_TRUE(RunUntil([&] { return Title() != nullptr; }, 200));
@@ -114,14 +171,100 @@ TEST_F(SkateCourse, ACourseIsPlayedFromItsTitleToTheEndOfStageTenWithRanksAndPri
     EXPECT_EQ(skate::SkateReturnScene(), kSceneTitle);
 }
 
+// The drawn stage with moves written out here and the cell the skater rests on after each.
+TEST_F(SkateCourse, AStageDrawnHereIsPlayedMoveByMoveToItsGoal) {
+    ASSERT_NO_FATAL_FAILURE(PlayDrawnStage(kDrawnStage));
+    const struct {
+        const char* what;
+        int32_t direction;
+        int32_t column, row;
+        int32_t steps;
+    } moves[] = {
+        {"over the cracking tile, stopped by the land", kRight, 5, 1, 1},
+        {"one cell, in front of the wall", kRight, 6, 1, 2},
+        {"over the goal without stopping on it", kDown, 6, 4, 3},
+        {"back over the goal", kUp, 6, 1, 4},
+        {"onto the land next to it", kLeft, 5, 1, 5},
+        {"the cracking tile breaks under the skater, the slide goes on", kLeft, 1, 1, 6},
+        {"into the wall above: refused, no step", kUp, 1, 1, 6},
+        {"the broken tile blocks", kRight, 3, 1, 7},
+        {"back to the start", kLeft, 1, 1, 8},
+        {"down the left column", kDown, 1, 3, 9},
+        {"stopped by the snow wall, which melts", kRight, 2, 3, 10},
+        {"through the melted snow wall onto the goal", kRight, 6, 3, 11},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.what);
+        ASSERT_NO_FATAL_FAILURE(Play({m.direction}));
+        const skate::GridCell cell = Stage()->GetSkater()->GetCell();
+        EXPECT_EQ(cell.column, m.column);
+        EXPECT_EQ(cell.row, m.row);
+        EXPECT_EQ(SkateState::Instance().steps, m.steps);
+        if (m.steps < 11) {
+            EXPECT_FALSE(Stage()->GetSkater()->IsFinished());
+        }
+    }
+    EXPECT_EQ(Stage()->FindTile({4, 1})->GetKind(), skate_kind::kWall);
+    EXPECT_EQ(Stage()->FindTile({3, 3})->GetKind(), skate_kind::kIce);
+    ASSERT_TRUE(RunUntilStage(ShowingResult, 100));
+    EXPECT_TRUE(Stage()->GetSkater()->IsFinished());
+    EXPECT_EQ(Stage()->GetRank(), 2);  // 11 steps, over the drawn stage's rank-B limit of 5
+}
+
+// A slide covers 8 units an update; the update after the skater has reached a cell's position it arrives there
+// (the cell changes) and either stops or turns to the next cell without moving.
+TEST_F(SkateCourse, TheSkaterSlidesEightUnitsAnUpdateAndArrivesOnTheUpdateAfterReachingACell) {
+    ASSERT_NO_FATAL_FAILURE(PlayDrawnStage(kDrawnStage));
+    ASSERT_NO_FATAL_FAILURE(Play({kRight, kRight}));
+    skate::Player* skater = Stage()->GetSkater();
+    ASSERT_EQ(skater->GetCell().column, 6);
+    ASSERT_EQ(skater->GetCell().row, 1);
+    const struct {
+        const char* what;
+        int32_t direction;
+        int32_t cells;
+    } slides[] = {{"one cell, onto the land", kLeft, 1}, {"back", kRight, 1}, {"three cells, down", kDown, 3}};
+    for (const auto& slide : slides) {
+        SCOPED_TRACE(slide.what);
+        const skate::GridCell from = skater->GetCell();
+        const kovolib::Vec3 start = skater->GetPosition();
+        const float dx = 64.0f * static_cast<float>(kSkateDirections[slide.direction].column);
+        const float dy = -64.0f * static_cast<float>(kSkateDirections[slide.direction].row);
+        Step({kDirectionKeys[slide.direction]});  // the move starts; the skater has not moved yet
+        ASSERT_TRUE(skater->IsMoving());
+        EXPECT_EQ(skater->GetPosition(), start);
+        int updates = 0;
+        for (int32_t cell = 1; cell <= slide.cells; ++cell) {
+            for (int i = 1; i <= 8; ++i) {
+                Step();
+                ++updates;
+                const float part = static_cast<float>(cell - 1) + static_cast<float>(i) / 8.0f;
+                EXPECT_FLOAT_EQ(skater->GetPosition().x, start.x + dx * part) << "update " << updates;
+                EXPECT_FLOAT_EQ(skater->GetPosition().y, start.y + dy * part) << "update " << updates;
+                EXPECT_EQ(skater->GetCell().column, from.column + kSkateDirections[slide.direction].column * (cell - 1));
+                EXPECT_EQ(skater->GetCell().row, from.row + kSkateDirections[slide.direction].row * (cell - 1));
+                ASSERT_TRUE(skater->IsMoving()) << "update " << updates;
+            }
+            Step();  // arrival
+            ++updates;
+            EXPECT_FLOAT_EQ(skater->GetPosition().x, start.x + dx * static_cast<float>(cell));
+            EXPECT_FLOAT_EQ(skater->GetPosition().y, start.y + dy * static_cast<float>(cell));
+            EXPECT_EQ(skater->GetCell().column, from.column + kSkateDirections[slide.direction].column * cell);
+            EXPECT_EQ(skater->GetCell().row, from.row + kSkateDirections[slide.direction].row * cell);
+            EXPECT_EQ(skater->IsMoving(), cell < slide.cells) << "update " << updates;
+        }
+        EXPECT_EQ(updates, 9 * slide.cells);
+    }
+}
+
 TEST_F(SkateCourse, ThePrizeComesOnlyWithANewRankZeroClearAndAFullBagLosesIt) {
     SwitchTo(kSceneSkateTitle);
     // Stage 1 already cleared with rank 0: no prize, no notice.
     SkateState::Instance().StartCourse(9, 0x1, 0x1);
-    StartCourseFromTitle();
+    ASSERT_NO_FATAL_FAILURE(StartCourseFromTitle());
     const int32_t herbs = Inventory::Instance().GetCount(1110);
-    Play(Solution());
-    ASSERT_TRUE(RunUntil([&] { return Stage()->IsShowingResult(); }, 100));
+    ASSERT_NO_FATAL_FAILURE(Play(Solution()));
+    ASSERT_TRUE(RunUntilStage(ShowingResult, 100));
     EXPECT_EQ(Inventory::Instance().GetCount(1110), herbs);
     EXPECT_EQ(Stage()->GetPrize(), 1110);
     EXPECT_EQ(SystemHub::Instance().GetNoticeText(), "");
@@ -133,25 +276,25 @@ TEST_F(SkateCourse, ThePrizeComesOnlyWithANewRankZeroClearAndAFullBagLosesIt) {
     SkateState::Instance().clearMasks[1] = 0;
     scenes().SetNextScene(kSceneSkate);
     ASSERT_TRUE(RunUntil([&] { return Stage() && Stage()->IsPlaying(); }, 400));
-    Play(Solution());
-    ASSERT_TRUE(RunUntil([&] { return Stage()->IsShowingResult(); }, 100));
+    ASSERT_NO_FATAL_FAILURE(Play(Solution()));
+    ASSERT_TRUE(RunUntilStage(ShowingResult, 100));
     EXPECT_EQ(Inventory::Instance().GetCount(1110), 99);
     EXPECT_EQ(SystemHub::Instance().GetNoticeText(), platform::Cp932("薬草はこれ以上持ちきれない"));
 }
 
 TEST_F(SkateCourse, RankTwoReplaysTheStageAndRankOneMarksOnlyMaskOne) {
     SwitchTo(kSceneSkateTitle);
-    StartCourseFromTitle();
+    ASSERT_NO_FATAL_FAILURE(StartCourseFromTitle());
     const std::vector<int32_t> moves = Solution();
     // One step over the rank-B limit.
     SkateState::Instance().rankALimit = 0;
     SkateState::Instance().rankBLimit = static_cast<int32_t>(moves.size()) - 1;
-    Play(moves);
-    ASSERT_TRUE(RunUntil([&] { return Stage()->IsShowingResult(); }, 100));
+    ASSERT_NO_FATAL_FAILURE(Play(moves));
+    ASSERT_TRUE(RunUntilStage(ShowingResult, 100));
     EXPECT_EQ(Stage()->GetRank(), 2);
     EXPECT_EQ(Stage()->GetPrize(), 1110);  // nothing was due, nothing changed
     EXPECT_EQ(SkateState::Instance().clearMasks[1], 0u);
-    LeaveResult();
+    ASSERT_NO_FATAL_FAILURE(LeaveResult());
     ASSERT_TRUE(RunUntil([&] { return Stage() && Stage()->IsPlaying(); }, 400));
     EXPECT_EQ(SkateState::Instance().stageIndex, 0);  // the same stage again
     EXPECT_EQ(SkateState::Instance().steps, 0);
@@ -160,23 +303,23 @@ TEST_F(SkateCourse, RankTwoReplaysTheStageAndRankOneMarksOnlyMaskOne) {
     SkateState::Instance().rankALimit = 0;
     SkateState::Instance().rankBLimit = static_cast<int32_t>(moves.size());
     const int32_t herbs = Inventory::Instance().GetCount(1110);
-    Play(moves);
-    ASSERT_TRUE(RunUntil([&] { return Stage()->IsShowingResult(); }, 100));
+    ASSERT_NO_FATAL_FAILURE(Play(moves));
+    ASSERT_TRUE(RunUntilStage(ShowingResult, 100));
     EXPECT_EQ(Stage()->GetRank(), 1);
     EXPECT_EQ(Stage()->GetPrize(), -1);
     EXPECT_EQ(SkateState::Instance().clearMasks[0], 0u);
     EXPECT_EQ(SkateState::Instance().clearMasks[1], 1u);
     EXPECT_EQ(Inventory::Instance().GetCount(1110), herbs);
-    LeaveResult();
+    ASSERT_NO_FATAL_FAILURE(LeaveResult());
     ASSERT_TRUE(RunUntil([&] { return Stage() && Stage()->IsPlaying(); }, 400));
     EXPECT_EQ(SkateState::Instance().stageIndex, 1);
 }
 
 TEST_F(SkateCourse, CancelRestartsTheStageAndEscapeGoesBackToTheTitle) {
     SwitchTo(kSceneSkateTitle);
-    StartCourseFromTitle();
+    ASSERT_NO_FATAL_FAILURE(StartCourseFromTitle());
     const std::vector<int32_t> moves = Solution();
-    Play({moves.front()});
+    ASSERT_NO_FATAL_FAILURE(Play({moves.front()}));
     ASSERT_EQ(SkateState::Instance().steps, 1);
     Press(key::X);
     ASSERT_TRUE(RunUntil([&] { return Stage() && Stage()->IsPlaying(); }, 400));
@@ -252,19 +395,20 @@ TEST_F(SkateCourse, CancelOnTheTitleMovesToRulesAndTheRulesToggleThroughFades) {
     SwitchTo(kSceneSkateTitle);
     ASSERT_TRUE(RunUntil([&] { return Title() && Title()->InMenu(); }));
     Press(key::X);
+    ASSERT_NE(Title(), nullptr);
     EXPECT_EQ(Title()->GetSelection(), 1);
     EXPECT_TRUE(Title()->InMenu());  // cancel does not leave
     Press(key::D);
-    ASSERT_TRUE(RunUntil([&] { return Title()->InRules(); }, 100));
+    ASSERT_TRUE(RunUntilTitle([](TitleObject& title) { return title.InRules(); }, 100));
     EXPECT_TRUE(Title()->RulesShown());
     Press(key::D);
-    ASSERT_TRUE(RunUntil([&] { return Title()->InMenu(); }, 100));
+    ASSERT_TRUE(RunUntilTitle([](TitleObject& title) { return title.InMenu(); }, 100));
     EXPECT_FALSE(Title()->RulesShown());
 }
 
 TEST_F(SkateCourse, APressIntoABlockCostsNothingAndSpritesTakeTurnsEvery50Updates) {
     SwitchTo(kSceneSkateTitle);
-    StartCourseFromTitle();
+    ASSERT_NO_FATAL_FAILURE(StartCourseFromTitle());
     SkateObject* stage = Stage();
     skate::Player* skater = stage->GetSkater();
     // A direction whose neighbouring cell blocks, from the start of stage 1.
@@ -302,8 +446,9 @@ TEST_F(SkateCourse, APressIntoABlockCostsNothingAndSpritesTakeTurnsEvery50Update
 // point (x, y) of the grid shows at the screen centre plus (x, y) minus that point, times 300 / (500 tan 30).
 TEST_F(SkateCourse, TheSkaterAndTheGoalAreDrawnOnTheirCells) {
     SwitchTo(kSceneSkateTitle);
-    StartCourseFromTitle();
+    ASSERT_NO_FATAL_FAILURE(StartCourseFromTitle());
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(Frame());
+    ASSERT_NE(Stage(), nullptr);
     const std::vector<uint8_t> bmp = CaptureFrame();
     const kovolib::Vec3 focus = Stage()->GetPosition();
     ASSERT_FLOAT_EQ(focus.x, 8 * 32 + 60);
