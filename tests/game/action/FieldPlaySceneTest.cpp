@@ -410,4 +410,44 @@ INSTANTIATE_TEST_SUITE_P(Places, FieldObjectsInSight,
                          testing::Values(PlacedObjects{0, 1, -300.0f, 1}, PlacedObjects{0, 3, -350.0f, 2},
                                          PlacedObjects{3, 1, -330.0f, 2}));
 
+// At an area's closed end the camera stops where the heroine, run up against the end wall, is still whole on
+// the 800-pixel-wide screen.
+struct AreaEnd {
+    int32_t place, area;
+    float fromX;
+    bool right;
+};
+
+void PrintTo(const AreaEnd& c, std::ostream* out) {
+    *out << "place " << c.place << " area " << c.area << (c.right ? " right" : " left");
+}
+
+class FieldAreaEnds : public FieldScene, public testing::WithParamInterface<AreaEnd> {};
+
+TEST_P(FieldAreaEnds, KeepTheHeroineOnTheScreen) {
+    const AreaEnd& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EnterArea(c.place, c.area, c.fromX));
+    PlayerUnit* h = Heroine();
+    float lastX = h->GetPosition().x;
+    for (int i = 0; i < 400; ++i) {
+        Keys({c.right ? kKeyRight : kKeyLeft}, 1);
+        if (i > 30 && h->GetPosition().x == lastX) break;
+        lastX = h->GetPosition().x;
+    }
+    Keys({}, 30);
+    const kovolib::Vec3 at = h->GetPosition();
+    const float halfWidth = h->GetMotionRecord().halfWidth;
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    const auto screenX = [&renderer, &at](float dx) {
+        return renderer.ProjectPerspective(kovolib::MatrixTranslation(at.x + dx, at.y, at.z), kovolib::Vec3()).x;
+    };
+    EXPECT_GE(screenX(-halfWidth), 0.0f) << "at x " << at.x;
+    EXPECT_LE(screenX(halfWidth), 800.0f) << "at x " << at.x;
+}
+
+// Tesmar's middle and far areas and Ostwen's back street.
+INSTANTIATE_TEST_SUITE_P(Places, FieldAreaEnds,
+                         testing::Values(AreaEnd{2, 2, 400.0f, true}, AreaEnd{2, 2, -400.0f, false},
+                                         AreaEnd{2, 3, 400.0f, true}, AreaEnd{0, 3, 300.0f, true}));
+
 }  // namespace
