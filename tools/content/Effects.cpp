@@ -1,6 +1,6 @@
 // The particle effects: one small effect file per name the game plays, into data/game.dat under
-// "game/effect/bmsln/", the two effect models under "game/effect/model/" and the five particle textures
-// under "game/effect/texture/". Each effect is built from a
+// "game/effect/bmsln/", the three effect models and the chest's picture under "game/effect/model/" and the five
+// particle textures under "game/effect/texture/". Each effect is built from a
 // few emitters (sparks, flashes, rings, rising glows, trails, debris, smoke) in its own colours, with a
 // length the game's timings can rely on: hits and bursts end within about a second, spell effects outlast
 // the hits their casters count, and auras, shields, shots and backgrounds play until their owner ends them.
@@ -380,7 +380,7 @@ const Recipe kRecipes[] = {
      [](EffectBuilder& b) {
          // The chest itself: one particle at a time that stands still, a new one taking the place of the old
          // in the frame it ends, so the chest never blinks.
-         EmitterDesc chest = Steady(b, nullptr, 1.0f, 0, 600, 600);
+         EmitterDesc chest = Steady(b, nullptr, 1.0f, 0, 200, 200);
          chest.kind = EmitterKind::Model;
          chest.model = b.Model("bm_chest");
          chest.texture = b.ModelTexture("bm_chest");
