@@ -450,4 +450,27 @@ INSTANTIATE_TEST_SUITE_P(Places, FieldAreaEnds,
                          testing::Values(AreaEnd{2, 2, 400.0f, true}, AreaEnd{2, 2, -400.0f, false},
                                          AreaEnd{2, 3, 400.0f, true}, AreaEnd{0, 3, 300.0f, true}));
 
+// At the inn a person pages the talk with decide and goes on pressing it to close "HP recovered": that press
+// never starts the innkeeper's talk again, because the rest holds the heroine while its notice shows.
+TEST_F(FieldScene, ThePressThatClosesTheRestsNoticeDoesNotStartTheInnAgain) {
+    ASSERT_NO_FATAL_FAILURE(EnterArea(0, 1, 320.0f));
+    PlayerUnit* h = Heroine();
+    Keys({}, 2);
+    ASSERT_EQ(h->GetTalkTargetCharaId(), chara::LORME);
+    EventState& events = EventState::Instance();
+    int starts = 0;
+    bool wasRunning = false, noticeSeen = false;
+    // Pressing on until the notice has gone again.
+    for (int i = 0; i < 600 && (!noticeSeen || !SystemHub::Instance().GetNoticeText().empty() || events.IsRunning());
+         ++i) {
+        Keys(i % 4 == 0 ? std::initializer_list<uint8_t>{kKeyDecide} : std::initializer_list<uint8_t>{}, 1);
+        starts += events.IsRunning() && !wasRunning ? 1 : 0;
+        wasRunning = events.IsRunning();
+        noticeSeen = noticeSeen || !SystemHub::Instance().GetNoticeText().empty();
+    }
+    EXPECT_TRUE(noticeSeen);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(events.IsRunning());
+}
+
 }  // namespace
