@@ -82,6 +82,22 @@ kovolib::Vec2 ProjectPoint(const kovolib::Vec3& p, float raise) {
                                                                  kovolib::Vec3(0.0f, raise, 0.0f));
 }
 
+kovolib::Matrix ScaledAt(const kovolib::Vec3& scale, const kovolib::Vec3& at) {
+    return kovolib::MatrixMultiply(kovolib::MatrixScaling(scale.x, scale.y, scale.z),
+                                   kovolib::MatrixTranslation(at.x, at.y, at.z));
+}
+
+// A mesh drawn by its own effect (a mesh has no vertex array to draw), lit and shadowed like the walls, and
+// hidden behind what stands in front of it.
+void DrawMesh(kovolib::MDL_ID model) {
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    platform::RenderDevice* device = renderer.GetDevice();
+    if (!device) return;
+    device->SetRenderState(platform::RS::ZEnable, 1);
+    renderer.DrawModel3DReceiveShadow(model);
+    device->SetRenderState(platform::RS::ZEnable, 0);
+}
+
 }  // namespace
 
 const std::string& ItemTakenFormat() { return platform::Cp932("%sを入手"); }
@@ -183,10 +199,9 @@ kovolib::Rect GimmickBox::GetTopRect() const {
 
 void GimmickBox::PreDraw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    if (!IsBreaking() && model_ != kovolib::kNoModel && renderer.GetDevice()) {
-        renderer.SetWorld3D(kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z),
-                                                    kovolib::MatrixTranslation(position_.x, position_.y, position_.z)));
-        renderer.DrawModelById(model_);
+    if (!IsBreaking() && model_ != kovolib::kNoModel) {
+        renderer.SetWorld3D(ScaledAt(scale_, position_));
+        DrawMesh(model_);
     }
     hitCentre_ = ProjectPoint(position_, 0.0f);
 }
@@ -194,9 +209,8 @@ void GimmickBox::PreDraw() {
 void GimmickBox::DrawShadow() {
     if (IsBreaking() || model_ == kovolib::kNoModel) return;
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    renderer.SetWorld3D(kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z),
-                                                kovolib::MatrixTranslation(position_.x, position_.y, position_.z)));
-    renderer.DrawModelById(model_);
+    renderer.SetWorld3D(ScaledAt(scale_, position_));
+    renderer.DrawShadowCaster3D(model_);
 }
 
 bool GimmickBox::HitTest(kovolib::Object* other) {
@@ -369,13 +383,11 @@ kovolib::Rect Obstacle::GetRect() const {
 void Obstacle::Draw() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     if (renderer.GetDevice()) {
-        const kovolib::Matrix world =
-            kovolib::MatrixMultiply(kovolib::MatrixScaling(scale_.x, scale_.y, scale_.z),
-                                    kovolib::MatrixTranslation(position_.x, position_.y, position_.z));
+        const kovolib::Matrix world = ScaledAt(scale_, position_);
         if (obstacleKind_ == kChandelier) {
             if (model_ != kovolib::kNoModel) {
                 renderer.SetWorld3D(world);
-                renderer.DrawModelById(model_);
+                DrawMesh(model_);
             }
         } else {
             const ObstacleResources& r = ObstacleStatics();

@@ -36,9 +36,12 @@ void DrawFieldSprite(Unit& unit, float alpha) {
 
 void DrawFieldSpriteShadow(const Unit& unit, float z) {
     if (!HasModel(unit)) return;
+    // The caster reads its own texture's alpha and world matrix: whatever the draw before it left set (the
+    // last wall's) would otherwise cast in its place.
+    kovolib::TextureManager::Instance().SetTex(unit.GetFrameTexId());
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     renderer.SetWorld3D(FieldSpriteWorld(unit, z));
-    renderer.DrawModelById(unit.GetMotionRecord().model);
+    renderer.DrawShadowCaster(unit.GetMotionRecord().model);
 }
 
 kovolib::Vec2 FieldSpriteScreenPoint(const Unit& unit) {

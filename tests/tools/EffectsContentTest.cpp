@@ -10,6 +10,7 @@
 #include "effects/kit/Runtime.h"
 #include "effects/kit/VertexRing.h"
 #include "engine/assets/ArchiveManager.h"
+#include "engine/assets/PngFile.h"
 #include "engine/assets/TgaFile.h"
 #include "game/data/EffectId.h"
 #include "tools/content/Effects.h"
@@ -73,12 +74,19 @@ struct Content {
             auto file = std::make_unique<EffectFileHandle>();
             if (data && file->Prepare(data, static_cast<size_t>(size), path)) files[info.name] = std::move(file);
         }
-        for (const char* name : {"bm_shard", "bm_cube"}) {
+        for (const char* name : {"bm_shard", "bm_cube", "bm_chest"}) {
             const std::string path = std::string("data/game/effect/model/") + name + ".m3r";
             int32_t size = 0;
             const uint8_t* data = archives.GetFile(path, &size);
             auto model = std::make_unique<ModelHandle>();
             if (data && model->Build(data, static_cast<size_t>(size), path)) models[name] = std::move(model);
+        }
+        for (const char* name : {"bm_chest"}) {
+            const std::string path = std::string("data/game/effect/model/") + name + ".png";
+            int32_t size = 0;
+            const uint8_t* data = archives.GetFile(path, &size);
+            kovolib::ImagePtr image(data ? kovolib::DecodePng(data, static_cast<size_t>(size), path.c_str()) : nullptr);
+            if (image && image->pixels) modelTextures.insert(name);
         }
         for (const std::string& name : datatool::EffectTextureNames()) {
             const std::string path = "data/game/effect/texture/" + name + ".tga";
@@ -98,7 +106,8 @@ struct Content {
     }
     std::map<std::string, std::unique_ptr<EffectFileHandle>> files;
     std::map<std::string, std::unique_ptr<ModelHandle>> models;
-    std::set<std::string> textures;  // particle textures written and decodable
+    std::set<std::string> textures;       // particle textures written and decodable
+    std::set<std::string> modelTextures;  // model textures written and decodable
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint8_t> alpha;  // top row first
@@ -121,7 +130,7 @@ TEST(EffectsContent, EveryEffectTheGameNamesIsWrittenWithEverythingItLists) {
         const EffectData& e = *file->effect();
         EXPECT_FALSE(e.emitters.empty()) << name;
         for (const Name& t : e.textures) texturesUsed.insert(NameForLog(t));
-        EXPECT_TRUE(e.modelTextures.empty()) << name << ": models are drawn untextured";
+        for (const Name& t : e.modelTextures) EXPECT_TRUE(content.modelTextures.count(NameForLog(t))) << name;
         for (const Name& m : e.models) EXPECT_TRUE(content.models.count(NameForLog(m))) << name;
         for (const Name& c : e.children) EXPECT_TRUE(content.files.count(NameForLog(c))) << name;
     }

@@ -31,6 +31,7 @@ class EffectBuilder {
 public:
     uint32_t Texture(const char* name) { return IndexOf(data_.textures, name); }
     uint32_t Model(const char* name) { return IndexOf(data_.models, name); }
+    uint32_t ModelTexture(const char* name) { return IndexOf(data_.modelTextures, name); }
     uint32_t Child(const char* name) { return IndexOf(data_.children, name); }
     EmitterDesc& Add(const EmitterDesc& e) {
         data_.emitters.push_back(e);

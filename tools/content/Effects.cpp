@@ -1,6 +1,6 @@
 // The particle effects: one small effect file per name the game plays, into data/game.dat under
-// "game/effect/bmsln/", the two effect models under "game/effect/model/" and the five particle textures
-// under "game/effect/texture/". Each effect is built from a
+// "game/effect/bmsln/", the three effect models and the chest's picture under "game/effect/model/" and the five
+// particle textures under "game/effect/texture/". Each effect is built from a
 // few emitters (sparks, flashes, rings, rising glows, trails, debris, smoke) in its own colours, with a
 // length the game's timings can rely on: hits and bursts end within about a second, spell effects outlast
 // the hits their casters count, and auras, shields, shots and backgrounds play until their owner ends them.
@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "effects/kit/BmbFormat.h"
 #include "effects/kit/M3rFormat.h"
+#include "engine/assets/PngFile.h"
 #include "engine/assets/TgaFile.h"
 #include "tools/Canvas.h"
 #include "tools/DataTree.h"
@@ -376,16 +378,18 @@ const Recipe kRecipes[] = {
      }},
     {"eff_otakara_00", 0, kEndless,
      [](EffectBuilder& b) {
-         Twinkle(b, 0.3f, 0, 14, 24, 8, C(1, 0.9f, 0.4f));
-         EmitterDesc gem = Steady(b, nullptr, 0.025f, 0, 40, 40);
-         gem.kind = EmitterKind::Model;
-         gem.model = b.Model("bm_shard");
-         gem.blend = BlendMode::Alpha;
-         gem.offset = {0, 16, 0};
-         gem.sizeStart = gem.sizeEnd = 5;
-         gem.spinMin = gem.spinMax = 0.08f;
-         Colors(gem, C(1, 0.85f, 0.3f, 0), C(1, 0.85f, 0.3f), C(1, 0.85f, 0.3f, 0));
-         b.Add(gem);
+         // The chest itself: one particle at a time that stands still, a new one taking the place of the old
+         // in the frame it ends, so the chest never blinks.
+         EmitterDesc chest = Steady(b, nullptr, 1.0f, 0, 200, 200);
+         chest.kind = EmitterKind::Model;
+         chest.model = b.Model("bm_chest");
+         chest.texture = b.ModelTexture("bm_chest");
+         chest.blend = BlendMode::Alpha;
+         chest.maxParticles = 1;
+         Colors(chest, C(1, 1, 1), C(1, 1, 1), C(1, 1, 1));
+         b.Add(chest);
+         EmitterDesc& stars = Twinkle(b, 0.3f, 0, 22, 24, 10, C(1, 0.9f, 0.4f));
+         stars.offset = {0, 20, 0};
      }},
     {"eff_save_point_00", 0, kEndless,
      [](EffectBuilder& b) {
@@ -436,6 +440,62 @@ ModelData Cube() {
          {0.5f, 0.5f, 0.5f},
          {-0.5f, 0.5f, 0.5f}},
         {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5});
+}
+
+// One face of a model: four corners round the face and the part of the texture it shows (left, top, right,
+// bottom in 0..1, v downwards), turned so that its normal points away from `inside`.
+void AddFace(ModelData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& inside, const float (&uv)[4]) {
+    kovolib::Vec2 ta{uv[0], uv[1]}, tb{uv[2], uv[1]}, tc{uv[2], uv[3]}, td{uv[0], uv[3]};
+    Vec3 normal = kovolib::Vec3Cross(b - a, c - a).Normalized();
+    if (kovolib::Vec3Dot(normal, (a + c) * 0.5f - inside) < 0) {
+        std::swap(b, d);
+        std::swap(tb, td);
+        normal = normal.Negate();
+    }
+    const auto base = static_cast<uint16_t>(m.vertices.size());
+    m.vertices.push_back({a, normal, ta});
+    m.vertices.push_back({b, normal, tb});
+    m.vertices.push_back({c, normal, tc});
+    m.vertices.push_back({d, normal, td});
+    for (uint16_t k : {0, 1, 2, 0, 2, 3}) m.indices.push_back(static_cast<uint16_t>(base + k));
+}
+
+// A box between two corners, its front (towards the camera, -z) and back showing one part of the texture and
+// the other four faces another.
+void AddBox(ModelData& m, const Vec3& lo, const Vec3& hi, const float (&front)[4], const float (&sides)[4]) {
+    const Vec3 inside = (lo + hi) * 0.5f;
+    const Vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                       {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    AddFace(m, p[3], p[2], p[1], p[0], inside, front);
+    AddFace(m, p[6], p[7], p[4], p[5], inside, front);
+    AddFace(m, p[7], p[6], p[2], p[3], inside, sides);
+    AddFace(m, p[0], p[1], p[5], p[4], inside, sides);
+    AddFace(m, p[7], p[3], p[0], p[4], inside, sides);
+    AddFace(m, p[2], p[6], p[5], p[1], inside, sides);
+}
+
+// The treasure chest, in field units: a body 36 wide and 20 high under a lid 38 wide, 30 high in all, standing on
+// its base at the origin.
+ModelData Chest() {
+    ModelData m;
+    const float bodyFront[4] = {0, 0.375f, 1, 1}, lidFront[4] = {0, 0, 1, 0.375f};
+    AddBox(m, Vec3(-18, 0, -12), Vec3(18, 20, 12), bodyFront, bodyFront);
+    AddBox(m, Vec3(-19, 20, -13), Vec3(19, 30, 13), lidFront, lidFront);
+    return m;
+}
+
+// The chest's wood, iron and gold: the lid in the top 24 rows, the body with its lock plate below.
+std::vector<uint8_t> ChestPicture() {
+    constexpr uint32_t kWood = 0xFF9A5A24u, kGrain = 0xFF6E3E18u, kIron = 0xFF3C3A40u, kGold = 0xFFF0C040u;
+    Canvas c(64, 64, kWood);
+    for (int y = 4; y < 64; y += 8) c.FillRect(0, y, 64, 1, kGrain);
+    c.FrameRect(0, 0, 64, 24, 3, kGold);
+    c.FrameRect(0, 24, 64, 40, 3, kIron);
+    c.FillRect(12, 24, 5, 40, kIron);
+    c.FillRect(47, 24, 5, 40, kIron);
+    c.FillRect(25, 26, 14, 16, kGold);
+    c.FillRect(30, 31, 4, 7, kIron);
+    return kovolib::WritePngRgba(c.Rgba().data(), c.width(), c.height());
 }
 
 // Particle textures are white shapes in the alpha channel, tinted by each particle's colour. They carry no
@@ -507,6 +567,8 @@ void Build(DataTree& tree) {
     }
     archive.Add("game/effect/model/bm_shard.m3r", kit::WriteM3r(Shard()));
     archive.Add("game/effect/model/bm_cube.m3r", kit::WriteM3r(Cube()));
+    archive.Add("game/effect/model/bm_chest.m3r", kit::WriteM3r(Chest()));
+    archive.Add("game/effect/model/bm_chest.png", ChestPicture());
     float (*const shapes[])(float, float) = {GlowAlpha, SparkAlpha, RingAlpha, StarAlpha, SmokeAlpha};
     const auto names = EffectTextureNames();
     for (size_t i = 0; i < names.size(); ++i)

@@ -31,9 +31,11 @@ void Build(DataTree& tree) {
     Add(tree, "data/event/ostwen/opening.txt",
         {"FADE IN 60;", "", "STAND_ON " + orlen + " RIGHT 0;", "TALK " + orlen + ";", "ここがオストウェンの町ね。",
          "まずは町の人に話を聞いてみましょう。$e", "", "STAND_OFF ALL;", "", "FLAG 0;", "", "END ;"});
+    // The rest holds the heroine while its notice shows, so that a press meant to close it cannot start the
+    // innkeeper's talk again.
     Add(tree, "data/event/common/inn.txt",
         {"TALK " + lorme + ";", "ようこそ。ゆっくり休んでいってね。$e", "", "FADE OUT 30;", "", "RECOVER ;", "",
-         "WAIT 30;", "", "FADE IN 30;", "", "MESS 体力が回復した;", "", "END ;"});
+         "WAIT 30;", "", "FADE IN 30;", "", "MESS 体力が回復した;", "", "WAIT 120;", "", "END ;"});
     Add(tree, "data/event/common/shop.txt",
         {"TALK " + tovik + ";", "いらっしゃい！ 見ていってくれ。$e", "", "SHOP " + tovik + " 0;", "", "END ;"});
     Add(tree, "data/event/common/offertory.txt",

@@ -19,6 +19,10 @@ using palvo::WallRecord;
 
 constexpr int32_t kAreas = 3;
 constexpr float kCameraHeight = 230.0f;
+// The field's camera shows about 290 units of the path on each side of its eye. Its eye stops 240 inside each
+// end wall, so that the heroine standing against one (her feet 15 inside it, her picture 48 wide on each side
+// of them) stays whole on the screen.
+constexpr float kCameraEndMargin = 240.0f;
 
 struct Decor {
     int32_t kind;  // 2 a mesh behind the path, 4 a mesh of the foreground
@@ -132,8 +136,8 @@ Records Build(int32_t place) {
                 Wall(id++, a, d.oneWay, d.kind, d.x, d.y, d.z, d.angle, d.left, d.top, d.right, d.bottom, d.model));
         CameraLimitRecord limit;
         limit.area = a;
-        limit.lower.Set(-w + 300.0f, 0.0f, 0.0f);
-        limit.upper.Set(w - 300.0f, 0.0f, 0.0f);
+        limit.lower.Set(-w + kCameraEndMargin, 0.0f, 0.0f);
+        limit.upper.Set(w - kCameraEndMargin, 0.0f, 0.0f);
         r.limits.push_back(limit);
     }
     const std::string further = platform::Cp932("奥へ");

@@ -95,15 +95,13 @@ end
 }
 
 std::string Village() {
-    return Head(1) + R"(SetNPCArrange(NIVVA, 2, 450, 0, false)
+    // The script runs before the area's people stand, so who is there once Nivva has joined is decided by
+    // where and how they are placed: she is gone from the square and her mother waits at the entrance.
+    return Head(1) + R"(if not IsPlayerUnit(NIVVA) then SetNPCArrange(NIVVA, 2, 450, 0, false) end
 SetNPCArrange(MEDRA, 2, -450, 0, false)
-SetNPCArrange(RAVELL, 1, 400, 0, true)
+SetNPCArrange(RAVELL, 1, 400, 0, not IsPlayerUnit(NIVVA))
 SetNPCArrange(LORME, 3, 400, 0, false)
 SetGimmick(1, 0, 2, 1110, -300, 0, 0)
-if IsPlayerUnit(NIVVA) then
-    SetNPCHide(2, NIVVA)
-    SetNPCShow(1, RAVELL)
-end
 GateNext(MAP_VILLAGE, EVENT_1)
 )" + Check("MAP_VILLAGE", R"(    if npc == NIVVA and not IsPlayerUnit(NIVVA) then
         Release(MAP_TESMAR)

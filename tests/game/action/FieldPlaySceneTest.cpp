@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
+#include <ostream>
+#include <vector>
 
 #include "engine/base/SystemLog.h"
+#include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemHub.h"
@@ -34,6 +38,7 @@
 #include "game/menu/MenuObject.h"
 #include "game/object/GameObjectKeys.h"
 #include "game/widget/MessageWindow.h"
+#include "platform/RenderDevice.h"
 #include "tests/game/GameTestSupport.h"
 #include "tests/game/replay/BattleReplayer.h"
 #include "tests/game/replay/ReplayPolicy.h"
@@ -43,7 +48,7 @@ using namespace palvo::action;
 
 namespace {
 
-constexpr uint8_t kKeyRight = 205, kKeyDown = 208, kKeyDecide = 32, kKeyJump = 45, kKeyAction = 30,
+constexpr uint8_t kKeyRight = 205, kKeyLeft = 203, kKeyDown = 208, kKeyDecide = 32, kKeyJump = 45, kKeyAction = 30,
                   kKeySlow = 42, kKeyMenu = 17, kKeyCancel = 45;
 
 class FieldScene : public gametest::StartedGameTest {
@@ -69,6 +74,51 @@ protected:
     }
     PlayerUnit* Heroine() {
         return dynamic_cast<PlayerUnit*>(kovolib::ObjectManager::Instance().FindByKind(kKindPlayerUnit));
+    }
+    // The field of a place's area through a save made there, Orlen alone, the place's arrival seen, the heroine
+    // at x; false when the field did not start.
+    void EnterArea(int32_t place, int32_t area, float x) {
+        ASSERT_TRUE(Frame());
+        PlayerState::Instance().SetMapNo(place);
+        PlayerState::Instance().SetArea(area);
+        GameFlags::Instance().SetEventFlags(place, 0x1);
+        PartyData& party = PartyData::Instance();
+        for (int32_t slot = 0; slot < kPartySlotCount; ++slot) party.SetPartySlot(slot, chara::SYSTEM);
+        party.SetPartySlot(0, chara::ORLEN);
+        SaveData& saves = SaveData::Instance();
+        ASSERT_TRUE(saves.WriteSlot(0));
+        saves.ScanFiles();
+        ASSERT_TRUE(saves.LoadSlot(0));
+        ActionFieldState::Instance().SetPlayerPosition(kovolib::Vec3(x, 0.0f, 0.0f));
+        Keys({}, 120);
+        ASSERT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), kSceneField);
+        ASSERT_NE(Heroine(), nullptr);
+    }
+    // The frame drawn anew, row 0 at the top.
+    std::vector<uint32_t> Picture() {
+        EXPECT_TRUE(kovolib::SceneManager::Instance().Draw());
+        platform::RenderDevice* device = SystemHub::Instance().GetDevice();
+        std::vector<uint32_t> frame(800 * 600);
+        if (device) EXPECT_TRUE(device->ReadPixels(device->BackBuffer(), 0, 0, 800, 600, frame.data()));
+        return frame;
+    }
+    // Pixels of the screen rectangle (a projected centre, in pixels from the top left; half sizes)
+    // that differ clearly between two pictures.
+    static int Changed(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, const kovolib::Vec2& at,
+                       int halfWidth, int halfHeight) {
+        int changed = 0;
+        const int cx = static_cast<int>(at.x), cy = static_cast<int>(at.y);
+        for (int y = std::max(0, cy - halfHeight); y < std::min(600, cy + halfHeight); ++y)
+            for (int x = std::max(0, cx - halfWidth); x < std::min(800, cx + halfWidth); ++x) {
+                const uint32_t p = a[static_cast<size_t>(y) * 800 + x], q = b[static_cast<size_t>(y) * 800 + x];
+                int most = 0;
+                for (int shift : {16, 8, 0}) {
+                    const int d = static_cast<int>(p >> shift & 0xFF) - static_cast<int>(q >> shift & 0xFF);
+                    most = std::max(most, std::abs(d));
+                }
+                changed += most > 24 ? 1 : 0;
+            }
+        return changed;
     }
     // Frames until the running event ends (at most limit), confirming each message with the menu button; false
     // when it is still running.
@@ -315,6 +365,112 @@ TEST_F(FieldScene, ANewGameArrivesInOstwenTalksAndOpensTheCampMenu) {
     const std::string log = kovolib::SystemLog::Instance().Text();
     EXPECT_EQ(log.find("no field; skipped"), std::string::npos) << log;
     EXPECT_EQ(log.find("EventState::Step cannot go on"), std::string::npos) << log;
+}
+
+// Every barrel, lantern, jar, treasure and will-o'-wisp the map scripts place shows where it stands: taking it
+// away from its place changes the picture there by at least the size of a small object on the screen.
+struct PlacedObjects {
+    int32_t place, area;
+    float heroineX;
+    int objects;  // how many boxes, treasures and obstacles the script places in the area
+};
+
+void PrintTo(const PlacedObjects& c, std::ostream* out) { *out << "place " << c.place << " area " << c.area; }
+
+class FieldObjectsInSight : public FieldScene, public testing::WithParamInterface<PlacedObjects> {};
+
+TEST_P(FieldObjectsInSight, EachShowsWhereItStands) {
+    const PlacedObjects& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EnterArea(c.place, c.area, c.heroineX));
+    std::vector<kovolib::Object*> objects;
+    const kovolib::ObjectManager& manager = kovolib::ObjectManager::Instance();
+    for (const kovolib::ObjectEntry* e = manager.Head().updateNext; e && e != &manager.Tail(); e = e->updateNext)
+        if (e->object && (e->object->GetKind() & (kKindGimmick | kKindTreasureBox | kKindObstacle)))
+            objects.push_back(e->object);
+    ASSERT_EQ(static_cast<int>(objects.size()), c.objects);
+    for (kovolib::Object* o : objects) {
+        const kovolib::Vec3 at = o->GetPosition();
+        // The middle of a body about 30 units high standing at its position (a wisp hovers round it).
+        const float raise = o->GetKind() == kKindObstacle ? 0.0f : 15.0f;
+        const kovolib::Vec2 screen = kovolib::RenderManager::Instance().ProjectPerspective(
+            kovolib::MatrixTranslation(at.x, at.y, at.z), kovolib::Vec3(0.0f, raise, 0.0f));
+        const std::vector<uint32_t> there = Picture();
+        const kovolib::Vec3 away(at.x + 5000.0f, at.y, at.z);
+        o->SetPosition(away);
+        if (auto* box = dynamic_cast<TreasureBox*>(o)) box->PlaceEffect(away);
+        const std::vector<uint32_t> gone = Picture();
+        o->SetPosition(at);
+        if (auto* box = dynamic_cast<TreasureBox*>(o)) box->PlaceEffect(at);
+        EXPECT_GE(Changed(there, gone, screen, 30, 30), 300) << "kind " << o->GetKind() << " at x " << at.x;
+    }
+}
+
+// Ostwen's square (a jar) and back street (a barrel, a treasure), the forest's way in (a barrel, a will-o'-wisp).
+INSTANTIATE_TEST_SUITE_P(Places, FieldObjectsInSight,
+                         testing::Values(PlacedObjects{0, 1, -300.0f, 1}, PlacedObjects{0, 3, -350.0f, 2},
+                                         PlacedObjects{3, 1, -330.0f, 2}));
+
+// At an area's closed end the camera stops where the heroine, run up against the end wall, is still whole on
+// the 800-pixel-wide screen.
+struct AreaEnd {
+    int32_t place, area;
+    float fromX;
+    bool right;
+};
+
+void PrintTo(const AreaEnd& c, std::ostream* out) {
+    *out << "place " << c.place << " area " << c.area << (c.right ? " right" : " left");
+}
+
+class FieldAreaEnds : public FieldScene, public testing::WithParamInterface<AreaEnd> {};
+
+TEST_P(FieldAreaEnds, KeepTheHeroineOnTheScreen) {
+    const AreaEnd& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(EnterArea(c.place, c.area, c.fromX));
+    PlayerUnit* h = Heroine();
+    float lastX = h->GetPosition().x;
+    for (int i = 0; i < 400; ++i) {
+        Keys({c.right ? kKeyRight : kKeyLeft}, 1);
+        if (i > 30 && h->GetPosition().x == lastX) break;
+        lastX = h->GetPosition().x;
+    }
+    Keys({}, 30);
+    const kovolib::Vec3 at = h->GetPosition();
+    const float halfWidth = h->GetMotionRecord().halfWidth;
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    const auto screenX = [&renderer, &at](float dx) {
+        return renderer.ProjectPerspective(kovolib::MatrixTranslation(at.x + dx, at.y, at.z), kovolib::Vec3()).x;
+    };
+    EXPECT_GE(screenX(-halfWidth), 0.0f) << "at x " << at.x;
+    EXPECT_LE(screenX(halfWidth), 800.0f) << "at x " << at.x;
+}
+
+// Tesmar's middle and far areas and Ostwen's back street.
+INSTANTIATE_TEST_SUITE_P(Places, FieldAreaEnds,
+                         testing::Values(AreaEnd{2, 2, 400.0f, true}, AreaEnd{2, 2, -400.0f, false},
+                                         AreaEnd{2, 3, 400.0f, true}, AreaEnd{0, 3, 300.0f, true}));
+
+// At the inn a person pages the talk with decide and goes on pressing it to close "HP recovered": that press
+// never starts the innkeeper's talk again, because the rest holds the heroine while its notice shows.
+TEST_F(FieldScene, ThePressThatClosesTheRestsNoticeDoesNotStartTheInnAgain) {
+    ASSERT_NO_FATAL_FAILURE(EnterArea(0, 1, 320.0f));
+    PlayerUnit* h = Heroine();
+    Keys({}, 2);
+    ASSERT_EQ(h->GetTalkTargetCharaId(), chara::LORME);
+    EventState& events = EventState::Instance();
+    int starts = 0;
+    bool wasRunning = false, noticeSeen = false;
+    // Pressing on until the notice has gone again.
+    for (int i = 0; i < 600 && (!noticeSeen || !SystemHub::Instance().GetNoticeText().empty() || events.IsRunning());
+         ++i) {
+        Keys(i % 4 == 0 ? std::initializer_list<uint8_t>{kKeyDecide} : std::initializer_list<uint8_t>{}, 1);
+        starts += events.IsRunning() && !wasRunning ? 1 : 0;
+        wasRunning = events.IsRunning();
+        noticeSeen = noticeSeen || !SystemHub::Instance().GetNoticeText().empty();
+    }
+    EXPECT_TRUE(noticeSeen);
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(events.IsRunning());
 }
 
 }  // namespace
