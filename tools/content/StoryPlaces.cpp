@@ -95,15 +95,21 @@ end
 }
 
 std::string Village() {
-    // The script runs before the area's people stand, so who is there once Nivva has joined is decided by
-    // where and how they are placed: she is gone from the square and her mother waits at the entrance.
-    return Head(1) + R"(if not IsPlayerUnit(NIVVA) then SetNPCArrange(NIVVA, 2, 450, 0, false) end
+    // The script runs before the area's people stand, so showing or hiding someone here would reach nobody:
+    // once Nivva has joined she is placed hidden in the square, and her mother, placed hidden at the entrance,
+    // comes out when the party enters it; the check hides and shows them as the party enters each area.
+    return Head(1) + R"(SetNPCArrange(NIVVA, 2, 450, 0, IsPlayerUnit(NIVVA))
 SetNPCArrange(MEDRA, 2, -450, 0, false)
-SetNPCArrange(RAVELL, 1, 400, 0, not IsPlayerUnit(NIVVA))
+SetNPCArrange(RAVELL, 1, 400, 0, true)
 SetNPCArrange(LORME, 3, 400, 0, false)
 SetGimmick(1, 0, 2, 1110, -300, 0, 0)
 GateNext(MAP_VILLAGE, EVENT_1)
-)" + Check("MAP_VILLAGE", R"(    if npc == NIVVA and not IsPlayerUnit(NIVVA) then
+)" + Check("MAP_VILLAGE", R"(    if npc == 0 and IsPlayerUnit(NIVVA) then
+        if area == 1 then SetNPCShow(1, RAVELL) end
+        if area == 2 then SetNPCHide(2, NIVVA) end
+        return false
+    end
+    if npc == NIVVA and not IsPlayerUnit(NIVVA) then
         Release(MAP_TESMAR)
         return Run(E .. "nivva.txt")
     end
