@@ -579,6 +579,7 @@ TEST_F(SaveWriteFailureTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewSav
     g_progress = new (shared) WriterProgress();
     std::mt19937 random(52);
     std::uniform_int_distribution<int> delayUs(0, 3000);
+    std::uniform_int_distribution<int> insideUs(0, 900);
     int stages[4] = {};
     for (int k = 0; k < kKills; ++k) {
         SCOPED_TRACE(k);
@@ -595,7 +596,14 @@ TEST_F(SaveWriteFailureTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewSav
         char byte = 0;
         const bool started = ::read(ready[0], &byte, 1) == 1;
         ::close(ready[0]);
-        if (started) ::usleep(static_cast<useconds_t>(delayUs(random)));
+        if (started && k % 2 == 1) {
+            // Every other kill waits until a save is under way, so that kills fall inside the write however long
+            // the work around it takes (a sanitizer's build, a busy machine); the rest fall anywhere.
+            for (int i = 0; i < 200000 && g_progress->stage == 0; ++i) ::usleep(10);
+            ::usleep(static_cast<useconds_t>(insideUs(random)));
+        } else if (started) {
+            ::usleep(static_cast<useconds_t>(delayUs(random)));
+        }
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -613,7 +621,7 @@ TEST_F(SaveWriteFailureTest, AWriterKilledAtRandomMomentsLeavesTheOldOrTheNewSav
         EXPECT_TRUE(record->money == completed || record->money == writing)
             << record->money << " is neither " << completed << " nor " << writing;
     }
-    // Most kills fall inside the file's write, where the danger lies.
+    // Kills fall inside the file's write, where the danger lies.
     EXPECT_GT(stages[1] + stages[2] + stages[3], 0) << "no kill fell inside a save";
     RecordProperty("kills outside the write, writing, syncing, renaming",
                    std::to_string(stages[0]) + " " + std::to_string(stages[1]) + " " + std::to_string(stages[2]) +
