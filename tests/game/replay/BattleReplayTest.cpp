@@ -137,7 +137,7 @@ TEST_P(BattleReplay, PlaysTwiceAlikeToItsRecordedEnd) {
         EXPECT_GT(second.frontHiddenFrames, 0);
         EXPECT_GT(second.frontFrames, 0);
     }
-    EXPECT_TRUE(errors_.reports().empty());
+    EXPECT_TRUE(errors_.reports().empty()) << errors_.reports().front().text;
 }
 
 // The frames a replay leaves undrawn still run the objects' draw code (which places hit centres, fades figures and

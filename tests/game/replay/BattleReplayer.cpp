@@ -5,12 +5,18 @@
 #include <cstring>
 #include <unordered_set>
 
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/Random.h"
 #include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemConfig.h"
+#include "game/SystemHub.h"
 #include "game/action/ActionObject.h"
 #include "game/battle/BattleClassTable.h"
 #include "game/battle/BattleField.h"
@@ -188,6 +194,10 @@ void BattleReplayer::Begin(const Replay& replay) {
     palvo::battle::BattleState::Instance().SetBattleBGEnvFile(replay.envFile.c_str());
     // The item list keeps its place for the program's whole run: a replay starts it where a new run does.
     palvo::battle::BattleItemList::resetPositionForTest();
+    // The battle leads back to a field that no place's map script has described: a stand-in event check that
+    // starts no event.
+    if (lua_State* lua = palvo::SystemHub::Instance().GetLuaState())
+        luaL_dostring(lua, "function EventCheck() return false end");
     kovolib::SeedAllRandom(replay.seed);
     kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneBattle);
 }
