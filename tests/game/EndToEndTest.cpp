@@ -3,10 +3,6 @@
 // the scenes and the end with code 0.
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
 
 #include <cstdint>
 #include <cstdlib>
@@ -107,11 +103,7 @@ void LeaveAnEncounter() {
 
 // The road enters the field without a place, so no map script has defined the event check: a stand-in that
 // starts no event.
-void StandInEventCheck() {
-    lua_State* lua = palvo::SystemHub::Instance().GetLuaState();
-    ASSERT_NE(lua, nullptr);
-    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() return false end"), 0);
-}
+void StandInEventCheck() { ASSERT_TRUE(gametest::DefineStandInEventCheck()); }
 
 class EndToEnd : public gametest::GameFolderTest {
 protected:

@@ -4,8 +4,6 @@
 // pictures on screen.
 #include <gtest/gtest.h>
 
-#include <lua.hpp>
-
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,9 +124,7 @@ TEST_F(GameScenes, EachSceneStartsWithItsOwnSetUpAndEndsReleasingIt) {
         {1, "title", true, 0x3, 0x3, 0x80000008u, false, 0, 60, 0},
     };
     // The field asks the place's script for events; a map script (here a bare one) has always run before.
-    lua_State* lua = SystemHub::Instance().GetLuaState();
-    ASSERT_NE(lua, nullptr);
-    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() return false end"), 0);
+    ASSERT_TRUE(gametest::DefineStandInEventCheck());
     Marker marker;
     for (const Expect& e : road) {
         SystemHub::Instance().SetCaption("caption");

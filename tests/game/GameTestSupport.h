@@ -3,6 +3,8 @@
 // in a folder of its own that links to it (settings, log and screenshots land in that folder).
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <filesystem>
 #include <string>
 
@@ -30,6 +32,13 @@ inline const std::string& DataTreeFolder() { return testsupport::GeneratedTreeFo
 inline void LinkDataTree(const std::string& folder) {
     for (const auto& entry : std::filesystem::directory_iterator(DataTreeFolder()))
         std::filesystem::create_symlink(entry.path(), std::filesystem::path(folder) / entry.path().filename());
+}
+
+// A field entered without a place's map script has no event check: a stand-in that starts no event. False
+// when the game has no script state or the stand-in does not load.
+inline bool DefineStandInEventCheck() {
+    lua_State* lua = palvo::SystemHub::Instance().GetLuaState();
+    return lua && luaL_dostring(lua, "function EventCheck() return false end") == 0;
 }
 
 // A test in a folder of its own with the data tree, a manual clock, scripted input and a clean record.

@@ -2,16 +2,10 @@
 // the field leaves behind to the next scene, a battle of four empty enemy slots won, an escape, and a game over.
 #include <gtest/gtest.h>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
-
 #include <cstdint>
 #include <functional>
 
 #include "engine/scene/SceneManager.h"
-#include "game/SystemHub.h"
 #include "game/battle/BattleObject.h"
 #include "game/battle/BattleScene.h"
 #include "game/battle/BattleState.h"
@@ -39,9 +33,7 @@ protected:
         Battle::setClassRegistrationForTest(&InstallSceneClasses);
         // The battles lead back to a field that no place's map script has described: a stand-in event check
         // that starts no event.
-        lua_State* lua = SystemHub::Instance().GetLuaState();
-        ASSERT_NE(lua, nullptr);
-        ASSERT_EQ(luaL_dostring(lua, "function EventCheck() return false end"), 0);
+        ASSERT_TRUE(gametest::DefineStandInEventCheck());
     }
     void TearDown() override {
         Battle::setClassRegistrationForTest(nullptr);

@@ -5,18 +5,12 @@
 #include <cstring>
 #include <unordered_set>
 
-extern "C" {
-#include <lauxlib.h>
-#include <lua.h>
-}
-
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/Random.h"
 #include "engine/base/SystemLog.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemConfig.h"
-#include "game/SystemHub.h"
 #include "game/action/ActionObject.h"
 #include "game/battle/BattleClassTable.h"
 #include "game/battle/BattleField.h"
@@ -36,6 +30,7 @@ extern "C" {
 #include "game/data/PlayerState.h"
 #include "game/object/GameObjectKeys.h"
 #include "tools/content/CharacterTable.h"
+#include "tests/game/GameTestSupport.h"
 
 namespace replaytest {
 namespace {
@@ -196,8 +191,7 @@ void BattleReplayer::Begin(const Replay& replay) {
     palvo::battle::BattleItemList::resetPositionForTest();
     // The battle leads back to a field that no place's map script has described: a stand-in event check that
     // starts no event.
-    if (lua_State* lua = palvo::SystemHub::Instance().GetLuaState())
-        luaL_dostring(lua, "function EventCheck() return false end");
+    gametest::DefineStandInEventCheck();
     kovolib::SeedAllRandom(replay.seed);
     kovolib::SceneManager::Instance().SetNextScene(palvo::kSceneBattle);
 }
