@@ -219,10 +219,11 @@ TEST_F(EndToEnd, StartsRunsTheSceneRoadTakesAScreenshotAndEndsWithCodeZero) {
         EXPECT_NE(found, std::string::npos) << banner << " missing or out of order in\n" << log;
         if (found != std::string::npos) at = found;
     }
-    // No error but the missing pad's, and no script error.
+    // No error but the missing pad's (the battle's empty enemy slots included), and no script error.
     std::string errors;
-    for (size_t line = log.find("###Error"); line != std::string::npos; line = log.find("###Error", line + 1)) {
-        const std::string text = log.substr(line, log.find('\n', line) - line);
+    for (size_t at = log.find("Error::"); at != std::string::npos; at = log.find("Error::", at + 1)) {
+        const size_t line = log.rfind('\n', at) + 1;  // npos + 1 = 0 on the first line
+        const std::string text = log.substr(line, log.find('\n', at) - line);
         if (text.find("GamePad") == std::string::npos) errors += text + "\n";
     }
     EXPECT_EQ(errors, "");

@@ -56,8 +56,9 @@ battle::BattleUnit* PartyData::SpawnEnemy(CHARA_ID id, int32_t level) {
         return nullptr;
     }
     // The level's stats go into the id's record (the unit takes a copy). A stat file that did not load has been
-    // reported; the enemy then fights with the record as it stands.
-    LoadStatFile(id, level);
+    // reported; the enemy then fights with the record as it stands. An empty slot's placeholder comes at level 0,
+    // which no stat file has a row for: it stands with its record as it is, and nothing is reported.
+    if (id != chara::ENEMY_NONE || level >= 1) LoadStatFile(id, level);
     return CreateWithData(row, GetBattleClass(id) == BattleClass::Own, records_[id], data_[id]);
 }
 
