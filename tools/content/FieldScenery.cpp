@@ -268,13 +268,6 @@ Look LookOf(int32_t place) {
             p.emplace("roof", Planks(0xFF7A2A22u, 0xFF4A1410u, false));
             p.emplace("post", Planks(0xFF3A3430u, 0xFF22201Cu, true));
             p.emplace("stone", Blocks(0xFF9A968Cu, 0xFF5E5A52u, 32, 16, 4));
-            p.emplace("plaster", Speckled(0xFFE8DCC0u, 10, 5, 300));
-            p.emplace("timber", Planks(0xFF5A3A24u, 0xFF2E1C10u, true));
-            p.emplace("slate", Blocks(0xFF46506Au, 0xFF2A3040u, 12, 6, 6));
-            p.emplace("awning", Planks(0xFFD84838u, 0xFFF4E8D0u, true));
-            p.emplace("crate", Planks(0xFFB08850u, 0xFF6A4A28u, false));
-            p.emplace("lantern", Speckled(0xFFFFC860u, 12, 7, 200));
-            p.emplace("shrine", Planks(0xFFC8382Cu, 0xFF7A1A14u, true));
             break;
         case 1:
             p.emplace("ground", Speckled(0xFF5A9A3Cu, 20, 11, 900));
@@ -371,52 +364,19 @@ void PlaceScenery(MeshBuilder& b, int32_t place, int32_t variant, bool front) {
     b.Ground("ground", -scaleSpan, scaleSpan, -600.0f, place == 2 ? 600.0f : 2800.0f, 0.0f,
              place == 2 ? 200.0f : 400.0f);
     switch (place) {
-        case 0:  // the town: each of its areas in a street of its own
+        case 0:  // the town's street: brick houses with red roofs, and the town wall's stone gate towers behind
             b.Wall("back", -5000, 5000, -50, 3000, 2800, 10000);
-            if (variant % 3 == 0) {
-                // The gate street: brick houses with red roofs, and the town wall's stone gate towers behind.
-                for (float x = -span; x <= span; x += d.Range(480, 620)) {
-                    const float z = d.Range(450, 600 + variant * 100.0f), h = d.Range(300, 540), w = d.Range(170, 230);
-                    b.Box("brick", x, 0, z, w, h, 140);
-                    b.Box("roof", x, h, z, w + 20, 50, 160);
-                }
-                for (const float x : {-1500.0f, -900.0f, 900.0f, 1500.0f}) {
-                    b.Box("stone", x, 0, 1300, 260, 900, 260);
-                    b.Box("roof", x, 900, 1300, 290, 70, 290);
-                }
-                b.Box("stone", -1200, 560, 1300, 420, 220, 160);  // the arch over the gate
-                b.Box("stone", 1200, 560, 1300, 420, 220, 160);
-            } else if (variant % 3 == 1) {
-                // The market square: pale plastered inns with timber frames, and stalls under striped awnings.
-                for (float x = -span; x <= span; x += d.Range(560, 700)) {
-                    const float z = d.Range(650, 800), h = d.Range(420, 620), w = d.Range(240, 300);
-                    b.Box("plaster", x, 0, z, w, h, 160);
-                    for (const float side : {-1.0f, 1.0f}) b.Box("timber", x + side * (w / 2 - 8), 0, z - 82, 14, h, 6);
-                    b.Box("timber", x, h * 0.5f, z - 82, w, 12, 6);
-                    b.Box("slate", x, h, z, w + 24, 60, 180);
-                }
-                for (float x = -span + 200; x <= span; x += d.Range(520, 680)) {
-                    const float z = d.Range(380, 460);
-                    for (const float side : {-1.0f, 1.0f}) b.Box("timber", x + side * 90, 0, z, 8, 180, 8);
-                    b.Box("awning", x, 180, z, 220, 30, 120);
-                    b.Box("crate", x, 0, z - 20, 160, 70, 60);
-                }
-            } else {
-                // The back lanes up to the shrine: dark timber houses with slate roofs, lanterns on posts and the
-                // shrine's red pillars behind.
-                for (float x = -span; x <= span; x += d.Range(420, 560)) {
-                    const float z = d.Range(500, 700), h = d.Range(260, 420), w = d.Range(160, 220);
-                    b.Box("timber", x, 0, z, w, h, 140);
-                    b.Box("slate", x, h, z, w + 30, 40, 170);
-                }
-                for (float x = -span + 150; x <= span; x += d.Range(600, 800)) {
-                    b.Box("post", x, 0, 380, 6, 300, 6);
-                    b.Box("lantern", x, 300, 380, 30, 44, 30);
-                }
-                for (const float x : {-260.0f, 260.0f}) b.Box("shrine", x, 0, 1500, 50, 760, 50);
-                b.Box("shrine", 0, 720, 1500, 720, 50, 60);
-                b.Box("slate", 0, 770, 1500, 780, 30, 80);
+            for (float x = -span; x <= span; x += d.Range(480, 620)) {
+                const float z = d.Range(450, 600 + variant * 100.0f), h = d.Range(300, 540), w = d.Range(170, 230);
+                b.Box("brick", x, 0, z, w, h, 140);
+                b.Box("roof", x, h, z, w + 20, 50, 160);
             }
+            for (const float x : {-1500.0f, -900.0f, 900.0f, 1500.0f}) {
+                b.Box("stone", x, 0, 1300, 260, 900, 260);
+                b.Box("roof", x, 900, 1300, 290, 70, 290);
+            }
+            b.Box("stone", -1200, 560, 1300, 420, 220, 160);  // the arch over the gate
+            b.Box("stone", 1200, 560, 1300, 420, 220, 160);
             break;
         case 1:  // fields, a fence along the path, trees and cottages further back
             b.Wall("back", -6000, 6000, -50, 3500, 3000, 12000);
