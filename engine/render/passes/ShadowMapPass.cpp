@@ -68,12 +68,19 @@ bool ShadowMapPass::MakeTargets() {
         if (!depth_)
             SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateDepthStencilSurface");
     }
+    if (!sceneryMap_) {
+        sceneryMap_ = d->CreateTexture(kMapSize, kMapSize, platform::TextureFormat::R32F, true);
+        sceneryDrawn_ = false;
+        if (!sceneryMap_) SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateTexture");
+    }
     return IsReady();
 }
 
 void ShadowMapPass::ReleaseTargets() {
     map_.reset();
     depth_.reset();
+    sceneryMap_.reset();
+    sceneryDrawn_ = false;
 }
 
 void ShadowMapPass::OnLostDevice() {
@@ -82,13 +89,12 @@ void ShadowMapPass::OnLostDevice() {
 }
 
 void ShadowMapPass::Release() {
-    map_.reset();
-    depth_.reset();
+    ReleaseTargets();
     effect_.reset();
 }
 
 bool ShadowMapPass::IsReady() const {
-    return IsLoaded() && map_ && depth_;
+    return IsLoaded() && map_ && depth_ && sceneryMap_;
 }
 
 void ShadowMapPass::Begin() {
@@ -123,18 +129,12 @@ void ShadowMapPass::Begin() {
     if (MakeTargets()) {
         platform::Texture* savedTarget = d->GetRenderTarget(0);
         platform::DepthSurface* savedDepth = d->GetDepthSurface();
-        d->SetRenderTarget(0, map_.get());
-        d->SetDepthSurface(depth_.get());
-        d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
         if (lightSet && effect_->SetTechnique(shadowTechnique_)) {
-            const bool beginScene = host_->IsBeginSceneEnabled();
-            if (beginScene) d->BeginScene();
-            effect_->Begin(nullptr);
-            d->SetRenderState(platform::RS::ZEnable, 1);
-            host_->DrawShadowCasters();
-            d->SetRenderState(platform::RS::ZEnable, 0);
-            effect_->End();
-            if (beginScene) d->EndScene();
+            DrawCasters(d);
+        } else {
+            d->SetRenderTarget(0, map_.get());
+            d->SetDepthSurface(depth_.get());
+            d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
         }
         d->SetRenderTarget(0, savedTarget);
         d->SetDepthSurface(savedDepth);
@@ -143,16 +143,99 @@ void ShadowMapPass::Begin() {
     effect_->SetTechnique(sceneTechnique_);
 }
 
-void ShadowMapPass::DrawCaster(Model* model) {
-    if (!effect_ || !model) return;
+void ShadowMapPass::DrawCasters(platform::RenderDevice* d) {
+    walkKey_.clear();
+    AppendKey(&lightViewProjection_, sizeof(lightViewProjection_));
+    walk_ = Walk::Key;
+    host_->DrawShadowCasters();
+    walk_ = Walk::None;
+    if (!sceneryDrawn_ || walkKey_ != sceneryKey_) {
+        d->SetRenderTarget(0, sceneryMap_.get());
+        d->SetDepthSurface(depth_.get());
+        d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
+        WalkCasters(d, Walk::Scenery);
+        sceneryKey_.swap(walkKey_);
+        sceneryDrawn_ = true;
+        ++sceneryDraws_;
+    }
+    d->StretchRect(sceneryMap_.get(), nullptr, map_.get(), nullptr, platform::TFilter::Point);
+    // The moving casters go over the scenery without a depth buffer: the map keeps the nearer depth of the two
+    // in each texel, as a depth test would.
+    d->SetRenderTarget(0, map_.get());
+    d->SetDepthSurface(nullptr);
+    const uint32_t blend = d->GetRenderState(platform::RS::AlphaBlendEnable);
+    const uint32_t blendOp = d->GetRenderState(platform::RS::BlendOp);
+    d->SetRenderState(platform::RS::AlphaBlendEnable, 1);
+    d->SetRenderState(platform::RS::BlendOp, platform::BlendOp::Min);
+    WalkCasters(d, Walk::Moving);
+    d->SetRenderState(platform::RS::AlphaBlendEnable, blend);
+    d->SetRenderState(platform::RS::BlendOp, blendOp);
+}
+
+void ShadowMapPass::WalkCasters(platform::RenderDevice* d, Walk walk) {
+    const bool beginScene = host_->IsBeginSceneEnabled();
+    if (beginScene) d->BeginScene();
+    effect_->Begin(nullptr);
+    d->SetRenderState(platform::RS::ZEnable, 1);
+    walk_ = walk;
+    host_->DrawShadowCasters();
+    walk_ = Walk::None;
+    d->SetRenderState(platform::RS::ZEnable, 0);
+    effect_->End();
+    if (beginScene) d->EndScene();
+}
+
+void ShadowMapPass::AppendKey(const void* bytes, size_t size) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    walkKey_.insert(walkKey_.end(), b, b + size);
+}
+
+bool ShadowMapPass::TakesCaster(Model* model, bool is3D, CasterKind kind) {
+    switch (walk_) {
+        case Walk::Key: {
+            if (kind != CasterKind::Scenery) return false;
+            // Everything the caster's depth in the map depends on: for a mesh its frame (it sets its own
+            // textures and alpha test), for a flat model its vertices, texture and the alpha test in force.
+            platform::RenderDevice* d = device_ ? device_->GetDevice() : nullptr;
+            AppendKey(&model, sizeof(model));
+            AppendKey(&host_->GetWorld(), sizeof(Matrix));
+            if (is3D) {
+                const auto* mesh = dynamic_cast<const Model3D*>(model);
+                const int32_t frame[3] = {mesh ? mesh->frame() : 0, mesh && mesh->visible(),
+                                          mesh && mesh->animating()};
+                AppendKey(frame, sizeof(frame));
+                return false;
+            }
+            const platform::Texture* texture = d ? d->GetTexture(0) : nullptr;
+            const uint32_t states[3] = {d ? d->GetRenderState(platform::RS::AlphaTestEnable) : 0u,
+                                        d ? d->GetRenderState(platform::RS::AlphaRef) : 0u,
+                                        d ? d->GetRenderState(platform::RS::AlphaFunc) : 0u};
+            AppendKey(&texture, sizeof(texture));
+            AppendKey(states, sizeof(states));
+            if (const void* vertices = model->GetVertices())
+                AppendKey(vertices, static_cast<size_t>(model->GetVertexCount()) * model->GetStride());
+            return false;
+        }
+        case Walk::Scenery:
+            return kind == CasterKind::Scenery;
+        case Walk::Moving:
+            return kind == CasterKind::Moving;
+        case Walk::None:
+            break;
+    }
+    return true;
+}
+
+void ShadowMapPass::DrawCaster(Model* model, CasterKind kind) {
+    if (!effect_ || !model || !TakesCaster(model, true, kind)) return;
     effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
     effect_->BeginPass(0);
     model->Draw();
     effect_->EndPass();
 }
 
-void ShadowMapPass::DrawCaster2D(Model* model) {
-    if (!effect_ || !model) return;
+void ShadowMapPass::DrawCaster2D(Model* model, CasterKind kind) {
+    if (!effect_ || !model || !TakesCaster(model, false, kind)) return;
     effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
     effect_->BeginPass(0);
     host_->DrawModel(model);
