@@ -1,5 +1,8 @@
 #include "engine/render/passes/ShadowMapPass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/SystemLog.h"
@@ -58,6 +61,7 @@ bool ShadowMapPass::MakeTargets() {
     platform::RenderDevice* d = device_->GetDevice();
     if (!map_) {
         map_ = d->CreateTexture(kMapSize, kMapSize, platform::TextureFormat::R32F, true);
+        mapHoldsScenery_ = false;
         if (!map_) {
             SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateTexture");
             return false;
@@ -81,6 +85,7 @@ void ShadowMapPass::ReleaseTargets() {
     depth_.reset();
     sceneryMap_.reset();
     sceneryDrawn_ = false;
+    mapHoldsScenery_ = false;
 }
 
 void ShadowMapPass::OnLostDevice() {
@@ -135,6 +140,7 @@ void ShadowMapPass::Begin() {
             d->SetRenderTarget(0, map_.get());
             d->SetDepthSurface(depth_.get());
             d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
+            mapHoldsScenery_ = false;
         }
         d->SetRenderTarget(0, savedTarget);
         d->SetDepthSurface(savedDepth);
@@ -156,9 +162,18 @@ void ShadowMapPass::DrawCasters(platform::RenderDevice* d) {
         WalkCasters(d, Walk::Scenery);
         sceneryKey_.swap(walkKey_);
         sceneryDrawn_ = true;
+        mapHoldsScenery_ = false;
         ++sceneryDraws_;
     }
-    d->StretchRect(sceneryMap_.get(), nullptr, map_.get(), nullptr, platform::TFilter::Point);
+    if (!mapHoldsScenery_ || movedAll_) {
+        d->StretchRect(sceneryMap_.get(), nullptr, map_.get(), nullptr, platform::TFilter::Point);
+    } else if (movedArea_[2] > movedArea_[0] && movedArea_[3] > movedArea_[1]) {
+        const platform::IntRect area{movedArea_[0], movedArea_[1], movedArea_[2], movedArea_[3]};
+        d->StretchRect(sceneryMap_.get(), &area, map_.get(), &area, platform::TFilter::Point);
+    }
+    mapHoldsScenery_ = true;
+    movedAll_ = false;
+    movedArea_[0] = movedArea_[1] = movedArea_[2] = movedArea_[3] = 0;
     // The moving casters go over the scenery without a depth buffer: the map keeps the nearer depth of the two
     // in each texel, as a depth test would.
     d->SetRenderTarget(0, map_.get());
@@ -219,11 +234,53 @@ bool ShadowMapPass::TakesCaster(Model* model, bool is3D, CasterKind kind) {
         case Walk::Scenery:
             return kind == CasterKind::Scenery;
         case Walk::Moving:
-            return kind == CasterKind::Moving;
+            if (kind != CasterKind::Moving) return false;
+            AddMovedArea(model, is3D);
+            return true;
         case Walk::None:
             break;
     }
     return true;
+}
+
+void ShadowMapPass::AddMovedArea(Model* model, bool is3D) {
+    const auto* bytes = static_cast<const uint8_t*>(is3D ? nullptr : model->GetVertices());
+    const uint32_t fvf = model->GetFVF();
+    if (!bytes || (fvf & platform::kFvfXyz) == 0 || (fvf & platform::kFvfXyzRhw) != 0 || model->GetStride() < 12) {
+        movedAll_ = true;
+        return;
+    }
+    // The vertices as the shadow technique places them: through the world and the light's orthographic
+    // view-projection, then from the map's -1..1 to texels, rows from the top.
+    const Matrix toLight = MatrixMultiply(host_->GetWorld(), lightViewProjection_);
+    float left = kMapSize, top = kMapSize, right = 0.0f, bottom = 0.0f;
+    for (uint32_t i = 0; i < model->GetVertexCount(); ++i) {
+        float p[3];
+        std::memcpy(p, bytes + static_cast<size_t>(i) * model->GetStride(), sizeof(p));
+        const Vec3 c = Vec3TransformCoord(Vec3(p[0], p[1], p[2]), toLight);
+        const float u = (c.x * 0.5f + 0.5f) * kMapSize, v = (0.5f - c.y * 0.5f) * kMapSize;
+        if (!std::isfinite(u) || !std::isfinite(v)) {
+            movedAll_ = true;
+            return;
+        }
+        left = std::min(left, u);
+        right = std::max(right, u);
+        top = std::min(top, v);
+        bottom = std::max(bottom, v);
+    }
+    // Two texels more on each side than the vertices reach, for the rasteriser's rounding.
+    const auto texel = [](float t) { return static_cast<int>(std::clamp(t, -4.0f, kMapSize + 4.0f)); };
+    const int l = std::max(texel(std::floor(left)) - 2, 0), t = std::max(texel(std::floor(top)) - 2, 0);
+    const int r = std::min(texel(std::ceil(right)) + 2, kMapSize), b = std::min(texel(std::ceil(bottom)) + 2, kMapSize);
+    if (r <= l || b <= t) return;
+    if (movedArea_[2] <= movedArea_[0] || movedArea_[3] <= movedArea_[1]) {
+        movedArea_[0] = l, movedArea_[1] = t, movedArea_[2] = r, movedArea_[3] = b;
+        return;
+    }
+    movedArea_[0] = std::min(movedArea_[0], l);
+    movedArea_[1] = std::min(movedArea_[1], t);
+    movedArea_[2] = std::max(movedArea_[2], r);
+    movedArea_[3] = std::max(movedArea_[3], b);
 }
 
 void ShadowMapPass::DrawCaster(Model* model, CasterKind kind) {

@@ -94,6 +94,9 @@ private:
     // Whether the walk in progress draws the caster; the key walk records a scenery caster instead.
     bool TakesCaster(Model* model, bool is3D, CasterKind kind);
     void AppendKey(const void* bytes, size_t size);
+    // Widens the part of the map the moving casters drew over by the caster's texels; a caster whose vertices
+    // are not at hand (a mesh) counts as all of it.
+    void AddMovedArea(Model* model, bool is3D);
 
     EffectHandle shadowTechnique_ = kNoHandle;
     EffectHandle sceneTechnique_ = kNoHandle;
@@ -106,6 +109,11 @@ private:
     std::vector<uint8_t> sceneryKey_;
     std::vector<uint8_t> walkKey_;
     bool sceneryDrawn_ = false;
+    // The frame's map is the scenery's map but for the texels in movedArea_ (or anywhere, with movedAll_), where
+    // the last frame's moving casters were added; only that part is copied again.
+    bool mapHoldsScenery_ = false;
+    bool movedAll_ = false;
+    int movedArea_[4] = {0, 0, 0, 0};  // left, top, right, bottom in texels; empty when right <= left
     uint64_t sceneryDraws_ = 0;
     Walk walk_ = Walk::None;
     Vec3 lightPosition_;
