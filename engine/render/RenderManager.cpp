@@ -374,12 +374,22 @@ void RenderManager::DrawModelShadowed(MDL_ID id) {
 
 void RenderManager::DrawShadowCaster3D(MDL_ID id) {
     if (!shadowOn_ || !device_ || device_->IsDeviceLost()) return;
-    if (Model* model = FindModelOrReport(id)) DrawShadowCasterThroughPass(model, true);
+    if (Model* model = FindModelOrReport(id)) DrawShadowCasterThroughPass(model, true, false);
 }
 
 void RenderManager::DrawShadowCaster(MDL_ID id) {
     if (!shadowOn_ || !device_ || device_->IsDeviceLost()) return;
-    if (Model* model = FindModelOrReport(id)) DrawShadowCasterThroughPass(model, false);
+    if (Model* model = FindModelOrReport(id)) DrawShadowCasterThroughPass(model, false, false);
+}
+
+void RenderManager::DrawSceneryShadowCaster3D(MDL_ID id) {
+    if (!shadowOn_ || !device_ || device_->IsDeviceLost()) return;
+    if (Model* model = FindModelOrReport(id)) DrawShadowCasterThroughPass(model, true, true);
+}
+
+void RenderManager::DrawSceneryShadowCaster(MDL_ID id) {
+    if (!shadowOn_ || !device_ || device_->IsDeviceLost()) return;
+    if (Model* model = FindModelOrReport(id)) DrawShadowCasterThroughPass(model, false, true);
 }
 
 // ---- transforms ----

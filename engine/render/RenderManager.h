@@ -192,6 +192,10 @@ public:
     // Into the shadow map, only while shadows are on (otherwise nothing, not even a lookup).
     void DrawShadowCaster3D(MDL_ID id);
     void DrawShadowCaster(MDL_ID id);
+    // The same for scenery, which stands still: the shadow map keeps its depth from frame to frame and draws it
+    // again only when it (or the light) changed.
+    void DrawSceneryShadowCaster3D(MDL_ID id);
+    void DrawSceneryShadowCaster(MDL_ID id);
 
     // world := m x the fixed 2D camera (pixels, origin at the screen centre, y up); worldViewProjection stays.
     void SetWorld2D(const Matrix& m);
@@ -257,7 +261,7 @@ private:
     // True when a pass drew the model.
     bool DrawThroughBrightnessPass(Model* model, bool shadowed);
     bool DrawThroughShadowPass(Model* model, bool is3D);
-    void DrawShadowCasterThroughPass(Model* model, bool is3D);
+    void DrawShadowCasterThroughPass(Model* model, bool is3D, bool scenery);
     void ResetPasses();
     void LosePasses();
     // Releases and deletes every pass, in the shutdown order.

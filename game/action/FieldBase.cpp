@@ -243,7 +243,7 @@ void FieldBase::DrawWalls(const std::vector<WallRecord>& walls, const std::vecto
         renderer.SetWorld3D(WallWorld(wall, scale < 0.0f ? entry->scale : scale));
         if (wall.kind == meshKind) {
             if (intoShadowMap)
-                renderer.DrawShadowCaster3D(entry->model);
+                renderer.DrawSceneryShadowCaster3D(entry->model);
             else
                 renderer.DrawModel3DReceiveShadow(entry->model);
             continue;
@@ -251,7 +251,7 @@ void FieldBase::DrawWalls(const std::vector<WallRecord>& walls, const std::vecto
         const WallModel* texture = WallModelAt(models, wall.textureIndex);
         SetWidgetTexture(texture ? texture->texture : kovolib::kEmptyTexture);
         if (intoShadowMap)
-            renderer.DrawShadowCaster(entry->model);
+            renderer.DrawSceneryShadowCaster(entry->model);
         else
             renderer.DrawModelShadowed(entry->model);
     }
@@ -284,7 +284,7 @@ void FieldBase::DrawShadow() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     renderer.SetWorld3D(kovolib::MatrixScaling(backgroundScale_, backgroundScale_, backgroundScale_));
     const kovolib::MDL_ID background = ModelAt(backgroundModels_, MapData::Instance().GetAreaBGType());
-    if (background != kovolib::kNoModel) renderer.DrawShadowCaster3D(background);
+    if (background != kovolib::kNoModel) renderer.DrawSceneryShadowCaster3D(background);
     DrawWalls(walls_, wallModels_, 2, 1, -1.0f, true);
 }
 

@@ -39,7 +39,7 @@ void FieldFrontBase::DrawShadow() {
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     renderer.SetWorld3D(kovolib::MatrixScaling(backgroundScale_, backgroundScale_, backgroundScale_));
     const kovolib::MDL_ID front = FieldBase::ModelAt(frontModels_, MapData::Instance().GetAreaBGType());
-    if (front != kovolib::kNoModel) renderer.DrawShadowCaster3D(front);
+    if (front != kovolib::kNoModel) renderer.DrawSceneryShadowCaster3D(front);
     // Front walls are drawn at 12 but cast their shadows at their entry's scale.
     FieldBase::DrawWalls(walls_, wallModels_, 4, 3, -1.0f, true);
 }

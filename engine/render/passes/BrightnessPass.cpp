@@ -112,6 +112,7 @@ void BrightnessPass::ReleaseTargets() {
     scene_.reset();
     bright_.reset();
     finishing_ = false;
+    glowDue_ = false;
     quarter_[0].reset();
     quarter_[1].reset();
     lastBlurResult_ = nullptr;
@@ -122,6 +123,7 @@ void BrightnessPass::OnLostDevice() {
     for (Effect* e : {brightness_.get(), toneMapping_.get(), blur_.get()})
         if (e) e->OnLostDevice();
     active_ = false;
+    brightBound_ = false;
 }
 
 void BrightnessPass::Release() {
@@ -146,7 +148,9 @@ void BrightnessPass::Begin() {
     // smaller one (the mosaic's capture) gets the scene from the scene target, scaled, when the frame is
     // composed.
     d->SetRenderTarget(0, FitsScene(savedTarget_) ? savedTarget_ : scene_.get());
-    d->SetRenderTarget(1, bright_.get());
+    // A clear colour that is not black leaves it in the bright image wherever nothing covers it.
+    brightBound_ = (device_->GetClearColor() & 0x00FFFFFFu) != 0;
+    d->SetRenderTarget(1, brightBound_ ? bright_.get() : nullptr);
     brightness_->SetFloat(parameters_[kBrightnessBorder], border_);
     const Vec4& light = host_->GetLightDirection();
     brightness_->SetVector3(parameters_[kLightDir], Vec3(light.x, light.y, light.z));
@@ -165,9 +169,25 @@ bool BrightnessPass::FitsScene(const platform::Texture* target) const {
     return target->width() == scene_->width() && target->height() == scene_->height();
 }
 
+void BrightnessPass::BindBright() {
+    if (!active_ || brightBound_) return;
+    platform::RenderDevice* d = device_->GetDevice();
+    // The clear takes every bound target: the bright one is cleared alone, as the frame's only target, before it
+    // joins the scene's. Binding target 0 resets the viewport, which is put back.
+    platform::Texture* scene = d->GetRenderTarget(0);
+    const platform::Viewport viewport = d->GetViewport();
+    d->SetRenderTarget(0, bright_.get());
+    d->Clear(platform::kClearTarget, 0, 1.0f, 0);
+    d->SetRenderTarget(0, scene);
+    d->SetRenderTarget(1, bright_.get());
+    d->SetViewport(viewport);
+    brightBound_ = true;
+}
+
 void BrightnessPass::DrawThrough(Model* model, int technique, const ShadowMapPass* shadow) {
     if (!brightness_ || !model) return;
     platform::RenderDevice* d = device_->GetDevice();
+    BindBright();
     brightness_->SetTechnique(techniques_[technique]);
     brightness_->Begin(nullptr);
     brightness_->SetMatrix(parameters_[kWorld], host_->GetWorld());
@@ -202,12 +222,14 @@ void BrightnessPass::EndScene() {
     d->SetRenderTarget(1, nullptr);
     savedTarget_ = nullptr;
     finishing_ = true;
+    glowDue_ = brightBound_;
+    brightBound_ = false;
 }
 
 void BrightnessPass::Filter() {
     // Only a scene drawn through the pass in this frame is filtered and composed: without one the targets hold
     // an old frame.
-    if (!finishing_ || !IsReady()) return;
+    if (!finishing_ || !IsReady() || !glowDue_) return;
     platform::RenderDevice* d = device_->GetDevice();
     using platform::SS::AddressU;
     using platform::SS::AddressV;
@@ -256,7 +278,7 @@ void BrightnessPass::Filter() {
 void BrightnessPass::Compose() {
     const bool due = finishing_;
     finishing_ = false;
-    if (!due || !IsReady() || !lastBlurResult_) return;
+    if (!due || !IsReady() || (glowDue_ && !lastBlurResult_)) return;
     platform::RenderDevice* d = device_->GetDevice();
     // The frame may be going into a smaller target than the back buffer (the mosaic's capture).
     const platform::Texture* target = d->GetRenderTarget(0);
@@ -266,6 +288,16 @@ void BrightnessPass::Compose() {
         d->SetRenderState(platform::RS::AlphaBlendEnable, 0);
         d->SetTexture(0, scene_.get());
         host_->DrawModel(fullRect_.get());
+    }
+    if (!glowDue_) {
+        // A black bright image: the glow would add nothing but its alpha of 1, which is all that is written.
+        d->SetRenderState(platform::RS::AlphaBlendEnable, 0);
+        d->SetRenderState(platform::RS::ColorWriteEnable, 0x8);
+        d->SetTexture(0, nullptr);
+        host_->DrawModel(fullRect_.get());
+        d->SetRenderState(platform::RS::ColorWriteEnable, 0xF);
+        d->SetRenderState(platform::RS::AlphaBlendEnable, 1);
+        return;
     }
     // The glow's alpha is 1, so the frame ends opaque either way.
     d->SetRenderState(platform::RS::AlphaBlendEnable, 1);

@@ -4,6 +4,10 @@
 // size target, blurs it a number of times between two quarter targets and adds it over the scene in the target
 // the frame was drawn into before. The scene goes straight into that target when it has the scene's size (no
 // copy); only a smaller target (the mosaic's capture) takes it from a scene target of its own, scaled.
+//
+// Only the pass's own draws put anything but black into the bright image (other effects write black there, as
+// does a black clear), and a black image adds no glow: the bright target is bound only from the first draw
+// through the pass on (cleared black then), and a frame without one skips the tone mapping, blur and glow.
 #include <cstdint>
 #include <memory>
 
@@ -51,6 +55,9 @@ public:
     // Binds the scene and bright targets, hands the frame's light, eye and fog values to the effect, clears
     // and begins the scene. A pass that is not ready clears the current target plainly instead.
     void Begin();
+    // Whether this frame's scene has the bright target bound (a draw through the pass, or a clear colour that is
+    // not black), so that it may hold a glow.
+    bool IsBrightBound() const { return brightBound_; }
     // Draws a 3D model into both targets (the fog technique while fog is on).
     void DrawModel(Model* model);
     // The same, receiving the shadow map of the shadow pass.
@@ -75,6 +82,8 @@ private:
     void DrawThrough(Model* model, int technique, const ShadowMapPass* shadow);
     // The frame target has the scene's size: the scene is drawn straight into it, not copied.
     bool FitsScene(const platform::Texture* target) const;
+    // Binds the bright target beside the scene's, cleared black, when it is not bound yet.
+    void BindBright();
 
     std::unique_ptr<Effect> brightness_;
     std::unique_ptr<Effect> toneMapping_;
@@ -95,6 +104,8 @@ private:
     float border_ = 0.0f;
     int blurCount_ = 0;
     bool active_ = false;
+    bool brightBound_ = false;  // the bright target is bound in this frame's scene
+    bool glowDue_ = false;      // the scene ended had the bright target bound
     bool finishing_ = false;  // EndScene ended an active scene; Filter and Compose are due
 };
 

@@ -185,12 +185,14 @@ bool RenderManager::DrawThroughShadowPass(Model* model, bool is3D) {
     return true;
 }
 
-void RenderManager::DrawShadowCasterThroughPass(Model* model, bool is3D) {
+void RenderManager::DrawShadowCasterThroughPass(Model* model, bool is3D, bool scenery) {
     if (!shadowMapPass_ || !model) return;
+    const ShadowMapPass::CasterKind kind =
+        scenery ? ShadowMapPass::CasterKind::Scenery : ShadowMapPass::CasterKind::Moving;
     if (is3D)
-        shadowMapPass_->DrawCaster(model);
+        shadowMapPass_->DrawCaster(model, kind);
     else
-        shadowMapPass_->DrawCaster2D(model);
+        shadowMapPass_->DrawCaster2D(model, kind);
 }
 
 // ---- device reset and loss, shutdown ----

@@ -1,5 +1,8 @@
 #include "engine/render/passes/ShadowMapPass.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/base/SystemLog.h"
@@ -58,6 +61,7 @@ bool ShadowMapPass::MakeTargets() {
     platform::RenderDevice* d = device_->GetDevice();
     if (!map_) {
         map_ = d->CreateTexture(kMapSize, kMapSize, platform::TextureFormat::R32F, true);
+        mapHoldsScenery_ = false;
         if (!map_) {
             SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateTexture");
             return false;
@@ -68,12 +72,20 @@ bool ShadowMapPass::MakeTargets() {
         if (!depth_)
             SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateDepthStencilSurface");
     }
+    if (!sceneryMap_) {
+        sceneryMap_ = d->CreateTexture(kMapSize, kMapSize, platform::TextureFormat::R32F, true);
+        sceneryDrawn_ = false;
+        if (!sceneryMap_) SystemLog::Instance().Printf("%s", "###Error::ShadowMapPass::OnResetDevice CreateTexture");
+    }
     return IsReady();
 }
 
 void ShadowMapPass::ReleaseTargets() {
     map_.reset();
     depth_.reset();
+    sceneryMap_.reset();
+    sceneryDrawn_ = false;
+    mapHoldsScenery_ = false;
 }
 
 void ShadowMapPass::OnLostDevice() {
@@ -82,13 +94,12 @@ void ShadowMapPass::OnLostDevice() {
 }
 
 void ShadowMapPass::Release() {
-    map_.reset();
-    depth_.reset();
+    ReleaseTargets();
     effect_.reset();
 }
 
 bool ShadowMapPass::IsReady() const {
-    return IsLoaded() && map_ && depth_;
+    return IsLoaded() && map_ && depth_ && sceneryMap_;
 }
 
 void ShadowMapPass::Begin() {
@@ -123,18 +134,13 @@ void ShadowMapPass::Begin() {
     if (MakeTargets()) {
         platform::Texture* savedTarget = d->GetRenderTarget(0);
         platform::DepthSurface* savedDepth = d->GetDepthSurface();
-        d->SetRenderTarget(0, map_.get());
-        d->SetDepthSurface(depth_.get());
-        d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
         if (lightSet && effect_->SetTechnique(shadowTechnique_)) {
-            const bool beginScene = host_->IsBeginSceneEnabled();
-            if (beginScene) d->BeginScene();
-            effect_->Begin(nullptr);
-            d->SetRenderState(platform::RS::ZEnable, 1);
-            host_->DrawShadowCasters();
-            d->SetRenderState(platform::RS::ZEnable, 0);
-            effect_->End();
-            if (beginScene) d->EndScene();
+            DrawCasters(d);
+        } else {
+            d->SetRenderTarget(0, map_.get());
+            d->SetDepthSurface(depth_.get());
+            d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
+            mapHoldsScenery_ = false;
         }
         d->SetRenderTarget(0, savedTarget);
         d->SetDepthSurface(savedDepth);
@@ -143,16 +149,150 @@ void ShadowMapPass::Begin() {
     effect_->SetTechnique(sceneTechnique_);
 }
 
-void ShadowMapPass::DrawCaster(Model* model) {
-    if (!effect_ || !model) return;
+void ShadowMapPass::DrawCasters(platform::RenderDevice* d) {
+    walkKey_.clear();
+    AppendKey(&lightViewProjection_, sizeof(lightViewProjection_));
+    walk_ = Walk::Key;
+    host_->DrawShadowCasters();
+    walk_ = Walk::None;
+    if (!sceneryDrawn_ || walkKey_ != sceneryKey_) {
+        d->SetRenderTarget(0, sceneryMap_.get());
+        d->SetDepthSurface(depth_.get());
+        d->Clear(platform::kClearTarget | platform::kClearZBuffer, 0xFFFFFFFFu, 1.0f, 0);
+        WalkCasters(d, Walk::Scenery);
+        sceneryKey_.swap(walkKey_);
+        sceneryDrawn_ = true;
+        mapHoldsScenery_ = false;
+        ++sceneryDraws_;
+    }
+    if (!mapHoldsScenery_ || movedAll_) {
+        d->StretchRect(sceneryMap_.get(), nullptr, map_.get(), nullptr, platform::TFilter::Point);
+    } else if (movedArea_[2] > movedArea_[0] && movedArea_[3] > movedArea_[1]) {
+        const platform::IntRect area{movedArea_[0], movedArea_[1], movedArea_[2], movedArea_[3]};
+        d->StretchRect(sceneryMap_.get(), &area, map_.get(), &area, platform::TFilter::Point);
+    }
+    mapHoldsScenery_ = true;
+    movedAll_ = false;
+    movedArea_[0] = movedArea_[1] = movedArea_[2] = movedArea_[3] = 0;
+    // The moving casters go over the scenery without a depth buffer: the map keeps the nearer depth of the two
+    // in each texel, as a depth test would.
+    d->SetRenderTarget(0, map_.get());
+    d->SetDepthSurface(nullptr);
+    const uint32_t blend = d->GetRenderState(platform::RS::AlphaBlendEnable);
+    const uint32_t blendOp = d->GetRenderState(platform::RS::BlendOp);
+    d->SetRenderState(platform::RS::AlphaBlendEnable, 1);
+    d->SetRenderState(platform::RS::BlendOp, platform::BlendOp::Min);
+    WalkCasters(d, Walk::Moving);
+    d->SetRenderState(platform::RS::AlphaBlendEnable, blend);
+    d->SetRenderState(platform::RS::BlendOp, blendOp);
+}
+
+void ShadowMapPass::WalkCasters(platform::RenderDevice* d, Walk walk) {
+    const bool beginScene = host_->IsBeginSceneEnabled();
+    if (beginScene) d->BeginScene();
+    effect_->Begin(nullptr);
+    d->SetRenderState(platform::RS::ZEnable, 1);
+    walk_ = walk;
+    host_->DrawShadowCasters();
+    walk_ = Walk::None;
+    d->SetRenderState(platform::RS::ZEnable, 0);
+    effect_->End();
+    if (beginScene) d->EndScene();
+}
+
+void ShadowMapPass::AppendKey(const void* bytes, size_t size) {
+    const auto* b = static_cast<const uint8_t*>(bytes);
+    walkKey_.insert(walkKey_.end(), b, b + size);
+}
+
+bool ShadowMapPass::TakesCaster(Model* model, bool is3D, CasterKind kind) {
+    switch (walk_) {
+        case Walk::Key: {
+            if (kind != CasterKind::Scenery) return false;
+            // Everything the caster's depth in the map depends on: for a mesh its frame (it sets its own
+            // textures and alpha test), for a flat model its vertices, texture and the alpha test in force.
+            platform::RenderDevice* d = device_ ? device_->GetDevice() : nullptr;
+            AppendKey(&model, sizeof(model));
+            AppendKey(&host_->GetWorld(), sizeof(Matrix));
+            if (is3D) {
+                const auto* mesh = dynamic_cast<const Model3D*>(model);
+                const int32_t frame[3] = {mesh ? mesh->frame() : 0, mesh && mesh->visible(),
+                                          mesh && mesh->animating()};
+                AppendKey(frame, sizeof(frame));
+                return false;
+            }
+            const platform::Texture* texture = d ? d->GetTexture(0) : nullptr;
+            const uint32_t states[3] = {d ? d->GetRenderState(platform::RS::AlphaTestEnable) : 0u,
+                                        d ? d->GetRenderState(platform::RS::AlphaRef) : 0u,
+                                        d ? d->GetRenderState(platform::RS::AlphaFunc) : 0u};
+            AppendKey(&texture, sizeof(texture));
+            AppendKey(states, sizeof(states));
+            if (const void* vertices = model->GetVertices())
+                AppendKey(vertices, static_cast<size_t>(model->GetVertexCount()) * model->GetStride());
+            return false;
+        }
+        case Walk::Scenery:
+            return kind == CasterKind::Scenery;
+        case Walk::Moving:
+            if (kind != CasterKind::Moving) return false;
+            AddMovedArea(model, is3D);
+            return true;
+        case Walk::None:
+            break;
+    }
+    return true;
+}
+
+void ShadowMapPass::AddMovedArea(Model* model, bool is3D) {
+    const auto* bytes = static_cast<const uint8_t*>(is3D ? nullptr : model->GetVertices());
+    const uint32_t fvf = model->GetFVF();
+    if (!bytes || (fvf & platform::kFvfXyz) == 0 || (fvf & platform::kFvfXyzRhw) != 0 || model->GetStride() < 12) {
+        movedAll_ = true;
+        return;
+    }
+    // The vertices as the shadow technique places them: through the world and the light's orthographic
+    // view-projection, then from the map's -1..1 to texels, rows from the top.
+    const Matrix toLight = MatrixMultiply(host_->GetWorld(), lightViewProjection_);
+    float left = kMapSize, top = kMapSize, right = 0.0f, bottom = 0.0f;
+    for (uint32_t i = 0; i < model->GetVertexCount(); ++i) {
+        float p[3];
+        std::memcpy(p, bytes + static_cast<size_t>(i) * model->GetStride(), sizeof(p));
+        const Vec3 c = Vec3TransformCoord(Vec3(p[0], p[1], p[2]), toLight);
+        const float u = (c.x * 0.5f + 0.5f) * kMapSize, v = (0.5f - c.y * 0.5f) * kMapSize;
+        if (!std::isfinite(u) || !std::isfinite(v)) {
+            movedAll_ = true;
+            return;
+        }
+        left = std::min(left, u);
+        right = std::max(right, u);
+        top = std::min(top, v);
+        bottom = std::max(bottom, v);
+    }
+    // Two texels more on each side than the vertices reach, for the rasteriser's rounding.
+    const auto texel = [](float t) { return static_cast<int>(std::clamp(t, -4.0f, kMapSize + 4.0f)); };
+    const int l = std::max(texel(std::floor(left)) - 2, 0), t = std::max(texel(std::floor(top)) - 2, 0);
+    const int r = std::min(texel(std::ceil(right)) + 2, kMapSize), b = std::min(texel(std::ceil(bottom)) + 2, kMapSize);
+    if (r <= l || b <= t) return;
+    if (movedArea_[2] <= movedArea_[0] || movedArea_[3] <= movedArea_[1]) {
+        movedArea_[0] = l, movedArea_[1] = t, movedArea_[2] = r, movedArea_[3] = b;
+        return;
+    }
+    movedArea_[0] = std::min(movedArea_[0], l);
+    movedArea_[1] = std::min(movedArea_[1], t);
+    movedArea_[2] = std::max(movedArea_[2], r);
+    movedArea_[3] = std::max(movedArea_[3], b);
+}
+
+void ShadowMapPass::DrawCaster(Model* model, CasterKind kind) {
+    if (!effect_ || !model || !TakesCaster(model, true, kind)) return;
     effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
     effect_->BeginPass(0);
     model->Draw();
     effect_->EndPass();
 }
 
-void ShadowMapPass::DrawCaster2D(Model* model) {
-    if (!effect_ || !model) return;
+void ShadowMapPass::DrawCaster2D(Model* model, CasterKind kind) {
+    if (!effect_ || !model || !TakesCaster(model, false, kind)) return;
     effect_->SetMatrix(parameters_[kWorldMatrix], host_->GetWorld());
     effect_->BeginPass(0);
     host_->DrawModel(model);

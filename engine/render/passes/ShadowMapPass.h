@@ -2,7 +2,16 @@
 // The shadow-map pass. Every frame with shadows on starts by drawing the depth of the shadow casters, seen
 // from a light camera with an orthographic projection, into a 1024 x 1024 float map; receivers are then drawn
 // with the map and the light's view-projection, darkened where a caster lies nearer the light.
+//
+// Casters are of two kinds. The scenery (a place's ground, walls and front) stands still: it is drawn into a
+// map of its own, kept from frame to frame and drawn again only when the light or any scenery caster changed
+// (its model, world matrix, texture or alpha test). Every frame that map is copied into the frame's map and
+// the casters that may move are added over it, each texel keeping the nearest depth, which is the map drawing
+// every caster each frame would give. The casters are walked three times in a begin step (the scenery's key,
+// the scenery when it changed, the moving casters), so an object's draw-shadow slot must only draw.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/render/passes/RenderPass.h"
@@ -54,9 +63,11 @@ public:
     // there is no light direction: the casters are skipped and receivers see no shadow.
     void Begin();
     void End() {}
+    // Which casters a draw belongs to (see above). Scenery models keep their vertices while they are drawn.
+    enum class CasterKind { Moving, Scenery };
     // A caster's depth into the map (called from the objects' draw-shadow slots during Begin).
-    void DrawCaster(Model* model);
-    void DrawCaster2D(Model* model);
+    void DrawCaster(Model* model, CasterKind kind = CasterKind::Moving);
+    void DrawCaster2D(Model* model, CasterKind kind = CasterKind::Moving);
     // Receivers: a 3D model lit by the light, a 2D model with the technique in force.
     void DrawModel(Model* model);
     void DrawModel2D(Model* model);
@@ -69,9 +80,23 @@ public:
     float GetFar() const { return far_; }
     float GetOrthoScale() const { return scale_; }
     Effect* GetEffect() const { return effect_.get(); }
+    // Test inspection: how many times the scenery's map has been drawn.
+    uint64_t sceneryDraws() const { return sceneryDraws_; }
 
 private:
+    // What the casters' walk in progress does with each caster.
+    enum class Walk { None, Key, Scenery, Moving };
     void DrawReceiver(Model* model, bool lit);
+    // The casters into the map: the scenery's map brought up to date, copied in, the moving casters added.
+    void DrawCasters(platform::RenderDevice* d);
+    // One walk of the casters with the shadow technique begun.
+    void WalkCasters(platform::RenderDevice* d, Walk walk);
+    // Whether the walk in progress draws the caster; the key walk records a scenery caster instead.
+    bool TakesCaster(Model* model, bool is3D, CasterKind kind);
+    void AppendKey(const void* bytes, size_t size);
+    // Widens the part of the map the moving casters drew over by the caster's texels; a caster whose vertices
+    // are not at hand (a mesh) counts as all of it.
+    void AddMovedArea(Model* model, bool is3D);
 
     EffectHandle shadowTechnique_ = kNoHandle;
     EffectHandle sceneTechnique_ = kNoHandle;
@@ -79,6 +104,18 @@ private:
     EffectHandle parameters_[kParameterCount] = {};
     std::unique_ptr<platform::Texture> map_;
     std::unique_ptr<platform::DepthSurface> depth_;
+    std::unique_ptr<platform::Texture> sceneryMap_;
+    // The light and the scenery casters the scenery's map was drawn with, and those of this frame's walk.
+    std::vector<uint8_t> sceneryKey_;
+    std::vector<uint8_t> walkKey_;
+    bool sceneryDrawn_ = false;
+    // The frame's map is the scenery's map but for the texels in movedArea_ (or anywhere, with movedAll_), where
+    // the last frame's moving casters were added; only that part is copied again.
+    bool mapHoldsScenery_ = false;
+    bool movedAll_ = false;
+    int movedArea_[4] = {0, 0, 0, 0};  // left, top, right, bottom in texels; empty when right <= left
+    uint64_t sceneryDraws_ = 0;
+    Walk walk_ = Walk::None;
     Vec3 lightPosition_;
     Vec3 lightTarget_;
     float near_ = 1.0f;

@@ -674,6 +674,29 @@ TEST_F(BloomTest, FogOnDrawsTheFogVariant) {
     EXPECT_EQ(At(Frame({&quad}), 400, 300) & 0xFFFFFFu, 0xFFFFFFu);
 }
 
+TEST_F(BloomTest, WithoutADrawThroughThePassNoGlowIsMadeAndTheFrameStillEndsOpaque) {
+    // A transparent clear, a white rectangle drawn outside the pass (it writes black to the bright parts).
+    graphics_.SetClearColor(0x00000000u);
+    bloom_.Begin();
+    DrawRect(350.0f, 250.0f, 450.0f, 350.0f, nullptr);
+    bloom_.EndScene();
+    const uint64_t before = device_->drawCount();
+    bloom_.Filter();
+    bloom_.Compose();
+    // Nothing to tone-map, blur or add: one draw that makes the frame opaque.
+    EXPECT_EQ(device_->drawCount() - before, 1u);
+    const std::vector<uint32_t> frame = ReadBack();
+    EXPECT_EQ(At(frame, 400, 300), 0xFFFFFFFFu);
+    EXPECT_EQ(At(frame, 346, 300), 0xFF000000u);
+    EXPECT_EQ(At(frame, 100, 100), 0xFF000000u);
+
+    // A clear colour that is not black is bright wherever nothing covers it, and glows.
+    graphics_.SetClearColor(0xFF202020u);
+    const std::vector<uint32_t> grey = Frame({});
+    EXPECT_GT(Red(At(grey, 100, 100)), 0x30u);
+    EXPECT_EQ(Red(At(grey, 100, 100)), Blue(At(grey, 100, 100)));
+}
+
 TEST_F(BloomTest, ComposeFitsTheSmallerTargetOfTheMosaic) {
     ScreenCapturePass capture;
     ASSERT_TRUE(capture.Create(&graphics_, &host_));
@@ -713,12 +736,19 @@ protected:
     }
     // A frame: the casters into the map, then a white screen-filling receiver in the plane z = 0.
     std::vector<uint32_t> Frame(bool withCaster, bool receiver3D = false) {
-        host_.casters_ = [&, withCaster] {
-            if (!withCaster) return;
-            host_.SetWorldOrtho(MatrixTranslation(casterAt_.x, casterAt_.y, -100.0f));
-            shadow_.DrawCaster2D(&caster_);
-        };
+        return FrameWith(
+            [&, withCaster] {
+                if (!withCaster) return;
+                host_.SetWorldOrtho(MatrixTranslation(casterAt_.x, casterAt_.y, -100.0f));
+                shadow_.DrawCaster2D(&caster_);
+            },
+            receiver3D);
+    }
+    std::vector<uint32_t> FrameWith(std::function<void()> casters, bool receiver3D = false) {
+        host_.casters_ = std::move(casters);
+        const uint64_t before = device_->drawCount();
         shadow_.Begin();
+        mapDraws_ = device_->drawCount() - before;
         EXPECT_EQ(device_->GetRenderTarget(0), device_->BackBuffer());
         EXPECT_EQ(device_->GetDepthSurface(), device_->AutoDepthSurface());
         graphics_.BeginFrame();
@@ -732,6 +762,7 @@ protected:
     }
     ShadowMapPass shadow_;
     Vec2 casterAt_;
+    uint64_t mapDraws_ = 0;  // the draw calls the last frame's map took
     Model2D caster_ = [] {
         Model2D m;
         m.SetCenteredQuad(50.0f, 50.0f, 0.0f, 1.0f, 0.0f, 1.0f);  // pixels 350..450, 250..350
@@ -763,6 +794,58 @@ TEST_F(ShadowTest, ACasterDarkensTheReceiverBehindItAndNothingElse) {
         }
     // Receivers after the begin step draw with the 2D technique.
     EXPECT_EQ(shadow_.GetEffect()->GetTechnique(), shadow_.GetEffect()->GetTechniqueByName("Scene"));
+}
+
+TEST_F(ShadowTest, StillSceneryIsDrawnOnceWhileMovingCastersAreDrawnEveryFrame) {
+    // Scenery left of the middle (pixels 150..250, 250..350), which moves only when told; the moving caster at
+    // casterAt_, at a depth of its own.
+    Vec3 sceneryAt(-200.0f, 0.0f, -100.0f);
+    float movingZ = -100.0f;
+    const auto casters = [&] {
+        host_.SetWorldOrtho(MatrixTranslation(sceneryAt.x, sceneryAt.y, sceneryAt.z));
+        shadow_.DrawCaster2D(&caster_, ShadowMapPass::CasterKind::Scenery);
+        host_.SetWorldOrtho(MatrixTranslation(casterAt_.x, casterAt_.y, movingZ));
+        shadow_.DrawCaster2D(&caster_);
+    };
+    const auto shadowed = [](const std::vector<uint32_t>& frame, int x, int y) {
+        return At(frame, x, y) == 0xFF808080u;
+    };
+    casterAt_ = Vec2(200.0f, 100.0f);  // pixels 550..650, 150..250
+    std::vector<uint32_t> frame = FrameWith(casters);
+    EXPECT_EQ(mapDraws_, 2u);
+    EXPECT_TRUE(shadowed(frame, 200, 300));
+    EXPECT_TRUE(shadowed(frame, 600, 200));
+
+    // Nothing moved: only the moving caster is drawn again, and the picture is the same.
+    EXPECT_TRUE(FrameWith(casters) == frame);
+    EXPECT_EQ(mapDraws_, 1u);
+
+    // The moving caster's shadow follows it and leaves its old place; the scenery's stays.
+    casterAt_ = Vec2(-100.0f, -150.0f);  // pixels 250..350, 400..500
+    frame = FrameWith(casters);
+    EXPECT_EQ(mapDraws_, 1u);
+    EXPECT_TRUE(shadowed(frame, 300, 450));
+    EXPECT_FALSE(shadowed(frame, 600, 200));
+    EXPECT_TRUE(shadowed(frame, 200, 300));
+
+    // Over the scenery but behind the receiver, the moving caster leaves the scenery's nearer depth in the map.
+    casterAt_ = Vec2(-200.0f, 0.0f);
+    movingZ = 100.0f;
+    frame = FrameWith(casters);
+    EXPECT_TRUE(shadowed(frame, 200, 300));
+    EXPECT_FALSE(shadowed(frame, 300, 450));
+
+    // Moved scenery, or a moved light, is drawn again.
+    sceneryAt = Vec3(0.0f, 100.0f, -100.0f);  // pixels 350..450, 150..250
+    frame = FrameWith(casters);
+    EXPECT_EQ(mapDraws_, 2u);
+    EXPECT_TRUE(shadowed(frame, 400, 200));
+    EXPECT_FALSE(shadowed(frame, 200, 280));
+    shadow_.SetLightPosition(0.0f, 0.0f, -900.0f);
+    FrameWith(casters);
+    EXPECT_EQ(mapDraws_, 2u);
+    FrameWith(casters);
+    EXPECT_EQ(mapDraws_, 1u);
 }
 
 TEST_F(ShadowTest, A3DReceiverIsLitAndShadowedAndLeavesThe2DTechniqueSelected) {
