@@ -31,7 +31,9 @@ void GameSaveLink::RequestScene(Scene scene) {
 }
 
 void GameSaveLink::FreezeScene() {
-    kovolib::ObjectManager::Instance().AddFlagsInRange(50, 5000, kGroupTransition, false);
+    // The collision state gets the bit too: a load frees the party's field graphics, which the frozen field's
+    // characters still point at until the scene ends, so none of them may be hit-tested meanwhile.
+    kovolib::ObjectManager::Instance().AddFlagsInRange(50, 5000, kGroupTransition, true);
     kovolib::EffectPlayer::Instance().SetFlagsByGroup(200, 400000, kGroupTransition);
 }
 

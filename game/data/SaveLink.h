@@ -22,7 +22,8 @@ public:
     // The scene running now, and a request for the next one.
     virtual Scene GetScene() const = 0;
     virtual void RequestScene(Scene scene) = 0;
-    // Stops the running scene's objects and particle effects where they stand until the scene ends.
+    // Stops the running scene's objects and particle effects where they stand until the scene ends; the objects
+    // take no part in collisions meanwhile.
     virtual void FreezeScene() = 0;
     // Forgets the registered portraits and registers one per member, in order.
     virtual void RegisterPortraits(const std::vector<CHARA_ID>& members) = 0;

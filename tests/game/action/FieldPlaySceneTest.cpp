@@ -4,7 +4,7 @@
 // player, and back in the field she stands where she was, protected for a while, the enemy gone for good and
 // the victory's rewards in her records.
 // And a new game from the title: the arrival in Ostwen plays, a talk runs its event, the camp menu opens and
-// closes.
+// closes. And saves loaded one after another beside a character.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "engine/base/SystemLog.h"
 #include "engine/render/RenderManager.h"
+#include "engine/scene/ObjectConstants.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemHub.h"
@@ -471,6 +472,22 @@ TEST_F(FieldScene, ThePressThatClosesTheRestsNoticeDoesNotStartTheInnAgain) {
     EXPECT_TRUE(noticeSeen);
     EXPECT_EQ(starts, 1);
     EXPECT_FALSE(events.IsRunning());
+}
+
+// Saves loaded one after another while the heroine stands beside the innkeeper: the load frees the characters'
+// field motions, so the field it freezes takes no part in collisions until the loaded game's field takes over.
+TEST_F(FieldScene, SavesLoadedBesideACharacterOneAfterAnotherEachBringTheFieldBack) {
+    ASSERT_NO_FATAL_FAILURE(EnterArea(0, 1, 320.0f));
+    for (int load = 0; load < 3; ++load) {
+        Keys({}, 2);
+        ASSERT_EQ(Heroine()->GetTalkTargetCharaId(), chara::LORME) << "load " << load;
+        ASSERT_TRUE(SaveData::Instance().LoadSlot(0));
+        EXPECT_NE(Heroine()->GetCollisionState(), kovolib::kCollisionListed) << "the frozen heroine is hit-tested";
+        ActionFieldState::Instance().SetPlayerPosition(kovolib::Vec3(320.0f, 0.0f, 0.0f));
+        Keys({}, 120);
+        ASSERT_EQ(kovolib::SceneManager::Instance().GetCurrentScene(), kSceneField);
+        ASSERT_NE(Heroine(), nullptr);
+    }
 }
 
 }  // namespace
