@@ -166,7 +166,7 @@ if IsPlayerUnit(PIMBA) then DeleteNPC(PIMBA, 3) end
 SetTreasure(2, 1110, -150, 0, 0)
 SetGimmick(2, 0, 4, 3, 200, 0, 0)
 SetGimmick(1, 0, 1, 0, -250, 0, 0)
-SetObstacle(1, 0, 0, -150, 80, 0)
+SetObstacle(1, 0, 0, -230, 60, 0)
 )").c_str(),
                    "");
 }

@@ -490,4 +490,80 @@ TEST_F(FieldScene, SavesLoadedBesideACharacterOneAfterAnotherEachBringTheFieldBa
     }
 }
 
+// The forest's way in: walking in from the left a person comes to the exploding barrel before the will-o'-wisp
+// that floats beyond it, and the barrel struck while the wisp swings nearest to it blows the wisp away for the
+// rest of the visit, so that the way on is free. Left alone, the wisp hurts and throws back whoever walks under
+// it.
+class ForestWayIn : public FieldScene {
+protected:
+    void SetUp() override {
+        FieldScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(EnterArea(3, 1, -400.0f));
+        const kovolib::ObjectManager& manager = kovolib::ObjectManager::Instance();
+        for (const kovolib::ObjectEntry* e = manager.Head().updateNext; e && e != &manager.Tail(); e = e->updateNext) {
+            if (auto* b = dynamic_cast<GimmickBox*>(e->object); b && b->GetMode() == kGimmickExploding) barrel_ = b;
+            if (auto* o = dynamic_cast<Obstacle*>(e->object); o && o->GetKind() == Obstacle::kWisp) wisp_ = o;
+        }
+        ASSERT_NE(barrel_, nullptr);
+        ASSERT_NE(wisp_, nullptr);
+        hp_ = PartyData::Instance().GetStatusRecord(chara::ORLEN).hp;
+    }
+    int32_t HpLost() const { return hp_ - PartyData::Instance().GetStatusRecord(chara::ORLEN).hp; }
+
+    GimmickBox* barrel_ = nullptr;
+    Obstacle* wisp_ = nullptr;
+    int32_t hp_ = 0;
+};
+
+TEST_F(ForestWayIn, TheBarrelStruckAsTheWispSwingsNearestBlowsItAway) {
+    PlayerUnit* h = Heroine();
+    const float barrelX = barrel_->GetPosition().x;
+    // Up to striking distance of the barrel, and a whole swing of the wisp there: it never reaches her.
+    for (int i = 0; i < 300 && h->GetPosition().x < barrelX - 40.0f; ++i) Keys({kKeySlow, kKeyRight}, 1);
+    ASSERT_LT(h->GetPosition().x, barrelX);
+    float nearest = wisp_->GetPosition().x;
+    for (int i = 0; i < 360; ++i) {
+        Keys({}, 1);
+        nearest = std::min(nearest, wisp_->GetPosition().x);
+    }
+    EXPECT_GT(nearest, barrelX);
+    EXPECT_EQ(HpLost(), 0);
+    EXPECT_FALSE(h->InState(&PlayerUnit::StateHurt));
+    // The wisp at its nearest to the barrel (where its swing turns back), then the strike.
+    for (int i = 0; i < 400 && wisp_->GetPosition().x > nearest + 1.0f; ++i) Keys({}, 1);
+    Keys({kKeyDecide}, 1);
+    bool exploded = false, vanished = false;
+    for (int i = 0; i < 20 && !vanished; ++i) {
+        Keys({}, 1);
+        exploded = exploded || barrel_->IsExploding();
+        vanished = wisp_->IsVanishing();
+    }
+    ASSERT_TRUE(exploded);
+    ASSERT_TRUE(vanished) << "wisp at x " << wisp_->GetPosition().x << ", barrel at x " << barrelX;
+    EXPECT_NE(wisp_->GetCollisionState(), kovolib::kCollisionListed);
+    const int32_t slot = wisp_->GetSlot();
+    Keys({}, 40);
+    EXPECT_TRUE(MapData::Instance().IsObstacleRemoved(slot));
+    EXPECT_EQ(kovolib::ObjectManager::Instance().FindByKind(kKindObstacle), nullptr);
+    // On past where the wisp swung, unhurt.
+    for (int i = 0; i < 300 && h->GetPosition().x < barrelX + 250.0f; ++i) Keys({kKeyRight}, 1);
+    EXPECT_GE(h->GetPosition().x, barrelX + 250.0f);
+    EXPECT_EQ(HpLost(), 0);
+}
+
+TEST_F(ForestWayIn, WalkingOnUnderTheWispHurtsAndThrowsBack) {
+    PlayerUnit* h = Heroine();
+    const float barrelX = barrel_->GetPosition().x;
+    bool hurt = false;
+    for (int i = 0; i < 400 && !hurt && h->GetPosition().x < barrelX + 250.0f; ++i) {
+        Keys({kKeyRight}, 1);
+        hurt = h->InState(&PlayerUnit::StateHurt);
+    }
+    ASSERT_TRUE(hurt) << "walked on to x " << h->GetPosition().x;
+    EXPECT_GT(HpLost(), 0);
+    const float hurtAt = h->GetPosition().x;
+    Keys({}, 10);
+    EXPECT_LT(h->GetPosition().x, hurtAt);
+}
+
 }  // namespace
