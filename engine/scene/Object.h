@@ -33,6 +33,9 @@ public:
         (void)look;
         return false;
     }
+    // Whether drawing itself moves the object's picture (an animation stepped per drawn frame), so that even
+    // frozen by the update mask it differs from one frame to the next (the renderer's held frame).
+    virtual bool IsAnimatedByDraw() const { return false; }
     // Asked only of the earlier object of a pair in the collision list.
     virtual bool HitTest(Object* other) {
         (void)other;

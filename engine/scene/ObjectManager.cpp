@@ -283,7 +283,8 @@ uint64_t ObjectManager::MainPassSignature(bool* still) const {
         const uint32_t flags = e->object->GetFlags();
         if ((flags & skipped) != 0) continue;
         uint64_t look = 0;
-        if ((flags & updateMask_) == 0 && !e->object->IsStill(&look)) frozen = false;
+        if (e->object->IsAnimatedByDraw() || ((flags & updateMask_) == 0 && !e->object->IsStill(&look)))
+            frozen = false;
         mix(look);
         mix(e->serial);
         mix(flags);

@@ -338,12 +338,17 @@ TEST_F(FieldController, TheShopFreezesTheFieldUntilItIsGone) {
 }
 
 // The shop over the frozen field, with shadows and bloom on: the field's picture is drawn once and kept, later
-// frames show it and draw only the shop over it, pixel for pixel as a frame drawn whole; leaving the shop
-// brings the live field back.
+// frames show it and draw only the shop over it, pixel for pixel as a frame drawn whole; the area caption's
+// turning emblem and leaving the shop bring the live field back.
 TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
     Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), 0, 1, 0.0f, true);
     input_ = std::make_unique<widgettest::ScriptedInput>();
     UntilExploring();
+    // The area caption of the entry goes first (390 frames).
+    drawInterval = kSparseDrawInterval;
+    for (int i = 0; i < 400 && Field()->nameCaptionTimer() > 0; ++i) Step();
+    drawInterval = 1;
+    ASSERT_EQ(Field()->nameCaptionTimer(), 0);
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     ASSERT_TRUE(renderer.IsShadowMapEnabled());
     ASSERT_TRUE(renderer.IsBrightnessEnabled());
@@ -391,6 +396,18 @@ TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_TRUE(renderer.showedHeldFrame());
     renderer.SetShadowMapEnabled(true);
+    // The area caption's emblem turns by 2 degrees with every drawn frame, the field frozen or not: each such
+    // frame is drawn whole.
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(renderer.hasHeldFrame());
+    Field()->ResetNameCaption();
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_FALSE(renderer.hasHeldFrame());
+    const std::vector<uint32_t> turning = picture();
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_FALSE(picture() == turning);
     // Cancel at the top leaves: the field runs and is drawn live again.
     Step({kButtonCancel});
     for (int i = 0; i < 30 && root_->IsInShop(); ++i) Step();
