@@ -134,6 +134,27 @@ void EffectPlayer::DrawAll() { DrawBatch(drawMask_ | kFlagPostPass, 0); }
 
 void EffectPlayer::DrawPost() { DrawBatch(drawMask_, kFlagPostPass); }
 
+bool EffectPlayer::IsMainPassStill() const {
+    const uint32_t skipped = drawMask_ | kFlagPostPass;
+    for (const BMEffect* e : effects_) {
+        const uint32_t flags = e->GetFlags();
+        if ((flags & skipped) == 0 && (flags & updateMask_) == 0) return false;
+    }
+    return true;
+}
+
+uint64_t EffectPlayer::MainPassSignature() const {
+    const uint32_t skipped = drawMask_ | kFlagPostPass;
+    uint64_t h = effects_.size();
+    for (const BMEffect* e : effects_) {
+        const uint32_t flags = e->GetFlags();
+        if ((flags & skipped) != 0) continue;
+        h = h * 1099511628211ull ^ reinterpret_cast<uintptr_t>(e);
+        h = h * 1099511628211ull ^ flags;
+    }
+    return h;
+}
+
 void EffectPlayer::ResetFrameFlag() {
     if (manager_) manager_->ResetFrameFlag();
 }

@@ -78,6 +78,8 @@ public:
     void DrawAll() override;
     // One batch (none for an empty list) of the unmasked listed effects with the post-pass bit.
     void DrawPost() override;
+    bool IsMainPassStill() const override;
+    uint64_t MainPassSignature() const override;
     void ResetFrameFlag() override;
     void OnLostDevice() override;
     // Only after a loss: the manager's buffers and the listed effects come back.

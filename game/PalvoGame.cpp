@@ -223,6 +223,8 @@ void PalvoGame::TakeScreenshot() {
 
 void PalvoGame::SwitchDisplay(bool fullScreen) {
     window_.SetFullScreen(fullScreen);
+    // The kept picture of a held frame was made for the old display.
+    kovolib::RenderManager::Instance().DropHeldFrame();
     if (kovolib::GraphicsDevice* device = kovolib::RenderManager::Instance().GetGraphicsDevice()) device->Reset();
     if (platform::Window* window = window_.GetHandle()) window->Show();
     SystemHub::Instance().SetDisplayState(fullScreen ? kDisplayFullScreen : kDisplayWindow);

@@ -80,11 +80,8 @@ bool UpdateScene(const SceneSetup& setup) {
 }
 
 bool DrawScene() {
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    if (!renderer.BeginFrame()) return false;
-    kovolib::ObjectManager::Instance().Draw();
-    renderer.EndFrame();
-    return true;
+    // A held frame (the field frozen under the shop) shows its kept picture in place of the main pass.
+    return kovolib::RenderManager::Instance().DrawFrame();
 }
 
 void EndSceneReleasingTexturesAndArchive() {

@@ -71,6 +71,7 @@ bool RenderManager::Initialize(GraphicsDevice* device) {
     bloomOn_ = false;
     multisampleOn_ = device_ && device_->IsMultisampleAvailable();
     lastModelId_ = 0;
+    DropHeldFrame();
     DeleteModels();
     Effects().Initialize(device_);
     ResetState();
@@ -89,6 +90,8 @@ void RenderManager::Shutdown() {
     lostCallbacks_.clear();
     beginSceneEnabled_ = fogOn_ = shadowOn_ = bloomOn_ = multisampleOn_ = false;
     screenEffectMode_ = frameScreenEffect_ = kScreenEffectNone;
+    holdOn_ = false;
+    DropHeldFrame();
     device_ = nullptr;
 }
 
@@ -101,6 +104,7 @@ bool RenderManager::ResetState() {
 }
 
 void RenderManager::OnResetDevice() {
+    DropHeldFrame();
     if (platform::RenderDevice* d = GetDevice()) {
         // Alpha blending with source alpha, alpha test from 1, no culling, depth test off with writes on, stage
         // 0 colour from the texture and alpha = texture x vertex, sampler 0 wrapped and linear.
@@ -126,6 +130,7 @@ void RenderManager::OnResetDevice() {
 }
 
 void RenderManager::OnLostDevice() {
+    DropHeldFrame();
     if (basicEffect_) basicEffect_->OnLostDevice();
     LosePasses();
     // The encoded capture stays, so a thumbnail taken before the loss can still be written.
@@ -152,6 +157,7 @@ void RenderManager::RemoveResetCallback(Callback callback) {
 
 bool RenderManager::BeginFrame() {
     frameScreenEffect_ = kScreenEffectNone;
+    showingHeld_ = keepingHeld_ = false;
     if (!device_) return false;
     const bool ok = device_->CheckDevice();
     if (screenEffectMode_ != kScreenEffectNone && !device_->IsDeviceLost()) {
@@ -167,6 +173,13 @@ bool RenderManager::BeginFrame() {
 
 void RenderManager::EndFrame() {
     if (!device_) return;
+    if (showingHeld_) {
+        // The kept picture stands for the passes and the main pass: only the post pass is drawn over it.
+        ObjectManager::Instance().DrawPostPass();
+        Effects().DrawPost();
+        device_->Present();
+        return;
+    }
     // A frame begun in the bloom targets is finished from them even when bloom was switched off while it was
     // drawn: otherwise the frame, and every later one, would stay in the pass's target and never be shown.
     if (IsBrightnessActive()) FinishBrightnessPass();
@@ -175,9 +188,84 @@ void RenderManager::EndFrame() {
     if (frameScreenEffect_ != kScreenEffectNone) EndScreenEffectPass(frameScreenEffect_);
     frameScreenEffect_ = kScreenEffectNone;
     if (shadowOn_) EndShadowPass();
+    if (keepingHeld_) KeepHeldFrame();
+    keepingHeld_ = false;
     ObjectManager::Instance().DrawPostPass();
     Effects().DrawPost();
     device_->Present();
+}
+
+bool RenderManager::DrawFrame() {
+    frameScreenEffect_ = kScreenEffectNone;
+    showingHeld_ = keepingHeld_ = false;
+    if (!device_) return false;
+    if (BeginHeldFrame()) {
+        EndFrame();
+        return true;
+    }
+    const bool keep = keepingHeld_;
+    if (!BeginFrame()) return false;
+    keepingHeld_ = keep;
+    ObjectManager::Instance().Draw();
+    EndFrame();
+    return true;
+}
+
+void RenderManager::SetFrameHold(bool on) {
+    holdOn_ = on;
+    if (!on) DropHeldFrame();
+}
+
+void RenderManager::DropHeldFrame() {
+    if (!heldFrame_) return;
+    LoadingScreen::LockGuard lock;
+    heldFrame_.reset();
+}
+
+bool RenderManager::BeginHeldFrame() {
+    if (!holdOn_) return false;
+    platform::RenderDevice* d = GetDevice();
+    bool still = false;
+    uint64_t signature = ObjectManager::Instance().MainPassSignature(&still);
+    // The passes change the picture of the same objects.
+    signature = signature * 1099511628211ull ^ ((shadowOn_ ? 1u : 0u) | (bloomOn_ ? 2u : 0u));
+    if (!d || !still || screenEffectMode_ != kScreenEffectNone || device_->IsDeviceLost() ||
+        d->discardingOutput() || !device_->CheckDevice()) {
+        DropHeldFrame();
+        return false;
+    }
+    platform::Texture* back = d->BackBuffer();
+    if (heldFrame_ && (signature != heldSignature_ || heldFrame_->width() != back->width() ||
+                       heldFrame_->height() != back->height()))
+        DropHeldFrame();
+    if (!heldFrame_) {
+        frameSignature_ = signature;
+        keepingHeld_ = true;
+        return false;
+    }
+    device_->BeginFrame();
+    if (!d->StretchRect(heldFrame_.get(), nullptr, back, nullptr, platform::TFilter::Point)) {
+        // Nothing was drawn yet but the clear: the frame is drawn whole instead.
+        DropHeldFrame();
+        return false;
+    }
+    showingHeld_ = true;
+    return true;
+}
+
+void RenderManager::KeepHeldFrame() {
+    platform::RenderDevice* d = GetDevice();
+    if (!d || d->discardingOutput()) return;
+    platform::Texture* back = d->BackBuffer();
+    {
+        LoadingScreen::LockGuard lock(d);
+        heldFrame_ = d->CreateTexture(back->width(), back->height(), platform::TextureFormat::A8R8G8B8, true);
+    }
+    if (!heldFrame_ || !d->StretchRect(back, nullptr, heldFrame_.get(), nullptr, platform::TFilter::Point)) {
+        DropHeldFrame();
+        return;
+    }
+    heldSignature_ = frameSignature_;
 }
 
 bool RenderManager::BeginSimpleFrame() {

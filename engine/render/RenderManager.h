@@ -105,6 +105,21 @@ public:
     bool BeginSimpleFrame();
     void PresentOnly();
 
+    // A whole frame: BeginFrame, the object manager's draw, EndFrame. While a held frame is asked for and
+    // the main pass stands still (every object and effect it draws frozen by the update mask, none come, gone
+    // or changed in its flags, no screen effect, shadows and bloom as they were), the first such frame is
+    // drawn whole and its picture under the post pass kept; each later one shows that picture in place of
+    // the passes and the main pass, then draws the post pass as usual. False as BeginFrame.
+    bool DrawFrame();
+    // Asks for the held frame (a shop drawn in the post pass over the frozen field); off lets the kept
+    // picture go. The picture also goes with a device loss or reset, the scene's end and Shutdown.
+    void SetFrameHold(bool on);
+    bool IsFrameHoldOn() const { return holdOn_; }
+    void DropHeldFrame();
+    // Inspection (tests): a picture is kept; the frame being drawn, or the last one, showed it.
+    bool hasHeldFrame() const { return heldFrame_ != nullptr; }
+    bool showedHeldFrame() const { return showingHeld_; }
+
     // Mode 0 clears the effect at once (false). Another mode starts only when none runs (true, with its
     // begin step at the next BeginFrame); a request while one runs is refused (false).
     bool SetScreenEffect(uint32_t mode);
@@ -286,7 +301,19 @@ private:
                  ambientParam_ = kNoHandle, lightColorParam_ = kNoHandle, cameraPosParam_ = kNoHandle,
                  fogColorParam_ = kNoHandle, fogNearFarParam_ = kNoHandle;
 
+    // The frame's start when it shows the kept picture (true), or marks the frame for keeping.
+    bool BeginHeldFrame();
+    void KeepHeldFrame();
+
     std::unique_ptr<platform::Texture> captureTexture_;
+    // The held frame: the picture under the post pass, what the main pass was when it was kept, and this
+    // frame's part in it.
+    std::unique_ptr<platform::Texture> heldFrame_;
+    uint64_t heldSignature_ = 0;
+    uint64_t frameSignature_ = 0;
+    bool holdOn_ = false;
+    bool showingHeld_ = false;
+    bool keepingHeld_ = false;
     std::vector<uint8_t> captureBuffer_;
 
     bool beginSceneEnabled_ = false;

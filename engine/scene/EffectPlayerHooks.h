@@ -27,6 +27,10 @@ public:
     virtual void DestroyAll() {}
     // Draws the live effects flagged for the post pass (the renderer's end of frame).
     virtual void DrawPost() {}
+    // Whether every effect the main pass draws is frozen by the update mask, and a value that changes when
+    // one of them comes or goes (the renderer's held frame).
+    virtual bool IsMainPassStill() const { return true; }
+    virtual uint64_t MainPassSignature() const { return 0; }
 
     // The scenes' effect masks, set at every scene start and cleared at its end: an effect whose group bits
     // share a bit with the update mask is not advanced, one that shares a bit with the draw mask (or carries

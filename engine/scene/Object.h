@@ -27,6 +27,15 @@ public:
     virtual void PreDraw() {}
     virtual void DrawShadow() {}
     virtual void Draw() {}
+    // Whether the object, though its updates run, draws the same picture frame after frame for now, with a
+    // value naming that picture in *look (the renderer's held frame). By default an updating object may change.
+    virtual bool IsStill(uint64_t* look) const {
+        (void)look;
+        return false;
+    }
+    // Whether drawing itself moves the object's picture (an animation stepped per drawn frame), so that even
+    // frozen by the update mask it differs from one frame to the next (the renderer's held frame).
+    virtual bool IsAnimatedByDraw() const { return false; }
     // Asked only of the earlier object of a pair in the collision list.
     virtual bool HitTest(Object* other) {
         (void)other;

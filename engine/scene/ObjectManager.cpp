@@ -267,6 +267,33 @@ void ObjectManager::DrawPostPass() {
     effects_->ResetFrameFlag();
 }
 
+uint64_t ObjectManager::MainPassSignature(bool* still) const {
+    const ObjectEntry* tail = &entries_[1];
+    const uint32_t skipped = drawMask_ | kFlagDead | kFlagPostPass;
+    bool frozen = effects_->IsMainPassStill();
+    // FNV-1a over each drawn object's serial and flags, then the effects' own value.
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const ObjectEntry* e = entries_[0].drawNext; e != tail; e = e->drawNext) {
+        const uint32_t flags = e->object->GetFlags();
+        if ((flags & skipped) != 0) continue;
+        uint64_t look = 0;
+        if (e->object->IsAnimatedByDraw() || ((flags & updateMask_) == 0 && !e->object->IsStill(&look)))
+            frozen = false;
+        mix(look);
+        mix(e->serial);
+        mix(flags);
+    }
+    mix(effects_->MainPassSignature());
+    if (still) *still = frozen;
+    return h;
+}
+
 void ObjectManager::RemoveAll() {
     ObjectEntry* tail = &entries_[1];
     for (ObjectEntry* e = entries_[0].updateNext; e != tail;) e = Remove(e);

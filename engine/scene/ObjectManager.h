@@ -57,6 +57,11 @@ public:
     void DrawShadowPass();
     // Draw of the post-pass objects, then the particle-effect manager's frame flag reset (the renderer's end).
     void DrawPostPass();
+    // What the main pass would draw, for the renderer's held frame: a value that changes when an object drawn
+    // in the main pass comes, goes or changes its flags, and whether every such object (and every effect drawn
+    // in the main pass) is frozen by the update mask and none steps an animation as it is drawn, so that its
+    // picture cannot change.
+    uint64_t MainPassSignature(bool* still) const;
 
     // Removes one entry at once (OnRemove, back to its pool, unlinked); returns the next entry of the update
     // list.

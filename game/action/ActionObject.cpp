@@ -211,6 +211,7 @@ void ActionObject::OnRemove() {
     NpcList::Instance().SetUnits(nullptr);
     kovolib::RenderManager::Instance().SetShadowMapEnabled(false);
     kovolib::RenderManager::Instance().SetBrightnessEnabled(false);
+    kovolib::RenderManager::Instance().SetFrameHold(false);
 }
 
 void ActionObject::Update() {
@@ -448,9 +449,14 @@ void ActionObject::OpenShop(int32_t keeperId, int32_t shopId) {
         return;
     }
     SetPhase(&ActionObject::PhaseShop);
+    // The field stands still under the shop, which draws in the post pass: its picture is drawn once and
+    // kept while the shop is open.
+    kovolib::RenderManager::Instance().SetFrameHold(true);
 }
 
 void ActionObject::PhaseShop() {
+    // The controller runs again only once the shop has thawed it: the field is about to move.
+    kovolib::RenderManager::Instance().SetFrameHold(false);
     if (frame_ == 1) ReleaseMenuFreeze();
     // A shop that has left the pool counts as closed.
     if (!shop_.IsAlive()) {

@@ -65,6 +65,8 @@ public:
     // The player: walls, floors, shadow depth and zones (true while in a zone). A field enemy: pushed out of
     // the solid walls (false). A shot: true when it touches a solid wall. Anything else: false.
     bool HitTest(kovolib::Object* other) override;
+    // The area caption's emblem turns with every drawn frame, frozen or not.
+    bool IsAnimatedByDraw() const override { return nameCaptionTimer_ > 0; }
 
     // An area is entered: the current area's walls and zones copied from the map, its objects spawned, the sky effect, the caption text, the
     // place's and the front's area hooks. fresh is false only when coming back from a battle.

@@ -1,5 +1,6 @@
 #include "game/widget/StandGraphic.h"
 
+#include <cstring>
 #include <memory>
 
 #include "engine/render/GraphicsDevice.h"
@@ -146,6 +147,21 @@ void StandGraphic::Hide() {
 }
 
 void StandGraphic::StartRising(int32_t state) { Enter(state); }
+
+bool StandGraphic::IsStill(uint64_t* look) const {
+    if (state_ != kHidden && state_ != kActive && state_ != kDimmed) return false;
+    uint32_t alphaBits = 0, x = 0, y = 0;
+    std::memcpy(&alphaBits, &alpha_, sizeof alphaBits);
+    std::memcpy(&x, &position_.x, sizeof x);
+    std::memcpy(&y, &position_.y, sizeof y);
+    uint64_t h = static_cast<uint32_t>(state_);
+    for (uint64_t v : {static_cast<uint64_t>(character_), static_cast<uint64_t>(body_),
+                       static_cast<uint64_t>(bodyPicture_), static_cast<uint64_t>(facePicture_), uint64_t{side_},
+                       uint64_t{alphaBits}, uint64_t{x}, uint64_t{y}})
+        h = h * 1099511628211ull ^ v;
+    if (look) *look = h;
+    return true;
+}
 
 void StandGraphic::Update() {
     ++frame_;

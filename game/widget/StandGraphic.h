@@ -55,6 +55,8 @@ public:
     void Init() override;
     void Update() override;
     void Draw() override;
+    // Still while hidden, active or dimmed: its picture then changes only by a call from outside.
+    bool IsStill(uint64_t* look) const override;
     // Clears the registry's entry and slot that hold this portrait first.
     void Kill() override;
 

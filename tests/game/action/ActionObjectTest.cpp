@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <lua.hpp>
 
 #include "effects/EffectPlayer.h"
+#include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectConstants.h"
 #include "game/action/FieldSpawners.h"
 #include "game/data/CharaId.h"
@@ -18,6 +21,7 @@
 #include "game/widget/ExitMenuObject.h"
 #include "game/widget/MessageWindow.h"
 #include "platform/Cp932.h"
+#include "platform/RenderDevice.h"
 #include "tests/game/action/FieldLogicSupport.h"
 #include "tests/game/action/FieldTestSupport.h"
 #include "tests/game/widget/WidgetTestSupport.h"
@@ -331,6 +335,88 @@ TEST_F(FieldController, TheShopFreezesTheFieldUntilItIsGone) {
     for (int i = 0; i < 30 && root_->IsInShop(); ++i) Step();
     EXPECT_TRUE(root_->IsExploring());
     EXPECT_EQ(Heroine()->GetFlags() & kGroupCampMenu, 0u);
+}
+
+// The shop over the frozen field, with shadows and bloom on: the field's picture is drawn once and kept, later
+// frames show it and draw only the shop over it, pixel for pixel as a frame drawn whole; the area caption's
+// turning emblem and leaving the shop bring the live field back.
+TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
+    Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), 0, 1, 0.0f, true);
+    input_ = std::make_unique<widgettest::ScriptedInput>();
+    UntilExploring();
+    // The area caption of the entry goes first (390 frames).
+    drawInterval = kSparseDrawInterval;
+    for (int i = 0; i < 400 && Field()->nameCaptionTimer() > 0; ++i) Step();
+    drawInterval = 1;
+    ASSERT_EQ(Field()->nameCaptionTimer(), 0);
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    ASSERT_TRUE(renderer.IsShadowMapEnabled());
+    ASSERT_TRUE(renderer.IsBrightnessEnabled());
+    // The frozen field still draws whole while nobody asks for the held frame.
+    EXPECT_FALSE(renderer.IsFrameHoldOn());
+    ASSERT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.hasHeldFrame());
+    root_->OpenShop(0, 1);
+    EXPECT_TRUE(renderer.IsFrameHoldOn());
+    Step();
+    Step();
+    auto picture = [&] {
+        std::vector<uint32_t> argb(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, argb.data()));
+        return argb;
+    };
+    auto drawCalls = [&] {
+        const uint64_t before = gl()->drawCount();
+        EXPECT_TRUE(renderer.DrawFrame());
+        return gl()->drawCount() - before;
+    };
+    const uint64_t keptCalls = drawCalls();
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_TRUE(renderer.hasHeldFrame());
+    const std::vector<uint32_t> kept = picture();
+    const uint64_t heldCalls = drawCalls();
+    EXPECT_TRUE(renderer.showedHeldFrame());
+    const std::vector<uint32_t> held = picture();
+    // The same frame drawn whole.
+    renderer.SetFrameHold(false);
+    const uint64_t liveCalls = drawCalls();
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    const std::vector<uint32_t> live = picture();
+    EXPECT_TRUE(held == live);
+    EXPECT_TRUE(kept == live);
+    // The field's meshes, the shadow map and the bloom filter are not drawn again: what remains is the shop.
+    EXPECT_EQ(keptCalls, liveCalls);
+    EXPECT_LT(heldCalls * 2, liveCalls);
+    // A change under the shop (here the shadows switched off) draws whole again, then holds anew.
+    renderer.SetFrameHold(true);
+    EXPECT_TRUE(renderer.DrawFrame());
+    renderer.SetShadowMapEnabled(false);
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(renderer.showedHeldFrame());
+    renderer.SetShadowMapEnabled(true);
+    // The area caption's emblem turns by 2 degrees with every drawn frame, the field frozen or not: each such
+    // frame is drawn whole.
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(renderer.hasHeldFrame());
+    Field()->ResetNameCaption();
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_FALSE(renderer.hasHeldFrame());
+    const std::vector<uint32_t> turning = picture();
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_FALSE(picture() == turning);
+    // Cancel at the top leaves: the field runs and is drawn live again.
+    Step({kButtonCancel});
+    for (int i = 0; i < 30 && root_->IsInShop(); ++i) Step();
+    ASSERT_TRUE(root_->IsExploring());
+    EXPECT_FALSE(renderer.IsFrameHoldOn());
+    EXPECT_FALSE(renderer.hasHeldFrame());
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_FALSE(renderer.hasHeldFrame());
 }
 
 TEST_F(FieldController, EscapeOpensOneExitMenuWhileExploring) {

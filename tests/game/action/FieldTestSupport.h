@@ -3,6 +3,7 @@
 // as the scene's root (its player, camera, field and foreground with it), frames run and drawn offscreen.
 #include <gtest/gtest.h>
 
+#include "effects/EffectPlayer.h"
 #include "engine/scene/CollisionList.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
@@ -45,7 +46,7 @@ inline void ResetFieldState() {
 class FieldScene : public scenetest::GeneratedScene {
 protected:
     // The place's layout in the map, the player placed at x in the area, the passes made (shadows and bloom on
-    // as the field turns them on), the controller created.
+    // as the field turns them on), the scene's masks set, the controller created.
     void Begin(const char* name, int32_t place, int32_t area, float x = 0.0f, bool passes = true) {
         StartScene(name);
         if (passes) {
@@ -63,6 +64,8 @@ protected:
         kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
         objects.AddUpdateMask(palvo::kUpdateMaskField);
         objects.AddDrawMask(palvo::kSceneDrawMask);
+        kovolib::EffectPlayer::Instance().SetMask(palvo::kUpdateMaskField);
+        kovolib::EffectPlayer::Instance().SetMask2(palvo::kSceneDrawMask);
         objects.Reserve<palvo::Fade>(2);
         objects.Reserve<palvo::action::ActionObject>(1);
         root_ = objects.Create<palvo::action::ActionObject>(nullptr);
