@@ -11,6 +11,8 @@
 //   something else: a lock, a sleep, the driver).
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,12 +23,14 @@
 #include <vector>
 
 #include "bench/StartedGame.h"
+#include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/action/ActionObject.h"
 #include "game/data/CharaId.h"
 #include "game/data/PlayerState.h"
 #include "game/object/GameObjectKeys.h"
+#include "platform/RenderDevice.h"
 #include "tests/game/replay/SideReplays.h"
 
 namespace {
@@ -46,6 +50,18 @@ bool StepUntil(bench::StartedGame& g, const std::function<bool()>& done, int32_t
 
 void Idle(bench::StartedGame& g, int32_t frames) {
     for (int32_t i = 0; i < frames; ++i) g.Step();
+}
+
+// The process's time on a CPU, every thread's (the software driver's own included), in milliseconds.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
+uint64_t DrawCalls() {
+    const platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    return device ? device->drawCount() : 0;
 }
 
 // The calling thread's time on a CPU and its time waiting for one (runnable, but the machine busy), in
@@ -132,12 +148,17 @@ void BM_MenuFrame(benchmark::State& state) {
     }
     Idle(game, 5);
     double objects = 0.0;
+    const double cpuStart = ProcessCpuMs();
+    const uint64_t drawsBefore = DrawCalls();
     for (auto _ : state) {
         game.Step();
         objects += static_cast<double>(kovolib::ObjectManager::Instance().GetObjectCount()) - 2.0;
     }
+    const double frames = static_cast<double>(state.iterations());
     if (!replaytest::SideScreenOpen(c.screen)) state.SkipWithError("the screen closed while measured");
-    state.counters["objects"] = objects / static_cast<double>(state.iterations());
+    state.counters["objects"] = objects / frames;
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / frames;
+    state.counters["draw_calls"] = static_cast<double>(DrawCalls() - drawsBefore) / frames;
 }
 BENCHMARK(BM_MenuFrame)->DenseRange(0, 6)->Iterations(60)->Unit(benchmark::kMillisecond);
 
