@@ -661,28 +661,66 @@ void RenderDevice::ApplyStates(ContextState& c) {
     }
 }
 
-// The built-in program is in use.
-void RenderDevice::ApplyBuiltInUniforms(ContextState& c) {
-    const BuiltInLocations& l = builtInLocations_;
-    BuiltInUniforms& u = builtInUploaded_;
-    const bool all = !builtInUploadedAny_;
-    builtInUploadedAny_ = true;
+std::unique_ptr<RenderDevice::BuiltIn> RenderDevice::MakeBuiltIn(const std::string& defines, std::string* log) {
+    auto b = std::make_unique<BuiltIn>();
+    b->program = CreateProgram(kBuiltInVertex, defines + kBuiltInFragment, log);
+    if (!b->program) return nullptr;
+    b->program->SetSampler("uTexture0", 0);
+    const GLuint name = b->program->name_;
+    b->pretransformed = glGetUniformLocation(name, "uPretransformed");
+    const char* const stageNames[TSS::Count] = {"uColorOp",  "uColorArg1", "uColorArg2",
+                                                "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
+    for (uint32_t i = 0; i < TSS::Count; ++i) b->stage[i] = glGetUniformLocation(name, stageNames[i]);
+    b->textureFactor = glGetUniformLocation(name, "uTFactor");
+    return b;
+}
+
+Program& RenderDevice::UseBuiltIn(ContextState& c) {
+    const uint32_t* stage = c.tss[0];
+    const uint32_t alphaFunc = c.rs[RS::AlphaTestEnable] ? c.rs[RS::AlphaFunc] : 0;
+    // The set as a key: each operation and argument below 256, the comparison 0 to 8; the general program
+    // draws any other.
+    bool known = alphaFunc <= Cmp::Always;
+    uint64_t key = alphaFunc;
+    for (uint32_t i = 0; i < TSS::Count; ++i) {
+        known = known && stage[i] < 256;
+        key = key << 8 | (stage[i] & 0xFF);
+    }
+    BuiltIn* b = builtIn_.get();
+    if (known) {
+        std::lock_guard<std::mutex> lock(builtInMutex_);
+        auto it = builtInMade_.find(key);
+        if (it == builtInMade_.end()) {
+            std::string defines;
+            const char* const macros[TSS::Count] = {"LV_COLOR_OP", "LV_COLOR_ARG1", "LV_COLOR_ARG2",
+                                                    "LV_ALPHA_OP", "LV_ALPHA_ARG1", "LV_ALPHA_ARG2"};
+            for (uint32_t i = 0; i < TSS::Count; ++i)
+                defines += "#define " + std::string(macros[i]) + " " + std::to_string(stage[i]) + "\n";
+            defines += "#define LV_ALPHA_FUNC " + std::to_string(alphaFunc) + "\n";
+            it = builtInMade_.emplace(key, MakeBuiltIn(defines, nullptr)).first;
+        }
+        if (it->second) b = it->second.get();
+    }
+    UseProgramName(c, b->program->name_);
+    const bool all = !b->uploadedAny;
+    b->uploadedAny = true;
     const int pretransformed = (c.fvf & kFvfXyzRhw) ? 1 : 0;
-    if (all || u.pretransformed != pretransformed) {
-        u.pretransformed = pretransformed;
-        glUniform1i(l.pretransformed, pretransformed);
+    if (all || b->uploadedPretransformed != pretransformed) {
+        b->uploadedPretransformed = pretransformed;
+        glUniform1i(b->pretransformed, pretransformed);
     }
     for (uint32_t i = 0; i < TSS::Count; ++i)
-        if (all || u.stage[i] != c.tss[0][i]) {
-            u.stage[i] = c.tss[0][i];
-            glUniform1i(l.stage[i], static_cast<GLint>(u.stage[i]));
+        if (b->stage[i] >= 0 && (all || b->uploadedStage[i] != stage[i])) {
+            b->uploadedStage[i] = stage[i];
+            glUniform1i(b->stage[i], static_cast<GLint>(stage[i]));
         }
-    if (all || u.textureFactor != c.rs[RS::TextureFactor]) {
-        u.textureFactor = c.rs[RS::TextureFactor];
+    if (b->textureFactor >= 0 && (all || b->uploadedFactor != c.rs[RS::TextureFactor])) {
+        b->uploadedFactor = c.rs[RS::TextureFactor];
         float factor[4];
-        ArgbToFloats(u.textureFactor, factor);
-        glUniform4fv(l.textureFactor, 1, factor);
+        ArgbToFloats(b->uploadedFactor, factor);
+        glUniform4fv(b->textureFactor, 1, factor);
     }
+    return *b->program;
 }
 
 // The alpha test and the viewport of the program in use.
@@ -803,9 +841,7 @@ void RenderDevice::FlushBatch(ContextState& c) {
     // The states in force are the batch's: every change sent the batch before it was made.
     if (BindTargets(c)) {
         ApplyStates(c);
-        UseProgramName(c, builtIn_->name_);
-        ApplyBuiltInUniforms(c);
-        ApplyDeviceUniforms(c, *builtIn_);
+        ApplyDeviceUniforms(c, UseBuiltIn(c));
         glBindVertexArray(c.batchVao);
         const size_t vertexOffset =
             Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, &c.vboCursor, size, b.vertices.data(), b.vertices.size());
@@ -851,10 +887,11 @@ bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint3
     FlushBatch(c);
     if (!BindTargets(c)) return false;
     ApplyStates(c);
-    Program* program = c.program ? c.program : builtIn_.get();
-    UseProgramName(c, program->name_);
-    if (!c.program) {
-        ApplyBuiltInUniforms(c);
+    Program* program = c.program;
+    if (program) {
+        UseProgramName(c, program->name_);
+    } else {
+        program = &UseBuiltIn(c);
         // The transform is the same for every vertex of the draw: the attributes' current values.
         float columns[16];
         Columns(WorldViewProj(c), columns);

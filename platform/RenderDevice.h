@@ -16,6 +16,7 @@
 // (textures, depth surfaces, programs) are shared between the contexts; render states are per context.
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -460,7 +461,6 @@ private:
     uint32_t FramebufferFor(ContextState& c, Texture* const* targets, int count, DepthSurface* depth);
     bool BindTargets(ContextState& c);
     void ApplyStates(ContextState& c);
-    void ApplyBuiltInUniforms(ContextState& c);
     void ApplyDeviceUniforms(ContextState& c, Program& program);
     // A resource is going away: the current context forgets it at once, every other one at its next use.
     void Forget(const void* resource, uint32_t textureName, uint32_t programName);
@@ -492,19 +492,28 @@ private:
     std::unique_ptr<Texture> backBuffer_;
     std::unique_ptr<DepthSurface> autoDepth_;
     std::unique_ptr<Texture> white_;
-    std::unique_ptr<Program> builtIn_;
-    struct BuiltInLocations {
+    // The built-in pipeline's programs: a general one that reads stage 0's operations and the alpha test from
+    // uniforms, and one made for each set of them in use, with the operations as constants. The software driver
+    // runs every branch of a fragment program for each pixel, so the made ones cost it a fraction of the general
+    // one; the general one draws what no made one can (an operation outside the known range, a program that
+    // does not build). Programs and their uniforms are shared by the contexts.
+    struct BuiltIn {
+        std::unique_ptr<Program> program;
         int pretransformed = -1, textureFactor = -1;
-        int stage[TSS::Count] = {};  // stage 0's colour and alpha operations and arguments, in TSS order
-    } builtInLocations_;
-    // The built-in program's uniforms as last uploaded (the program, and so its uniforms, is shared by the
-    // contexts): a draw uploads only what differs.
-    struct BuiltInUniforms {
-        int pretransformed = 0;
-        uint32_t stage[TSS::Count] = {};
-        uint32_t textureFactor = 0;
-    } builtInUploaded_;
-    bool builtInUploadedAny_ = false;
+        int stage[TSS::Count] = {-1, -1, -1, -1, -1, -1};  // stage 0's operations and arguments, in TSS order
+        // The uniforms as last uploaded: a draw uploads only what differs.
+        int uploadedPretransformed = 0;
+        uint32_t uploadedStage[TSS::Count] = {};
+        uint32_t uploadedFactor = 0;
+        bool uploadedAny = false;
+    };
+    // The program with the defines put before the built-in fragment stage; null when it does not build.
+    std::unique_ptr<BuiltIn> MakeBuiltIn(const std::string& defines, std::string* log);
+    // The built-in program for the context's stage 0 operations and alpha test, in use, its uniforms uploaded.
+    Program& UseBuiltIn(ContextState& c);
+    std::unique_ptr<BuiltIn> builtIn_;
+    std::mutex builtInMutex_;  // guards the made programs (a worker context draws too)
+    std::map<uint64_t, std::unique_ptr<BuiltIn>> builtInMade_;  // null: the set's program did not build
     // Guards the list of contexts and what each still has to forget.
     mutable std::mutex contextsMutex_;
     std::vector<ContextState*> contexts_;

@@ -127,21 +127,13 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
     t_current = d->main_.get();
 
     std::string log;
-    d->builtIn_ = d->CreateProgram(kBuiltInVertex, kBuiltInFragment, &log);
+    d->builtIn_ = d->MakeBuiltIn("", &log);
     d->backBuffer_ = d->CreateTexture(backBufferWidth, backBufferHeight, TextureFormat::A8R8G8B8, true);
     d->autoDepth_ = d->CreateDepthSurface(backBufferWidth, backBufferHeight);
     d->white_ = d->CreateTexture(1, 1, TextureFormat::A8R8G8B8, false);
     if (!d->builtIn_ || !d->backBuffer_ || !d->autoDepth_ || !d->white_) return fail("device set-up failed: " + log);
     const uint32_t white = 0xFFFFFFFFu;
     d->white_->Update(0, 0, 1, 1, &white, 4);
-    d->builtIn_->SetSampler("uTexture0", 0);
-    const GLuint b = d->builtIn_->name_;
-    BuiltInLocations& l = d->builtInLocations_;
-    l.pretransformed = glGetUniformLocation(b, "uPretransformed");
-    const char* const stageNames[TSS::Count] = {"uColorOp",  "uColorArg1", "uColorArg2",
-                                                "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
-    for (uint32_t i = 0; i < TSS::Count; ++i) l.stage[i] = glGetUniformLocation(b, stageNames[i]);
-    l.textureFactor = glGetUniformLocation(b, "uTFactor");
     if (!d->InitContextState(*d->main_)) return fail("device set-up failed");
     return d;
 }
@@ -196,6 +188,7 @@ RenderDevice::~RenderDevice() {
     SDL_GL_MakeCurrent(window_->sdl(), mainContext_);
     t_current = main_.get();
     builtIn_.reset();
+    builtInMade_.clear();
     white_.reset();
     backBuffer_.reset();
     autoDepth_.reset();

@@ -34,19 +34,20 @@ const char* kFragmentPrelude =
     "#version 330 core\n"
     "uniform int lv_AlphaFunc;\n"   // 0: no test, else the comparison (Cmp)
     "uniform float lv_AlphaRef;\n"  // 0..255
+    // Whether the alpha passes the test of the comparison (0: no test).
+    "bool lvAlphaPasses(int func, float alpha) {\n"
+    "    float a = floor(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5);\n"
+    "    if (func == 1) return false;\n"
+    "    if (func == 2) return a < lv_AlphaRef;\n"
+    "    if (func == 3) return a == lv_AlphaRef;\n"
+    "    if (func == 4) return a <= lv_AlphaRef;\n"
+    "    if (func == 5) return a > lv_AlphaRef;\n"
+    "    if (func == 6) return a != lv_AlphaRef;\n"
+    "    if (func == 7) return a >= lv_AlphaRef;\n"
+    "    return true;\n"
+    "}\n"
     "vec4 lvAlphaTest(vec4 c) {\n"
-    "    if (lv_AlphaFunc != 0) {\n"
-    "        float a = floor(clamp(c.a, 0.0, 1.0) * 255.0 + 0.5);\n"
-    "        bool pass = true;\n"
-    "        if (lv_AlphaFunc == 1) pass = false;\n"
-    "        else if (lv_AlphaFunc == 2) pass = a < lv_AlphaRef;\n"
-    "        else if (lv_AlphaFunc == 3) pass = a == lv_AlphaRef;\n"
-    "        else if (lv_AlphaFunc == 4) pass = a <= lv_AlphaRef;\n"
-    "        else if (lv_AlphaFunc == 5) pass = a > lv_AlphaRef;\n"
-    "        else if (lv_AlphaFunc == 6) pass = a != lv_AlphaRef;\n"
-    "        else if (lv_AlphaFunc == 7) pass = a >= lv_AlphaRef;\n"
-    "        if (!pass) discard;\n"
-    "    }\n"
+    "    if (lv_AlphaFunc != 0 && !lvAlphaPasses(lv_AlphaFunc, c.a)) discard;\n"
     "    return c;\n"
     "}\n"
     "#line 1\n";
@@ -106,7 +107,17 @@ const char* const kBuiltInFragment = R"(
 in vec4 vDiffuse;
 in vec2 vTexCoord;
 uniform sampler2D uTexture0;
+// A program made for one set of operations has them (and the alpha test's comparison) defined as constants;
+// the general one reads them from uniforms.
+#ifndef LV_COLOR_OP
 uniform int uColorOp, uColorArg1, uColorArg2, uAlphaOp, uAlphaArg1, uAlphaArg2;
+#define LV_COLOR_OP uColorOp
+#define LV_COLOR_ARG1 uColorArg1
+#define LV_COLOR_ARG2 uColorArg2
+#define LV_ALPHA_OP uAlphaOp
+#define LV_ALPHA_ARG1 uAlphaArg1
+#define LV_ALPHA_ARG2 uAlphaArg2
+#endif
 uniform vec4 uTFactor;
 layout(location = 0) out vec4 fragColor;
 // A second target is bound while the frame's bright parts are collected; what the built-in pipeline draws is not
@@ -132,11 +143,16 @@ vec4 Combine(int op, vec4 a, vec4 b) {
 void main() {
     vec4 tex = texture(uTexture0, vTexCoord);
     vec4 c = vDiffuse;
-    if (uColorOp != 1) {
-        c.rgb = Combine(uColorOp, Arg(uColorArg1, tex), Arg(uColorArg2, tex)).rgb;
-        if (uAlphaOp != 1) c.a = Combine(uAlphaOp, Arg(uAlphaArg1, tex), Arg(uAlphaArg2, tex)).a;
+    if (LV_COLOR_OP != 1) {
+        c.rgb = Combine(LV_COLOR_OP, Arg(LV_COLOR_ARG1, tex), Arg(LV_COLOR_ARG2, tex)).rgb;
+        if (LV_ALPHA_OP != 1) c.a = Combine(LV_ALPHA_OP, Arg(LV_ALPHA_ARG1, tex), Arg(LV_ALPHA_ARG2, tex)).a;
     }
+#ifdef LV_ALPHA_FUNC
+    if (!lvAlphaPasses(LV_ALPHA_FUNC, c.a)) discard;
+    fragColor = c;
+#else
     fragColor = lvAlphaTest(c);
+#endif
     fragBright = vec4(0.0, 0.0, 0.0, fragColor.a);
 }
 )";

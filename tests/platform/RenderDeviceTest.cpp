@@ -253,6 +253,45 @@ TEST_F(RenderDeviceTest, AlphaTestDropsPixelsInTheShader) {
     EXPECT_EQ(BackPixel(600, 300), 0x80FFFFFFu);
 }
 
+// Each set of stage operations and alpha test draws through a program of its own: switching between sets must
+// keep every set's texture factor and alpha reference as they are now, not as they were when the set last drew.
+TEST_F(RenderDeviceTest, SwitchingOperationSetsKeepsTheFactorAndReferenceOfNow) {
+    device_->SetRenderState(RS::ZEnable, 0);
+    device_->SetRenderState(RS::CullMode, Cull::None);
+    device_->SetRenderState(RS::AlphaBlendEnable, 0);
+    enum Set { kFactor, kFactorTimesDiffuse, kDiffuseTested };
+    auto use = [&](Set set) {
+        const bool tested = set == kDiffuseTested;
+        const uint32_t op = set == kFactor ? TOP::SelectArg1 : set == kFactorTimesDiffuse ? TOP::Modulate
+                                                                                         : TOP::SelectArg2;
+        for (TSS::Type t : {TSS::ColorOp, TSS::AlphaOp}) device_->SetTextureStageState(0, t, op);
+        for (TSS::Type t : {TSS::ColorArg1, TSS::AlphaArg1}) device_->SetTextureStageState(0, t, TA::TFactor);
+        for (TSS::Type t : {TSS::ColorArg2, TSS::AlphaArg2}) device_->SetTextureStageState(0, t, TA::Diffuse);
+        device_->SetRenderState(RS::AlphaTestEnable, tested ? 1 : 0);
+        device_->SetRenderState(RS::AlphaFunc, Cmp::GreaterEqual);
+    };
+    struct Step {
+        Set set;
+        uint32_t factor, reference, diffuse, expected;
+    } steps[] = {
+        {kFactor, 0xFF00FF00, 0x80, 0xFFFFFFFF, 0xFF00FF00},
+        {kFactorTimesDiffuse, 0x80FF0000, 0x80, 0xFF808080, 0x80800000},
+        {kFactor, 0x80FF0000, 0x80, 0xFFFFFFFF, 0x80FF0000},
+        {kDiffuseTested, 0x80FF0000, 0x80, 0x7F0000FF, 0xFF112233},  // below the reference: dropped
+        {kFactorTimesDiffuse, 0xFF0000FF, 0x80, 0xFFFFFFFF, 0xFF0000FF},
+        {kDiffuseTested, 0xFF0000FF, 0x70, 0x7F0000FF, 0x7F0000FF},
+        {kFactor, 0x4020A0C0, 0x70, 0xFFFFFFFF, 0x4020A0C0},
+    };
+    for (const Step& s : steps) {
+        use(s.set);
+        device_->SetRenderState(RS::TextureFactor, s.factor);
+        device_->SetRenderState(RS::AlphaRef, s.reference);
+        device_->Clear(kClearTarget, 0xFF112233, 1.0f, 0);
+        DrawRect(100, 100, 300, 300, s.diffuse);
+        EXPECT_TRUE(Near(BackPixel(200, 200), s.expected)) << "step " << (&s - steps);
+    }
+}
+
 TEST_F(RenderDeviceTest, WorldTransformCullingAndDepth) {
     // Screen drawing as the game does it: an orthographic 800 x 600 projection with y up, origin in the centre.
     float ortho[16] = {2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 1.0f / 1000, 0, 0, 0, 0, 1};
