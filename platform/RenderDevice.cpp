@@ -756,13 +756,13 @@ const float* RenderDevice::WorldViewProj(ContextState& c) {
     return c.worldViewProj;
 }
 
-size_t RenderDevice::Stream(uint32_t target, uint32_t buffer, size_t* size, size_t* cursor, size_t align,
-                            const void* bytes, size_t count) {
+size_t RenderDevice::Stream(uint32_t target, uint32_t buffer, size_t* size, size_t limit, size_t* cursor,
+                            size_t align, const void* bytes, size_t count) {
     glBindBuffer(target, buffer);
     size_t offset = (*cursor + align - 1) / align * align;
     if (offset + count > *size) {
         // A fresh store: the draws still reading the old one keep it.
-        *size = std::max(*size, count);
+        *size = std::max(std::max(*size, std::min(*size * 2, limit)), count);
         glBufferData(target, static_cast<GLsizeiptr>(*size), nullptr, GL_STREAM_DRAW);
         offset = 0;
     }
@@ -822,7 +822,8 @@ bool RenderDevice::DrawPrimitiveUP(PrimitiveType type, uint32_t primitiveCount, 
     // Stream the vertices: whole vertices from a stride-aligned offset, so one attribute set-up per format
     // serves every draw and `first` picks the vertices out.
     glBindVertexArray(c.vao);
-    const size_t offset = Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, &c.vboCursor, stride, vertices, bytes);
+    const size_t offset =
+        Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, c.vboLimit, &c.vboCursor, stride, vertices, bytes);
     if (offset == SIZE_MAX) return false;
     if (c.attribFvf != c.fvf || c.attribStride != stride) {
         PointAttributes(c.fvf, stride, false);
@@ -844,9 +845,10 @@ void RenderDevice::FlushBatch(ContextState& c) {
         ApplyDeviceUniforms(c, UseBuiltIn(c));
         glBindVertexArray(c.batchVao);
         const size_t vertexOffset =
-            Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, &c.vboCursor, size, b.vertices.data(), b.vertices.size());
-        const size_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, c.ibo, &c.iboSize, &c.iboCursor, sizeof(GLuint),
-                                          b.indices.data(), b.indices.size() * sizeof(GLuint));
+            Stream(GL_ARRAY_BUFFER, c.vbo, &c.vboSize, c.vboLimit, &c.vboCursor, size, b.vertices.data(),
+                   b.vertices.size());
+        const size_t indexOffset = Stream(GL_ELEMENT_ARRAY_BUFFER, c.ibo, &c.iboSize, c.iboLimit, &c.iboCursor,
+                                          sizeof(GLuint), b.indices.data(), b.indices.size() * sizeof(GLuint));
         if (vertexOffset != SIZE_MAX && indexOffset != SIZE_MAX) {
             if (c.batchAttribFvf != b.fvf) {
                 PointAttributes(b.fvf, static_cast<uint32_t>(size), (b.fvf & kFvfXyz) != 0);
@@ -914,6 +916,11 @@ bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint3
 uint64_t RenderDevice::drawCount() const {
     const ContextState* c = Current();
     return c ? c->drawCalls : 0;
+}
+
+size_t RenderDevice::streamBufferBytes() const {
+    const ContextState* c = Current();
+    return c ? c->vboSize + c->iboSize : 0;
 }
 
 void RenderDevice::setBatching(bool on) {

@@ -400,6 +400,8 @@ public:
     // (every draw then goes to the driver as it is made).
     uint64_t drawCount() const;
     void setBatching(bool on);
+    // Test inspection: the bytes of the calling context's streaming vertex and index buffers.
+    size_t streamBufferBytes() const;
 
     // -- a worker thread's context (the loading screen) --
     // A second context sharing the textures, depth surfaces and programs. It has states of its own, set to the
@@ -476,9 +478,10 @@ private:
         if (ContextState* c = Current()) FlushBatch(*c);
     }
     // Copies bytes into a streaming buffer at an offset that is a multiple of align, starting it afresh when
-    // full; the offset, or SIZE_MAX when the buffer cannot be written.
-    size_t Stream(uint32_t target, uint32_t buffer, size_t* size, size_t* cursor, size_t align, const void* bytes,
-                  size_t count);
+    // full, twice as large up to limit (and never smaller than the bytes); the offset, or SIZE_MAX when the
+    // buffer cannot be written.
+    size_t Stream(uint32_t target, uint32_t buffer, size_t* size, size_t limit, size_t* cursor, size_t align,
+                  const void* bytes, size_t count);
 
     Window* window_ = nullptr;
     void* mainContext_ = nullptr;

@@ -35,6 +35,7 @@ struct ContextState {
 
     GLuint vao = 0, vbo = 0;
     size_t vboSize = 0, vboCursor = 0;
+    size_t vboLimit = 0;  // the size the buffer grows to at most (a single larger draw gets a store of its own size)
     uint32_t attribFvf = 0, attribStride = 0;  // the layout the vertex attributes are set for; 0 before any draw
 
     // The built-in pipeline's deferred draws: vertices in their format's own layout, each followed (for model-
@@ -52,7 +53,7 @@ struct ContextState {
     } batch;
     bool batching = true;
     GLuint batchVao = 0, ibo = 0;
-    size_t iboSize = 0, iboCursor = 0;
+    size_t iboSize = 0, iboCursor = 0, iboLimit = 0;
     uint32_t batchAttribFvf = 0;
     // A vertex buffer's draws: their own vertex array, set up for the buffer, format and stride last drawn.
     GLuint bufferVao = 0;

@@ -21,10 +21,13 @@ void ForgetBindings(ContextState& c) {
     c.targetsDirty = c.statesDirty = c.viewportDirty = c.samplersDirty = true;
 }
 
+// The streaming buffers start small and double each time one fills, up to their largest size: the driver clears
+// a new buffer, so a large one made up front would cost its pages for draws that may never need them (the
+// loading screen's worker draws two quads a frame and stays at its first size).
+constexpr size_t kFirstStreamBufferSize = 64u << 10;
 constexpr size_t kStreamBufferSize = 4u << 20;
-// The loading screen's worker draws two quads a frame; the driver clears a new buffer, so a large one would
-// cost its pages for nothing.
 constexpr size_t kWorkerStreamBufferSize = 64u << 10;
+constexpr size_t kFirstStreamIndexBufferSize = 16u << 10;
 constexpr size_t kStreamIndexBufferSize = 256u << 10;
 
 void Identity(float* m) {
@@ -139,7 +142,8 @@ std::unique_ptr<RenderDevice> RenderDevice::Create(Window* window, int backBuffe
 }
 
 bool RenderDevice::InitContextState(ContextState& c) {
-    const size_t streamBytes = &c == main_.get() ? kStreamBufferSize : kWorkerStreamBufferSize;
+    c.vboLimit = &c == main_.get() ? kStreamBufferSize : kWorkerStreamBufferSize;
+    const size_t streamBytes = std::min(kFirstStreamBufferSize, c.vboLimit);
     SetDefaultStates(c);
     c.targets[0] = backBuffer_.get();
     c.depth = autoDepth_.get();
@@ -155,8 +159,10 @@ bool RenderDevice::InitContextState(ContextState& c) {
     glBindVertexArray(c.batchVao);
     glGenBuffers(1, &c.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kStreamIndexBufferSize), nullptr, GL_STREAM_DRAW);
-    c.iboSize = kStreamIndexBufferSize;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(kFirstStreamIndexBufferSize), nullptr,
+                 GL_STREAM_DRAW);
+    c.iboSize = kFirstStreamIndexBufferSize;
+    c.iboLimit = kStreamIndexBufferSize;
     glGenVertexArrays(1, &c.bufferVao);
     glBindVertexArray(c.vao);
     glEnable(GL_PRIMITIVE_RESTART);

@@ -1,6 +1,8 @@
 #include "engine/render/Model.h"
 
+#include <algorithm>
 #include <bit>
+#include <limits>
 
 #include "engine/render/RenderManager.h"
 #include "engine/render/SxMesh.h"
@@ -167,6 +169,23 @@ void Model3D::Draw() {
     d->SetRenderState(RS::DestBlend, Blend::InvSrcAlpha);
     d->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg1);
     d->SetRenderState(RS::ZEnable, zEnable);
+}
+
+bool Model3D::GetBounds(Vec3* low, Vec3* high) const {
+    if (!mesh_ || !mesh_->IsLoaded()) return false;
+    Vec3 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+    Vec3 hi(-lo.x, -lo.y, -lo.z);
+    for (int32_t i = 0; i < mesh_->partCount(); ++i) {
+        const SxMeshPart& part = mesh_->part(i);
+        const SxVertex* v = part.drawVertices();
+        for (uint32_t k = 0; v && k < part.vertexCount(); ++k) {
+            lo.Set(std::min(lo.x, v[k].x), std::min(lo.y, v[k].y), std::min(lo.z, v[k].z));
+            hi.Set(std::max(hi.x, v[k].x), std::max(hi.y, v[k].y), std::max(hi.z, v[k].z));
+        }
+    }
+    *low = lo;
+    *high = hi;
+    return true;
 }
 
 }  // namespace kovolib

@@ -28,6 +28,13 @@ public:
     virtual uint32_t GetPrimitiveCount() const = 0;
     virtual uint32_t GetVertexCount() const = 0;
     virtual uint32_t GetStride() const = 0;
+    // The box, in the model's own space, that holds every vertex as the last draw placed it; false when the
+    // model cannot tell.
+    virtual bool GetBounds(Vec3* low, Vec3* high) const {
+        (void)low;
+        (void)high;
+        return false;
+    }
 };
 
 // The opaque black every quad vertex holds outside a tinted draw: with the standing texture stage (colour
@@ -143,6 +150,8 @@ public:
     uint32_t GetPrimitiveCount() const override { return 2; }
     uint32_t GetVertexCount() const override { return 4; }
     uint32_t GetStride() const override { return 0; }
+    // Over every part's draw vertices; false without a loaded mesh.
+    bool GetBounds(Vec3* low, Vec3* high) const override;
 
 private:
     SxMesh* mesh_;

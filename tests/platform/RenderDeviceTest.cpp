@@ -720,6 +720,28 @@ TEST_F(RenderDeviceTest, GatheredDrawsGiveThePictureOfSingleDraws) {
     EXPECT_GT(std::count_if(gathered.begin(), gathered.end(), [](uint32_t p) { return p != 0xFF102030u; }), 60000);
 }
 
+// The streaming buffers start small and grow as draws fill them; draws past the first size still land right.
+TEST_F(RenderDeviceTest, StreamingBuffersStartSmallAndGrowWithTheDraws) {
+    EXPECT_LE(device_->streamBufferBytes(), 80u << 10);
+    device_->ApplyStandingState();
+    device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg2);
+    device_->SetTextureStageState(0, TSS::AlphaOp, TOP::SelectArg2);
+    device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+    // 6000 one-pixel rectangles of 112 bytes each, gathered and sent alone: well past the first size either way.
+    for (bool batching : {false, true}) {
+        device_->setBatching(batching);
+        for (int i = 0; i < 6000; ++i) {
+            const float x = static_cast<float>(i % 100), y = static_cast<float>(i / 100 + (batching ? 100 : 0));
+            DrawRect(x, y, x + 1.0f, y + 1.0f, 0xFF000000u | static_cast<uint32_t>(i));
+        }
+        for (int i : {0, 1, 2999, 5999})
+            EXPECT_EQ(BackPixel(i % 100, i / 100 + (batching ? 100 : 0)), 0xFF000000u | static_cast<uint32_t>(i))
+                << i << (batching ? " gathered" : " alone");
+    }
+    EXPECT_GT(device_->streamBufferBytes(), 80u << 10);
+    EXPECT_LE(device_->streamBufferBytes(), (4u << 20) + (256u << 10));
+}
+
 // Quads that share their states go to the driver as one draw call, each where its transform puts it; any change
 // of state in between starts another.
 TEST_F(RenderDeviceTest, SameStateQuadsGoAsOneDraw) {

@@ -165,11 +165,14 @@ void ShadowMapPass::DrawCasters(platform::RenderDevice* d) {
         mapHoldsScenery_ = false;
         ++sceneryDraws_;
     }
+    restoredTexels_ = 0;
     if (!mapHoldsScenery_ || movedAll_) {
         d->StretchRect(sceneryMap_.get(), nullptr, map_.get(), nullptr, platform::TFilter::Point);
+        restoredTexels_ = static_cast<uint64_t>(kMapSize) * kMapSize;
     } else if (movedArea_[2] > movedArea_[0] && movedArea_[3] > movedArea_[1]) {
         const platform::IntRect area{movedArea_[0], movedArea_[1], movedArea_[2], movedArea_[3]};
         d->StretchRect(sceneryMap_.get(), &area, map_.get(), &area, platform::TFilter::Point);
+        restoredTexels_ = static_cast<uint64_t>(movedArea_[2] - movedArea_[0]) * (movedArea_[3] - movedArea_[1]);
     }
     mapHoldsScenery_ = true;
     movedAll_ = false;
@@ -235,7 +238,8 @@ bool ShadowMapPass::TakesCaster(Model* model, bool is3D, CasterKind kind) {
             return kind == CasterKind::Scenery;
         case Walk::Moving:
             if (kind != CasterKind::Moving) return false;
-            AddMovedArea(model, is3D);
+            // A mesh's vertices are placed by its draw (an animated one moves them): its area is taken after.
+            if (!is3D) AddMovedArea(model, false);
             return true;
         case Walk::None:
             break;
@@ -244,20 +248,38 @@ bool ShadowMapPass::TakesCaster(Model* model, bool is3D, CasterKind kind) {
 }
 
 void ShadowMapPass::AddMovedArea(Model* model, bool is3D) {
-    const auto* bytes = static_cast<const uint8_t*>(is3D ? nullptr : model->GetVertices());
-    const uint32_t fvf = model->GetFVF();
-    if (!bytes || (fvf & platform::kFvfXyz) == 0 || (fvf & platform::kFvfXyzRhw) != 0 || model->GetStride() < 12) {
-        movedAll_ = true;
-        return;
+    // The points whose light-space box holds the caster: a flat model's vertices, or the corners of a mesh's
+    // bounds (the light's projection is orthographic, so the corners' box holds every vertex's).
+    std::vector<Vec3>& points = movedPoints_;
+    points.clear();
+    if (is3D) {
+        Vec3 low, high;
+        if (!model->GetBounds(&low, &high)) {
+            movedAll_ = true;
+            return;
+        }
+        if (low.x > high.x || low.y > high.y || low.z > high.z) return;  // no vertices
+        for (int corner = 0; corner < 8; ++corner)
+            points.emplace_back(corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z);
+    } else {
+        const auto* bytes = static_cast<const uint8_t*>(model->GetVertices());
+        const uint32_t fvf = model->GetFVF();
+        if (!bytes || (fvf & platform::kFvfXyz) == 0 || (fvf & platform::kFvfXyzRhw) != 0 || model->GetStride() < 12) {
+            movedAll_ = true;
+            return;
+        }
+        for (uint32_t i = 0; i < model->GetVertexCount(); ++i) {
+            float p[3];
+            std::memcpy(p, bytes + static_cast<size_t>(i) * model->GetStride(), sizeof(p));
+            points.emplace_back(p[0], p[1], p[2]);
+        }
     }
-    // The vertices as the shadow technique places them: through the world and the light's orthographic
+    // The points as the shadow technique places them: through the world and the light's orthographic
     // view-projection, then from the map's -1..1 to texels, rows from the top.
     const Matrix toLight = MatrixMultiply(host_->GetWorld(), lightViewProjection_);
     float left = kMapSize, top = kMapSize, right = 0.0f, bottom = 0.0f;
-    for (uint32_t i = 0; i < model->GetVertexCount(); ++i) {
-        float p[3];
-        std::memcpy(p, bytes + static_cast<size_t>(i) * model->GetStride(), sizeof(p));
-        const Vec3 c = Vec3TransformCoord(Vec3(p[0], p[1], p[2]), toLight);
+    for (const Vec3& point : points) {
+        const Vec3 c = Vec3TransformCoord(point, toLight);
         const float u = (c.x * 0.5f + 0.5f) * kMapSize, v = (0.5f - c.y * 0.5f) * kMapSize;
         if (!std::isfinite(u) || !std::isfinite(v)) {
             movedAll_ = true;
@@ -289,6 +311,7 @@ void ShadowMapPass::DrawCaster(Model* model, CasterKind kind) {
     effect_->BeginPass(0);
     model->Draw();
     effect_->EndPass();
+    if (walk_ == Walk::Moving) AddMovedArea(model, true);
 }
 
 void ShadowMapPass::DrawCaster2D(Model* model, CasterKind kind) {

@@ -82,6 +82,8 @@ public:
     Effect* GetEffect() const { return effect_.get(); }
     // Test inspection: how many times the scenery's map has been drawn.
     uint64_t sceneryDraws() const { return sceneryDraws_; }
+    // Test inspection: the texels the last begin step copied from the scenery's map into the frame's map.
+    uint64_t restoredTexels() const { return restoredTexels_; }
 
 private:
     // What the casters' walk in progress does with each caster.
@@ -94,8 +96,9 @@ private:
     // Whether the walk in progress draws the caster; the key walk records a scenery caster instead.
     bool TakesCaster(Model* model, bool is3D, CasterKind kind);
     void AppendKey(const void* bytes, size_t size);
-    // Widens the part of the map the moving casters drew over by the caster's texels; a caster whose vertices
-    // are not at hand (a mesh) counts as all of it.
+    // Widens the part of the map the moving casters drew over by the caster's texels (a mesh's by the box of
+    // its vertices as its draw placed them); a caster whose vertices or bounds are not at hand counts as all of
+    // it.
     void AddMovedArea(Model* model, bool is3D);
 
     EffectHandle shadowTechnique_ = kNoHandle;
@@ -115,6 +118,8 @@ private:
     bool movedAll_ = false;
     int movedArea_[4] = {0, 0, 0, 0};  // left, top, right, bottom in texels; empty when right <= left
     uint64_t sceneryDraws_ = 0;
+    uint64_t restoredTexels_ = 0;
+    std::vector<Vec3> movedPoints_;  // kept for its storage
     Walk walk_ = Walk::None;
     Vec3 lightPosition_;
     Vec3 lightTarget_;

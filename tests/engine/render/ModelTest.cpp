@@ -80,10 +80,11 @@ class Model3DTest : public ::testing::Test {
 protected:
     void TearDown() override { ArchiveManager::Instance().ReleaseAll(); }
     // A one-triangle mesh of frameCount frames, with a companion when loop is 0 or 1.
-    std::unique_ptr<SxMesh> Mesh(int frameCount, int loop) {
+    std::unique_ptr<SxMesh> Mesh(int frameCount, int loop, const Matrix& lastFrame = Matrix::Identity()) {
         SxPartData part;
         part.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
         part.matrices.assign(static_cast<size_t>(frameCount), Matrix::Identity());
+        part.matrices.back() = lastFrame;
         ArchiveWriter writer;
         writer.Add("m.sx", WriteSx({part}));
         if (loop >= 0) {
@@ -122,6 +123,26 @@ TEST_F(Model3DTest, TakesTheCompanionsSettings) {
     EXPECT_EQ(defaults.alphaTestMode(), 1u);
     EXPECT_EQ(defaults.alphaRef(), 128u);
     EXPECT_FALSE(defaults.loop());
+}
+
+TEST_F(Model3DTest, BoundsHoldTheVerticesWhereTheLastFramePutThem) {
+    const auto mesh = Mesh(2, 1, MatrixTranslation(5.0f, 0.0f, 0.0f));
+    Model3D model(mesh.get());
+    Vec3 low, high;
+    ASSERT_TRUE(model.GetBounds(&low, &high));
+    EXPECT_EQ(low.x, 0.0f);
+    EXPECT_EQ(low.y, 0.0f);
+    EXPECT_EQ(high.x, 1.0f);
+    EXPECT_EQ(high.y, 1.0f);
+    EXPECT_EQ(low.z, high.z);
+    mesh->part(0).Animate(2, 1.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(model.GetBounds(&low, &high));
+    EXPECT_EQ(low.x, 5.0f);
+    EXPECT_EQ(high.x, 6.0f);
+    EXPECT_EQ(high.y, 1.0f);
+    // No mesh loaded: nothing to tell.
+    SxMesh missing("data/none.sx");
+    EXPECT_FALSE(Model3D(&missing).GetBounds(&low, &high));
 }
 
 TEST_F(Model3DTest, AdvanceFrameStopsOrWrapsAtTheLastFrame) {

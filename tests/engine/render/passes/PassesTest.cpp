@@ -128,6 +128,11 @@ public:
     uint32_t GetPrimitiveCount() const override { return 2; }
     uint32_t GetVertexCount() const override { return 4; }
     uint32_t GetStride() const override { return 0; }
+    bool GetBounds(Vec3* low, Vec3* high) const override {
+        *low = Vec3(vertices_[0].x, vertices_[3].y, 0.0f);
+        *high = Vec3(vertices_[3].x, vertices_[0].y, 0.0f);
+        return true;
+    }
 
 private:
     struct Vertex {
@@ -846,6 +851,38 @@ TEST_F(ShadowTest, StillSceneryIsDrawnOnceWhileMovingCastersAreDrawnEveryFrame) 
     EXPECT_EQ(mapDraws_, 2u);
     FrameWith(casters);
     EXPECT_EQ(mapDraws_, 1u);
+}
+
+TEST_F(ShadowTest, AMovingMeshIsWipedFromTheMapOnlyWhereItWas) {
+    // A 100 x 100 mesh caster over still scenery; the light looks straight along z at scale 1, so each unit is
+    // a texel of the map and a pixel of the screen.
+    FlatMesh mesh(device_, -50, 50, 50, -50);
+    Vec2 meshAt(200.0f, 100.0f);  // pixels 550..650, 150..250
+    const auto casters = [&] {
+        host_.SetWorldOrtho(MatrixTranslation(-200.0f, 0.0f, -100.0f));  // pixels 150..250, 250..350
+        shadow_.DrawCaster2D(&caster_, ShadowMapPass::CasterKind::Scenery);
+        host_.SetWorldOrtho(MatrixTranslation(meshAt.x, meshAt.y, -100.0f));
+        shadow_.DrawCaster(&mesh);
+    };
+    const auto shadowed = [](const std::vector<uint32_t>& frame, int x, int y) {
+        return At(frame, x, y) == 0xFF808080u;
+    };
+    std::vector<uint32_t> frame = FrameWith(casters);
+    EXPECT_TRUE(shadowed(frame, 600, 200));
+    EXPECT_TRUE(shadowed(frame, 200, 300));
+    // Still: the same picture, from a copy of no more than the mesh's square and its two-texel margin.
+    EXPECT_TRUE(FrameWith(casters) == frame);
+    EXPECT_LE(shadow_.restoredTexels(), 104u * 104u);
+    EXPECT_GT(shadow_.restoredTexels(), 0u);
+    // Moved: its old shadow is gone, the new one and the scenery's are there.
+    meshAt = Vec2(-100.0f, -150.0f);  // pixels 250..350, 400..500
+    frame = FrameWith(casters);
+    EXPECT_FALSE(shadowed(frame, 600, 200));
+    EXPECT_FALSE(shadowed(frame, 552, 152));
+    EXPECT_FALSE(shadowed(frame, 647, 247));
+    EXPECT_TRUE(shadowed(frame, 300, 450));
+    EXPECT_TRUE(shadowed(frame, 200, 300));
+    EXPECT_LE(shadow_.restoredTexels(), 104u * 104u);
 }
 
 TEST_F(ShadowTest, A3DReceiverIsLitAndShadowedAndLeavesThe2DTechniqueSelected) {
