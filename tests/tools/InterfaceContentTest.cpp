@@ -14,6 +14,7 @@
 #include "game/data/CharaDataParser.h"
 #include "game/data/CharaFileTable.h"
 #include "tools/content/CharacterTable.h"
+#include "tools/content/Portraits.h"
 #include "tests/tools/GeneratedArchives.h"
 
 namespace {
@@ -99,6 +100,35 @@ TEST_F(WidgetContent, EverySpeakersCfgNamesItsOwnBodiesAndFacesAndEachFaceLandsO
     // The party, the bosses and the field characters.
     EXPECT_EQ(speakers, 26);
     table.Reset();
+}
+
+// Every speaker is told apart by its portrait, and every one of its 48 faces (four eye shapes by three mouths,
+// in four sets) is a picture of its own: a face drawn the same for two codes, or a portrait that ignores whose
+// it is, shows here.
+TEST_F(WidgetContent, EverySpeakerHasItsOwnPortraitAndFortyEightDifferentFaces) {
+    const auto pixels = [](const std::string& name) {
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(name));
+        if (!image || !image->pixels) return std::vector<uint8_t>();
+        return std::vector<uint8_t>(image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height * 4);
+    };
+    std::set<std::vector<uint8_t>> bodies;
+    int speakers = 0;
+    for (const datatool::CharaPlan& plan : datatool::CharaPlans()) {
+        palvo::CharaFileEntry entry;
+        if (!datatool::SetPortraitTables(plan, &entry)) continue;
+        ++speakers;
+        const std::vector<uint8_t> body = pixels(entry.portraitImages[0]);
+        ASSERT_FALSE(body.empty()) << plan.id;
+        EXPECT_TRUE(bodies.insert(body).second) << plan.id << ": body 0 is another speaker's";
+        std::set<std::vector<uint8_t>> faces;
+        for (int f = 0; f < palvo::kFaceCount; ++f) {
+            const std::vector<uint8_t> face = pixels(entry.faceImages[f]);
+            ASSERT_FALSE(face.empty()) << entry.faceImages[f];
+            EXPECT_TRUE(faces.insert(face).second) << entry.faceImages[f] << " repeats an earlier face";
+        }
+    }
+    EXPECT_EQ(speakers, 26);
 }
 
 // The choice box (tile04.bmp on a 512 x 128 quad at (70, 80)) with its options from x -150 at y 68 and 100, each

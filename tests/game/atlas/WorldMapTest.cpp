@@ -4,11 +4,14 @@
 // the scene ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <lua.hpp>
 
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
+#include "engine/assets/ImageLoader.h"
 #include "game/atlas/MapCamera.h"
 #include "game/atlas/MapObject.h"
 #include "game/atlas/MapPlaces.h"
@@ -23,6 +26,7 @@
 #include "platform/Cp932.h"
 #include "platform/FileIO.h"
 #include "tests/game/SideModeTestSupport.h"
+#include "tools/content/CharacterSprites.h"
 #include "tools/content/CharacterTable.h"
 
 namespace {
@@ -321,21 +325,83 @@ TEST_F(WorldMap, TheExitMenuPausesTheMapAndTakesItToTheTitle) {
     EXPECT_FALSE(exitMenu.IsAlive());
 }
 
-// The drawn map: the figure in the heroine's coat colour left of the selected place, a released place's
-// banner over the map, and no banner where a place is not released.
+// The drawn map: the heroine's figure left of the selected place, found by its picture's colours in a box
+// round that point, a released place's banner over the map, and no banner where a place is not released.
 TEST_F(WorldMap, TheMapShowsTheFigureAndOnlyTheReleasedPlacesBanners) {
     GameFlags::Instance().SetMapReleased(2, true);
     PlayerState::Instance().SetMapNo(2);
     SwitchTo(kSceneMap);
     for (int i = 0; i < 100; ++i) ASSERT_TRUE(Frame());
     const std::vector<uint8_t> bmp = CaptureFrame();
-    // The pixel at map point (x, y) seen by the camera, as 0xRRGGBB.
+    // The screen pixel at map point (x, y) seen by the camera, as 0xRRGGBB.
     const kovolib::Vec3 camera = atlas::GetMapHolder().camera.Get()->GetPosition();
+    const int centreX = static_cast<int>(400.0f - camera.x), centreY = static_cast<int>(300.0f + camera.y);
     auto at = [&](float x, float y) {
-        return Pixel(bmp, static_cast<int>(400.0f + x - camera.x), static_cast<int>(300.0f - (y - camera.y)));
+        return Pixel(bmp, centreX + static_cast<int>(x), centreY - static_cast<int>(y));
     };
-    // Tesmar (290, -50): the figure's coat 80 to the left, a little below its centre; the banner's paper.
-    EXPECT_EQ(at(210.0f, -55.0f), datatool::GetCharaPlan(chara::ORLEN).colour);
+
+    // The figure's picture: the heroine's field figure, small, in her sprite's colours.
+    const kovolib::ImagePtr figure(kovolib::ImageLoader().Load("data/map/orlen.bmp"));
+    ASSERT_TRUE(figure && figure->pixels);
+    // Every channel of a within tolerance of b's.
+    auto near = [](uint32_t a, uint32_t b, int tolerance) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) > tolerance)
+                return false;
+        return true;
+    };
+    struct Texel {
+        int x, y;
+        uint32_t rgb;
+    };
+    std::vector<Texel> solid;  // opaque texels away from the figure's soft edge
+    auto opaque = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < figure->width && y < figure->height &&
+               figure->pixels[(static_cast<size_t>(y) * figure->width + x) * 4 + 3] == 0xFF;
+    };
+    for (int y = 1; y + 1 < figure->height; ++y)
+        for (int x = 1; x + 1 < figure->width; ++x) {
+            if (!(opaque(x, y) && opaque(x - 1, y) && opaque(x + 1, y) && opaque(x, y - 1) && opaque(x, y + 1)))
+                continue;
+            const uint8_t* p = &figure->pixels[(static_cast<size_t>(y) * figure->width + x) * 4];
+            solid.push_back({x, y, static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[1]) << 8 | p[0]});
+        }
+    ASSERT_GT(solid.size(), 300u);
+    // How many of those are exactly one of a character's sprite colours: the heroine's more than anyone's.
+    auto inColours = [&](const datatool::CharaPlan& plan) {
+        const std::vector<uint32_t> colours = datatool::SpriteColours(plan);
+        int n = 0;
+        for (const Texel& t : solid)
+            for (uint32_t c : colours)
+                if (c >> 24 && near(t.rgb, c, 2)) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    const int hers = inColours(datatool::GetCharaPlan(chara::ORLEN));
+    int others = 0;
+    for (const datatool::CharaPlan& plan : datatool::CharaPlans())
+        if (plan.id != chara::ORLEN) others = std::max(others, inColours(plan));
+    EXPECT_GT(hers * 4, static_cast<int>(solid.size()));
+    EXPECT_GT(hers, 2 * others) << "the figure is in someone else's colours";
+
+    // Tesmar (290, -50): the figure's 32 x 64 quad centred 80 to the left. Searched for in a box 24 pixels
+    // round there, it shows best where it belongs, whole.
+    const int left = centreX + 210 - 16, top = centreY + 50 - 32;
+    int best = -1, bestX = 0, bestY = 0;
+    for (int dy = -24; dy <= 24; ++dy)
+        for (int dx = -24; dx <= 24; ++dx) {
+            int matched = 0;
+            for (const Texel& t : solid)
+                if (near(Pixel(bmp, left + dx + t.x, top + dy + t.y), t.rgb, 6)) ++matched;
+            if (matched > best) best = matched, bestX = dx, bestY = dy;
+        }
+    EXPECT_LE(std::abs(bestX), 1);
+    EXPECT_LE(std::abs(bestY), 1);
+    EXPECT_GT(best * 10, static_cast<int>(solid.size()) * 9) << "at (" << bestX << ", " << bestY << ")";
+
+    // The banner's paper over Tesmar.
     auto paper = [](uint32_t c) { return (c >> 16) > 0xD0u && ((c >> 8) & 0xFFu) > 0xD0u && (c & 0xFFu) > 0xB0u; };
     EXPECT_TRUE(paper(at(290.0f - 40.0f, -50.0f + 8.0f)));
     // Village (260, 30) is not released: no paper there.

@@ -3,6 +3,7 @@
 // from the screen and compared with the pictures themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +18,6 @@
 #include "game/widget/GraphicsRegistry.h"
 #include "game/widget/StandGraphic.h"
 #include "platform/RenderDevice.h"
-#include "tests/engine/render/RenderTestSupport.h"
 #include "tests/game/GameTestSupport.h"
 
 using palvo::CharaFileTable;
@@ -40,12 +40,34 @@ public:
         return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
                static_cast<uint32_t>(p[1]) << 8 | p[0];
     }
-    // Opaque, and its eight neighbours the same: the screen shows it unblended at twice the size.
-    bool Solid(int x, int y) const {
-        if (x < 1 || y < 1 || x >= width() - 1 || y >= height() - 1 || At(x, y) >> 24 != 0xFF) return false;
+    bool Opaque(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width() && y < height() && At(x, y) >> 24 == 0xFF;
+    }
+    bool Clear(int x, int y) const {
+        return x < 0 || y < 0 || x >= width() || y >= height() || At(x, y) >> 24 == 0;
+    }
+    // Opaque with its eight neighbours: no edge blends it with what lies behind.
+    bool Inside(int x, int y) const {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (At(x + dx, y + dy) != At(x, y)) return false;
+                if (!Opaque(x + dx, y + dy)) return false;
+        return true;
+    }
+    // Each channel of rgb within tolerance of the lowest and highest of the four texels (x..x+1, y..y+1): the
+    // screen, two pixels a texel, samples the middle of the second pixel three quarters into texel x towards
+    // x + 1 and filters between them, so what it shows there lies in that span.
+    bool Covers(int x, int y, uint32_t rgb, int tolerance) const {
+        for (int shift : {16, 8, 0}) {
+            int lo = 255, hi = 0;
+            for (int dy = 0; dy <= 1; ++dy)
+                for (int dx = 0; dx <= 1; ++dx) {
+                    const int c = static_cast<int>(At(x + dx, y + dy) >> shift & 0xFF);
+                    lo = std::min(lo, c);
+                    hi = std::max(hi, c);
+                }
+            const int v = static_cast<int>(rgb >> shift & 0xFF);
+            if (v < lo - tolerance || v > hi + tolerance) return false;
+        }
         return true;
     }
 
@@ -92,38 +114,49 @@ TEST_F(GeneratedPortrait, ASpeakerShowsItsBodyWithItsFaceOnTheHead) {
 
     // Place 2 stands the body's bottom centre at (-200, -300) from the screen's centre, y up: its picture
     // covers columns -56..456 and rows 88..600, two screen pixels a picture pixel. The face's bottom centre
-    // sits the .cfg's offset above that.
+    // sits the .cfg's offset above that; (x, y) on the screen shows body pixel ((x - bodyLeft) / 2, ...) and
+    // face pixel ((x - faceLeft) / 2, ...).
     const int bodyLeft = 400 - 200 - 256, bodyTop = 300 + 300 - 512;
     const kovolib::Vec2 offset = entry.portraitOffsets[1];
     const int faceLeft = 400 - 200 + static_cast<int>(offset.x) - 64;
     const int faceTop = 300 + 300 - static_cast<int>(offset.y) - 128;
-    const auto inFace = [&](int x, int y) {
-        return x >= faceLeft - 2 && x < faceLeft + 130 && y >= faceTop - 2 && y < faceTop + 130;
-    };
+    const int faceX = (faceLeft - bodyLeft) / 2, faceY = (faceTop - bodyTop) / 2;
 
+    // The body wherever the face leaves it bare: hair, clothes, arms, the shading and the edges inside it.
     int bodyChecked = 0, bodyWrong = 0;
     for (int py = 0; py < body.height(); ++py)
         for (int px = 0; px < body.width(); ++px) {
             const int x = bodyLeft + 2 * px + 1, y = bodyTop + 2 * py + 1;
-            if (x < 0 || x >= kWidth || inFace(x, y) || !body.Solid(px, py)) continue;
+            if (x < 0 || x >= kWidth || !body.Inside(px, py)) continue;
+            bool bare = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) bare = bare && face.Clear(px - faceX + dx, py - faceY + dy);
+            if (!bare) continue;
             ++bodyChecked;
-            if (!rendertest::Near(shown(x, y), body.At(px, py), 4)) ++bodyWrong;
+            if (!body.Covers(px, py, shown(x, y), 4)) ++bodyWrong;
         }
-    EXPECT_GT(bodyChecked, 5000);
+    EXPECT_GT(bodyChecked, 12000);
     EXPECT_EQ(bodyWrong, 0);
 
-    // The face's own strokes (eyes, mouth, number), where it differs from the blank head below it.
-    int faceChecked = 0, faceWrong = 0;
+    // The face as its picture has it; where the face picture differs clearly from the body below it are its
+    // own strokes (eyes, brows, mouth), and the rest of it is the same skin as the blank face it covers.
+    int faceChecked = 0, faceWrong = 0, strokes = 0, onSkin = 0;
     for (int qy = 0; qy < face.height(); ++qy)
         for (int qx = 0; qx < face.width(); ++qx) {
+            if (!face.Inside(qx, qy)) continue;
             const int x = faceLeft + 2 * qx + 1, y = faceTop + 2 * qy + 1;
-            if (!face.Solid(qx, qy) || face.At(qx, qy) == body.At((x - bodyLeft) / 2, (y - bodyTop) / 2))
-                continue;
             ++faceChecked;
-            if (!rendertest::Near(shown(x, y), face.At(qx, qy), 4)) ++faceWrong;
+            if (!face.Covers(qx, qy, shown(x, y), 4)) ++faceWrong;
+            const int px = qx + faceX, py = qy + faceY;
+            if (!body.Opaque(px, py) || !face.Covers(qx, qy, body.At(px, py), 24))
+                ++strokes;
+            else if (face.Covers(qx, qy, body.At(px, py), 4))
+                ++onSkin;
         }
-    EXPECT_GT(faceChecked, 10);
+    EXPECT_GT(faceChecked, 1000);
     EXPECT_EQ(faceWrong, 0);
+    EXPECT_GT(strokes, 100);
+    EXPECT_GT(onSkin, faceChecked * 3 / 4) << "the face lies off the blank face";
     EXPECT_TRUE(errors_.reports().empty()) << errors_.reports().front().text;
 }
 
