@@ -98,6 +98,14 @@ inline bool GlCallsFailed() {
     return failed;
 }
 
+// A colour's channels as red, green, blue and alpha from 0 to 1.
+inline void ArgbToFloats(uint32_t argb, float out[4]) {
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+}
+
 // The built-in pipeline's stages (vertex colour, texture stage 0, alpha test), compiled into the device's
 // built-in program.
 extern const char* const kBuiltInVertex;

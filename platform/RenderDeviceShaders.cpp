@@ -1,8 +1,9 @@
 // The render device's shader text: the preludes every effect stage is compiled with (the clip-space and
 // pre-transformed position conversions, the alpha test done in the shader), the built-in program's stages, and
-// the programs made from them.
+// the programs made from them, the built-in ones one for each set of stage operations in use.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -283,6 +284,68 @@ std::unique_ptr<Program> RenderDevice::CreateProgram(std::string_view vertexSour
     p->alphaRefLocation_ = glGetUniformLocation(program, "lv_AlphaRef");
     p->viewportLocation_ = glGetUniformLocation(program, "lv_Viewport");
     return p;
+}
+
+std::unique_ptr<RenderDevice::BuiltIn> RenderDevice::MakeBuiltIn(const std::string& defines, std::string* log) {
+    auto b = std::make_unique<BuiltIn>();
+    b->program = CreateProgram(kBuiltInVertex, defines + kBuiltInFragment, log);
+    if (!b->program) return nullptr;
+    b->program->SetSampler("uTexture0", 0);
+    const GLuint name = b->program->name_;
+    b->pretransformed = glGetUniformLocation(name, "uPretransformed");
+    const char* const stageNames[TSS::Count] = {"uColorOp",  "uColorArg1", "uColorArg2",
+                                                "uAlphaOp", "uAlphaArg1", "uAlphaArg2"};
+    for (uint32_t i = 0; i < TSS::Count; ++i) b->stage[i] = glGetUniformLocation(name, stageNames[i]);
+    b->textureFactor = glGetUniformLocation(name, "uTFactor");
+    return b;
+}
+
+Program& RenderDevice::UseBuiltIn(ContextState& c) {
+    const uint32_t* stage = c.tss[0];
+    const uint32_t alphaFunc = c.rs[RS::AlphaTestEnable] ? c.rs[RS::AlphaFunc] : 0;
+    // The set as a key: each operation and argument below 256, the comparison 0 to 8; the general program
+    // draws any other.
+    bool known = alphaFunc <= Cmp::Always;
+    uint64_t key = alphaFunc;
+    for (uint32_t i = 0; i < TSS::Count; ++i) {
+        known = known && stage[i] < 256;
+        key = key << 8 | (stage[i] & 0xFF);
+    }
+    BuiltIn* b = builtIn_.get();
+    if (known) {
+        std::lock_guard<std::mutex> lock(builtInMutex_);
+        auto it = builtInMade_.find(key);
+        if (it == builtInMade_.end()) {
+            std::string defines;
+            const char* const macros[TSS::Count] = {"LV_COLOR_OP", "LV_COLOR_ARG1", "LV_COLOR_ARG2",
+                                                    "LV_ALPHA_OP", "LV_ALPHA_ARG1", "LV_ALPHA_ARG2"};
+            for (uint32_t i = 0; i < TSS::Count; ++i)
+                defines += "#define " + std::string(macros[i]) + " " + std::to_string(stage[i]) + "\n";
+            defines += "#define LV_ALPHA_FUNC " + std::to_string(alphaFunc) + "\n";
+            it = builtInMade_.emplace(key, MakeBuiltIn(defines, nullptr)).first;
+        }
+        if (it->second) b = it->second.get();
+    }
+    UseProgramName(c, b->program->name_);
+    const bool all = !b->uploadedAny;
+    b->uploadedAny = true;
+    const int pretransformed = (c.fvf & kFvfXyzRhw) ? 1 : 0;
+    if (all || b->uploadedPretransformed != pretransformed) {
+        b->uploadedPretransformed = pretransformed;
+        glUniform1i(b->pretransformed, pretransformed);
+    }
+    for (uint32_t i = 0; i < TSS::Count; ++i)
+        if (b->stage[i] >= 0 && (all || b->uploadedStage[i] != stage[i])) {
+            b->uploadedStage[i] = stage[i];
+            glUniform1i(b->stage[i], static_cast<GLint>(stage[i]));
+        }
+    if (b->textureFactor >= 0 && (all || b->uploadedFactor != c.rs[RS::TextureFactor])) {
+        b->uploadedFactor = c.rs[RS::TextureFactor];
+        float factor[4];
+        ArgbToFloats(b->uploadedFactor, factor);
+        glUniform4fv(b->textureFactor, 1, factor);
+    }
+    return *b->program;
 }
 
 }  // namespace platform
