@@ -63,7 +63,10 @@ palvo::PstContent PartyStats(const CharaPlan& plan) {
         // The last level has no threshold, which ends levelling.
         row.experienceToNext = level < kLevels ? 10 + 12 * level + 2 * level * level : 0;
         row.maxHp = hpBase + hpGrowth * (level - 1);
-        row.maxLives = 2 + level / 25;
+        // One shot of an enemy's spell card costs the dodging member a life, and lives come back only with rest or
+        // items: four lives besides the one being lived, so that the first dense card, dodged with a person's
+        // reactions rather than a frame-perfect stick, costs lives and not the heroine.
+        row.maxLives = 4 + level / 25;
         row.defence = 6 + (3 * level) / 2;
         row.attack = 8 + 2 * level;
         row.intelligence = (shooter ? 10 : 7) + 2 * level + (shooter ? level / 4 : 0);

@@ -38,8 +38,9 @@ const std::vector<CharaPlan> kPlans = {
     {c::KALDA, R::Boss, S::Humanoid, "KALDA", "カルダ", 0x305080, 0xA0D0F0, 2.2f, 2,
      {"水符「タイダルウェーブ」", "水禍「メイルシュトローム」"}, {}},
     // A boss's caption reads row (spell bars - bars left) of its names while the first bar is still whole: Brolla's
-    // three cards show rows 0..2.
-    {c::BROLLA, R::Boss, S::Humanoid, "BROLLA", "ブローラ", 0xB07030, 0xF0D090, 1.5f, 3,
+    // two cards show rows 0 and 1. Its cards are the densest patterns of the game and it is the first boss a player
+    // meets, where one shot of a card costs the dodging member a life: two bars, not three.
+    {c::BROLLA, R::Boss, S::Humanoid, "BROLLA", "ブローラ", 0xB07030, 0xF0D090, 1.5f, 2,
      {"岩符「ロックフォール」", "岩符「アースクエイク」", "大地「ガイアブレイク」"}, {}},
     {c::LAPPI, R::Boss, S::Humanoid, "LAPPI", "ラッピ", 0xF0A0B0, 0x804020, 1.6f, 0,
      {"", "兎符「ラビットジャンプ」"}, {}},

@@ -49,7 +49,7 @@ const ReplayCase kReplays[] = {
     {"orlen_fairy_ambush", palvo::kSceneField, false},
     {"orlen_fairy_surprise", palvo::kSceneField, false},
     {"orlen_kelva", palvo::kSceneField, false},
-    {"orlen_brolla", palvo::kSceneField, false, 3},
+    {"orlen_brolla", palvo::kSceneField, false, 2},
     {"orlen_ondra", palvo::kSceneField, false},
     {"orlen_lappi", palvo::kSceneField, false},
     {"orlen_tubba", palvo::kSceneField, false},
@@ -74,6 +74,8 @@ const ReplayCase kReplays[] = {
     {.name = "orlen_vessa_briss_laser", .scene = palvo::kSceneField, .rewarded = false, .lasers = 1},
     {.name = "orlen_drusa_forest", .scene = palvo::kSceneField, .rewarded = false, .dodges = 1,
      .stageFogFar = 2600.0f},
+    // The forest's boss fight dodged with a person's reactions: the heroine dodges both cards and the party wins.
+    {.name = "late_party_brolla", .scene = palvo::kSceneField, .rewarded = false, .dodges = 2},
 };
 
 class BattleReplay : public ReplayGameTest, public ::testing::WithParamInterface<ReplayCase> {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <unordered_map>
 #include <vector>
@@ -30,6 +31,11 @@ const BattleUnit* Member(const BattleObject& battle, int32_t slot) {
 
 class Fight : public ReplayPolicy {
 public:
+    struct Shot {
+        kovolib::Vec2 at, step;
+        float reach;
+    };
+
     HeldInput Next(int32_t frame) override {
         HeldInput held{frame, {}, 0, 0};
         const BattleObject* battle = palvo::battle::CurrentBattle();
@@ -53,11 +59,19 @@ public:
         if (state != State::Dodge) {
             shots_.clear();
             anchored_ = false;
+            ForgetDodge();
         }
         return held;
     }
 
 protected:
+    // What the stick is chosen from: the shots as they are this frame, unless a policy sees them otherwise.
+    virtual void See(std::vector<Shot>*) {}
+    // Whether the stick is chosen anew this frame; otherwise what was held the frame before is held again.
+    virtual bool Chooses() { return true; }
+    // 1: the stick alone; 2: the stick with and without the slow button (half speed).
+    virtual int SpeedModes() const { return 1; }
+    virtual void ForgetDodge() {}
     virtual void Turn(const BattleObject& battle, State state, bool press, HeldInput* held) {
         if (state == State::PartyTurn && press) AllMembers(battle, held);
     }
@@ -85,15 +99,11 @@ protected:
             anchored_ = true;
         } else {
             const float mx = at.x - last_.x, my = at.y - last_.y;
-            if (const float moved = std::hypot(mx, my); moved > 1.0f) speed_ = moved;
+            if (const float moved = std::hypot(mx, my); moved > 1.0f && !slow_) speed_ = moved;
             if (lastX_ != 0 && std::fabs(mx) > 0.5f) signX_ = (mx > 0.0f) == (lastX_ > 0) ? 1 : -1;
             if (lastY_ != 0 && std::fabs(my) > 0.5f) signY_ = (my > 0.0f) == (lastY_ > 0) ? 1 : -1;
         }
         last_ = at;
-        struct Shot {
-            kovolib::Vec2 at, step;
-            float reach;
-        };
         std::vector<Shot> shots;
         std::unordered_map<const kovolib::Object*, kovolib::Vec2> seen;
         const kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
@@ -108,26 +118,40 @@ protected:
             if (std::hypot(c.x - at.x, c.y - at.y) < kLookRadius) shots.push_back({c, step, o->GetHitRadius()});
         }
         shots_ = std::move(seen);
+        See(&shots);
+        if (!Chooses()) {
+            held->stickX = lastX_;
+            held->stickY = lastY_;
+            if (slow_) held->buttons.push_back(palvo::kButtonSlow);
+            return;
+        }
         float bestScore = -std::numeric_limits<float>::max();
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const float norm = dx && dy ? speed_ / std::sqrt(2.0f) : speed_;
-                float nearest = kLookRadius;
-                for (int t = 1; t <= kLookAhead; ++t) {
-                    const float mx = at.x + dx * norm * t, my = at.y + dy * norm * t;
-                    for (const Shot& s : shots)
-                        nearest = std::min(
-                            nearest, std::hypot(s.at.x + s.step.x * t - mx, s.at.y + s.step.y * t - my) - s.reach);
+        bool slow = false;
+        for (int mode = 0; mode < SpeedModes(); ++mode) {
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const float full = dx && dy ? speed_ / std::sqrt(2.0f) : speed_;
+                    const float norm = mode == 1 ? full * 0.5f : full;
+                    float nearest = kLookRadius;
+                    for (int t = 1; t <= kLookAhead; ++t) {
+                        const float mx = at.x + dx * norm * t, my = at.y + dy * norm * t;
+                        for (const Shot& s : shots)
+                            nearest = std::min(nearest, std::hypot(s.at.x + s.step.x * t - mx,
+                                                                   s.at.y + s.step.y * t - my) - s.reach);
+                    }
+                    const float ex = at.x + dx * norm * kLookAhead - anchor_.x;
+                    const float ey = at.y + dy * norm * kLookAhead - anchor_.y;
+                    const float score = std::min(nearest, kSafeDistance) - 0.05f * std::hypot(ex, ey);
+                    if (score > bestScore) {
+                        bestScore = score;
+                        held->stickX = dx * signX_;
+                        held->stickY = dy * signY_;
+                        slow = mode == 1;
+                    }
                 }
-                const float ex = at.x + dx * norm * kLookAhead - anchor_.x;
-                const float ey = at.y + dy * norm * kLookAhead - anchor_.y;
-                const float score = std::min(nearest, kSafeDistance) - 0.05f * std::hypot(ex, ey);
-                if (score > bestScore) {
-                    bestScore = score;
-                    held->stickX = dx * signX_;
-                    held->stickY = dy * signY_;
-                }
-            }
+        }
+        slow_ = slow;
+        if (slow_) held->buttons.push_back(palvo::kButtonSlow);
         lastX_ = held->stickX;
         lastY_ = held->stickY;
     }
@@ -142,6 +166,36 @@ protected:
     float speed_ = 6.0f;
     int signX_ = 1, signY_ = 1;  // screen direction of +1 on each stick axis
     int lastX_ = 0, lastY_ = 0;  // the stick held last frame
+    bool slow_ = false;          // and the slow button with it
+};
+
+// Fight with a person's sight and hands in the dodge: the shots as they were kSightDelay frames ago, each carried
+// on along its course for those frames (a player sees a shot's motion and leads it, but not the shots fired
+// since), the stick chosen anew only every kChoiceFrames frames, and the slow button among the choices.
+class LateSight final : public Fight {
+protected:
+    void See(std::vector<Shot>* shots) override {
+        history_.push_back(*shots);
+        if (history_.size() > kSightDelay + 1) history_.pop_front();
+        *shots = history_.front();
+        const float late = static_cast<float>(history_.size() - 1);
+        for (Shot& s : *shots) {
+            s.at.x += s.step.x * late;
+            s.at.y += s.step.y * late;
+        }
+    }
+    bool Chooses() override { return ++sinceChoice_ % kChoiceFrames == 0; }
+    int SpeedModes() const override { return 2; }
+    void ForgetDodge() override {
+        history_.clear();
+        sinceChoice_ = 0;
+    }
+
+private:
+    static constexpr size_t kSightDelay = 12;  // 200 ms
+    static constexpr int32_t kChoiceFrames = 5;
+    std::deque<std::vector<Shot>> history_;
+    int32_t sinceChoice_ = 0;
 };
 
 class Escape final : public Fight {
@@ -207,6 +261,7 @@ std::unique_ptr<ReplayPolicy> MakePolicy(const std::string& name) {
     if (name == "fight") return std::make_unique<Fight>();
     if (name == "escape") return std::make_unique<Escape>();
     if (name == "party") return std::make_unique<Party>();
+    if (name == "late") return std::make_unique<LateSight>();
     return nullptr;
 }
 

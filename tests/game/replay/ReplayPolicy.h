@@ -7,7 +7,9 @@
 //   escape  the battle menu's escape in every party turn (dodging and deciding as fight does);
 //   party   the battle menu in the first party turn: the first item of its list used by the first slot's member
 //           on itself (which costs that member an attack and 1 POWER); then as fight, each spell card offered
-//           going to a ready member that has not cast one yet.
+//           going to a ready member that has not cast one yet;
+//   late    as fight, but dodging as a person does: seeing the shots 200 ms late, changing the stick five times a
+//           second at most, and holding the slow button when half speed is safer.
 #include <cstdint>
 #include <memory>
 #include <string>
