@@ -31,11 +31,6 @@ const BattleUnit* Member(const BattleObject& battle, int32_t slot) {
 
 class Fight : public ReplayPolicy {
 public:
-    struct Shot {
-        kovolib::Vec2 at, step;
-        float reach;
-    };
-
     HeldInput Next(int32_t frame) override {
         HeldInput held{frame, {}, 0, 0};
         const BattleObject* battle = palvo::battle::CurrentBattle();
@@ -65,6 +60,10 @@ public:
     }
 
 protected:
+    struct Shot {
+        kovolib::Vec2 at, step;
+        float reach;
+    };
     // What the stick is chosen from: the shots as they are this frame, unless a policy sees them otherwise.
     virtual void See(std::vector<Shot>*) {}
     // Whether the stick is chosen anew this frame; otherwise what was held the frame before is held again.
