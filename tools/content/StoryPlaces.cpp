@@ -159,6 +159,9 @@ std::string Forest() {
         {"FAIRY", 2, 700, 0, "AI_JUMP", 0, 0, {{"LAPPI", 4}}},
         {"FAIRY3", 3, -500, 0, "AI_STRAIGHT", 300, 200, {{"FAIRY3", 3}, {"FUZZBALL", 3}}},
     });
+    // The wisp of the way in swings from where it is placed to about 115 to the right and back. Placed 50 left
+    // of the exploding barrel, its whole swing lies within the barrel's blast, so that the barrel struck at any
+    // moment clears the way; further right it could swing out of the blast's reach.
     return Dungeon(3, "MAP_FOREST", "brolla", "BOSS_BROLLA", "MAP_MISTLAKE",
                    (records + R"(SetStandGraphic(BROLLA)
 SetNPCArrange(PIMBA, 3, 350, 0, true)
@@ -166,7 +169,7 @@ if IsPlayerUnit(PIMBA) then DeleteNPC(PIMBA, 3) end
 SetTreasure(2, 1110, -150, 0, 0)
 SetGimmick(2, 0, 4, 3, 200, 0, 0)
 SetGimmick(1, 0, 1, 0, -250, 0, 0)
-SetObstacle(1, 0, 0, -230, 60, 0)
+SetObstacle(1, 0, 0, -300, 60, 0)
 )").c_str(),
                    "");
 }

@@ -490,15 +490,20 @@ TEST_F(FieldScene, SavesLoadedBesideACharacterOneAfterAnotherEachBringTheFieldBa
     }
 }
 
-// The forest's way in: walking in from the left a person comes to the exploding barrel before the will-o'-wisp
-// that floats beyond it, and the barrel struck while the wisp swings nearest to it blows the wisp away for the
-// rest of the visit, so that the way on is free. Left alone, the wisp hurts and throws back whoever walks under
-// it.
+// The forest's way in: walking in from the left a person comes to the exploding barrel under the will-o'-wisp
+// that swings from a little before it to well beyond it, and the barrel struck at any moment of the swing blows
+// the wisp away for the rest of the visit, so that the way on is free. Left alone, the wisp hurts and throws
+// back whoever walks under it.
 class ForestWayIn : public FieldScene {
 protected:
     void SetUp() override {
         FieldScene::SetUp();
+        ASSERT_NO_FATAL_FAILURE(Enter());
+    }
+    void Enter() {
         ASSERT_NO_FATAL_FAILURE(EnterArea(3, 1, -400.0f));
+        barrel_ = nullptr;
+        wisp_ = nullptr;
         const kovolib::ObjectManager& manager = kovolib::ObjectManager::Instance();
         for (const kovolib::ObjectEntry* e = manager.Head().updateNext; e && e != &manager.Tail(); e = e->updateNext) {
             if (auto* b = dynamic_cast<GimmickBox*>(e->object); b && b->GetMode() == kGimmickExploding) barrel_ = b;
@@ -509,28 +514,42 @@ protected:
         hp_ = PartyData::Instance().GetStatusRecord(chara::ORLEN).hp;
     }
     int32_t HpLost() const { return hp_ - PartyData::Instance().GetStatusRecord(chara::ORLEN).hp; }
+    // Frames on until the wisp turns back at the right (left) end of its swing.
+    void UntilTheWispTurns(bool right) {
+        float last = wisp_->GetPosition().x;
+        bool moved = false;
+        for (int i = 0; i < 400; ++i) {
+            Keys({}, 1);
+            const float x = wisp_->GetPosition().x;
+            if (moved && (right ? x < last : x > last)) return;
+            moved = moved || (right ? x > last : x < last);
+            last = x;
+        }
+        ADD_FAILURE() << "the wisp did not turn";
+    }
+    bool WispGoneWithin(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Keys({}, 1);
+            if (wisp_->IsVanishing()) return true;
+        }
+        return false;
+    }
 
     GimmickBox* barrel_ = nullptr;
     Obstacle* wisp_ = nullptr;
     int32_t hp_ = 0;
 };
 
-TEST_F(ForestWayIn, TheBarrelStruckAsTheWispSwingsNearestBlowsItAway) {
+TEST_F(ForestWayIn, TheBarrelStruckAsTheWispSwingsFarthestBlowsItAway) {
     PlayerUnit* h = Heroine();
     const float barrelX = barrel_->GetPosition().x;
-    // Up to striking distance of the barrel, and a whole swing of the wisp there: it never reaches her.
-    for (int i = 0; i < 300 && h->GetPosition().x < barrelX - 40.0f; ++i) Keys({kKeySlow, kKeyRight}, 1);
-    ASSERT_LT(h->GetPosition().x, barrelX);
-    float nearest = wisp_->GetPosition().x;
-    for (int i = 0; i < 360; ++i) {
-        Keys({}, 1);
-        nearest = std::min(nearest, wisp_->GetPosition().x);
-    }
-    EXPECT_GT(nearest, barrelX);
+    // Waiting back from the barrel, out of the wisp's reach, until it swings away; then up to the barrel and the
+    // strike while the wisp is still far over the barrel's other side.
+    ASSERT_NO_FATAL_FAILURE(UntilTheWispTurns(true));
     EXPECT_EQ(HpLost(), 0);
-    EXPECT_FALSE(h->InState(&PlayerUnit::StateHurt));
-    // The wisp at its nearest to the barrel (where its swing turns back), then the strike.
-    for (int i = 0; i < 400 && wisp_->GetPosition().x > nearest + 1.0f; ++i) Keys({}, 1);
+    for (int i = 0; i < 300 && h->GetPosition().x < barrelX - 40.0f; ++i) Keys({kKeyRight}, 1);
+    ASSERT_LT(h->GetPosition().x, barrelX);
+    EXPECT_GT(wisp_->GetPosition().x, barrelX + 40.0f);
     Keys({kKeyDecide}, 1);
     bool exploded = false, vanished = false;
     for (int i = 0; i < 20 && !vanished; ++i) {
@@ -549,6 +568,17 @@ TEST_F(ForestWayIn, TheBarrelStruckAsTheWispSwingsNearestBlowsItAway) {
     for (int i = 0; i < 300 && h->GetPosition().x < barrelX + 250.0f; ++i) Keys({kKeyRight}, 1);
     EXPECT_GE(h->GetPosition().x, barrelX + 250.0f);
     EXPECT_EQ(HpLost(), 0);
+}
+
+TEST_F(ForestWayIn, TheBarrelsBlastReachesTheWispAtEitherEndOfItsSwing) {
+    for (const bool right : {false, true}) {
+        SCOPED_TRACE(right ? "right end" : "left end");
+        if (right) ASSERT_NO_FATAL_FAILURE(Enter());
+        ASSERT_NO_FATAL_FAILURE(UntilTheWispTurns(right));
+        barrel_->OnHit(nullptr);
+        EXPECT_TRUE(WispGoneWithin(10)) << "wisp at x " << wisp_->GetPosition().x << ", barrel at x "
+                                        << barrel_->GetPosition().x;
+    }
 }
 
 TEST_F(ForestWayIn, WalkingOnUnderTheWispHurtsAndThrowsBack) {
