@@ -27,6 +27,7 @@
 #include "engine/scene/ObjectManager.h"
 #include "engine/scene/SceneManager.h"
 #include "game/action/ActionObject.h"
+#include "game/action/FieldBase.h"
 #include "game/data/CharaId.h"
 #include "game/data/PlayerState.h"
 #include "game/object/GameObjectKeys.h"
@@ -104,18 +105,36 @@ const MenuCase kMenus[] = {
 const char* const kMenuNames[] = {"title_menu", "camp_top", "item_list", "formation", "equipment_list",
                                   "save_list", "shop_buy_list"};
 
-// A side replay's player until the screen is open.
+// The area's name caption shown over a field (its emblem turns with every frame drawn, so a field under a menu
+// opened while it shows is drawn whole every frame until the menu closes).
+bool FieldCaptionShown() {
+    const palvo::action::ActionObject* root = palvo::action::ActionObject::Current();
+    const palvo::action::FieldBase* field = root ? root->GetField() : nullptr;
+    return field && field->nameCaptionTimer() > 0;
+}
+
+// A side replay's player until the screen is open; on the first field it waits until the area's caption has gone,
+// as a person who opens a menu or a shop seconds after arriving does.
 class UntilOpen : public replaytest::GamePolicy {
 public:
     UntilOpen(std::shared_ptr<replaytest::ScriptedPlayer> player, SideScreen screen)
         : player_(std::move(player)), screen_(screen) {}
-    HeldInput Next(int32_t frame) override { return player_ ? player_->Next(frame) : HeldInput{frame, {}, 0, 0}; }
+    HeldInput Next(int32_t frame) override {
+        if (!player_) return HeldInput{frame, {}, 0, 0};
+        if (FieldCaptionShown() && !captionGone_) {
+            captionSeen_ = true;
+            return HeldInput{frame, {}, 0, 0};
+        }
+        captionGone_ = captionSeen_;
+        return player_->Next(frame);
+    }
     bool Done() const override { return replaytest::SideScreenOpen(screen_); }
     std::string Fault() const override { return player_ ? player_->Fault() : ""; }
 
 private:
     std::shared_ptr<replaytest::ScriptedPlayer> player_;
     SideScreen screen_;
+    bool captionSeen_ = false, captionGone_ = false;
 };
 
 void BM_MenuFrame(benchmark::State& state) {
@@ -150,15 +169,18 @@ void BM_MenuFrame(benchmark::State& state) {
     double objects = 0.0;
     const double cpuStart = ProcessCpuMs();
     const uint64_t drawsBefore = DrawCalls();
+    double held = 0.0;
     for (auto _ : state) {
         game.Step();
         objects += static_cast<double>(kovolib::ObjectManager::Instance().GetObjectCount()) - 2.0;
+        if (kovolib::RenderManager::Instance().showedHeldFrame()) held += 1.0;
     }
     const double frames = static_cast<double>(state.iterations());
     if (!replaytest::SideScreenOpen(c.screen)) state.SkipWithError("the screen closed while measured");
     state.counters["objects"] = objects / frames;
     state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / frames;
     state.counters["draw_calls"] = static_cast<double>(DrawCalls() - drawsBefore) / frames;
+    state.counters["held_frames"] = held / frames;
 }
 BENCHMARK(BM_MenuFrame)->DenseRange(0, 6)->Iterations(60)->Unit(benchmark::kMillisecond);
 
