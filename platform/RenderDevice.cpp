@@ -225,7 +225,9 @@ DepthSurface::~DepthSurface() {
 VertexBuffer::~VertexBuffer() {
     if (!device_) return;
     device_->Forget(this, 0, 0);
-    if (device_->Current()) glDeleteBuffers(1, &name_);
+    if (!device_->Current()) return;
+    glDeleteBuffers(1, &name_);
+    if (indexName_) glDeleteBuffers(1, &indexName_);
 }
 
 // ---- Resources ------------------------------------------------------------------------------------------------
@@ -304,6 +306,27 @@ std::unique_ptr<VertexBuffer> RenderDevice::CreateVertexBuffer(const void* bytes
     glBindBuffer(GL_ARRAY_BUFFER, b->name_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(size), bytes, GL_STATIC_DRAW);
     if (GlCallsFailed()) return nullptr;
+    return b;
+}
+
+std::unique_ptr<VertexBuffer> RenderDevice::CreateIndexedVertexBuffer(const void* vertices, size_t size,
+                                                                      const uint32_t* indices, size_t count) {
+    // The last index value is the primitive restart index.
+    if (!indices || count == 0 || count > static_cast<size_t>(INT32_MAX) / sizeof(uint32_t)) return nullptr;
+    const uint32_t maxIndex = *std::max_element(indices, indices + count);
+    if (maxIndex == 0xFFFFFFFFu) return nullptr;
+    std::unique_ptr<VertexBuffer> b = CreateVertexBuffer(vertices, size);
+    if (!b) return nullptr;
+    ContextState* c = Current();
+    SetAsideGlErrors(*c);
+    // Filled through a binding no vertex array keeps: the element binding belongs to the bound vertex array.
+    glGenBuffers(1, &b->indexName_);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, b->indexName_);
+    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(count * sizeof(uint32_t)), indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (GlCallsFailed()) return nullptr;
+    b->indexCount_ = count;
+    b->maxIndex_ = maxIndex;
     return b;
 }
 
@@ -814,7 +837,11 @@ bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint3
     const uint32_t vertexCount = VertexCountFor(type, primitiveCount);
     if (!source || !vertexSize || stride < vertexSize || primitiveCount == 0 || vertexCount == 0) return false;
     const uint64_t last = static_cast<uint64_t>(startVertex) + vertexCount - 1;
-    if (last * stride + vertexSize > source->size_ || last > static_cast<uint64_t>(INT32_MAX)) return false;
+    const bool indexed = source->indexName_ != 0;
+    // Of an indexed buffer, the stream is the indices and every vertex they name must lie in the buffer.
+    const uint64_t lastVertex = indexed ? source->maxIndex_ : last;
+    if (lastVertex * stride + vertexSize > source->size_ || last > static_cast<uint64_t>(INT32_MAX)) return false;
+    if (indexed && last >= source->indexCount_) return false;
     if (discardingOutput()) return true;
 
     FlushBatch(c);
@@ -835,11 +862,17 @@ bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint3
     if (c.bufferAttribSource != source || c.bufferAttribFvf != c.fvf || c.bufferAttribStride != stride) {
         glBindBuffer(GL_ARRAY_BUFFER, source->name_);
         PointAttributes(c.fvf, stride, false);
+        // Only this vertex array binds a buffer's indices (0: none).
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, source->indexName_);
         c.bufferAttribSource = source;
         c.bufferAttribFvf = c.fvf;
         c.bufferAttribStride = stride;
     }
-    glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+    if (indexed)
+        glDrawElements(PrimitiveToGl(type), static_cast<GLsizei>(vertexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(startVertex) * sizeof(uint32_t)));
+    else
+        glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
     ++c.drawCalls;
     return true;
 }

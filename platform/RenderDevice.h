@@ -220,6 +220,8 @@ public:
     VertexBuffer& operator=(const VertexBuffer&) = delete;
 
     size_t size() const { return size_; }
+    // Of an indexed buffer, the indices (the length of the vertex stream its draws see); 0 for a plain one.
+    size_t indexCount() const { return indexCount_; }
 
 private:
     friend class RenderDevice;
@@ -227,6 +229,9 @@ private:
     RenderDevice* device_ = nullptr;
     uint32_t name_ = 0;
     size_t size_ = 0;
+    uint32_t indexName_ = 0;
+    size_t indexCount_ = 0;
+    uint32_t maxIndex_ = 0;
 };
 
 // A GLSL program for effect code. CreateProgram puts a prelude before each stage's source (the version line and
@@ -346,6 +351,12 @@ public:
     std::unique_ptr<DepthSurface> CreateDepthSurface(int width, int height);
     // A vertex buffer holding the bytes; null for no bytes or when the driver refuses.
     std::unique_ptr<VertexBuffer> CreateVertexBuffer(const void* bytes, size_t size);
+    // A vertex buffer whose draws see the stream vertices[indices[0]], vertices[indices[1]], ...: DrawPrimitive's
+    // startVertex and counts are in that stream, so it draws what a plain buffer of the stream written out would,
+    // while a vertex shared by neighbouring triangles is transformed once where the driver keeps its result.
+    // Null as CreateVertexBuffer, or for no indices.
+    std::unique_ptr<VertexBuffer> CreateIndexedVertexBuffer(const void* vertices, size_t size, const uint32_t* indices,
+                                                            size_t count);
     // Null (with the compiler's or linker's log) when the program does not build.
     std::unique_ptr<Program> CreateProgram(std::string_view vertexSource, std::string_view fragmentSource,
                                            std::string* log);

@@ -1,9 +1,11 @@
 #include "engine/render/SxMesh.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <unordered_map>
 
 #include "engine/assets/ArchiveManager.h"
 #include "engine/base/SystemLog.h"
@@ -49,6 +51,19 @@ void ReleaseMeshTexture(SharedTextureRef* entry, bool owned) {
     else
         TextureManager::Instance().ReleaseSceneShared(entry);
 }
+
+// A vertex's bytes, to find the vertices of a mesh that are written more than once.
+struct VertexKey {
+    std::array<uint32_t, sizeof(SxVertex) / 4> words;
+    bool operator==(const VertexKey& other) const { return words == other.words; }
+};
+struct VertexKeyHash {
+    size_t operator()(const VertexKey& k) const {
+        uint64_t h = 14695981039346656037ull;
+        for (uint32_t w : k.words) h = (h ^ w) * 1099511628211ull;
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
 
 template <class T>
 T* AllocArray(size_t count) {
@@ -211,16 +226,27 @@ SxMesh::~SxMesh() { Clear(); }
 void SxMesh::MakeVertexBuffer() {
     platform::RenderDevice* d = RenderManager::Instance().GetDevice();
     if (!d) return;
+    // The parts' triangles one after another, each vertex kept once (the same bytes) and named by index, so
+    // that the driver transforms a vertex shared by neighbouring triangles once rather than for each of them.
     std::vector<SxVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::unordered_map<VertexKey, uint32_t, VertexKeyHash> seen;
     for (int32_t i = 0; i < partCount_; ++i) {
         const SxMeshPart& p = parts_[i];
-        vertices.insert(vertices.end(), p.drawVertices(), p.drawVertices() + 3u * p.triangleCount());
+        for (uint32_t v = 0; v < 3u * p.triangleCount(); ++v) {
+            VertexKey key;
+            std::memcpy(key.words.data(), &p.drawVertices()[v], sizeof(SxVertex));
+            const auto found = seen.emplace(key, static_cast<uint32_t>(vertices.size()));
+            if (found.second) vertices.push_back(p.drawVertices()[v]);
+            indices.push_back(found.first->second);
+        }
     }
     if (vertices.empty()) return;
     {
         // A scene loads while the loading screen's worker draws.
         LoadingScreen::LockGuard lock(d);
-        vertexBuffer_ = d->CreateVertexBuffer(vertices.data(), vertices.size() * sizeof(SxVertex));
+        vertexBuffer_ =
+            d->CreateIndexedVertexBuffer(vertices.data(), vertices.size() * sizeof(SxVertex), indices.data(), indices.size());
     }
     if (!vertexBuffer_) {
         // The parts draw from their vertices in memory, as without a buffer.

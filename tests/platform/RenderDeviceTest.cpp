@@ -777,8 +777,9 @@ TEST_F(RenderDeviceTest, SameStateQuadsGoAsOneDraw) {
     EXPECT_EQ(device_->drawCount(), before + 3);
 }
 
-// A vertex buffer made once draws as the same vertices from memory would, through the built-in pipeline with
-// its transform and through a program; draws beyond its end or without one are refused.
+// A vertex buffer made once, plain or taking its stream through indices, draws as the same vertices from memory
+// would, through the built-in pipeline with its transform and through a program, and leaves the gathered draws'
+// indices alone; draws beyond its end or without one are refused.
 TEST_F(RenderDeviceTest, VertexBufferDrawsLikeVerticesInMemory) {
     const WorldVertex vertices[9] = {{0, 0, 0, 0, 0, 0},  // unused: the draws start after it
                                      {-300, 200, 0, 0xFFFF8000, 0, 0}, {-50, 200, 0, 0xFF80FF00, 1, 0},
@@ -789,6 +790,18 @@ TEST_F(RenderDeviceTest, VertexBufferDrawsLikeVerticesInMemory) {
     ASSERT_TRUE(buffer);
     EXPECT_EQ(buffer->size(), sizeof vertices);
     EXPECT_EQ(device_->CreateVertexBuffer(vertices, 0), nullptr);
+    // The same stream as vertices[], each corner once.
+    const WorldVertex corners[5] = {vertices[0], vertices[1], vertices[2], vertices[3], vertices[5]};
+    const uint32_t stream[9] = {0, 1, 2, 3, 2, 4, 3, 0, 0};
+    auto indexed = device_->CreateIndexedVertexBuffer(corners, sizeof corners, stream, 9);
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(indexed->indexCount(), 9u);
+    EXPECT_EQ(device_->CreateIndexedVertexBuffer(corners, sizeof corners, stream, 0), nullptr);
+    const uint32_t restart[3] = {0, 1, 0xFFFFFFFFu};
+    EXPECT_EQ(device_->CreateIndexedVertexBuffer(corners, sizeof corners, restart, 3), nullptr);
+    const uint32_t beyond[3] = {0, 1, 5};  // names a sixth corner
+    auto tooShort = device_->CreateIndexedVertexBuffer(corners, sizeof corners, beyond, 3);
+    ASSERT_TRUE(tooShort);
     std::string log;
     auto program = device_->CreateProgram(
         "layout(location = LV_POSITION) in vec3 p;\nlayout(location = LV_DIFFUSE) in vec4 c;\nout vec4 vc;\n"
@@ -804,29 +817,44 @@ TEST_F(RenderDeviceTest, VertexBufferDrawsLikeVerticesInMemory) {
     device_->SetTransform(RenderDevice::TransformType::Projection, ortho);
     device_->SetTransform(RenderDevice::TransformType::World, world);
     device_->SetFVF(kFvfXyzDiffuseTex1);
-    auto picture = [&](bool fromBuffer, Program* p) {
+    // Then a gathered draw of a small square after it, through the built-in pipeline.
+    const WorldVertex square[4] = {{-10, 10, 0, 0xFFFF00FF, 0, 0}, {10, 10, 0, 0xFFFF00FF, 1, 0},
+                                   {-10, -10, 0, 0xFFFF00FF, 0, 1}, {10, -10, 0, 0xFFFF00FF, 1, 1}};
+    auto picture = [&](VertexBuffer* source, Program* p) {
         device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
         device_->SetProgram(p);
-        if (fromBuffer) {
-            device_->SetStreamSource(buffer.get(), sizeof(WorldVertex));
+        if (source) {
+            device_->SetStreamSource(source, sizeof(WorldVertex));
             EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 1, 2));
         } else {
             EXPECT_TRUE(device_->DrawPrimitiveUP(PrimitiveType::TriangleList, 2, vertices + 1, sizeof(WorldVertex)));
         }
         device_->SetProgram(nullptr);
+        EXPECT_TRUE(device_->DrawPrimitiveUP(PrimitiveType::TriangleStrip, 2, square, sizeof(WorldVertex)));
         std::vector<uint32_t> pixels(800 * 600);
         EXPECT_TRUE(device_->ReadPixels(device_->BackBuffer(), 0, 0, 800, 600, pixels.data()));
         return pixels;
     };
     for (Program* p : {static_cast<Program*>(nullptr), program.get()}) {
-        const std::vector<uint32_t> memory = picture(false, p), held = picture(true, p);
-        EXPECT_EQ(memory, held) << (p ? "program" : "built-in pipeline");
-        EXPECT_NE(held[300 * 800 + (p ? 200 : 350)], 0xFF000000u) << (p ? "program" : "built-in pipeline");
+        const char* const what = p ? "program" : "built-in pipeline";
+        const std::vector<uint32_t> memory = picture(nullptr, p);
+        EXPECT_NE(memory[300 * 800 + (p ? 200 : 350)], 0xFF000000u) << what;
+        EXPECT_EQ(memory[270 * 800 + 550], 0xFFFF00FFu) << what;  // the square, over the world's translation
+        // Drawn twice, so that the second time the indexed buffer's vertex array is bound already.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(memory, picture(buffer.get(), p)) << what;
+            EXPECT_EQ(memory, picture(indexed.get(), p)) << what << ", indexed";
+        }
     }
     device_->SetStreamSource(buffer.get(), sizeof(WorldVertex));
     EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 6, 1));   // vertices 6 to 8: the last ones
     EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 7, 1));  // one beyond the end
     EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 1, 0));
+    device_->SetStreamSource(indexed.get(), sizeof(WorldVertex));
+    EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 6, 1));   // the stream's last three
+    EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 7, 1));  // one beyond the indices
+    device_->SetStreamSource(tooShort.get(), sizeof(WorldVertex));
+    EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 0, 1));  // an index beyond the vertices
     device_->SetStreamSource(nullptr, 0);
     EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 0, 1));
     device_->SetStreamSource(buffer.get(), sizeof(WorldVertex));

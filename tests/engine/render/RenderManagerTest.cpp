@@ -310,9 +310,9 @@ TEST_F(RenderManagerTest, MeshesDrawWithTheirCompanionsTexturesAndStates) {
     renderer().ReleaseModels();
 }
 
-// A mesh hands its vertices to the driver once, at load, and draws from there with the picture its vertices in
-// memory give, each part from its own place in the buffer; an animated draw rewrites the vertices, and every draw
-// after it shows them as rewritten.
+// A mesh hands its vertices to the driver once, at load, each corner its triangles share once, and draws from there
+// with the picture its vertices in memory give, each part from its own place in the buffer; an animated draw
+// rewrites the vertices, and every draw after it shows them as rewritten.
 TEST_F(RenderManagerTest, MeshesDrawFromTheirVertexBufferUntilAnAnimatedDrawRewritesThem) {
     SxPartData left = rendertest::Square(-150, 0, 100, 60, "green.bmp", 3);
     left.matrices[1] = MatrixTranslation(0, 120, 0);  // frame 2
@@ -323,7 +323,9 @@ TEST_F(RenderManagerTest, MeshesDrawFromTheirVertexBufferUntilAnAnimatedDrawRewr
     std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
     ASSERT_TRUE(mesh->IsLoaded());
     ASSERT_TRUE(mesh->vertexBuffer());
-    EXPECT_EQ(mesh->vertexBuffer()->size(), 12 * sizeof(SxVertex));
+    // Two squares of two triangles: four corners each, six triangle corners each by index.
+    EXPECT_EQ(mesh->vertexBuffer()->size(), 8 * sizeof(SxVertex));
+    EXPECT_EQ(mesh->vertexBuffer()->indexCount(), 12u);
     const MDL_ID id = renderer().CreateModel3D(mesh.get());
     auto* model = static_cast<Model3D*>(renderer().GetModel(id));
     const auto picture = [&] {
