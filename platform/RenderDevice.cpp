@@ -311,7 +311,7 @@ std::unique_ptr<VertexBuffer> RenderDevice::CreateVertexBuffer(const void* bytes
 
 std::unique_ptr<VertexBuffer> RenderDevice::CreateIndexedVertexBuffer(const void* vertices, size_t size,
                                                                       const uint32_t* indices, size_t count) {
-    // The last index value is the primitive restart index.
+    // 0xFFFFFFFF restarts primitives (the gathered draws' strips) and names no vertex.
     if (!indices || count == 0 || count > static_cast<size_t>(INT32_MAX) / sizeof(uint32_t)) return nullptr;
     const uint32_t maxIndex = *std::max_element(indices, indices + count);
     if (maxIndex == 0xFFFFFFFFu) return nullptr;

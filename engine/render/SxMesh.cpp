@@ -245,8 +245,8 @@ void SxMesh::MakeVertexBuffer() {
     {
         // A scene loads while the loading screen's worker draws.
         LoadingScreen::LockGuard lock(d);
-        vertexBuffer_ =
-            d->CreateIndexedVertexBuffer(vertices.data(), vertices.size() * sizeof(SxVertex), indices.data(), indices.size());
+        vertexBuffer_ = d->CreateIndexedVertexBuffer(vertices.data(), vertices.size() * sizeof(SxVertex),
+                                                     indices.data(), indices.size());
     }
     if (!vertexBuffer_) {
         // The parts draw from their vertices in memory, as without a buffer.
