@@ -48,12 +48,15 @@ vec4 Fog(vec4 c) {
     return vec4(mix(c.rgb, FogColor.rgb, f), c.a);
 }
 // 1 where the light reaches the point, 0 where a caster lies nearer the light. Points outside the map are lit.
-// The map holds depth from 0 (near) to 1 (far, where nothing was drawn).
+// The map holds depth from 0 (near) to 1 (far, where nothing was drawn). A caster must lie nearer by more than
+// 0.005 of the light's depth range (6 to 9 units in the fields): a surface turned nearly edge-on to the light
+// changes its depth by several units across one texel of the map, and would otherwise read its own depth from
+// the neighbouring texel as a caster before it, in speckles and stripes of shadow over lit walls.
 float Visibility() {
     vec3 ndc = vLightClip.xyz / vLightClip.w;
     vec2 uv = vec2(ndc.x * 0.5 + 0.5, 0.5 - ndc.y * 0.5);
     if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0 || ndc.z > 1.0) return 1.0;
-    return ndc.z - 0.002 > texture(ShadowMap, uv).r ? 0.0 : 1.0;
+    return ndc.z - 0.005 > texture(ShadowMap, uv).r ? 0.0 : 1.0;
 }
 // Light falling on the point, as the basic mesh effect lights: ambient everywhere, the light colour as far as
 // the surface faces the light and is not in shadow. Points without a normal are fully lit where the light

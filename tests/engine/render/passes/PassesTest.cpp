@@ -110,12 +110,14 @@ public:
 // world, in the neutral mid-grey vertex colour, without a normal (fully lit) unless one is given.
 class FlatMesh : public Model {
 public:
-    FlatMesh(RenderDevice* device, float left, float top, float right, float bottom, Vec3 n = Vec3())
+    // Upright, or turned about the y axis when its left and right edges stand at different depths.
+    FlatMesh(RenderDevice* device, float left, float top, float right, float bottom, Vec3 n = Vec3(),
+             float leftZ = 0.0f, float rightZ = 0.0f)
         : device_(device) {
-        const Vertex corners[4] = {{left, top, 0, n.x, n.y, n.z, 0xFF808080u, 0, 0},
-                                   {right, top, 0, n.x, n.y, n.z, 0xFF808080u, 1, 0},
-                                   {left, bottom, 0, n.x, n.y, n.z, 0xFF808080u, 0, 1},
-                                   {right, bottom, 0, n.x, n.y, n.z, 0xFF808080u, 1, 1}};
+        const Vertex corners[4] = {{left, top, leftZ, n.x, n.y, n.z, 0xFF808080u, 0, 0},
+                                   {right, top, rightZ, n.x, n.y, n.z, 0xFF808080u, 1, 0},
+                                   {left, bottom, leftZ, n.x, n.y, n.z, 0xFF808080u, 0, 1},
+                                   {right, bottom, rightZ, n.x, n.y, n.z, 0xFF808080u, 1, 1}};
         std::copy(std::begin(corners), std::end(corners), vertices_);
     }
     void Draw() override {
@@ -129,8 +131,8 @@ public:
     uint32_t GetVertexCount() const override { return 4; }
     uint32_t GetStride() const override { return 0; }
     bool GetBounds(Vec3* low, Vec3* high) const override {
-        *low = Vec3(vertices_[0].x, vertices_[3].y, 0.0f);
-        *high = Vec3(vertices_[3].x, vertices_[0].y, 0.0f);
+        *low = Vec3(vertices_[0].x, vertices_[3].y, std::min(vertices_[0].z, vertices_[3].z));
+        *high = Vec3(vertices_[3].x, vertices_[0].y, std::max(vertices_[0].z, vertices_[3].z));
         return true;
     }
 
@@ -899,6 +901,35 @@ TEST_F(ShadowTest, A3DReceiverIsLitAndShadowedAndLeavesThe2DTechniqueSelected) {
     const std::vector<uint32_t> away = Frame(true, true);
     EXPECT_EQ(At(away, 100, 100), 0xFF808080u);
     EXPECT_EQ(At(away, 400, 300), 0xFF808080u);
+}
+
+TEST_F(ShadowTest, ASurfaceSteepToTheLightCastsNoShadowOnItself) {
+    // A strip turned about 86 degrees from the light, its depth falling 15 units a texel from left to right, with
+    // the light 0.4 of a texel aside: each pixel reads the map's depth of the strip 6 units nearer the light than
+    // itself. No speckles of shadow on it, while a caster 300 units before it still shadows it.
+    shadow_.SetLightPosition(0.4f, 0.0f, -1000.0f);
+    shadow_.SetLightTarget(0.4f, 0.0f, 0.0f);
+    const FlatMesh strip(device_, -16, 100, 16, -100, Vec3(), 240.0f, -240.0f);  // pixels 384..416, 200..400
+    const auto frameWith = [&](bool caster) {
+        flat_ = strip;
+        return FrameWith(
+            [&, caster] {
+                host_.SetWorldOrtho(Matrix::Identity());
+                shadow_.DrawCaster(&flat_);
+                if (!caster) return;
+                host_.SetWorldOrtho(MatrixTranslation(0.0f, 100.0f, -300.0f));
+                shadow_.DrawCaster2D(&caster_);  // pixels 350..450, 150..250
+            },
+            true);
+    };
+    std::vector<uint32_t> frame = frameWith(false);
+    int speckles = 0;
+    for (int y = 202; y < 398; ++y)
+        for (int x = 386; x < 414; ++x) speckles += At(frame, x, y) != 0xFFFFFFFFu;
+    EXPECT_EQ(speckles, 0);
+    frame = frameWith(true);
+    EXPECT_EQ(At(frame, 400, 220), 0xFF808080u);
+    EXPECT_EQ(At(frame, 400, 300), 0xFFFFFFFFu);
 }
 
 TEST_F(ShadowTest, ReceiversAreFoggedOnlyWhileFogIsOn) {
