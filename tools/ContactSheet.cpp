@@ -77,7 +77,7 @@ struct PictureSet {
 
 std::vector<PictureSet> PictureSets() {
     std::vector<PictureSet> sets;
-    for (const char* place : {"ostwen", "village", "forest", "bamboo", "sunfarm", "quendal"}) {
+    for (const char* place : {"ostwen", "village", "forest", "mistlake", "bamboo", "dravel", "sunfarm", "quendal"}) {
         const std::string base = std::string("data/field/") + place + "/bt_" + place;
         sets.push_back({place, {base + "_backdrop.bmp", base + "_ground.bmp", base + "_prop.bmp"}, 256});
     }

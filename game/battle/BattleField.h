@@ -1,5 +1,5 @@
 #pragma once
-// The base of the six battle stages: the place's battle scenery, the lights, fog, bloom values and camera clip
+// The base of the battle stages: the place's battle scenery, the lights, fog, bloom values and camera clip
 // planes of the battle from the background environment file the field named (BattleState), and the darkening of
 // the background while a spell card runs (black for a member's card, a picture for an enemy's). Three stages
 // also have a front layer drawn over the units, hidden while the background is fully dark. Listed in the
@@ -69,7 +69,7 @@ private:
     float darkeningLevel_ = 0.0f;
 };
 
-// The stage of a map number (0, 1, 3, 5, 7 or 8), its pool of one reserved just before; null for the maps
+// The stage of a map number (0, 1 and 3 to 8), its pool of one reserved just before; null for the maps
 // without a stage, and when the pool refuses.
 BattleField* CreateBattleField(int32_t mapNo);
 

@@ -39,6 +39,8 @@ constexpr StagePlan kPlans[kStageCount] = {
     {{{"data/field/sunfarm/bt01_sky01.sx", false}, {"data/field/sunfarm/bt01_ground01.sx", false}}, 1.0f, 0.0f,
      nullptr},
     {{{"data/field/quendal/battle_back.sx", false}, {nullptr, false}}, 1.0f, 0.0f, nullptr},
+    {{{"data/field/mistlake/battle_back.sx", true}, {nullptr, false}}, 1.0f, 0.0f, nullptr},
+    {{{"data/field/dravel/battle_back.sx", true}, {nullptr, false}}, 1.0f, 0.0f, nullptr},
 };
 
 // What a stage's and its front's load hooks made, until their release hooks.
@@ -161,7 +163,9 @@ BattleField* CreateBattleField(int32_t mapNo) {
         case 5: return Make<BattleBamboo>();
         case 7: return Make<BattleSunfarm>();
         case 8: return Make<BattleQuendal>();
-        default: return nullptr;  // maps 2, 4 and 6 fight without a stage
+        case 4: return Make<BattleMistlake>();
+        case 6: return Make<BattleDravel>();
+        default: return nullptr;  // map 2 (Tesmar's shop, where nobody fights) and any other number
     }
 }
 

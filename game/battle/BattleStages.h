@@ -1,8 +1,12 @@
 #pragma once
-// The six battle stages and the three front layers, one small class each (each has its pool of one), all drawn
+// The battle stages and the three front layers, one small class each (each has its pool of one), all drawn
 // from one table of their meshes, transforms and fog (BattleStages.cpp):
 //   map 0 BattleOstwen (front BattleOstwenFront)   map 1 BattleVillage   map 3 BattleForest (BattleForestFront)
-//   map 5 BattleBamboo (BattleBambooFront)          map 7 BattleSunfarm   map 8 BattleQuendal
+//   map 4 BattleMistlake                            map 5 BattleBamboo (BattleBambooFront)
+//   map 6 BattleDravel                              map 7 BattleSunfarm   map 8 BattleQuendal
+// The lake and the ruins have stages of their own too, although the other places' set leaves them out: their
+// battles (field enemies and bosses) would otherwise be fought in front of nothing, and without the floor and
+// walls a stage gives the enemies.
 // A stage's load hook loads its meshes as models, reserves its front's pool and loads the darkening's picture;
 // its release hook deletes the meshes. A front draws its mesh over the units and the particle effects, then
 // clears the depth buffer; it is hidden (group bit 8) while the background is fully dark.
@@ -16,7 +20,7 @@ namespace palvo::battle {
 
 // The rows of the table, by stage.
 enum StageRow : int32_t { kStageOstwen, kStageVillage, kStageForest, kStageBamboo, kStageSunfarm, kStageQuendal,
-                          kStageCount };
+                          kStageMistlake, kStageDravel, kStageCount };
 
 // A stage drawn from its row of the table.
 class BattleStage : public BattleField {
@@ -122,6 +126,22 @@ public:
     BattleQuendal() : BattleStage(kStageQuendal) {}
     static void LoadResources() { LoadStage(kStageQuendal); }
     static void ReleaseResources() { ReleaseStage(kStageQuendal); }
+    void CreateFront() override {}
+};
+
+class BattleMistlake final : public BattleStage {
+public:
+    BattleMistlake() : BattleStage(kStageMistlake) {}
+    static void LoadResources() { LoadStage(kStageMistlake); }
+    static void ReleaseResources() { ReleaseStage(kStageMistlake); }
+    void CreateFront() override {}
+};
+
+class BattleDravel final : public BattleStage {
+public:
+    BattleDravel() : BattleStage(kStageDravel) {}
+    static void LoadResources() { LoadStage(kStageDravel); }
+    static void ReleaseResources() { ReleaseStage(kStageDravel); }
     void CreateFront() override {}
 };
 

@@ -1,5 +1,6 @@
-// The six battle stages: their scenery meshes (and the three front layers) in the place archives, each place
-// in colours, shapes, light, fog and bloom of its own; the picture that darkens the background during an enemy's
+// The battle stages: their scenery meshes (and the three front layers) in the place archives, each place in
+// colours, shapes, light, fog and bloom of its own (the lake and the ruins too, whose battles would otherwise be
+// fought in front of nothing); the picture that darkens the background during an enemy's
 // spell card; and each stage's background-environment file ("data/field/<place>/battle_env.dat", the name the
 // place's map script gives the battle).
 //
@@ -37,7 +38,7 @@ struct MeshSpace {
 // ---- pictures ----
 
 // What a place's scenery is made of: its ground, its distant view and the things standing in it.
-enum class Place { Town, Village, Forest, Bamboo, SunFarm, Palace };
+enum class Place { Town, Village, Forest, Bamboo, SunFarm, Palace, Lake, Ruins };
 
 uint32_t Rgb(float r, float g, float b) {
     const auto c = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -106,6 +107,14 @@ std::vector<uint8_t> Ground(Place place) {
                 v = seam ? Rgb(0.12f, 0.10f, 0.15f) : Vary(tile, wrapped(6, 61) * 0.7f + fine * 0.3f, 0.12f);
                 break;
             }
+            case Place::Lake:  // pale shore sand with grey pebbles
+                v = Vary(Mix(Rgb(0.66f, 0.66f, 0.60f), Rgb(0.56f, 0.58f, 0.56f), n), fine, 0.08f);
+                if (Hash01(x / 2, y / 2, 71) > 0.985f) v = Rgb(0.44f, 0.46f, 0.46f);
+                break;
+            case Place::Ruins:  // dry sandy earth strewn with chips of stone
+                v = Vary(Mix(Rgb(0.70f, 0.58f, 0.40f), Rgb(0.56f, 0.44f, 0.30f), wrapped(10, 81)), fine, 0.12f);
+                if (Hash01(x / 3, y / 3, 83) > 0.98f) v = Rgb(0.80f, 0.74f, 0.62f);
+                break;
             }
             canvas.Set(x, y, v);
         }
@@ -128,6 +137,8 @@ std::vector<uint8_t> Backdrop(Place place) {
         {{0.52f, 0.62f, 0.50f}, {0.74f, 0.80f, 0.70f}, {0.50f, 0.60f, 0.44f}, {0.30f, 0.44f, 0.22f}},
         {{0.36f, 0.52f, 0.78f}, {0.84f, 0.66f, 0.42f}, {0.44f, 0.46f, 0.22f}, {0.70f, 0.52f, 0.08f}},
         {{0.12f, 0.10f, 0.18f}, {0.26f, 0.22f, 0.34f}, {0.34f, 0.30f, 0.42f}, {0.20f, 0.17f, 0.26f}},
+        {{0.56f, 0.62f, 0.70f}, {0.74f, 0.78f, 0.82f}, {0.30f, 0.46f, 0.58f}, {0.60f, 0.62f, 0.58f}},
+        {{0.22f, 0.13f, 0.30f}, {0.80f, 0.46f, 0.34f}, {0.30f, 0.20f, 0.26f}, {0.20f, 0.13f, 0.17f}},
     };
     const Tones& t = kTones[static_cast<int>(place)];
     const auto colour = [](const float (&c)[3]) { return Rgb(c[0], c[1], c[2]); };
@@ -170,6 +181,16 @@ std::vector<uint8_t> Backdrop(Place place) {
             farTop = 0;
             nearTop = 232;
             break;
+        case Place::Lake:  // the still water to the far shore, then the near shore's strip
+            farTop = 140 + 6 * (Fbm(fx / 140.0f, 0.5f, 99, 2) - 0.5f);
+            nearTop = 247 + 4 * (Fbm(fx / 50.0f, 1.5f, 101, 2) - 0.5f);
+            break;
+        case Place::Ruins: {  // broken columns against the dusk, fallen blocks in front
+            const int column = x / 72;
+            farTop = x % 72 < 16 ? 40 + 110 * Hash01(column, 0, 103) : 190 + 10 * Fbm(fx / 40.0f, 0.5f, 105, 2);
+            nearTop = 222 + 18 * Hash01(x / 30, 1, 107);
+            break;
+        }
         default: break;
         }
         for (int y = std::max(0, static_cast<int>(farTop)); y < kH; ++y) {
@@ -196,6 +217,11 @@ std::vector<uint8_t> Backdrop(Place place) {
         default: break;
         }
     }
+    if (place == Place::Lake)  // light ripples across the water
+        for (int k = 0; k < 90; ++k) {
+            const int x = static_cast<int>(Hash01(k, 5, 109) * kW), y = 146 + static_cast<int>(Hash01(k, 6, 109) * 98);
+            canvas.FillRect(x, y, 6 + static_cast<int>(Hash01(k, 7, 109) * 14), 1, Rgb(0.52f, 0.64f, 0.72f));
+        }
     if (place == Place::Bamboo)
         for (int x = 0; x < kW; ++x)
             for (int y = 12; y < kH; y += 44)
@@ -254,6 +280,16 @@ std::vector<uint8_t> Prop(Place place) {
                          n * 0.5f + fine * 0.5f, 0.08f);
                 if (y < 10 || y > kSize - 10) v = Rgb(0.52f, 0.48f, 0.58f);
                 break;
+            case Place::Lake:  // grey weathered wood of the mooring posts
+                v = Vary(Rgb(0.42f, 0.38f, 0.32f),
+                         Fbm(static_cast<float>(x) / 4.0f, static_cast<float>(y) / 40.0f, 111, 3), 0.3f);
+                break;
+            case Place::Ruins: {  // sandstone blocks, worn at the joints
+                const float edge = CellEdge(static_cast<float>(x), static_cast<float>(y), 42, 0, 113, &id);
+                v = edge < 2 ? Rgb(0.40f, 0.32f, 0.22f)
+                             : Vary(Rgb(0.72f, 0.62f, 0.46f), Hash01(id, 3, 113) * 0.5f + n * 0.5f, 0.14f);
+                break;
+            }
             }
             canvas.Set(x, y, v);
         }
@@ -428,6 +464,26 @@ std::vector<StageContent> Stages() {
                       {},
                       Env({0.28f, 0.26f, 0.38f}, {0.70f, 0.70f, 0.95f}, {0.2f, 0.2f, 0.3f}, 0.0f, 9000.0f, 0.60f, 0.45f,
                           1, {0.0f, -1000.0f, 400.0f})});
+    // The lake: a pale shore, the still water under a grey sky, mooring posts, and the mist closing in.
+    stages.push_back({"mistlake",
+                      "battle_back.sx",
+                      "",
+                      {1.0f, 0.0f},
+                      Place::Lake,
+                      BackRow(700.0f, 420.0f, 10.0f, 300.0f, 140.0f),
+                      {},
+                      Env({0.46f, 0.48f, 0.52f}, {0.70f, 0.74f, 0.82f}, {0.82f, 0.85f, 0.90f}, 500.0f, 9000.0f, 0.55f,
+                          0.45f, 3, {-400.0f, -1000.0f, 200.0f})});
+    // The ruins: broken sandstone columns under a dusk sky, in a warm haze.
+    stages.push_back({"dravel",
+                      "battle_back.sx",
+                      "",
+                      {1.0f, 0.0f},
+                      Place::Ruins,
+                      BackRow(1100.0f, 560.0f, 70.0f, 1000.0f, 260.0f),
+                      {},
+                      Env({0.40f, 0.30f, 0.36f}, {0.95f, 0.62f, 0.45f}, {0.55f, 0.34f, 0.40f}, 800.0f, 9000.0f, 0.65f,
+                          0.35f, 3, {800.0f, -700.0f, -300.0f})});
     return stages;
 }
 

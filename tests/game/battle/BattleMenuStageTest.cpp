@@ -168,7 +168,7 @@ TEST_F(BattleStageTest, TheStageTakesItsEnvironmentFileOrTheBuiltInValues) {
 }
 
 TEST_F(BattleStageTest, MapsWithoutAStageGetNone) {
-    for (int32_t map : {2, 4, 6, 9, -1}) EXPECT_EQ(CreateBattleField(map), nullptr) << map;
+    for (int32_t map : {2, 9, -1}) EXPECT_EQ(CreateBattleField(map), nullptr) << map;
 }
 
 }  // namespace

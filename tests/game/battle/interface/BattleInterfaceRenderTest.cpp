@@ -1,6 +1,6 @@
 // The battle's interface and stages drawn offscreen from the data tool's tree and read back: the HUD (status
 // panel, HP meter, hit counter, score), a stage with the bloom on, the front layer over the units, the darkening
-// of both kinds, the six stages each in a look of its own, and the spell-card choice with a card for each member
+// of both kinds, every place's stage in a look of its own, and the spell-card choice with a card for each member
 // who can start one now.
 #include <gtest/gtest.h>
 
@@ -307,11 +307,13 @@ TEST_F(StageRender, TheForestsFrontStandsOverTheUnitsAndHidesWhileTheBackgroundI
     EXPECT_GT(Difference(card, scenery), 10);
 }
 
-TEST_F(StageRender, EachOfTheSixStagesLooksItsOwn) {
+// Every place fought in has scenery of its own behind the fighters: the lake and the ruins as much as the rest.
+TEST_F(StageRender, EachPlacesStageLooksItsOwn) {
     const struct {
         int32_t map;
         const char* place;
-    } stages[] = {{0, "ostwen"}, {1, "village"}, {3, "forest"}, {5, "bamboo"}, {7, "sunfarm"}, {8, "quendal"}};
+    } stages[] = {{0, "ostwen"}, {1, "village"}, {3, "forest"},  {4, "mistlake"},
+                  {5, "bamboo"}, {6, "dravel"},  {7, "sunfarm"}, {8, "quendal"}};
     std::vector<uint32_t> skies, grounds;
     for (const auto& s : stages) {
         BattleField* stage = Open(s.map, s.place);
@@ -319,6 +321,8 @@ TEST_F(StageRender, EachOfTheSixStagesLooksItsOwn) {
         Frame();
         skies.push_back(Mean(100, 40, 700, 140));
         grounds.push_back(Mean(100, 480, 700, 580));
+        EXPECT_GT(Brightness(skies.back()), 20) << s.place << " has something behind the fighters";
+        EXPECT_GT(Brightness(grounds.back()), 20) << s.place << " has a ground";
         stage->Kill();
         if (kovolib::Object* front = stage->GetFront()) front->Kill();
         Frame();
