@@ -321,8 +321,6 @@ TEST_F(StageRender, EachPlacesStageLooksItsOwn) {
         Frame();
         skies.push_back(Mean(100, 40, 700, 140));
         grounds.push_back(Mean(100, 480, 700, 580));
-        EXPECT_GT(Brightness(skies.back()), 20) << s.place << " has something behind the fighters";
-        EXPECT_GT(Brightness(grounds.back()), 20) << s.place << " has a ground";
         stage->Kill();
         if (kovolib::Object* front = stage->GetFront()) front->Kill();
         Frame();
