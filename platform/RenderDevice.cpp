@@ -656,10 +656,8 @@ void RenderDevice::SetStreamSource(VertexBuffer* buffer, uint32_t stride) {
     c->streamStride = buffer ? stride : 0;
 }
 
-bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
-    ContextState* cp = Current();
-    if (!cp) return false;
-    ContextState& c = *cp;
+bool RenderDevice::StreamHolds(const ContextState& c, PrimitiveType type, uint32_t startVertex,
+                               uint32_t primitiveCount) const {
     const VertexBuffer* source = c.streamSource;
     const uint32_t stride = c.streamStride;
     const uint32_t vertexSize = VertexSize(c.fvf);
@@ -670,9 +668,10 @@ bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint3
     // Of an indexed buffer, the stream is the indices and every vertex they name must lie in the buffer.
     const uint64_t lastVertex = indexed ? source->maxIndex_ : last;
     if (lastVertex * stride + vertexSize > source->size_ || last > static_cast<uint64_t>(INT32_MAX)) return false;
-    if (indexed && last >= source->indexCount_) return false;
-    if (discardingOutput()) return true;
+    return !indexed || last < source->indexCount_;
+}
 
+bool RenderDevice::PrepareStreamDraw(ContextState& c) {
     FlushBatch(c);
     if (!BindTargets(c)) return false;
     ApplyStates(c);
@@ -688,20 +687,60 @@ bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint3
     }
     ApplyDeviceUniforms(c, *program);
     glBindVertexArray(c.bufferVao);
-    if (c.bufferAttribSource != source || c.bufferAttribFvf != c.fvf || c.bufferAttribStride != stride) {
+    const VertexBuffer* source = c.streamSource;
+    if (c.bufferAttribSource != source || c.bufferAttribFvf != c.fvf || c.bufferAttribStride != c.streamStride) {
         glBindBuffer(GL_ARRAY_BUFFER, source->name_);
-        PointAttributes(c.fvf, stride, false);
+        PointAttributes(c.fvf, c.streamStride, false);
         // Only this vertex array binds a buffer's indices (0: none).
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, source->indexName_);
         c.bufferAttribSource = source;
         c.bufferAttribFvf = c.fvf;
-        c.bufferAttribStride = stride;
+        c.bufferAttribStride = c.streamStride;
     }
-    if (indexed)
-        glDrawElements(PrimitiveToGl(type), static_cast<GLsizei>(vertexCount), GL_UNSIGNED_INT,
+    return true;
+}
+
+bool RenderDevice::DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) {
+    ContextState* cp = Current();
+    if (!cp) return false;
+    ContextState& c = *cp;
+    if (!StreamHolds(c, type, startVertex, primitiveCount)) return false;
+    if (discardingOutput()) return true;
+    if (!PrepareStreamDraw(c)) return false;
+    const GLsizei vertexCount = static_cast<GLsizei>(VertexCountFor(type, primitiveCount));
+    if (c.streamSource->indexName_ != 0)
+        glDrawElements(PrimitiveToGl(type), vertexCount, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(startVertex) * sizeof(uint32_t)));
     else
-        glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(startVertex), static_cast<GLsizei>(vertexCount));
+        glDrawArrays(PrimitiveToGl(type), static_cast<GLint>(startVertex), vertexCount);
+    ++c.drawCalls;
+    return true;
+}
+
+bool RenderDevice::DrawPrimitiveRanges(PrimitiveType type, const uint32_t* startVertices,
+                                       const uint32_t* primitiveCounts, uint32_t rangeCount) {
+    ContextState* cp = Current();
+    if (!cp || !startVertices || !primitiveCounts || rangeCount == 0 || rangeCount > INT32_MAX) return false;
+    ContextState& c = *cp;
+    for (uint32_t i = 0; i < rangeCount; ++i)
+        if (!StreamHolds(c, type, startVertices[i], primitiveCounts[i])) return false;
+    if (discardingOutput()) return true;
+    if (!PrepareStreamDraw(c)) return false;
+    std::vector<GLsizei>& counts = c.rangeCounts;
+    counts.resize(rangeCount);
+    for (uint32_t i = 0; i < rangeCount; ++i) counts[i] = static_cast<GLsizei>(VertexCountFor(type, primitiveCounts[i]));
+    if (c.streamSource->indexName_ != 0) {
+        std::vector<const void*>& offsets = c.rangeOffsets;
+        offsets.resize(rangeCount);
+        for (uint32_t i = 0; i < rangeCount; ++i)
+            offsets[i] = reinterpret_cast<const void*>(static_cast<uintptr_t>(startVertices[i]) * sizeof(uint32_t));
+        glMultiDrawElements(PrimitiveToGl(type), counts.data(), GL_UNSIGNED_INT, offsets.data(),
+                            static_cast<GLsizei>(rangeCount));
+    } else {
+        std::vector<GLint>& firsts = c.rangeFirsts;
+        firsts.assign(startVertices, startVertices + rangeCount);
+        glMultiDrawArrays(PrimitiveToGl(type), firsts.data(), counts.data(), static_cast<GLsizei>(rangeCount));
+    }
     ++c.drawCalls;
     return true;
 }

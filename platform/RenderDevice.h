@@ -406,6 +406,11 @@ public:
     // False without a stream source, with an unusable format, stride or count, or when the vertices leave the
     // buffer.
     bool DrawPrimitive(PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount);
+    // Draws ranges of the stream source in one call, in their order: range i is primitiveCounts[i] primitives
+    // from startVertices[i] on, the picture of a DrawPrimitive for each. False, drawing nothing, without ranges
+    // or when any range fails DrawPrimitive's checks.
+    bool DrawPrimitiveRanges(PrimitiveType type, const uint32_t* startVertices, const uint32_t* primitiveCounts,
+                             uint32_t rangeCount);
 
     // Test inspection: the draw calls the calling context has sent to the driver, and gathering switched off
     // (every draw then goes to the driver as it is made).
@@ -475,6 +480,11 @@ private:
     bool BindTargets(ContextState& c);
     void ApplyStates(ContextState& c);
     void ApplyDeviceUniforms(ContextState& c, Program& program);
+    // Whether the stream source holds primitiveCount primitives of the type from startVertex on, every vertex
+    // they name inside the buffer.
+    bool StreamHolds(const ContextState& c, PrimitiveType type, uint32_t startVertex, uint32_t primitiveCount) const;
+    // Targets, states, program and the stream source's vertex array made ready for a draw from the buffer.
+    bool PrepareStreamDraw(ContextState& c);
     // A resource is going away: the current context forgets it at once, every other one at its next use.
     void Forget(const void* resource, uint32_t textureName, uint32_t programName);
     // What a context that is current on this thread still has to forget.

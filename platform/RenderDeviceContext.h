@@ -61,6 +61,10 @@ struct ContextState {
     uint32_t streamStride = 0;
     const VertexBuffer* bufferAttribSource = nullptr;
     uint32_t bufferAttribFvf = 0, bufferAttribStride = 0;
+    // The counts and starts of a draw of several ranges, kept for the next one.
+    std::vector<GLsizei> rangeCounts;
+    std::vector<const void*> rangeOffsets;
+    std::vector<GLint> rangeFirsts;
     uint64_t drawCalls = 0;  // draw calls sent to the driver
     GLuint samplers[kMaxTextureStages] = {};
     GLuint boundTextures[kMaxTextureStages] = {};

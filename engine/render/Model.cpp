@@ -156,8 +156,10 @@ void Model3D::Draw() {
     else if (record->textureNumber != 0)
         texture = mesh_->companionEntry(static_cast<int32_t>(record->textureNumber));
     SxMeshPart* const* parts = mesh_->drawList();
+    const Matrix* clip = RenderManager::Instance().GetMeshClip();
     for (int32_t i = 0; i < mesh_->partCount(); ++i)
-        parts[i]->Draw(frame, animating_, record->alphaFactor, Vec2(record->uOffset, record->vOffset), texture);
+        parts[i]->Draw(frame, animating_, record->alphaFactor, Vec2(record->uOffset, record->vOffset), texture,
+                       clip);
 
     d->SetRenderState(RS::AlphaTestEnable, 1);
     d->SetRenderState(RS::AlphaRef, 1);

@@ -447,7 +447,9 @@ void RenderManager::DrawBasic(Model* model) {
     e.SetVector(fogColorParam_, Vec4{fogColor_.x, fogColor_.y, fogColor_.z, 1.0f});
     e.SetFloatArray(fogNearFarParam_, fogRange_, 2);
     if (e.BeginPass(0)) {
+        meshClip_ = &worldViewProjection_;
         model->Draw();
+        meshClip_ = nullptr;
         e.EndPass();
     }
     e.End();

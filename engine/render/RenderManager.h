@@ -172,6 +172,9 @@ public:
     const float* GetFogNearFar() const { return fogRange_; }
     const Matrix& GetWorld() const { return world_; }
     const Matrix& GetWorldViewProjection() const { return worldViewProjection_; }
+    // While a 3D model draws with the world x view x projection as its vertices' way to clip space, that
+    // transform, so that its meshes can leave out what lies outside the view; null otherwise.
+    const Matrix* GetMeshClip() const { return meshClip_; }
     GraphicsDevice* GetGraphicsDevice() const { return device_; }
     // The device drawn with; null before Initialize.
     platform::RenderDevice* GetDevice() const;
@@ -285,6 +288,7 @@ private:
     GraphicsDevice* device_ = nullptr;
     Matrix world_;
     Matrix worldViewProjection_;
+    const Matrix* meshClip_ = nullptr;
     Vec4 lightDirection_;
     Vec4 eyePosition_;
     Vec3 eyeDirection_;

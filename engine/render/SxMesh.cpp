@@ -82,6 +82,7 @@ SxMeshPart::~SxMeshPart() {
     GraphicsHeap().Free(drawVertices_);
     GraphicsHeap().Free(baseVertices_);
     GraphicsHeap().Free(matrices_);
+    GraphicsHeap().Free(runs_);
 }
 
 bool SxMeshPart::Load(const SxPartView& record) {
@@ -161,8 +162,60 @@ void SxMeshPart::LoadTexture(const std::string& directory) {
     if (!textureName_.empty() && !texture_) texture_ = LoadMeshTexture(directory, textureName_);
 }
 
+void SxMeshPart::SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first) {
+    buffer_ = buffer;
+    firstVertex_ = first;
+    bufferCurrent_ = buffer != nullptr;
+    GraphicsHeap().Free(runs_);
+    runs_ = nullptr;
+    runCount_ = 0;
+    const uint32_t count = (triangleCount_ + kRunTriangles - 1) / kRunTriangles;
+    // A part of one run draws whole; without room for the bounds, every part does.
+    if (!buffer || count < 2 || !(runs_ = AllocArray<RunBounds>(count))) return;
+    runCount_ = count;
+    for (uint32_t r = 0; r < count; ++r) {
+        const uint32_t end = 3u * std::min(triangleCount_, (r + 1) * kRunTriangles);
+        Vec3 low = {drawVertices_[3u * r * kRunTriangles].x, drawVertices_[3u * r * kRunTriangles].y,
+                    drawVertices_[3u * r * kRunTriangles].z};
+        Vec3 high = low;
+        for (uint32_t v = 3u * r * kRunTriangles; v < end; ++v) {
+            const SxVertex& p = drawVertices_[v];
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        }
+        runs_[r] = {low, high};
+    }
+}
+
+namespace {
+
+// Whether all of the box lies beyond one side of the clip volume's -w <= x, y <= w under the row-vector
+// transform m. Each side is a linear function of the position whose largest value over the box is taken at
+// its centre plus the extents weighted by the function's coefficients.
+bool OutsideView(const Matrix& m, const Vec3& low, const Vec3& high) {
+    const float c[3] = {(low.x + high.x) * 0.5f, (low.y + high.y) * 0.5f, (low.z + high.z) * 0.5f};
+    const float e[3] = {(high.x - low.x) * 0.5f, (high.y - low.y) * 0.5f, (high.z - low.z) * 0.5f};
+    // The sides w + x, w - x, w + y, w - y: all of the box beyond one when the function stays below 0.
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const float sign : {1.0f, -1.0f}) {
+            float value = m.m[3][3] + sign * m.m[3][axis];
+            float reach = 0.0f;
+            for (int j = 0; j < 3; ++j) {
+                const float k = m.m[j][3] + sign * m.m[j][axis];
+                value += k * c[j];
+                reach += std::fabs(k) * e[j];
+            }
+            // Beyond by a margin, so that rounding apart from the driver's never takes a pixel away.
+            if (value + reach < -1.0e-4f * (std::fabs(value) + reach)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset,
-                      SharedTextureRef texture) {
+                      SharedTextureRef texture, const Matrix* clip) {
     if (animating) Animate(frame, alphaFactor, uvOffset.x, uvOffset.y);
     TextureManager::Instance().SetTexEntry(texture ? texture : texture_);
     platform::RenderDevice* d = RenderManager::Instance().GetDevice();
@@ -170,7 +223,30 @@ void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Ve
     d->SetFVF(platform::kFvfXyzNormalDiffuseTex1);
     if (bufferCurrent_) {
         d->SetStreamSource(buffer_, sizeof(SxVertex));
-        d->DrawPrimitive(platform::PrimitiveType::TriangleList, firstVertex_, triangleCount_);
+        if (!clip || runCount_ == 0) {
+            d->DrawPrimitive(platform::PrimitiveType::TriangleList, firstVertex_, triangleCount_);
+            return;
+        }
+        // The runs in view, neighbours joined into one range; the lists stay for the thread's next draw.
+        thread_local std::vector<uint32_t> starts, counts;
+        starts.clear();
+        counts.clear();
+        for (uint32_t r = 0; r < runCount_; ++r) {
+            if (OutsideView(*clip, runs_[r].low, runs_[r].high)) continue;
+            const uint32_t first = r * kRunTriangles;
+            const uint32_t triangles = std::min(kRunTriangles, triangleCount_ - first);
+            if (!counts.empty() && starts.back() + 3u * counts.back() == firstVertex_ + 3u * first) {
+                counts.back() += triangles;
+            } else {
+                starts.push_back(firstVertex_ + 3u * first);
+                counts.push_back(triangles);
+            }
+        }
+        if (counts.size() == 1)
+            d->DrawPrimitive(platform::PrimitiveType::TriangleList, starts[0], counts[0]);
+        else if (!counts.empty())
+            d->DrawPrimitiveRanges(platform::PrimitiveType::TriangleList, starts.data(), counts.data(),
+                                   static_cast<uint32_t>(counts.size()));
         return;
     }
     d->DrawPrimitiveUP(platform::PrimitiveType::TriangleList, triangleCount_, drawVertices_, sizeof(SxVertex));

@@ -58,14 +58,17 @@ public:
     void LoadTexture(const std::string& directory);
     // Draws the part: when animating, the vertices of the frame first (Animate); then texture stage 0 :=
     // texture, or the part's own when that is empty; then one triangle list from the draw vertices (from the
-    // mesh's vertex buffer while they are still the ones it holds).
-    void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTextureRef texture);
-    // The draw vertices as they are now are held in the buffer from vertex first on (null: none).
-    void SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first) {
-        buffer_ = buffer;
-        firstVertex_ = first;
-        bufferCurrent_ = buffer != nullptr;
-    }
+    // mesh's vertex buffer while they are still the ones it holds). Given the transform the draw's vertices go
+    // to clip space with, a draw from the buffer leaves out each run of triangles whose bounds lie wholly beyond
+    // one side of the view, which could not have put a pixel on the target, and draws the others in their order.
+    void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTextureRef texture,
+              const Matrix* clip = nullptr);
+    // The draw vertices as they are now are held in the buffer from vertex first on (null: none); the bounds of
+    // their runs are taken for the draws that leave runs out.
+    void SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first);
+    // Triangles in a run: the draw order's consecutive triangles that are drawn or left out together.
+    static constexpr uint32_t kRunTriangles = 16;
+    uint32_t runCount() const { return runCount_; }
     // The next draw reads the buffer, not the draw vertices in memory.
     bool drawsFromBuffer() const { return bufferCurrent_; }
     // The texture's reference stays until ReleaseAll (see SxMesh::MarkSceneOwned).
@@ -109,6 +112,12 @@ private:
     platform::VertexBuffer* buffer_ = nullptr;
     uint32_t firstVertex_ = 0;
     bool bufferCurrent_ = false;
+    // The bounds of each run of the buffer's triangles (none: the part draws whole).
+    struct RunBounds {
+        Vec3 low, high;
+    };
+    RunBounds* runs_ = nullptr;
+    uint32_t runCount_ = 0;
 };
 
 class SxMesh : public GraphicsHeapAllocated {

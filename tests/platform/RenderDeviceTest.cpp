@@ -861,3 +861,59 @@ TEST_F(RenderDeviceTest, VertexBufferDrawsLikeVerticesInMemory) {
     buffer.reset();  // forgotten by the device: no draw from it afterwards
     EXPECT_FALSE(device_->DrawPrimitive(PrimitiveType::TriangleList, 0, 1));
 }
+
+TEST_F(RenderDeviceTest, RangesOfABufferDrawAsTheirSingleDrawsInOneCall) {
+    // Three overlapping triangles, each of its own colour: the ranges keep their order where they overlap.
+    const WorldVertex vertices[9] = {
+        {-300, -100, 0, 0xFFFF0000, 0, 0}, {-100, 200, 0, 0xFFFF0000, 0, 0}, {100, -100, 0, 0xFFFF0000, 0, 0},
+        {-200, -150, 0, 0xFF00FF00, 0, 0}, {0, 150, 0, 0xFF00FF00, 0, 0},    {200, -150, 0, 0xFF00FF00, 0, 0},
+        {-100, -200, 0, 0xFF0000FF, 0, 0}, {100, 100, 0, 0xFF0000FF, 0, 0},  {300, -200, 0, 0xFF0000FF, 0, 0}};
+    const uint32_t stream[9] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    auto plain = device_->CreateVertexBuffer(vertices, sizeof vertices);
+    auto indexed = device_->CreateIndexedVertexBuffer(vertices, sizeof vertices, stream, 9);
+    ASSERT_TRUE(plain && indexed);
+    const float ortho[16] = {2.0f / 800, 0, 0, 0, 0, 2.0f / 600, 0, 0, 0, 0, 0.001f, 0, 0, 0, 0, 1};
+    device_->ApplyStandingState();
+    device_->SetTextureStageState(0, TSS::ColorOp, TOP::SelectArg2);
+    device_->SetTransform(RenderDevice::TransformType::Projection, ortho);
+    device_->SetFVF(kFvfXyzDiffuseTex1);
+    const auto picture = [&](auto draw) {
+        device_->Clear(kClearTarget, 0xFF000000, 1.0f, 0);
+        draw();
+        std::vector<uint32_t> pixels(800 * 600);
+        EXPECT_TRUE(device_->ReadPixels(device_->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+        return pixels;
+    };
+    for (VertexBuffer* source : {plain.get(), indexed.get()}) {
+        const char* const what = source == plain.get() ? "plain" : "indexed";
+        device_->SetStreamSource(source, sizeof(WorldVertex));
+        const std::vector<uint32_t> single = picture([&] {
+            EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 0, 1));
+            EXPECT_TRUE(device_->DrawPrimitive(PrimitiveType::TriangleList, 6, 1));
+        });
+        EXPECT_EQ(single[350 * 800 + 430], 0xFF0000FFu) << what << ": the later range over the earlier";
+        EXPECT_EQ(single[250 * 800 + 300], 0xFFFF0000u) << what;
+        EXPECT_EQ(single[170 * 800 + 400], 0xFF000000u) << what << ": the middle triangle left out";
+        const uint32_t starts[2] = {0, 6}, counts[2] = {1, 1};
+        uint64_t before = device_->drawCount();
+        EXPECT_EQ(picture([&] {
+                      EXPECT_TRUE(device_->DrawPrimitiveRanges(PrimitiveType::TriangleList, starts, counts, 2));
+                  }),
+                  single)
+            << what;
+        EXPECT_EQ(device_->drawCount(), before + 1) << what;
+        // A range that leaves the stream, or none at all: nothing drawn.
+        const uint32_t beyond[2] = {0, 7};
+        const std::vector<uint32_t> empty = picture([] {});
+        before = device_->drawCount();
+        EXPECT_EQ(picture([&] {
+                      EXPECT_FALSE(device_->DrawPrimitiveRanges(PrimitiveType::TriangleList, beyond, counts, 2));
+                      EXPECT_FALSE(device_->DrawPrimitiveRanges(PrimitiveType::TriangleList, starts, counts, 0));
+                      EXPECT_FALSE(device_->DrawPrimitiveRanges(PrimitiveType::TriangleList, nullptr, counts, 2));
+                  }),
+                  empty)
+            << what;
+        EXPECT_EQ(device_->drawCount(), before) << what;
+    }
+    device_->SetStreamSource(nullptr, 0);
+}

@@ -168,20 +168,27 @@ void RenderManager::FinishBrightnessPass() {
 
 bool RenderManager::DrawThroughBrightnessPass(Model* model, bool shadowed) {
     if (!brightnessPass_ || !model || !brightnessPass_->IsReady()) return false;
+    // The pass draws 3D models with the world x view x projection.
+    meshClip_ = &worldViewProjection_;
     if (shadowed)
         // The map holds this frame's casters only while shadows are on; otherwise it is an old frame's.
         brightnessPass_->DrawModelShadowed(model, shadowOn_ ? shadowMapPass_.get() : nullptr);
     else
         brightnessPass_->DrawModel(model);
+    meshClip_ = nullptr;
     return true;
 }
 
 bool RenderManager::DrawThroughShadowPass(Model* model, bool is3D) {
     if (!shadowMapPass_ || !model) return false;
-    if (is3D)
+    if (is3D) {
+        // Receivers draw with the world x view x projection.
+        meshClip_ = &worldViewProjection_;
         shadowMapPass_->DrawModel(model);
-    else
+        meshClip_ = nullptr;
+    } else {
         shadowMapPass_->DrawModel2D(model);
+    }
     return true;
 }
 

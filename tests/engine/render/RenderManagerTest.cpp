@@ -364,6 +364,61 @@ TEST_F(RenderManagerTest, MeshesDrawFromTheirVertexBufferUntilAnAnimatedDrawRewr
     renderer().ReleaseModels();
 }
 
+TEST_F(RenderManagerTest, MeshRunsOutsideTheViewAreLeftOutWithThePictureUnchanged) {
+    // A row of 71 small squares far wider than the view (about 220 units either side at this depth), each of its
+    // own colour: 142 triangles, nine runs.
+    SxPartData row;
+    for (int k = 0; k < 71; ++k) {
+        const SxPartData square = rendertest::Square(-700.0f + 20.0f * static_cast<float>(k), 0, 100, 8, nullptr);
+        row.positions.insert(row.positions.end(), square.positions.begin(), square.positions.end());
+        row.texCoords.insert(row.texCoords.end(), square.texCoords.begin(), square.texCoords.end());
+        const Vec4 colour = {static_cast<float>(k % 3) * 0.5f, static_cast<float>(k % 5) * 0.25f, 1.0f, 1.0f};
+        row.colors.insert(row.colors.end(), square.positions.size(), colour);
+    }
+    row.matrices.assign(1, Matrix::Identity());
+    Start({{"stage/row.sx", WriteSx({row})}});
+    std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/row.sx"));
+    ASSERT_TRUE(mesh->IsLoaded() && mesh->vertexBuffer());
+    SxMeshPart& part = mesh->part(0);
+    EXPECT_EQ(part.runCount(), 9u);
+    const MDL_ID id = renderer().CreateModel3D(mesh.get());
+    uint64_t draws = 0;
+    const auto picture = [&](float x, float y) {
+        Frame([&] {
+            renderer().SetWorld3D(MatrixTranslation(x, y, 0));
+            const uint64_t before = gl()->drawCount();
+            renderer().DrawModel3D(id);
+            draws = gl()->drawCount() - before;
+        });
+        std::vector<uint32_t> pixels(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+        return pixels;
+    };
+    // Squares across each side of the view (at -100 and 170 runs whose middles lie outside reach into it), and
+    // the row wholly beside, above and below it.
+    const struct {
+        float x, y;
+        bool seen;
+    } cases[] = {{0, 0, true},      {150, 0, true},     {-150, 0, true},  {-100, 0, true}, {0, 160, true},
+                 {0, -160, true},   {0, 170, true},     {1000, 0, false}, {-1000, 0, false},
+                 {0, 180, false},   {0, -180, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row moved by " << c.x << ", " << c.y);
+        const std::vector<uint32_t> left = picture(c.x, c.y);
+        EXPECT_EQ(draws, c.seen ? 1u : 0u);
+        part.SetVertexBuffer(nullptr, 0);  // every triangle drawn, from the vertices in memory
+        EXPECT_EQ(picture(c.x, c.y), left);
+        EXPECT_EQ(draws, 1u);
+        part.SetVertexBuffer(mesh->vertexBuffer(), 0);
+        if (c.x == 0 && c.y == 0) {
+            // The squares that reach over the view's edges are drawn up to them.
+            EXPECT_NE(left[300 * 800 + 0], kClear);
+            EXPECT_NE(left[300 * 800 + 799], kClear);
+        }
+    }
+    renderer().ReleaseModels();
+}
+
 TEST_F(RenderManagerTest, WithoutACompanionBlendingIsOffAndAlphaIsTestedAt128) {
     Start({{"m.sx", WriteSx({Square(100, 0, "half.bmp")})}, {"half.bmp", SolidBmp(0x90FFFFFF)},
            {"n.sx", WriteSx({Square(100, 0, "low.bmp")})}, {"low.bmp", SolidBmp(0x70FFFFFF)}});
