@@ -791,6 +791,19 @@ void RenderDevice::Clear(uint32_t flags, uint32_t argb, float z, uint32_t /*sten
     c.statesDirty = true;  // the masks above
 }
 
+PresentPlacement PlacePresent(int windowWidth, int windowHeight, int backWidth, int backHeight) {
+    PresentPlacement at;
+    if (windowWidth <= 0 || windowHeight <= 0 || backWidth <= 0 || backHeight <= 0) return at;
+    const double scale = std::min(static_cast<double>(windowWidth) / backWidth,
+                                  static_cast<double>(windowHeight) / backHeight);
+    at.width = static_cast<int>(backWidth * scale + 0.5);
+    at.height = static_cast<int>(backHeight * scale + 0.5);
+    at.x = (windowWidth - at.width) / 2;
+    at.y = (windowHeight - at.height) / 2;
+    at.coversWindow = at.x <= 0 && at.y <= 0 && at.x + at.width >= windowWidth && at.y + at.height >= windowHeight;
+    return at;
+}
+
 void RenderDevice::Present() {
     ContextState* cp = Current();
     if (!cp) return;
@@ -805,18 +818,17 @@ void RenderDevice::Present() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    if (w > 0 && h > 0) {
-        // The largest picture of the back buffer's shape that fits, centred; the window's rows run bottom-up.
-        const double scale = std::min(static_cast<double>(w) / backBufferWidth_,
-                                      static_cast<double>(h) / backBufferHeight_);
-        const int dw = static_cast<int>(backBufferWidth_ * scale + 0.5);
-        const int dh = static_cast<int>(backBufferHeight_ * scale + 0.5);
-        const int x0 = (w - dw) / 2, y0 = (h - dh) / 2;
-        const bool exact = dw == backBufferWidth_ && dh == backBufferHeight_;
-        glBlitFramebuffer(0, 0, backBufferWidth_, backBufferHeight_, x0, y0 + dh, x0 + dw, y0, GL_COLOR_BUFFER_BIT,
-                          exact ? GL_NEAREST : GL_LINEAR);
+    const PresentPlacement at = PlacePresent(w, h, backBufferWidth_, backBufferHeight_);
+    // Black around the picture; a picture over all of the window leaves nothing to clear.
+    if (!at.coversWindow) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (at.width > 0 && at.height > 0) {
+        // The window's rows run bottom-up.
+        const bool exact = at.width == backBufferWidth_ && at.height == backBufferHeight_;
+        glBlitFramebuffer(0, 0, backBufferWidth_, backBufferHeight_, at.x, at.y + at.height, at.x + at.width, at.y,
+                          GL_COLOR_BUFFER_BIT, exact ? GL_NEAREST : GL_LINEAR);
     }
     SDL_GL_SwapWindow(window_->sdl());
     c.targetsDirty = c.statesDirty = true;

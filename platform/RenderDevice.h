@@ -295,6 +295,15 @@ private:
 };
 
 // ---- The device -----------------------------------------------------------------------------------------------
+// Where the back buffer goes in a window's drawable of windowWidth x windowHeight when presented: the largest
+// picture of its shape that fits, centred, at (x, y) from the drawable's bottom-left corner; and whether the
+// picture covers the whole drawable (otherwise the rest is black).
+struct PresentPlacement {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool coversWindow = false;
+};
+PresentPlacement PlacePresent(int windowWidth, int windowHeight, int backWidth, int backHeight);
+
 class RenderDevice {
 public:
     // How hard the context creation insists on hardware rendering.

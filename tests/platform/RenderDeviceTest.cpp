@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -102,6 +103,28 @@ TEST(VertexFormats, SizesOfTheLayouts) {
     EXPECT_EQ(VertexSize(kFvfDiffuse), 0u);              // no position
     EXPECT_EQ(VertexSize(kFvfXyz | kFvfXyzRhw), 0u);     // two positions
     EXPECT_EQ(VertexSize(kFvfXyz | 0x200), 0u);          // a second texture pair is not supported
+}
+
+TEST(PresentPlacement, TheLargestPictureThatFitsCentredAndWhetherItCoversTheWindow) {
+    const struct {
+        int windowWidth, windowHeight;
+        PresentPlacement expected;
+    } cases[] = {
+        {800, 600, {0, 0, 800, 600, true}},
+        {1024, 768, {0, 0, 1024, 768, true}},     // scaled up in both directions alike
+        {1000, 600, {100, 0, 800, 600, false}},   // bars left and right
+        {800, 700, {0, 50, 800, 600, false}},     // bars above and below
+        {801, 600, {0, 0, 800, 600, false}},      // one column of the window left to clear
+        {400, 400, {0, 50, 400, 300, false}},
+        {0, 600, {0, 0, 0, 0, false}},
+    };
+    for (const auto& c : cases) {
+        const PresentPlacement at = PlacePresent(c.windowWidth, c.windowHeight, 800, 600);
+        EXPECT_EQ((std::array<int, 4>{at.x, at.y, at.width, at.height}),
+                  (std::array<int, 4>{c.expected.x, c.expected.y, c.expected.width, c.expected.height}))
+            << c.windowWidth << " x " << c.windowHeight;
+        EXPECT_EQ(at.coversWindow, c.expected.coversWindow) << c.windowWidth << " x " << c.windowHeight;
+    }
 }
 
 TEST_F(RenderDeviceTest, ClearFillsTheViewportAndReadsBack) {
