@@ -728,7 +728,8 @@ bool RenderDevice::DrawPrimitiveRanges(PrimitiveType type, const uint32_t* start
     if (!PrepareStreamDraw(c)) return false;
     std::vector<GLsizei>& counts = c.rangeCounts;
     counts.resize(rangeCount);
-    for (uint32_t i = 0; i < rangeCount; ++i) counts[i] = static_cast<GLsizei>(VertexCountFor(type, primitiveCounts[i]));
+    for (uint32_t i = 0; i < rangeCount; ++i)
+        counts[i] = static_cast<GLsizei>(VertexCountFor(type, primitiveCounts[i]));
     if (c.streamSource->indexName_ != 0) {
         std::vector<const void*>& offsets = c.rangeOffsets;
         offsets.resize(rangeCount);
