@@ -180,7 +180,7 @@ void BattleObject::Init() {
     objects.Reserve<ExitMenuObject>(1);
     exitMenu_.Reset();
     objects.Reserve<DamageDraw>(50);
-    objects.Reserve<TotalDamageDraw>(1);
+    objects.Reserve<TotalDamageDraw>(TotalDamageDraw::kPoolCapacity);
     objects.Reserve<PointPiece>(200);
     objects.Reserve<PowerPiece>(200);
     objects.Reserve<Treasure>(5);

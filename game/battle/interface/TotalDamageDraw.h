@@ -18,6 +18,10 @@ class TotalDamageDraw final : public kovolib::Object {
 public:
     static constexpr float kScale = 25.0f;
     static constexpr float kPulseScale = 30.0f;
+    // The battle's pool. One is shown at a time, but a killed one keeps its place until the next update pass
+    // removes it: the second place lets a number in the frame the last total went (it faded, or the enemy phase
+    // ended it) start the new total at once, instead of adding to a total no display shows.
+    static constexpr int32_t kPoolCapacity = 2;
 
     TotalDamageDraw() : Object(kKindDamageNumber, kUpdateKeyEffect, kDrawKeyWidget) {}
 

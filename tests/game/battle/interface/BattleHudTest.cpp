@@ -62,7 +62,7 @@ protected:
         objects.Reserve<HpMeter>(1);
         objects.Reserve<SpellMeter>(1);
         objects.Reserve<HitCountDraw>(1);
-        objects.Reserve<TotalDamageDraw>(1);
+        objects.Reserve<TotalDamageDraw>(TotalDamageDraw::kPoolCapacity);
         objects.Reserve<DamageDraw>(50);
         objects.Reserve<NumberFont>(50);
         objects.Reserve<AbnormalStatusMassage>(8);
@@ -267,8 +267,14 @@ TEST_F(BattleHudTest, InTheBattleSceneTheFirstNumberStartsTheRunningTotal) {
     Frame();
     EXPECT_EQ(state.GetTotalDamage(), 0);
     EXPECT_EQ(state.GetTotalDamageDraw(), nullptr);
+    // A number in the frame the old total went (it is dead, not yet removed) starts a new, shown total.
     Make<DamageDraw>()->ShowDamage(7);
     EXPECT_EQ(state.GetTotalDamage(), 7);
+    TotalDamageDraw* next = state.GetTotalDamageDraw();
+    ASSERT_NE(next, nullptr);
+    Frame();
+    EXPECT_EQ(next->GetLastTotal(), 7);
+    EXPECT_TRUE(kovolib::ObjectHandle<TotalDamageDraw>(next).IsAlive());
 }
 
 TEST_F(BattleHudTest, ANumberWithoutRoomForItsDigitsStillRisesAndGoes) {
