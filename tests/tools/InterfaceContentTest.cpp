@@ -1,7 +1,7 @@
 // The widget pictures and the portraits the data tool writes: every name the widgets and the .cfg files'
 // portrait tables give is there and decodes, in the sizes the quads expect, each face lands on its body's
-// blank head, the dialogue box's rule keeps clear of the first line of text, and the choice box keeps round
-// its two options.
+// blank head, the dialogue box's rule keeps clear of the first line of text, the box stands on the screen
+// framed all round, and the choice box keeps round its two options.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -173,12 +173,50 @@ TEST_F(WidgetContent, TheDialogueBoxLeavesTheFirstLineOfTextClear) {
     for (int y = 0; y < image->height; ++y) {
         const float top = -230 + 128 - y * sy, bottom = top - sy;
         if (bottom > -195.0f + 22.0f + 2.0f || top < -195.0f) continue;
-        for (int x = 8; x < image->width - 8; ++x) {
-            const uint8_t* p = &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4];
+        // Inside the frame: 8 columns in from the row's first and last pixels of the box.
+        const uint8_t* row = &image->pixels[static_cast<size_t>(y) * image->width * 4];
+        int last = image->width - 1;
+        while (last > 0 && row[last * 4 + 3] == 0) --last;
+        for (int x = 8; x < last - 8; ++x) {
+            const uint8_t* p = &row[x * 4];
             if (p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60) ++crossing;  // dark brown, not the pale fill
         }
     }
     EXPECT_EQ(crossing, 0);
+}
+
+// The same quad spans x -382..642 and y -102..-358, past the screen's right (400) and bottom (-300) edges: the
+// box stands wholly on the screen, with its frame on all four sides (a box cut off by the edges shows none on
+// the right or below).
+TEST_F(WidgetContent, TheDialogueBoxStandsOnTheScreenFramedAllRound) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr image(loader.Load("data/game/interface/mes_window_00.bmp"));
+    ASSERT_TRUE(image && image->pixels);
+    const float sx = 1024.0f / image->width, sy = 256.0f / image->height;
+    auto at = [&](int x, int y) { return &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4]; };
+    auto dark = [](const uint8_t* p) { return p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60; };
+    int offScreen = 0, right = -1, bottom = -1;
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x) {
+            if (at(x, y)[3] == 0) continue;
+            if (-382.0f + (x + 1) * sx > 400.0f || -102.0f - (y + 1) * sy < -300.0f) ++offScreen;
+            if (y == image->height / 4) right = x;
+            if (x == image->width / 4) bottom = y;
+        }
+    EXPECT_EQ(offScreen, 0);
+    ASSERT_GE(right, 0);
+    ASSERT_GE(bottom, 0);
+    EXPECT_TRUE(dark(at(right, image->height / 4))) << "the box's right edge is its frame";
+    EXPECT_TRUE(dark(at(image->width / 4, bottom))) << "the box's bottom edge is its frame";
+    EXPECT_TRUE(dark(at(0, image->height / 4)) && dark(at(image->width / 4, 0)));
+    // Nor does the bottom frame come up into the text: the four lines follow each other every 29 down from the
+    // first (y -195 and 22 up), so the fourth ends near y -282.
+    int intoText = 0;
+    for (int y = 0; y < image->height; ++y) {
+        const float top = -102.0f - y * sy;
+        if (dark(at(image->width / 4, y)) && top > -282.0f - 2.0f && top - sy < -195.0f + 22.0f) ++intoText;
+    }
+    EXPECT_EQ(intoText, 0);
 }
 
 }  // namespace

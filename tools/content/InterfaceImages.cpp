@@ -21,19 +21,29 @@ std::vector<uint8_t> Bmp32(const Canvas& canvas) {
 
 // A light, opaque panel with a dark double frame, so the black texts written on it read well and nothing drawn
 // before it (a portrait behind the dialogue box, a screen beneath) shows through.
-Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
-    Canvas canvas(width, height, kClear);
+// Drawn from the top-left corner of a canvas at least its size.
+void DrawPanel(Canvas& canvas, int width, int height, uint32_t fill, uint32_t frame) {
     canvas.FillRect(2, 2, width - 4, height - 4, fill);
     canvas.FrameRect(0, 0, width, height, 2, frame);
     canvas.FrameRect(4, 4, width - 8, height - 8, 1, frame);
+}
+Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
+    Canvas canvas(width, height, kClear);
+    DrawPanel(canvas, width, height, fill, frame);
     return canvas;
 }
 
 // The dialogue box: a name row on top, separated from the text lines below it. The sheet is drawn twice its
 // size with its top at y -102; the name stands on y -145 and the first text line on y -195, some 22 high, so
 // the rule goes at row 31 (y -164), clear of both, and the name's mark beside the name takes rows 8 to 27.
+// The quad reaches past the screen's right and bottom edges (it spans x -382..642 and y -358..-102), so the
+// box is drawn only on the part the screen shows and the rest of the sheet is left clear: 382 columns make its
+// right edge x 382, as far from the screen's right edge as its left edge is from the left one; 97 rows put its
+// bottom at y -296, 4 above the screen's edge and clear of the fourth text line, which ends near y -276.
+constexpr int kMessageBoxWidth = 382, kMessageBoxHeight = 97;
 std::vector<uint8_t> MessageWindow() {
-    Canvas canvas = Panel(512, 128, 0xFFF6F0E0u, 0xFF5A3A20u);
+    Canvas canvas(512, 128, kClear);
+    DrawPanel(canvas, kMessageBoxWidth, kMessageBoxHeight, 0xFFF6F0E0u, 0xFF5A3A20u);
     canvas.Line(10, 31, 220, 31, 1, 0xFF5A3A20u);
     canvas.FillRect(10, 8, 6, 20, 0xFFC08040u);
     return Bmp32(canvas);
