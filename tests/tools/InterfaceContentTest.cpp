@@ -35,6 +35,8 @@ protected:
         if (!image || !image->pixels) return -1;
         return image->pixels[(static_cast<size_t>(y) * image->width + x) * 4 + 3];
     }
+    // The panels' dark brown frame and rules, not their pale fill (a pixel's B, G, R, A bytes).
+    static bool Dark(const uint8_t* p) { return p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60; }
 };
 
 TEST_F(WidgetContent, EveryWidgetPictureIsThereInItsSize) {
@@ -179,7 +181,7 @@ TEST_F(WidgetContent, TheDialogueBoxLeavesTheFirstLineOfTextClear) {
         while (last > 0 && row[last * 4 + 3] == 0) --last;
         for (int x = 8; x < last - 8; ++x) {
             const uint8_t* p = &row[x * 4];
-            if (p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60) ++crossing;  // dark brown, not the pale fill
+            if (Dark(p)) ++crossing;
         }
     }
     EXPECT_EQ(crossing, 0);
@@ -194,7 +196,6 @@ TEST_F(WidgetContent, TheDialogueBoxStandsOnTheScreenFramedAllRound) {
     ASSERT_TRUE(image && image->pixels);
     const float sx = 1024.0f / image->width, sy = 256.0f / image->height;
     auto at = [&](int x, int y) { return &image->pixels[(static_cast<size_t>(y) * image->width + x) * 4]; };
-    auto dark = [](const uint8_t* p) { return p[3] > 0xC0 && p[2] < 0x80 && p[1] < 0x60; };
     int offScreen = 0, right = -1, bottom = -1;
     for (int y = 0; y < image->height; ++y)
         for (int x = 0; x < image->width; ++x) {
@@ -206,15 +207,15 @@ TEST_F(WidgetContent, TheDialogueBoxStandsOnTheScreenFramedAllRound) {
     EXPECT_EQ(offScreen, 0);
     ASSERT_GE(right, 0);
     ASSERT_GE(bottom, 0);
-    EXPECT_TRUE(dark(at(right, image->height / 4))) << "the box's right edge is its frame";
-    EXPECT_TRUE(dark(at(image->width / 4, bottom))) << "the box's bottom edge is its frame";
-    EXPECT_TRUE(dark(at(0, image->height / 4)) && dark(at(image->width / 4, 0)));
+    EXPECT_TRUE(Dark(at(right, image->height / 4))) << "the box's right edge is its frame";
+    EXPECT_TRUE(Dark(at(image->width / 4, bottom))) << "the box's bottom edge is its frame";
+    EXPECT_TRUE(Dark(at(0, image->height / 4)) && Dark(at(image->width / 4, 0)));
     // Nor does the bottom frame come up into the text: the four lines follow each other every 29 down from the
     // first (y -195 and 22 up), so the fourth ends near y -282.
     int intoText = 0;
     for (int y = 0; y < image->height; ++y) {
         const float top = -102.0f - y * sy;
-        if (dark(at(image->width / 4, y)) && top > -282.0f - 2.0f && top - sy < -195.0f + 22.0f) ++intoText;
+        if (Dark(at(image->width / 4, y)) && top > -282.0f - 2.0f && top - sy < -195.0f + 22.0f) ++intoText;
     }
     EXPECT_EQ(intoText, 0);
 }

@@ -39,7 +39,7 @@ Canvas Panel(int width, int height, uint32_t fill, uint32_t frame) {
 // The quad reaches past the screen's right and bottom edges (it spans x -382..642 and y -358..-102), so the
 // box is drawn only on the part the screen shows and the rest of the sheet is left clear: 382 columns make its
 // right edge x 382, as far from the screen's right edge as its left edge is from the left one; 97 rows put its
-// bottom at y -296, 4 above the screen's edge and clear of the fourth text line, which ends near y -276.
+// bottom at y -296, 4 above the screen's edge and clear of the fourth text line, which ends near y -282.
 constexpr int kMessageBoxWidth = 382, kMessageBoxHeight = 97;
 std::vector<uint8_t> MessageWindow() {
     Canvas canvas(512, 128, kClear);
