@@ -19,6 +19,7 @@
 #include "game/data/ActionFieldState.h"
 #include "game/data/MapData.h"
 #include "game/data/PlayerState.h"
+#include "game/event/EventState.h"
 #include "game/object/BgEnvLighting.h"
 #include "game/widget/WidgetDraw.h"
 #include "platform/RenderDevice.h"
@@ -408,7 +409,9 @@ void FieldBase::HitPlayer(kovolib::Object* other, bool* inZone) {
         const kovolib::Rect r(zone.zonePosition.x + zone.left, zone.zonePosition.y + zone.top,
                               zone.zonePosition.x + zone.right, zone.zonePosition.y + zone.bottom);
         if (!kovolib::RectOverlap(foot, r)) continue;
-        if (zone.automatic || ButtonPressed(kButtonDecide)) {
+        // While an event runs, decide reads its text: a player standing in a zone (an area's way back in is
+        // where the way in arrives) stays in the scene the dialogue is about.
+        if (zone.automatic || (ButtonPressed(kButtonDecide) && !EventState::Instance().IsRunning())) {
             const ZoneTarget t = SplitZoneTarget(zone.target);
             PlayerState::Instance().SetEntryPosition(t.place);
             PlayerState::Instance().SetAreaRequest(t.area);

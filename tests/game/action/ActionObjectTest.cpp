@@ -240,6 +240,33 @@ TEST_F(FieldController, GoingFurtherInGlidesTheCameraIntoTheScene) {
     EXPECT_EQ(SystemHub::Instance().GetCaptionText(), platform::Cp932("手前へ"));
 }
 
+// A player who arrives on a zone and is met by an event reads it with decide and stays in the area; once the
+// event is over, decide takes the zone again.
+TEST_F(FieldController, DecideReadsARunningEventsTextAndLeavesTheZoneUnderfootAlone) {
+    ASSERT_NE(SetupEventLua(), nullptr);
+    StartField(0, 2, -10.0f);
+    UntilExploring();
+    ASSERT_EQ(SystemHub::Instance().GetCaptionText(), platform::Cp932("奥へ"));
+    lua_State* lua = SystemHub::Instance().GetLuaState();
+    ASSERT_EQ(luaL_dostring(lua, "function EventCheck() SetEventText('data/event/ostwen/helve_a.txt') return true end"),
+              0);
+    EventState& events = EventState::Instance();
+    ASSERT_TRUE(events.CheckOnEnter());
+    int presses = 0;
+    for (int i = 0; i < 300 && events.IsRunning(); ++i) {
+        const bool press = i % 2 == 1;
+        presses += press;
+        Step(press ? std::initializer_list<int32_t>{kButtonDecide} : std::initializer_list<int32_t>{});
+        ASSERT_EQ(PlayerState::Instance().GetAreaRequest(), 0) << "frame " << i;
+    }
+    ASSERT_TRUE(events.IsFinished());
+    EXPECT_GE(presses, 2);  // the text shown whole, then closed
+    EXPECT_TRUE(root_->IsExploring());
+    Step({kButtonDecide});
+    EXPECT_EQ(PlayerState::Instance().GetAreaRequest(), 3);
+    CloseEventLua();
+}
+
 TEST_F(FieldController, APlaceChangeClearsTheMapAndRunsTheNewPlacesScript) {
     ASSERT_NE(SetupEventLua(), nullptr);
     StartField(0, 2, 700.0f);
