@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/assets/ArchiveManager.h"
@@ -79,6 +80,27 @@ TEST_F(BattleContent, EveryPictureAndMeshTheBattleLoadsIsThere) {
           "data/field/sunfarm/bt01_sky01.sx", "data/field/sunfarm/bt01_ground01.sx",
           "data/field/quendal/battle_back.sx"})
         EXPECT_TRUE(Has(mesh)) << mesh;
+}
+
+// Shots and bosses' bits are quads drawn with alpha blending (or additive trails, over which a clear black
+// leaves the picture as it was): around the figure the picture must be clear, or a black box follows it.
+TEST_F(BattleContent, ShotsAndBossBitsStandOnClearGround) {
+    for (const char* picture :
+         {"data/character/orlen/charm_a.bmp", "data/character/orlen/charm_02.bmp", "data/game/effect/spell_bullet.bmp",
+          "data/character/skarvel/option_blue.bmp", "data/character/skarvel/option_green.bmp",
+          "data/character/skarvel/option_purple.bmp", "data/character/skarvel/option_red.bmp",
+          "data/character/drusa/littlefairy_green_000.bmp", "data/character/drusa/littlefairy_red_000.bmp",
+          "data/game/effect/knife1.bmp", "data/character/orlen/option_unit_000.bmp"}) {
+        SCOPED_TRACE(picture);
+        kovolib::ImageLoader loader;
+        const kovolib::ImagePtr image(loader.Load(picture));
+        ASSERT_TRUE(image && image->pixels);
+        const int w = image->width, h = image->height;
+        const auto alpha = [&](int x, int y) { return image->pixels[(static_cast<size_t>(y) * w + x) * 4 + 3]; };
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}})
+            EXPECT_EQ(alpha(x, y), 0) << x << "," << y;
+        EXPECT_EQ(alpha(w / 2, h / 2), 255);
+    }
 }
 
 TEST_F(BattleContent, EachStagesEnvironmentFileReadsWholeWithValuesOfItsOwn) {

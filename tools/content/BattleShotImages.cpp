@@ -1,7 +1,7 @@
 // The pictures of the battle characters' own shots and familiars: Orlen's two talismans (a paper strip with a
 // red seal, and a round charm), the twelve images of her familiar's paper doll turning, and the small glowing
-// bullet of the bosses' spell cards. The talismans and the bullet are drawn on black: their draws tint or add
-// them, so the black stays out of sight.
+// bullet of the bosses' spell cards. Each stands on clear ground: the talismans are drawn with alpha blending,
+// and whatever blends the bullet, a clear black adds nothing and covers nothing.
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,7 +19,7 @@ constexpr float kPi = 3.14159265f;
 
 // A paper strip with a red seal and a stroke of writing.
 std::vector<uint8_t> StripCharm() {
-    Canvas c(32, 32, 0xFF000000u);
+    Canvas c(32, 32, 0x00000000u);
     c.FillRect(10, 2, 12, 28, 0xFFF4ECD8u);
     c.FrameRect(10, 2, 12, 28, 1, 0xFFB03020u);
     c.FillCircle(16, 10, 4, 0xFFD03020u);
@@ -29,7 +29,7 @@ std::vector<uint8_t> StripCharm() {
 
 // A round charm: a paper disc with a star seal.
 std::vector<uint8_t> RoundCharm() {
-    Canvas c(64, 64, 0xFF000000u);
+    Canvas c(64, 64, 0x00000000u);
     c.FillCircle(32, 32, 28, 0xFFF4ECD8u);
     c.FillCircle(32, 32, 20, 0xFFD03020u);
     for (int i = 0; i < 5; ++i) {
@@ -53,7 +53,7 @@ std::vector<uint8_t> Doll(int turn) {
 
 // The spell bullet: a bright core in a soft pink glow.
 std::vector<uint8_t> SpellBullet() {
-    Canvas c(16, 16, 0xFF000000u);
+    Canvas c(16, 16, 0x00000000u);
     for (int r = 8; r >= 1; --r) {
         const uint32_t level = static_cast<uint32_t>(255 - r * 24);
         c.FillCircle(8, 8, static_cast<float>(r), 0xFF000000u | level << 16 | (level / 3) << 8 | (level * 2 / 3));

@@ -25,9 +25,10 @@ void DrusaMotions(MotionWriter& m) {
                        {Pose::Shot0, 10, 6}});
 }
 
-// A small fairy on black (the quad adds it): a body, a head and two pairs of wings in the fairy's colour.
+// A small fairy on clear ground (the quad is alpha-blended): a body, a head and two pairs of wings in the
+// fairy's colour.
 std::vector<uint8_t> Fairy(uint32_t wings, uint32_t dress) {
-    Canvas c(64, 64, 0xFF000000u);
+    Canvas c(64, 64, 0x00000000u);
     c.FillCircle(18, 24, 12, wings);
     c.FillCircle(46, 24, 12, wings);
     c.FillCircle(20, 42, 8, wings);

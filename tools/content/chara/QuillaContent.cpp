@@ -39,9 +39,10 @@ void QuillaMotions(MotionWriter& m) {
     m.Add("[SP_04]", {{Pose::Back, 6, 0}, {Pose::Idle0, 8, 6}});
 }
 
-// The knife, pointing right along the quad's long side: a steel blade and a dark grip, on black (the draw adds it).
+// The knife, pointing right along the quad's long side: a steel blade and a dark grip, on clear ground (the
+// knife is alpha-blended; its trail adds it, to which clear black adds nothing).
 std::vector<uint8_t> Knife() {
-    Canvas c(64, 32, 0xFF000000u);
+    Canvas c(64, 32, 0x00000000u);
     c.FillRect(4, 14, 14, 4, 0xFF503020u);
     c.FillRect(18, 11, 3, 10, 0xFF808080u);
     for (int x = 21; x < 60; ++x) {

@@ -20,9 +20,9 @@ void SkarvelMotions(MotionWriter& m) {
                        {Pose::Shot0, 10, 6}});
 }
 
-// A glowing orb on black (the quad adds it) in the bit's colour, with a bright core.
+// A glowing orb in the bit's colour, with a bright core, on clear ground (the quad is alpha-blended).
 std::vector<uint8_t> Orb(uint32_t colour) {
-    Canvas c(32, 32, 0xFF000000u);
+    Canvas c(32, 32, 0x00000000u);
     c.FillCircle(16, 16, 14, colour);
     c.FillCircle(16, 16, 8, (colour & 0xFF000000u) | (((colour & 0x00FEFEFEu) >> 1) + 0x007F7F7Fu));
     c.FillCircle(16, 16, 3, 0xFFFFFFFFu);
