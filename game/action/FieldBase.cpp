@@ -409,8 +409,8 @@ void FieldBase::HitPlayer(kovolib::Object* other, bool* inZone) {
         const kovolib::Rect r(zone.zonePosition.x + zone.left, zone.zonePosition.y + zone.top,
                               zone.zonePosition.x + zone.right, zone.zonePosition.y + zone.bottom);
         if (!kovolib::RectOverlap(foot, r)) continue;
-        // While an event runs, decide reads its text: a player standing in a zone (an area's way back in is
-        // where the way in arrives) stays in the scene the dialogue is about.
+        // While an event runs, decide reads its text and leaves the zone alone: a player who arrives on an
+        // area's way back out and is met there by an event stays in the area the event is about.
         if (zone.automatic || (ButtonPressed(kButtonDecide) && !EventState::Instance().IsRunning())) {
             const ZoneTarget t = SplitZoneTarget(zone.target);
             PlayerState::Instance().SetEntryPosition(t.place);
