@@ -104,3 +104,33 @@ TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
     }
     EXPECT_GE(choices, 3);
 }
+
+// A fade is drawn over the message window (fade draw key 900,000, messages 500,000): once FADE OUT or WHITE_OUT has
+// covered the screen, nothing may be said, shown in a notice or a telop until FADE IN or WHITE_IN uncovers it, or
+// the player waits before a blank screen for a press of decide that reads words nobody sees.
+TEST(StoryContent, NothingIsSaidWhileAFadeCoversTheScreen) {
+    const datatool::DataTree& tree = testsupport::GeneratedTree();
+    const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
+    std::vector<kovolib::ArchiveRecord> records;
+    std::string error;
+    ASSERT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
+    int covers = 0;
+    for (const kovolib::ArchiveRecord& record : records) {
+        if (record.name.size() < 4 || record.name.substr(record.name.size() - 4) != ".txt") continue;
+        std::istringstream text(std::string(bytes.begin() + record.offset, bytes.begin() + record.offset + record.size));
+        bool covered = false;
+        std::string line;
+        while (std::getline(text, line)) {
+            std::istringstream words(line);
+            std::string command, mode;
+            words >> command >> mode;
+            if (command == "FADE") {
+                covered = mode == "OUT" || mode == "WHITE_OUT";
+                if (covered) ++covers;
+            } else if (command == "TALK" || command == "MESS" || command == "TELOP") {
+                EXPECT_FALSE(covered) << record.name << ": " << line;
+            }
+        }
+    }
+    EXPECT_GE(covers, 3);
+}

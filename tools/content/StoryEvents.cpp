@@ -287,12 +287,13 @@ void Quendal(DataTree& tree) {
             .Cmd("SHAKE 60")
             .Cmd("FLAG 2")
             .Battle(kLastMusic, {{c::SKARVEL, 15}}));
+    // The last words are said in the room; then the screen turns white, and the ending clears from white.
+    // A fade is drawn over the message window, so no talk may stand under a white-out.
     Put(tree, p, "finale.txt",
         Text()
-            .Cmd("FADE WHITE_OUT 60")
             .Cmd("PLAY_BGM 17")
             .Talk(c::ORLEN, {"霧が晴れていく……。", "みんな、ありがとう。"})
-            .Cmd("FADE IN 60")
+            .Cmd("FADE WHITE_OUT 60")
             .Last("ENDING ;"));
 }
 
