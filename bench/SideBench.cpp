@@ -181,6 +181,8 @@ void BM_MenuFrame(benchmark::State& state) {
     state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - cpuStart) / frames;
     state.counters["draw_calls"] = static_cast<double>(DrawCalls() - drawsBefore) / frames;
     state.counters["held_frames"] = held / frames;
+    state.counters["place"] = palvo::PlayerState::Instance().GetMapNo();
+    state.counters["area"] = palvo::PlayerState::Instance().GetArea();
 }
 BENCHMARK(BM_MenuFrame)->DenseRange(0, 6)->Iterations(60)->Unit(benchmark::kMillisecond);
 
