@@ -62,7 +62,10 @@ void BeginSceneStart(const SceneSetup& setup) {
 
 Fade* CreateSceneFade(const SceneSetup& setup) {
     kovolib::ObjectManager& objects = kovolib::ObjectManager::Instance();
-    objects.Reserve<Fade>(2);
+    // Room for the scene's fade, a field's area fades, an event's fade and the one a FADE command replaces: a
+    // killed fade keeps its place until the next update removes it, and an event that starts on arriving in an
+    // area makes its first fade while the arrival's fade still runs and the cover before it is being removed.
+    objects.Reserve<Fade>(kSceneFadePool);
     Fade* fade = objects.Create<Fade>(nullptr);
     if (!fade) kovolib::SystemLog::Instance().Printf("###Error::%s::Start no fade", setup.name);
     return fade;

@@ -41,8 +41,11 @@ Root* CreateSceneRoot(const SceneSetup& setup) {
     return root;
 }
 
-// The scene's fade from a pool of two (the scene's objects take further fades from it); opaque, clearing the
-// screen over 60 frames unless the scene starts it otherwise. Null (logged) when the pool refuses.
+// The fades a scene may have at once: the scene's own and those its objects and events make.
+constexpr uint32_t kSceneFadePool = 4;
+
+// The scene's fade from a pool of kSceneFadePool (the scene's objects take further fades from it); opaque,
+// clearing the screen over 60 frames unless the scene starts it otherwise. Null (logged) when the pool refuses.
 Fade* CreateSceneFade(const SceneSetup& setup);
 
 // Hands the fade to the root and stops the loading screen.

@@ -22,6 +22,7 @@ extern "C" {
 #include <ostream>
 #include <string>
 
+#include "engine/base/SystemLog.h"
 #include "engine/scene/SceneManager.h"
 #include "game/SystemHub.h"
 #include "game/data/GameFlags.h"
@@ -152,6 +153,9 @@ TEST_P(StoryReplay, PlaysTwiceAlikeToItsRecordedEnd) {
         EXPECT_EQ(flags->rfind("flags 8b 1ff ", 0), 0u) << *flags;
     }
     EXPECT_TRUE(errors_.reports().empty());
+    // Every FADE of the story's events is drawn: none is skipped for want of room among the scene's fades (the
+    // boss scenes start on arriving in an area, while the arrival's fade still runs).
+    EXPECT_EQ(kovolib::SystemLog::Instance().Text().find("no fade object"), std::string::npos);
 }
 
 // The links together are the whole route, in order, each from the save the one before it keeps: the first from
