@@ -2,6 +2,8 @@
 
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
@@ -9,6 +11,29 @@
 #include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 #include "tools/content/Story.h"
+
+namespace {
+
+struct EventText {
+    std::string name, text;
+};
+
+// Every event text (.txt) of the generated event archive, with its name in the archive.
+std::vector<EventText> EventTexts() {
+    const std::vector<uint8_t> bytes = testsupport::GeneratedTree().archives().at("data/event.dat").Build();
+    std::vector<kovolib::ArchiveRecord> records;
+    std::string error;
+    EXPECT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
+    std::vector<EventText> texts;
+    for (const kovolib::ArchiveRecord& record : records) {
+        if (record.name.size() < 4 || record.name.substr(record.name.size() - 4) != ".txt") continue;
+        texts.push_back(
+            {record.name, std::string(bytes.begin() + record.offset, bytes.begin() + record.offset + record.size)});
+    }
+    return texts;
+}
+
+}  // namespace
 
 // The route file beside the data: one step a line, in place order from the new game at Ostwen to the castle,
 // every text it names in the event archive and every place on it.
@@ -70,15 +95,9 @@ TEST(StoryContent, EveryPlacesTelopKeepsAboveTheMessageWindow) {
 // but the right (place 2 at (-200, -300)) has her face: in every event text, each portrait standing when a choice
 // is asked stands on the right.
 TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
-    const datatool::DataTree& tree = testsupport::GeneratedTree();
-    const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
-    std::vector<kovolib::ArchiveRecord> records;
-    std::string error;
-    ASSERT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
     int choices = 0;
-    for (const kovolib::ArchiveRecord& record : records) {
-        if (record.name.size() < 4 || record.name.substr(record.name.size() - 4) != ".txt") continue;
-        std::istringstream text(std::string(bytes.begin() + record.offset, bytes.begin() + record.offset + record.size));
+    for (const EventText& record : EventTexts()) {
+        std::istringstream text(record.text);
         std::set<std::string> left;  // who stands elsewhere than on the right
         std::string line;
         while (std::getline(text, line)) {
@@ -109,15 +128,9 @@ TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
 // covered the screen, nothing may be said, shown in a notice or a telop until FADE IN or WHITE_IN uncovers it, or
 // the player waits before a blank screen for a press of decide that reads words nobody sees.
 TEST(StoryContent, NothingIsSaidWhileAFadeCoversTheScreen) {
-    const datatool::DataTree& tree = testsupport::GeneratedTree();
-    const std::vector<uint8_t> bytes = tree.archives().at("data/event.dat").Build();
-    std::vector<kovolib::ArchiveRecord> records;
-    std::string error;
-    ASSERT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
     int covers = 0;
-    for (const kovolib::ArchiveRecord& record : records) {
-        if (record.name.size() < 4 || record.name.substr(record.name.size() - 4) != ".txt") continue;
-        std::istringstream text(std::string(bytes.begin() + record.offset, bytes.begin() + record.offset + record.size));
+    for (const EventText& record : EventTexts()) {
+        std::istringstream text(record.text);
         bool covered = false;
         std::string line;
         while (std::getline(text, line)) {
