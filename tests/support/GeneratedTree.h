@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,21 @@ inline const datatool::DataTree& GeneratedTree() {
         return t;
     }();
     return tree;
+}
+
+// The generated event archive's entries whose names end in `suffix`, by path ("data/event/..." -> bytes).
+inline std::map<std::string, std::string> EventEntries(const std::string& suffix) {
+    std::map<std::string, std::string> out;
+    const std::vector<uint8_t> bytes = GeneratedTree().archives().at("data/event.dat").Build();
+    std::vector<kovolib::ArchiveRecord> records;
+    std::string error;
+    EXPECT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
+    for (const auto& r : records) {
+        const std::string& name = r.name;
+        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+            out["data/" + name] = std::string(bytes.begin() + r.offset, bytes.begin() + r.offset + r.size);
+    }
+    return out;
 }
 
 // A folder holding data/, stream_data/ and the route file as the data tool writes them. Under ctest its files are

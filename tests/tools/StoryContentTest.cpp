@@ -3,7 +3,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "engine/assets/ArchiveFile.h"
 #include "engine/assets/ArchiveManager.h"
@@ -11,29 +10,6 @@
 #include "tests/support/GeneratedTree.h"
 #include "tools/DataTree.h"
 #include "tools/content/Story.h"
-
-namespace {
-
-struct EventText {
-    std::string name, text;
-};
-
-// Every event text (.txt) of the generated event archive, with its name in the archive.
-std::vector<EventText> EventTexts() {
-    const std::vector<uint8_t> bytes = testsupport::GeneratedTree().archives().at("data/event.dat").Build();
-    std::vector<kovolib::ArchiveRecord> records;
-    std::string error;
-    EXPECT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
-    std::vector<EventText> texts;
-    for (const kovolib::ArchiveRecord& record : records) {
-        if (record.name.size() < 4 || record.name.substr(record.name.size() - 4) != ".txt") continue;
-        texts.push_back(
-            {record.name, std::string(bytes.begin() + record.offset, bytes.begin() + record.offset + record.size)});
-    }
-    return texts;
-}
-
-}  // namespace
 
 // The route file beside the data: one step a line, in place order from the new game at Ostwen to the castle,
 // every text it names in the event archive and every place on it.
@@ -96,8 +72,8 @@ TEST(StoryContent, EveryPlacesTelopKeepsAboveTheMessageWindow) {
 // is asked stands on the right.
 TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
     int choices = 0;
-    for (const EventText& record : EventTexts()) {
-        std::istringstream text(record.text);
+    for (const auto& [path, chunk] : testsupport::EventEntries(".txt")) {
+        std::istringstream text(chunk);
         std::set<std::string> left;  // who stands elsewhere than on the right
         std::string line;
         while (std::getline(text, line)) {
@@ -117,7 +93,7 @@ TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
                     left.erase(name.substr(0, name.find(';')));
             } else if (command == "DIV") {
                 ++choices;
-                EXPECT_TRUE(left.empty()) << record.name << ": " << *left.begin();
+                EXPECT_TRUE(left.empty()) << path << ": " << *left.begin();
             }
         }
     }
@@ -129,8 +105,8 @@ TEST(StoryContent, NoChoiceIsAskedOverTheFaceOfASpeakerOnTheLeft) {
 // the player waits before a blank screen for a press of decide that reads words nobody sees.
 TEST(StoryContent, NothingIsSaidWhileAFadeCoversTheScreen) {
     int covers = 0;
-    for (const EventText& record : EventTexts()) {
-        std::istringstream text(record.text);
+    for (const auto& [path, chunk] : testsupport::EventEntries(".txt")) {
+        std::istringstream text(chunk);
         bool covered = false;
         std::string line;
         while (std::getline(text, line)) {
@@ -141,7 +117,7 @@ TEST(StoryContent, NothingIsSaidWhileAFadeCoversTheScreen) {
                 covered = mode == "OUT" || mode == "WHITE_OUT";
                 if (covered) ++covers;
             } else if (command == "TALK" || command == "MESS" || command == "TELOP") {
-                EXPECT_FALSE(covered) << record.name << ": " << line;
+                EXPECT_FALSE(covered) << path << ": " << line;
             }
         }
     }

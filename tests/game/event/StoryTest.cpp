@@ -42,20 +42,6 @@ namespace {
 
 using eventtest::EventTest;
 
-// The generated event archive's entries ("data/event/..." -> bytes).
-std::map<std::string, std::string> EventEntries(const std::string& suffix) {
-    std::map<std::string, std::string> out;
-    const std::vector<uint8_t> bytes = datatest::GeneratedTree().archives().at("data/event.dat").Build();
-    std::vector<kovolib::ArchiveRecord> records;
-    std::string error;
-    EXPECT_TRUE(kovolib::ParseArchive(bytes.data(), bytes.size(), &records, &error)) << error;
-    for (const auto& r : records) {
-        const std::string& name = r.name;
-        if (name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
-            out["data/" + name] = std::string(bytes.begin() + r.offset, bytes.begin() + r.offset + r.size);
-    }
-    return out;
-}
 
 // The CR LF lines of an event text.
 std::vector<std::string> Lines(const std::string& text) {
@@ -190,7 +176,7 @@ TEST_F(StoryTest, EveryAreaIsReachableFromTheEntryOnceTheStoryOpensIt) {
 }
 
 TEST_F(StoryTest, EveryEventTextRunsToItsEndAndNamesWhatExists) {
-    for (const auto& [path, text] : EventEntries(".txt")) {
+    for (const auto& [path, text] : testsupport::EventEntries(".txt")) {
         // As in the game: the portraits of the members, then the place's script (texts of common/ in Ostwen).
         int32_t place = 0;
         for (int32_t p = 0; p < 9; ++p)
@@ -282,8 +268,8 @@ TEST_F(StoryTest, EveryScriptFunctionAndEventCommandIsUsed) {
     lua_close(bare);
     EXPECT_EQ(functions.size(), 43u);
     std::string scripts;
-    for (const auto& [path, chunk] : EventEntries(".luab")) scripts += chunk;
-    for (const auto& [path, chunk] : EventEntries(".lua")) scripts += chunk;
+    for (const auto& [path, chunk] : testsupport::EventEntries(".luab")) scripts += chunk;
+    for (const auto& [path, chunk] : testsupport::EventEntries(".lua")) scripts += chunk;
     for (const std::string& f : functions) EXPECT_NE(scripts.find(f + "("), std::string::npos) << f;
 
     // STAGE only reports an error, so the story leaves it out.
@@ -292,7 +278,7 @@ TEST_F(StoryTest, EveryScriptFunctionAndEventCommandIsUsed) {
                               "GET", "LOST", "MONEY", "RECOVER", "SHOP", "FLAG", "CAMERA", "SHAKE", "WAIT", "FADE",
                               "DIV", "EVENT", "END", "MAP", "AREABG", "ENDING", "MINIGAME"};
     std::map<std::string, int> used;
-    for (const auto& [path, text] : EventEntries(".txt")) {
+    for (const auto& [path, text] : testsupport::EventEntries(".txt")) {
         for (const std::string& line : Lines(text)) ++used[line.substr(0, line.find(' '))];
     }
     for (const char* c : commands) EXPECT_GT(used[c], 0) << c;
