@@ -60,6 +60,23 @@ public:
     uint32_t vertices = 0;
 };
 
+// The height above the effect's origin that the batches drawn with one texture reach, lowest and highest.
+class SpanRenderer : public BatchRenderer {
+public:
+    explicit SpanRenderer(std::string texture) : texture_(std::move(texture)) {}
+    void DrawBatch(const Batch& batch, const DrawInfo&) override {
+        if (std::string(NameForLog(batch.textureName)) != texture_ || batch.blend != BlendMode::Alpha) return;
+        for (uint32_t i = 0; i < batch.vertexCount; ++i) {
+            low = std::min(low, batch.vertices[i].y);
+            high = std::max(high, batch.vertices[i].y);
+        }
+    }
+    float low = 1e9f, high = -1e9f;
+
+private:
+    std::string texture_;
+};
+
 struct Content {
     Content() {
         const datatool::DataTree& tree = testsupport::GeneratedTree();
@@ -74,19 +91,21 @@ struct Content {
             auto file = std::make_unique<EffectFileHandle>();
             if (data && file->Prepare(data, static_cast<size_t>(size), path)) files[info.name] = std::move(file);
         }
-        for (const char* name : {"bm_shard", "bm_cube", "bm_chest"}) {
+        for (const char* name : {"bm_shard", "bm_cube", "bm_chest", "bm_exclam"}) {
             const std::string path = std::string("data/game/effect/model/") + name + ".m3r";
             int32_t size = 0;
             const uint8_t* data = archives.GetFile(path, &size);
             auto model = std::make_unique<ModelHandle>();
             if (data && model->Build(data, static_cast<size_t>(size), path)) models[name] = std::move(model);
         }
-        for (const char* name : {"bm_chest"}) {
+        for (const char* name : {"bm_chest", "bm_exclam"}) {
             const std::string path = std::string("data/game/effect/model/") + name + ".png";
             int32_t size = 0;
             const uint8_t* data = archives.GetFile(path, &size);
             kovolib::ImagePtr image(data ? kovolib::DecodePng(data, static_cast<size_t>(size), path.c_str()) : nullptr);
-            if (image && image->pixels) modelTextures.insert(name);
+            if (!image || !image->pixels) continue;
+            modelTextures.insert(name);
+            modelPixels[name].assign(image->pixels, image->pixels + 4 * image->width * image->height);
         }
         for (const std::string& name : datatool::EffectTextureNames()) {
             const std::string path = "data/game/effect/texture/" + name + ".tga";
@@ -108,6 +127,7 @@ struct Content {
     std::map<std::string, std::unique_ptr<ModelHandle>> models;
     std::set<std::string> textures;       // particle textures written and decodable
     std::set<std::string> modelTextures;  // model textures written and decodable
+    std::map<std::string, std::vector<uint8_t>> modelPixels;  // their four bytes a pixel
     struct Picture {
         int width = 0, height = 0;
         std::vector<uint8_t> alpha;  // top row first
@@ -212,6 +232,43 @@ TEST(EffectsContent, EffectsShowAtOnceAndLastAsLongAsTheGameNeeds) {
         }
         ParticleInstance::Destroy(fx);
     }
+    runtime.StaticFinalize();
+}
+
+// The mark over a spot the player should look at (the frozen lake's edge, the offertory box) stands out on the
+// white shore as on grass: a solid model in opaque, deep colours (no pale pixel), drawn in every frame from the
+// first, floating from 40 to 96 above the spot.
+TEST(EffectsContent, TheMarkOverASpotIsSolidDeepColouredAndNeverBlinks) {
+    Content content;
+    ASSERT_TRUE(content.modelPixels.count("bm_exclam"));
+    const std::vector<uint8_t>& pixels = content.modelPixels["bm_exclam"];
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        ASSERT_EQ(pixels[i + 3], 255) << "pixel " << i / 4;
+        ASSERT_LE(std::min({pixels[i], pixels[i + 1], pixels[i + 2]}), 0x60) << "pixel " << i / 4;
+    }
+    auto& runtime = Runtime::Instance();
+    runtime.StaticFinalize();
+    runtime.StaticInitialize();
+    VertexRing ring;
+    ring.CreateBuffers(0x40000, 2);
+    runtime.SetRegistries(&content.registries);
+    runtime.SetVertexRing(&ring);
+    ParticleInstance* fx =
+        ParticleInstance::Create(*content.files["eff_exclam_point_00"]->effect(), runtime.NextSeed());
+    ASSERT_NE(fx, nullptr);
+    for (int frame = 1; frame <= 1000; ++frame) {
+        SpanRenderer renderer("bm_exclam");
+        runtime.SetRenderer(&renderer);
+        fx->Update(UpdateInfo());
+        ring.Rewind();
+        ring.Lock();
+        fx->VertexPass(DrawInfo());
+        ring.Unlock();
+        fx->RenderPass(DrawInfo());
+        ASSERT_NEAR(renderer.low, 40.0f, 0.5f) << "update " << frame;
+        ASSERT_NEAR(renderer.high, 96.0f, 0.5f) << "update " << frame;
+    }
+    ParticleInstance::Destroy(fx);
     runtime.StaticFinalize();
 }
 

@@ -26,6 +26,19 @@ using effects::kit::ModelData;
 using kovolib::Vec3;
 namespace kit = effects::kit;
 
+// A model standing still at the effect's origin, in its own texture's colours: one particle at a time, a new one
+// taking the place of the old in the frame it ends, so the model never blinks.
+EmitterDesc& Standing(EffectBuilder& b, const char* model) {
+    EmitterDesc e = Steady(b, nullptr, 1.0f, 0, 200, 200);
+    e.kind = EmitterKind::Model;
+    e.model = b.Model(model);
+    e.texture = b.ModelTexture(model);
+    e.blend = BlendMode::Alpha;
+    e.maxParticles = 1;
+    Colors(e, C(1, 1, 1), C(1, 1, 1), C(1, 1, 1));
+    return b.Add(e);
+}
+
 // The common effects and those of the scenes, the field and the characters built so far.
 const Recipe kRecipes[] = {
     // The common effects, in EFFECT_ID order.
@@ -373,21 +386,14 @@ const Recipe kRecipes[] = {
      }},
     {"eff_exclam_point_00", 0, kEndless,
      [](EffectBuilder& b) {
-         EmitterDesc& spark = Twinkle(b, 0.25f, 0, 4, 20, 14, C(1, 0.95f, 0.4f));
-         spark.offset = {0, 40, 0};
+         // A solid mark floating over the spot, seen on snow and grass alike, and a few sparks round its head.
+         Standing(b, "bm_exclam").offset = {0, 40, 0};
+         EmitterDesc& spark = Twinkle(b, 0.25f, 0, 8, 20, 14, C(1, 0.95f, 0.4f));
+         spark.offset = {0, 96, 0};
      }},
     {"eff_otakara_00", 0, kEndless,
      [](EffectBuilder& b) {
-         // The chest itself: one particle at a time that stands still, a new one taking the place of the old
-         // in the frame it ends, so the chest never blinks.
-         EmitterDesc chest = Steady(b, nullptr, 1.0f, 0, 200, 200);
-         chest.kind = EmitterKind::Model;
-         chest.model = b.Model("bm_chest");
-         chest.texture = b.ModelTexture("bm_chest");
-         chest.blend = BlendMode::Alpha;
-         chest.maxParticles = 1;
-         Colors(chest, C(1, 1, 1), C(1, 1, 1), C(1, 1, 1));
-         b.Add(chest);
+         Standing(b, "bm_chest");
          EmitterDesc& stars = Twinkle(b, 0.3f, 0, 22, 24, 10, C(1, 0.9f, 0.4f));
          stars.offset = {0, 20, 0};
      }},
@@ -484,6 +490,32 @@ ModelData Chest() {
     return m;
 }
 
+// The exclamation mark, in field units: a bar widening upwards over a dot, 56 high in all, standing on the origin.
+ModelData Exclamation() {
+    ModelData m;
+    const float face[4] = {0, 0, 0.5f, 1}, side[4] = {0.5f, 0, 1, 1};
+    // The bar: 7 wide at its foot (y 16), 13 at its head (y 56), 8 deep.
+    const Vec3 p[8] = {{-3.5f, 16, -4}, {3.5f, 16, -4}, {6.5f, 56, -4}, {-6.5f, 56, -4},
+                       {-3.5f, 16, 4},  {3.5f, 16, 4},  {6.5f, 56, 4},  {-6.5f, 56, 4}};
+    const Vec3 inside(0, 36, 0);
+    AddFace(m, p[3], p[2], p[1], p[0], inside, face);
+    AddFace(m, p[6], p[7], p[4], p[5], inside, face);
+    AddFace(m, p[7], p[6], p[2], p[3], inside, side);
+    AddFace(m, p[0], p[1], p[5], p[4], inside, side);
+    AddFace(m, p[7], p[3], p[0], p[4], inside, side);
+    AddFace(m, p[2], p[6], p[5], p[1], inside, side);
+    AddBox(m, Vec3(-5, 0, -4), Vec3(5, 10, 4), face, side);
+    return m;
+}
+
+// The mark's colours: gold faces thinly framed in dark red on the left half, red sides on the right.
+std::vector<uint8_t> ExclamationPicture() {
+    Canvas c(64, 32, 0xFFFFC830u);
+    c.FrameRect(0, 0, 32, 32, 3, 0xFF9A1408u);
+    c.FillRect(32, 0, 32, 32, 0xFFD82A14u);
+    return kovolib::WritePngRgba(c.Rgba().data(), c.width(), c.height());
+}
+
 // The chest's wood, iron and gold: the lid in the top 24 rows, the body with its lock plate below.
 std::vector<uint8_t> ChestPicture() {
     constexpr uint32_t kWood = 0xFF9A5A24u, kGrain = 0xFF6E3E18u, kIron = 0xFF3C3A40u, kGold = 0xFFF0C040u;
@@ -569,6 +601,8 @@ void Build(DataTree& tree) {
     archive.Add("game/effect/model/bm_cube.m3r", kit::WriteM3r(Cube()));
     archive.Add("game/effect/model/bm_chest.m3r", kit::WriteM3r(Chest()));
     archive.Add("game/effect/model/bm_chest.png", ChestPicture());
+    archive.Add("game/effect/model/bm_exclam.m3r", kit::WriteM3r(Exclamation()));
+    archive.Add("game/effect/model/bm_exclam.png", ExclamationPicture());
     float (*const shapes[])(float, float) = {GlowAlpha, SparkAlpha, RingAlpha, StarAlpha, SmokeAlpha};
     const auto names = EffectTextureNames();
     for (size_t i = 0; i < names.size(); ++i)
