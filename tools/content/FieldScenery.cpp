@@ -182,6 +182,26 @@ Canvas Water(uint32_t fill, uint32_t seed) {
     return c;
 }
 
+// Ice: pale blue-white, with long dark cracks and bright streaks.
+Canvas Ice(uint32_t seed) {
+    constexpr uint32_t kIce = 0xFFCFE2EEu;
+    Canvas c(128, 128, kIce);
+    Dice d(seed);
+    for (int i = 0; i < 24; ++i) {
+        const float x = d.Range(0, 120), y = d.Range(0, 120);
+        c.Line(x, y, x + d.Range(8, 20), y + d.Range(-4, 4), 1, Shade(kIce, 40));
+    }
+    for (int i = 0; i < 6; ++i) {
+        float x = d.Range(0, 128), y = d.Range(0, 128);
+        for (int k = 0; k < 5; ++k) {
+            const float nx = x + d.Range(-22, 22), ny = y + d.Range(-22, 22);
+            c.Line(x, y, nx, ny, 1, Shade(kIce, -70));
+            x = nx, y = ny;
+        }
+    }
+    return c;
+}
+
 Canvas Flower() {
     Canvas c(64, 64, 0xFF3C7A20u);
     c.FillCircle(32, 32, 30, 0xFFF2C418u);
@@ -295,6 +315,7 @@ Look LookOf(int32_t place) {
             p.emplace("ground", Speckled(0xFFB8B8A8u, 14, 41, 600));
             p.emplace("back", Backdrop(0xFF9AA8B8u, 0xFFDCE2E8u, 0xFF7A8898u, 3, 42));
             p.emplace("water", Water(0xFF4A7898u, 43));
+            p.emplace("ice", Ice(44));
             p.emplace("reed", Stalk(0xFF7A8A48u));
             p.emplace("plank", Planks(0xFF6A5A48u, 0xFF403428u, false));
             break;
@@ -413,6 +434,8 @@ void PlaceScenery(MeshBuilder& b, int32_t place, int32_t variant, bool front) {
                 b.Box("reed", x, 0, z, 3, d.Range(90, 180), 3);
             }
             if (variant == 1) {
+                // The frozen edge of the lake left of the pier, where the skating starts.
+                b.Ground("ice", -720, -120, 160, 1060, 3, 300);
                 b.Box("plank", 0, 8, 700, 90, 10, 540);
                 for (float z = 250; z < 1250; z += 200) b.Box("plank", 80, -20, z, 8, 30, 8);
             }
