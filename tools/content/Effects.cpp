@@ -466,18 +466,23 @@ void AddFace(ModelData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& inside, c
     for (uint16_t k : {0, 1, 2, 0, 2, 3}) m.indices.push_back(static_cast<uint16_t>(base + k));
 }
 
-// A box between two corners, its front (towards the camera, -z) and back showing one part of the texture and
-// the other four faces another.
-void AddBox(ModelData& m, const Vec3& lo, const Vec3& hi, const float (&front)[4], const float (&sides)[4]) {
-    const Vec3 inside = (lo + hi) * 0.5f;
-    const Vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
-                       {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+// A block of six faces between eight corners (the four at the front, -z, then the four behind, each round from
+// the bottom left), its front and back showing one part of the texture and the other four faces another.
+void AddBlock(ModelData& m, const Vec3 (&p)[8], const float (&front)[4], const float (&sides)[4]) {
+    const Vec3 inside = (p[0] + p[6]) * 0.5f;
     AddFace(m, p[3], p[2], p[1], p[0], inside, front);
     AddFace(m, p[6], p[7], p[4], p[5], inside, front);
     AddFace(m, p[7], p[6], p[2], p[3], inside, sides);
     AddFace(m, p[0], p[1], p[5], p[4], inside, sides);
     AddFace(m, p[7], p[3], p[0], p[4], inside, sides);
     AddFace(m, p[2], p[6], p[5], p[1], inside, sides);
+}
+
+// A box between two corners.
+void AddBox(ModelData& m, const Vec3& lo, const Vec3& hi, const float (&front)[4], const float (&sides)[4]) {
+    const Vec3 p[8] = {{lo.x, lo.y, lo.z}, {hi.x, lo.y, lo.z}, {hi.x, hi.y, lo.z}, {lo.x, hi.y, lo.z},
+                       {lo.x, lo.y, hi.z}, {hi.x, lo.y, hi.z}, {hi.x, hi.y, hi.z}, {lo.x, hi.y, hi.z}};
+    AddBlock(m, p, front, sides);
 }
 
 // The treasure chest, in field units: a body 36 wide and 20 high under a lid 38 wide, 30 high in all, standing on
@@ -497,13 +502,7 @@ ModelData Exclamation() {
     // The bar: 7 wide at its foot (y 16), 13 at its head (y 56), 8 deep.
     const Vec3 p[8] = {{-3.5f, 16, -4}, {3.5f, 16, -4}, {6.5f, 56, -4}, {-6.5f, 56, -4},
                        {-3.5f, 16, 4},  {3.5f, 16, 4},  {6.5f, 56, 4},  {-6.5f, 56, 4}};
-    const Vec3 inside(0, 36, 0);
-    AddFace(m, p[3], p[2], p[1], p[0], inside, face);
-    AddFace(m, p[6], p[7], p[4], p[5], inside, face);
-    AddFace(m, p[7], p[6], p[2], p[3], inside, side);
-    AddFace(m, p[0], p[1], p[5], p[4], inside, side);
-    AddFace(m, p[7], p[3], p[0], p[4], inside, side);
-    AddFace(m, p[2], p[6], p[5], p[1], inside, side);
+    AddBlock(m, p, face, side);
     AddBox(m, Vec3(-5, 0, -4), Vec3(5, 10, 4), face, side);
     return m;
 }
