@@ -253,12 +253,14 @@ TEST(EffectsContent, TheMarkOverASpotIsSolidDeepColouredAndNeverBlinks) {
     ring.CreateBuffers(0x40000, 2);
     runtime.SetRegistries(&content.registries);
     runtime.SetVertexRing(&ring);
+    SpanRenderer renderer("bm_exclam");
+    runtime.SetRenderer(&renderer);
     ParticleInstance* fx =
         ParticleInstance::Create(*content.files["eff_exclam_point_00"]->effect(), runtime.NextSeed());
     ASSERT_NE(fx, nullptr);
     for (int frame = 1; frame <= 1000; ++frame) {
-        SpanRenderer renderer("bm_exclam");
-        runtime.SetRenderer(&renderer);
+        renderer.low = 1e9f;
+        renderer.high = -1e9f;
         fx->Update(UpdateInfo());
         ring.Rewind();
         ring.Lock();
