@@ -77,6 +77,15 @@ private:
     std::string texture_;
 };
 
+// One frame's drawing of an effect: its vertices written into the ring, then its batches handed to the renderer.
+void Draw(ParticleInstance* fx, VertexRing& ring) {
+    ring.Rewind();
+    ring.Lock();
+    fx->VertexPass(DrawInfo());
+    ring.Unlock();
+    fx->RenderPass(DrawInfo());
+}
+
 struct Content {
     Content() {
         const datatool::DataTree& tree = testsupport::GeneratedTree();
@@ -207,11 +216,7 @@ TEST(EffectsContent, EffectsShowAtOnceAndLastAsLongAsTheGameNeeds) {
         renderer.vertices = 0;
         while (renderer.vertices == 0 && frame < 8) {
             fx->Update(step), ++frame;
-            ring.Rewind();
-            ring.Lock();
-            fx->VertexPass(DrawInfo());
-            ring.Unlock();
-            fx->RenderPass(DrawInfo());
+            Draw(fx, ring);
         }
         EXPECT_GT(renderer.vertices, 0u) << "nothing drawn in the first frames";
 
@@ -262,11 +267,7 @@ TEST(EffectsContent, TheMarkOverASpotIsSolidDeepColouredAndNeverBlinks) {
         renderer.low = 1e9f;
         renderer.high = -1e9f;
         fx->Update(UpdateInfo());
-        ring.Rewind();
-        ring.Lock();
-        fx->VertexPass(DrawInfo());
-        ring.Unlock();
-        fx->RenderPass(DrawInfo());
+        Draw(fx, ring);
         ASSERT_NEAR(renderer.low, 40.0f, 0.5f) << "update " << frame;
         ASSERT_NEAR(renderer.high, 96.0f, 0.5f) << "update " << frame;
     }

@@ -182,15 +182,11 @@ Canvas Water(uint32_t fill, uint32_t seed) {
     return c;
 }
 
-// Ice: pale blue-white, with long dark cracks and bright streaks.
+// Ice: the water's streaks on pale blue-white, crossed by long dark cracks.
 Canvas Ice(uint32_t seed) {
     constexpr uint32_t kIce = 0xFFCFE2EEu;
-    Canvas c(128, 128, kIce);
+    Canvas c = Water(kIce, seed);
     Dice d(seed);
-    for (int i = 0; i < 24; ++i) {
-        const float x = d.Range(0, 120), y = d.Range(0, 120);
-        c.Line(x, y, x + d.Range(8, 20), y + d.Range(-4, 4), 1, Shade(kIce, 40));
-    }
     for (int i = 0; i < 6; ++i) {
         float x = d.Range(0, 128), y = d.Range(0, 128);
         for (int k = 0; k < 5; ++k) {
