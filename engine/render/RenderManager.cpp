@@ -174,7 +174,9 @@ bool RenderManager::BeginFrame() {
 void RenderManager::EndFrame() {
     if (!device_) return;
     if (showingHeld_) {
-        // The kept picture stands for the passes and the main pass: only the post pass is drawn over it.
+        // The kept picture stands for the passes and the main pass (up to its hold line, from which the main
+        // pass is drawn over it): the post pass is drawn over that.
+        if (heldAtLine_) ObjectManager::Instance().DrawFromHoldLine();
         ObjectManager::Instance().DrawPostPass();
         Effects().DrawPost();
         device_->Present();
@@ -203,10 +205,15 @@ bool RenderManager::DrawFrame() {
         EndFrame();
         return true;
     }
-    const bool keep = keepingHeld_;
+    // A hold line takes the picture as the main pass reaches it; otherwise it is taken at the frame's end.
+    const bool keepAtLine = keepingHeld_ && heldAtLine_;
+    const bool keep = keepingHeld_ && !keepAtLine;
     if (!BeginFrame()) return false;
     keepingHeld_ = keep;
-    ObjectManager::Instance().Draw();
+    if (keepAtLine)
+        ObjectManager::Instance().Draw([this] { KeepHeldFrame(); });
+    else
+        ObjectManager::Instance().Draw();
     EndFrame();
     return true;
 }
@@ -223,14 +230,18 @@ void RenderManager::DropHeldFrame() {
 }
 
 bool RenderManager::BeginHeldFrame() {
+    heldAtLine_ = false;
     if (!holdOn_) return false;
     platform::RenderDevice* d = GetDevice();
     bool still = false;
     uint64_t signature = ObjectManager::Instance().MainPassSignature(&still);
     // The passes change the picture of the same objects.
     signature = signature * 1099511628211ull ^ ((shadowOn_ ? 1u : 0u) | (bloomOn_ ? 2u : 0u));
-    if (!d || !still || screenEffectMode_ != kScreenEffectNone || device_->IsDeviceLost() ||
-        d->discardingOutput() || !device_->CheckDevice()) {
+    // Bloom adds the glow of the whole main pass at the frame's end, after the line: a picture taken at the
+    // line would lack it.
+    heldAtLine_ = ObjectManager::Instance().HoldLine() != nullptr;
+    if (!d || !still || (heldAtLine_ && bloomOn_) || screenEffectMode_ != kScreenEffectNone ||
+        device_->IsDeviceLost() || d->discardingOutput() || !device_->CheckDevice()) {
         DropHeldFrame();
         return false;
     }

@@ -106,13 +106,16 @@ public:
     void PresentOnly();
 
     // A whole frame: BeginFrame, the object manager's draw, EndFrame. While a held frame is asked for and
-    // the main pass stands still (every object and effect it draws frozen by the update mask, none come, gone
-    // or changed in its flags, no screen effect, shadows and bloom as they were), the first such frame is
-    // drawn whole and its picture under the post pass kept; each later one shows that picture in place of
-    // the passes and the main pass, then draws the post pass as usual. False as BeginFrame.
+    // the main pass stands still (every object and effect it draws frozen by the update mask or still, none
+    // come, gone or changed in its flags, no screen effect, shadows and bloom as they were), the first such
+    // frame is drawn whole and its picture under the post pass kept; each later one shows that picture in
+    // place of the passes and the main pass, then draws the post pass as usual. With a hold line in the main
+    // pass (and bloom off) the picture is the one under the line, and the main pass from the line on is drawn
+    // over it every frame before the post pass. False as BeginFrame.
     bool DrawFrame();
-    // Asks for the held frame (a shop drawn in the post pass over the frozen field); off lets the kept
-    // picture go. The picture also goes with a device loss or reset, the scene's end and Shutdown.
+    // Asks for the held frame (a shop drawn in the post pass over the frozen field, the save list over the
+    // camp menu); off lets the kept picture go. The picture also goes with a device loss or reset, the
+    // scene's end and Shutdown.
     void SetFrameHold(bool on);
     bool IsFrameHoldOn() const { return holdOn_; }
     void DropHeldFrame();
@@ -318,6 +321,7 @@ private:
     bool holdOn_ = false;
     bool showingHeld_ = false;
     bool keepingHeld_ = false;
+    bool heldAtLine_ = false;  // the main pass has a hold line this frame
     std::vector<uint8_t> captureBuffer_;
 
     bool beginSceneEnabled_ = false;

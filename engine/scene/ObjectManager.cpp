@@ -155,7 +155,7 @@ void ObjectManager::Update() {
     effects_->UpdateAll();
 }
 
-void ObjectManager::Draw() {
+void ObjectManager::Draw(const std::function<void()>& atHoldLine) {
     ObjectEntry* tail = &entries_[1];
     const uint32_t hidden = drawMask_ | kFlagDead;
 
@@ -196,7 +196,43 @@ void ObjectManager::Draw() {
     e = first;
     while (e != tail && e->drawKey < kUpperBandBegin) e = drawOne(e);
     effects_->DrawAll();
-    while (e != tail) e = drawOne(e);
+    const ObjectEntry* line = atHoldLine ? HoldLineEntry() : nullptr;
+    while (e != tail) {
+        if (e == line) {
+            atHoldLine();
+            line = nullptr;
+        }
+        e = drawOne(e);
+    }
+    drawCursor_ = nullptr;
+}
+
+ObjectEntry* ObjectManager::HoldLineEntry() const {
+    const ObjectEntry* tail = &entries_[1];
+    const uint32_t skipped = drawMask_ | kFlagDead | kFlagPostPass;
+    for (ObjectEntry* e = entries_[0].drawNext; e != tail; e = e->drawNext) {
+        const uint32_t flags = e->object->GetFlags();
+        if (e->drawKey >= kUpperBandBegin && (flags & skipped) == 0 && (flags & kFlagHoldLine) != 0) return e;
+    }
+    return nullptr;
+}
+
+const Object* ObjectManager::HoldLine() const {
+    const ObjectEntry* line = HoldLineEntry();
+    return line ? line->object : nullptr;
+}
+
+void ObjectManager::DrawFromHoldLine() {
+    ObjectEntry* tail = &entries_[1];
+    const uint32_t skipped = drawMask_ | kFlagDead | kFlagPostPass;
+    for (ObjectEntry* e = HoldLineEntry(); e && e != tail;) {
+        if ((e->object->GetFlags() & skipped) == 0) {
+            drawCursor_ = e;
+            e->object->Draw();
+            e = drawCursor_;
+        }
+        e = e->drawNext;
+    }
     drawCursor_ = nullptr;
 }
 
@@ -282,6 +318,11 @@ uint64_t ObjectManager::MainPassSignature(bool* still) const {
     for (const ObjectEntry* e = entries_[0].drawNext; e != tail; e = e->drawNext) {
         const uint32_t flags = e->object->GetFlags();
         if ((flags & skipped) != 0) continue;
+        if ((flags & kFlagHoldLine) != 0 && e->drawKey >= kUpperBandBegin) {
+            mix(e->serial);
+            mix(flags);
+            continue;
+        }
         uint64_t look = 0;
         if (e->object->IsAnimatedByDraw() || ((flags & updateMask_) == 0 && !e->object->IsStill(&look)))
             frozen = false;

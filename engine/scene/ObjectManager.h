@@ -6,6 +6,7 @@
 // every frame, 10000 and above in key order) with the particle effects between the second and third band.
 // Nothing in a pass allocates.
 #include <cstdint>
+#include <functional>
 #include <typeinfo>
 
 #include "engine/scene/EffectPlayerHooks.h"
@@ -51,8 +52,14 @@ public:
     // objects the collision list has let go, then the particle effects' update. While frozen it only counts
     // the freeze down.
     void Update();
-    // The draw pass (scene draw).
-    void Draw();
+    // The draw pass (scene draw); atHoldLine, when given, is called just before the hold line (HoldLine) is
+    // drawn.
+    void Draw(const std::function<void()>& atHoldLine = {});
+    // The main pass from the hold line on: the Draw of the line and of every later object of the upper band.
+    // Nothing without a line.
+    void DrawFromHoldLine();
+    // The first object of the upper band drawn in the main pass with kFlagHoldLine; null when none.
+    const Object* HoldLine() const;
     // DrawShadow of every drawable object (the renderer's shadow-map pass).
     void DrawShadowPass();
     // Draw of the post-pass objects, then the particle-effect manager's frame flag reset (the renderer's end).
@@ -60,7 +67,8 @@ public:
     // What the main pass would draw, for the renderer's held frame: a value that changes when an object drawn
     // in the main pass comes, goes or changes its flags, and whether every such object (and every effect drawn
     // in the main pass) is frozen by the update mask and none steps an animation as it is drawn, so that its
-    // picture cannot change.
+    // picture cannot change. Objects flagged as a hold line count by their coming, going and flags only: they
+    // are drawn anew over a held frame.
     uint64_t MainPassSignature(bool* still) const;
 
     // Removes one entry at once (OnRemove, back to its pool, unlinked); returns the next entry of the update
@@ -118,6 +126,7 @@ private:
     void LogTableFull(const std::type_info& type);
     void LogPoolRefused(FactoryBase& pool, const std::type_info& type, bool reserved, uint32_t capacity);
     ObjectEntry* SortByDepth(ObjectEntry* first, ObjectEntry* end);
+    ObjectEntry* HoldLineEntry() const;
     ObjectEntry* MergeByDepth(ObjectEntry* left, ObjectEntry* right);
     template <class Fn>
     void ForEachInUpdateOrder(Fn fn);

@@ -144,6 +144,7 @@ void MenuObject::Init() {
 }
 
 void MenuObject::OnRemove() {
+    if (phase_.Is(&MenuObject::SaveLoadPhase)) kovolib::RenderManager::Instance().SetFrameHold(false);
     KillPanels(panels_);
     if (StatusUnit* page = statusPage_.Get()) page->Kill();
     statusPage_.Reset();
@@ -238,6 +239,8 @@ void MenuObject::TopMenu() {
             SaveDataList* list = objects.Create<SaveDataList>(this);
             if (list && action == TopAction::Load) list->SetLoadMode();
             saveList_ = list;
+            // The menu stands still under the list: its picture is drawn once and kept while it does.
+            kovolib::RenderManager::Instance().SetFrameHold(list != nullptr);
             break;
         }
         case TopAction::Options:
@@ -332,7 +335,9 @@ void MenuObject::FormationPhase() {
 }
 
 void MenuObject::SaveLoadPhase() {
-    if (!saveList_.IsAlive()) SetPhase(&MenuObject::TopMenu);
+    if (saveList_.IsAlive()) return;
+    kovolib::RenderManager::Instance().SetFrameHold(false);
+    SetPhase(&MenuObject::TopMenu);
 }
 
 void MenuObject::OptionsPhase() {
@@ -451,6 +456,15 @@ void MenuObject::PreDraw() {
         r.statusBackdrop.Draw(0.0f, 0.0f);
     }
     LinearSampling();
+}
+
+bool MenuObject::IsStill(uint64_t* look) const {
+    // Nothing of the menu moves while the save list is open but the play time, which PreDraw shows.
+    if (!phase_.Is(&MenuObject::SaveLoadPhase)) return false;
+    uint64_t h = 14695981039346656037ull ^ static_cast<uint64_t>(saveAllowed_);
+    for (const char c : playTime_) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
+    if (look) *look = h;
+    return true;
 }
 
 void MenuObject::Draw() {

@@ -66,6 +66,8 @@ public:
     void PreDraw() override;
     // The status page's tabs and cursor.
     void Draw() override;
+    // Still under the save list, until the play time shown changes.
+    bool IsStill(uint64_t* look) const override;
 
     // The save entry may be used (the field calls it while the player touches the save point).
     void EnableSave() { saveAllowed_ = 1; }

@@ -1,5 +1,7 @@
 #include "game/menu/RegularUnit.h"
 
+#include <cstring>
+
 #include "game/battle/interface/HudDraw.h"
 #include "game/menu/MenuDraw.h"
 #include "game/menu/MenuTexts.h"
@@ -89,6 +91,22 @@ void RegularUnit::SetPosition(const kovolib::Vec3& anchor) {
 }
 
 void RegularUnit::Update() { StepWithStatus(); }
+
+bool RegularUnit::IsStill(uint64_t* look) const {
+    const kovolib::Vec3& at = GetDrawPosition();
+    uint32_t bits[6] = {};
+    std::memcpy(&bits[0], &at.x, sizeof(float));
+    std::memcpy(&bits[1], &at.y, sizeof(float));
+    std::memcpy(&bits[2], &anchor_.x, sizeof(float));
+    std::memcpy(&bits[3], &anchor_.y, sizeof(float));
+    bits[4] = GetTintColor(1.0f);
+    bits[5] = static_cast<uint32_t>(GetTintStatus());
+    uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(GetFrameTexId())) << 32 |
+                 static_cast<uint32_t>(GetMotionModelId());
+    for (const uint32_t b : bits) h = h * 1099511628211ull ^ b;
+    if (look) *look = h;
+    return true;
+}
 
 void RegularUnit::Draw() {
     const PanelResources& r = Resources();

@@ -33,6 +33,9 @@ public:
     void OnRemove() override;
     void Update() override;
     void Draw() override;
+    // Still, with a look naming what the panel shows: the figure's frame, place and tint (the numbers and
+    // lives change only with a new member record).
+    bool IsStill(uint64_t* look) const override;
 
     // The record and data, the pinch motion, the numbers and the lives marks.
     void SetMember(const StatusRecord& record, const CharacterData& data);

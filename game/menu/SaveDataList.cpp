@@ -163,6 +163,9 @@ void SaveDataList::LoadResources() {
 void SaveDataList::ReleaseResources() { CursorParts::ReleaseResources(); }
 
 void SaveDataList::Init() {
+    // The list is a hold line: what the main pass draws under it (the camp menu) may be kept by the renderer and
+    // shown again while it stands still.
+    AddFlags(kovolib::kFlagHoldLine);
     position_.Clear();
     ListResources& r = Resources();
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();

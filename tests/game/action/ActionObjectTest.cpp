@@ -12,6 +12,7 @@
 #include "effects/EffectPlayer.h"
 #include "engine/render/RenderManager.h"
 #include "engine/scene/ObjectConstants.h"
+#include "game/SystemHub.h"
 #include "game/action/FieldSpawners.h"
 #include "game/data/CharaId.h"
 #include "game/data/SaveData.h"
@@ -443,6 +444,82 @@ TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
     EXPECT_FALSE(renderer.hasHeldFrame());
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_FALSE(renderer.hasHeldFrame());
+}
+
+// The save list over the camp menu: the menu under the list is drawn once and kept, later frames show it and
+// draw only the list over it, pixel for pixel as a frame drawn whole; a new play time under the list draws the
+// menu anew, and closing the list lets the picture go.
+TEST_F(FieldController, TheSaveListShowsTheCampMenuUnderItDrawnOnce) {
+    Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), 0, 1, 0.0f, true);
+    input_ = std::make_unique<widgettest::ScriptedInput>();
+    UntilExploring();
+    Step({kButtonMenu});
+    UntilFadeDone();
+    Step();
+    menu::MenuObject* campMenu = root_->GetCampMenu();
+    ASSERT_NE(campMenu, nullptr);
+    for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Step();
+    // The load entry, the sixth: saving is closed away from the save point.
+    for (int i = 0; i < 5; ++i) {
+        Step({kButtonRight});
+        Step();
+    }
+    Step({kButtonDecide});
+    Step();
+    Step();
+    ASSERT_NE(campMenu->saveList(), nullptr);
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    EXPECT_TRUE(renderer.IsFrameHoldOn());
+    auto picture = [&] {
+        std::vector<uint32_t> argb(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, argb.data()));
+        return argb;
+    };
+    auto drawCalls = [&] {
+        const uint64_t before = gl()->drawCount();
+        EXPECT_TRUE(renderer.DrawFrame());
+        return gl()->drawCount() - before;
+    };
+    renderer.DropHeldFrame();
+    const uint64_t keptCalls = drawCalls();
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_TRUE(renderer.hasHeldFrame());
+    const std::vector<uint32_t> kept = picture();
+    const uint64_t heldCalls = drawCalls();
+    EXPECT_TRUE(renderer.showedHeldFrame());
+    const std::vector<uint32_t> held = picture();
+    renderer.SetFrameHold(false);
+    const uint64_t liveCalls = drawCalls();
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    const std::vector<uint32_t> live = picture();
+    EXPECT_TRUE(held == live);
+    EXPECT_TRUE(kept == live);
+    // The backdrop, entries, panels and figures are not drawn again: what remains is the list.
+    EXPECT_EQ(keptCalls, liveCalls);
+    EXPECT_LT(heldCalls * 2, liveCalls);
+    // A minute later the menu under the list shows another play time: drawn whole once, then held anew.
+    renderer.SetFrameHold(true);
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(renderer.showedHeldFrame());
+    SystemHub::Instance().AddPlayTime(60000);
+    campMenu->Update();
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_FALSE(renderer.showedHeldFrame());
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(renderer.showedHeldFrame());
+    const std::vector<uint32_t> later = picture();
+    EXPECT_FALSE(later == live);
+    renderer.SetFrameHold(false);
+    EXPECT_TRUE(renderer.DrawFrame());
+    EXPECT_TRUE(picture() == later);
+    renderer.SetFrameHold(true);
+    // Closing the list lets the picture go.
+    Step({kButtonCancel});
+    for (int i = 0; i < 30 && campMenu->saveList(); ++i) Step();
+    ASSERT_EQ(campMenu->saveList(), nullptr);
+    EXPECT_FALSE(renderer.IsFrameHoldOn());
     EXPECT_FALSE(renderer.hasHeldFrame());
 }
 
