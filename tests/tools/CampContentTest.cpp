@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/assets/ImageLoader.h"
 #include "tests/tools/GeneratedContentTest.h"
@@ -42,6 +43,28 @@ TEST_F(CampContent, EntryLabelsFitTheirCellsAndTheGreyOneHasNoDarkFringe) {
             EXPECT_NEAR(p[0], 0x9A, 2) << x << "," << y;
             EXPECT_NEAR(p[2], 0x9A, 2) << x << "," << y;
         }
+}
+
+// The formation backdrop (800 x 512 drawn centred at (0, -50)): the reserve's names stand in rows of 28-high
+// text from (110, 50) down, 20 apart; the box is bare where they go, its caption above the first.
+TEST_F(CampContent, TheReserveBoxIsBareWhereItsNamesStand) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr backdrop(loader.Load("data/game/interface/regular_status.bmp"));
+    ASSERT_TRUE(backdrop && backdrop->pixels);
+    const auto sheetX = [](int x) { return x + 400; };
+    const auto sheetY = [](int y) { return -50 + 256 - y; };
+    const uint8_t* paper = Pixel(backdrop.get(), sheetX(110), sheetY(50 + 28));
+    int marked = 0;
+    for (int y = 50 + 28; y >= 50 - 20 * 9; --y)
+        for (int x = 110; x < 300; ++x) {
+            const uint8_t* p = Pixel(backdrop.get(), sheetX(x), sheetY(y));
+            marked += std::abs(p[0] - paper[0]) + std::abs(p[1] - paper[1]) + std::abs(p[2] - paper[2]) > 24;
+        }
+    EXPECT_EQ(marked, 0);
+    int caption = 0;
+    for (int y = 50 + 28 + 2; y < 50 + 28 + 30; ++y)
+        for (int x = 100; x < 160; ++x) caption += Pixel(backdrop.get(), sheetX(x), sheetY(y))[0] < 0x60;
+    EXPECT_GT(caption, 20) << "the caption stands above the first row";
 }
 
 TEST(GlyphCanvas, TheLongVowelMarkStandsUprightInVerticalText) {
