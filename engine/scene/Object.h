@@ -26,6 +26,9 @@ public:
     virtual void Update() = 0;
     virtual void PreDraw() {}
     virtual void DrawShadow() {}
+    // Drawn just before Draw by an object flagged as a hold line (kFlagHoldLine): what it lays over the picture
+    // under it (a shade), kept with that picture by the renderer's held frame.
+    virtual void DrawUnder() {}
     virtual void Draw() {}
     // Whether the object, though its updates run, draws the same picture frame after frame for now, with a
     // value naming that picture in *look (the renderer's held frame). By default an updating object may change.

@@ -169,9 +169,15 @@ void ObjectManager::Draw(const std::function<void()>& atHoldLine) {
     }
 
     const uint32_t skipped = hidden | kFlagPostPass;
+    const ObjectEntry* line = nullptr;
     auto drawOne = [&](ObjectEntry* e) -> ObjectEntry* {
-        if ((e->object->GetFlags() & skipped) == 0) {
+        const uint32_t flags = e->object->GetFlags();
+        if ((flags & skipped) == 0) {
             drawCursor_ = e;
+            if ((flags & kFlagHoldLine) != 0 && e->drawKey >= kUpperBandBegin) {
+                e->object->DrawUnder();
+                if (e == line && atHoldLine) atHoldLine();
+            }
             e->object->Draw();
             e = drawCursor_;
         }
@@ -196,14 +202,8 @@ void ObjectManager::Draw(const std::function<void()>& atHoldLine) {
     e = first;
     while (e != tail && e->drawKey < kUpperBandBegin) e = drawOne(e);
     effects_->DrawAll();
-    const ObjectEntry* line = atHoldLine ? HoldLineEntry() : nullptr;
-    while (e != tail) {
-        if (e == line) {
-            atHoldLine();
-            line = nullptr;
-        }
-        e = drawOne(e);
-    }
+    line = atHoldLine ? HoldLineEntry() : nullptr;
+    while (e != tail) e = drawOne(e);
     drawCursor_ = nullptr;
 }
 
@@ -225,9 +225,13 @@ const Object* ObjectManager::HoldLine() const {
 void ObjectManager::DrawFromHoldLine() {
     ObjectEntry* tail = &entries_[1];
     const uint32_t skipped = drawMask_ | kFlagDead | kFlagPostPass;
-    for (ObjectEntry* e = HoldLineEntry(); e && e != tail;) {
-        if ((e->object->GetFlags() & skipped) == 0) {
+    ObjectEntry* const line = HoldLineEntry();
+    for (ObjectEntry* e = line; e && e != tail;) {
+        const uint32_t flags = e->object->GetFlags();
+        if ((flags & skipped) == 0) {
             drawCursor_ = e;
+            // The line's own layer under it is in the kept picture.
+            if ((flags & kFlagHoldLine) != 0 && e != line) e->object->DrawUnder();
             e->object->Draw();
             e = drawCursor_;
         }

@@ -52,8 +52,8 @@ public:
     // objects the collision list has let go, then the particle effects' update. While frozen it only counts
     // the freeze down.
     void Update();
-    // The draw pass (scene draw); atHoldLine, when given, is called just before the hold line (HoldLine) is
-    // drawn.
+    // The draw pass (scene draw); atHoldLine, when given, is called between the hold line's (HoldLine)
+    // DrawUnder and its Draw.
     void Draw(const std::function<void()>& atHoldLine = {});
     // The main pass from the hold line on: the Draw of the line and of every later object of the upper band.
     // Nothing without a line.

@@ -63,6 +63,8 @@ ItemCursorPosition ItemList::GetPlace() { return Place(); }
 void ItemList::resetPlaceForTest() { Place() = ItemCursorPosition(); }
 
 void ItemList::Init() {
+    // The list is a hold line: the camp menu under it may be kept by the renderer while it stands still.
+    AddFlags(kovolib::kFlagHoldLine);
     result_ = kChoosing;
     frameCounter_ = 0;
     for (int32_t row = 0; row < kItemCells / 2; ++row) {
@@ -147,9 +149,10 @@ void ItemList::FillCells(int32_t n) {
                     described ? FieldText(described->GetDescriptionLine(j), kItemDescriptionSize) : std::string());
 }
 
+void ItemList::DrawUnder() { Resources().dim.Draw(); }
+
 void ItemList::Draw() {
     const ListResources& r = Resources();
-    r.dim.Draw();
     r.frame.Draw(GetPosition().x, GetPosition().y + 50.0f);
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
     for (int32_t i = 0; i < kItemCells; ++i) {

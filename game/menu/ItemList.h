@@ -35,6 +35,8 @@ public:
     void Init() override;
     void OnRemove() override;
     void Update() override;
+    // The screen dimmed, a hold line's layer kept with the menu under it.
+    void DrawUnder() override;
     void Draw() override;
 
     int32_t GetResult() const { return result_; }

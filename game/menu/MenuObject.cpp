@@ -117,6 +117,7 @@ void MenuObject::Init() {
     statusIndex_ = 0;
     chosenItem_ = -1;
     frameCounter_ = 0;
+    holding_ = false;
     entryCursor_ = new CursorParts();
     entryCursor_->SetPositions(kEntryPoints, 0, kovolib::Vec2(-4.0f, 8.0f));
     statusCursor_ = new CursorParts();
@@ -144,7 +145,8 @@ void MenuObject::Init() {
 }
 
 void MenuObject::OnRemove() {
-    if (phase_.Is(&MenuObject::SaveLoadPhase)) kovolib::RenderManager::Instance().SetFrameHold(false);
+    if (holding_) kovolib::RenderManager::Instance().SetFrameHold(false);
+    holding_ = false;
     KillPanels(panels_);
     if (StatusUnit* page = statusPage_.Get()) page->Kill();
     statusPage_.Reset();
@@ -176,6 +178,12 @@ void MenuObject::Update() {
     ++frameCounter_;
     playTime_ = FormatPlayTime(SystemHub::Instance().GetPlayTime());
     phase_.Invoke(this);
+    // The menu stands still under the save list and the item list: its picture is drawn once and kept while it
+    // does (see IsStill).
+    const bool hold = (phase_.Is(&MenuObject::SaveLoadPhase) && saveList_.IsAlive()) ||
+                      (phase_.Is(&MenuObject::ItemListPhase) && itemList_.IsAlive());
+    if (hold != holding_) kovolib::RenderManager::Instance().SetFrameHold(hold);
+    holding_ = hold;
 }
 
 void MenuObject::WaitFadeIn() {
@@ -239,8 +247,6 @@ void MenuObject::TopMenu() {
             SaveDataList* list = objects.Create<SaveDataList>(this);
             if (list && action == TopAction::Load) list->SetLoadMode();
             saveList_ = list;
-            // The menu stands still under the list: its picture is drawn once and kept while it does.
-            kovolib::RenderManager::Instance().SetFrameHold(list != nullptr);
             break;
         }
         case TopAction::Options:
@@ -335,9 +341,7 @@ void MenuObject::FormationPhase() {
 }
 
 void MenuObject::SaveLoadPhase() {
-    if (saveList_.IsAlive()) return;
-    kovolib::RenderManager::Instance().SetFrameHold(false);
-    SetPhase(&MenuObject::TopMenu);
+    if (!saveList_.IsAlive()) SetPhase(&MenuObject::TopMenu);
 }
 
 void MenuObject::OptionsPhase() {
@@ -459,8 +463,9 @@ void MenuObject::PreDraw() {
 }
 
 bool MenuObject::IsStill(uint64_t* look) const {
-    // Nothing of the menu moves while the save list is open but the play time, which PreDraw shows.
-    if (!phase_.Is(&MenuObject::SaveLoadPhase)) return false;
+    // Nothing of the menu moves while the save list or the item list is open but the play time, which PreDraw
+    // shows (the panels are gone under the item list).
+    if (!phase_.Is(&MenuObject::SaveLoadPhase) && !phase_.Is(&MenuObject::ItemListPhase)) return false;
     uint64_t h = 14695981039346656037ull ^ static_cast<uint64_t>(saveAllowed_);
     for (const char c : playTime_) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     if (look) *look = h;

@@ -33,8 +33,8 @@ public:
     void OnRemove() override;
     void Update() override;
     void Draw() override;
-    // Still, with a look naming what the panel shows: the figure's frame, place and tint (the numbers and
-    // lives change only with a new member record).
+    // Still, with a look naming what the panel shows: the figure's frame, place and tint, and the record's
+    // numbers and lives.
     bool IsStill(uint64_t* look) const override;
 
     // The record and data, the pinch motion, the numbers and the lives marks.

@@ -266,11 +266,12 @@ void SaveDataList::FillRows() {
     }
 }
 
+void SaveDataList::DrawUnder() { Resources().shade.Draw(0.5f); }
+
 void SaveDataList::Draw() {
     const ListResources& r = Resources();
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     kovolib::FontManager& fonts = kovolib::FontManager::Instance();
-    r.shade.Draw(0.5f);
     SetPointSampling(true);
     DrawWidgetQuad(r.frame, r.frameQuad, position_);
     const SaveData& saves = SaveData::Instance();

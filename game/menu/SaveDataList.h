@@ -61,6 +61,8 @@ public:
     // Releases the thumbnails, deletes the cursor.
     void OnRemove() override;
     void Update() override;
+    // The screen shaded, a hold line's layer kept with the menu under it.
+    void DrawUnder() override;
     void Draw() override;
 
     void SetLoadMode() { mode_ = kLoad; }

@@ -15,6 +15,7 @@
 #include "game/SystemHub.h"
 #include "game/action/FieldSpawners.h"
 #include "game/data/CharaId.h"
+#include "game/data/Inventory.h"
 #include "game/data/SaveData.h"
 #include "game/event/EventLua.h"
 #include "game/menu/MenuObject.h"
@@ -96,6 +97,44 @@ protected:
     T* Spawn() {
         objects().Reserve<T>(2);
         return objects().Create<T>(nullptr);
+    }
+    std::vector<uint32_t> Picture() {
+        std::vector<uint32_t> argb(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, argb.data()));
+        return argb;
+    }
+    uint64_t DrawCalls() {
+        const uint64_t before = gl()->drawCount();
+        EXPECT_TRUE(kovolib::RenderManager::Instance().DrawFrame());
+        return gl()->drawCount() - before;
+    }
+    // With the held frame asked for: a frame that keeps the picture, one that shows it and one drawn whole
+    // (the hold switched off for it, then on again), the three alike and the first and last with as many draws.
+    struct HeldFrames {
+        uint64_t heldCalls = 0, liveCalls = 0;
+        std::vector<uint32_t> live;
+    };
+    HeldFrames HeldAsDrawnWhole() {
+        kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+        EXPECT_TRUE(renderer.IsFrameHoldOn());
+        renderer.DropHeldFrame();
+        HeldFrames f;
+        const uint64_t keptCalls = DrawCalls();
+        EXPECT_FALSE(renderer.showedHeldFrame());
+        EXPECT_TRUE(renderer.hasHeldFrame());
+        const std::vector<uint32_t> kept = Picture();
+        f.heldCalls = DrawCalls();
+        EXPECT_TRUE(renderer.showedHeldFrame());
+        const std::vector<uint32_t> held = Picture();
+        renderer.SetFrameHold(false);
+        f.liveCalls = DrawCalls();
+        EXPECT_FALSE(renderer.showedHeldFrame());
+        f.live = Picture();
+        EXPECT_TRUE(held == f.live);
+        EXPECT_TRUE(kept == f.live);
+        EXPECT_EQ(keptCalls, f.liveCalls);
+        renderer.SetFrameHold(true);
+        return f;
     }
 
     std::unique_ptr<widgettest::ScriptedInput> input_;
@@ -388,35 +427,10 @@ TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
     EXPECT_TRUE(renderer.IsFrameHoldOn());
     Step();
     Step();
-    auto picture = [&] {
-        std::vector<uint32_t> argb(800 * 600);
-        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, argb.data()));
-        return argb;
-    };
-    auto drawCalls = [&] {
-        const uint64_t before = gl()->drawCount();
-        EXPECT_TRUE(renderer.DrawFrame());
-        return gl()->drawCount() - before;
-    };
-    const uint64_t keptCalls = drawCalls();
-    EXPECT_FALSE(renderer.showedHeldFrame());
-    EXPECT_TRUE(renderer.hasHeldFrame());
-    const std::vector<uint32_t> kept = picture();
-    const uint64_t heldCalls = drawCalls();
-    EXPECT_TRUE(renderer.showedHeldFrame());
-    const std::vector<uint32_t> held = picture();
-    // The same frame drawn whole.
-    renderer.SetFrameHold(false);
-    const uint64_t liveCalls = drawCalls();
-    EXPECT_FALSE(renderer.showedHeldFrame());
-    const std::vector<uint32_t> live = picture();
-    EXPECT_TRUE(held == live);
-    EXPECT_TRUE(kept == live);
     // The field's meshes, the shadow map and the bloom filter are not drawn again: what remains is the shop.
-    EXPECT_EQ(keptCalls, liveCalls);
-    EXPECT_LT(heldCalls * 2, liveCalls);
+    const HeldFrames frames = HeldAsDrawnWhole();
+    EXPECT_LT(frames.heldCalls * 2, frames.liveCalls);
     // A change under the shop (here the shadows switched off) draws whole again, then holds anew.
-    renderer.SetFrameHold(true);
     EXPECT_TRUE(renderer.DrawFrame());
     renderer.SetShadowMapEnabled(false);
     EXPECT_TRUE(renderer.DrawFrame());
@@ -432,10 +446,10 @@ TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_FALSE(renderer.showedHeldFrame());
     EXPECT_FALSE(renderer.hasHeldFrame());
-    const std::vector<uint32_t> turning = picture();
+    const std::vector<uint32_t> turning = Picture();
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_FALSE(renderer.showedHeldFrame());
-    EXPECT_FALSE(picture() == turning);
+    EXPECT_FALSE(Picture() == turning);
     // Cancel at the top leaves: the field runs and is drawn live again.
     Step({kButtonCancel});
     for (int i = 0; i < 30 && root_->IsInShop(); ++i) Step();
@@ -447,59 +461,50 @@ TEST_F(FieldController, TheShopShowsTheFrozenFieldDrawnOnce) {
     EXPECT_FALSE(renderer.hasHeldFrame());
 }
 
-// The save list over the camp menu: the menu under the list is drawn once and kept, later frames show it and
-// draw only the list over it, pixel for pixel as a frame drawn whole; a new play time under the list draws the
-// menu anew, and closing the list lets the picture go.
-TEST_F(FieldController, TheSaveListShowsTheCampMenuUnderItDrawnOnce) {
-    Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), 0, 1, 0.0f, true);
-    input_ = std::make_unique<widgettest::ScriptedInput>();
-    UntilExploring();
-    Step({kButtonMenu});
-    UntilFadeDone();
-    Step();
-    menu::MenuObject* campMenu = root_->GetCampMenu();
-    ASSERT_NE(campMenu, nullptr);
-    for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Step();
-    // The load entry, the sixth: saving is closed away from the save point.
-    for (int i = 0; i < 5; ++i) {
-        Step({kButtonRight});
-        Step();
+// A list over the camp menu (the save list, the item list): the menu under the list is drawn once and kept,
+// later frames show it and draw only the list over it, pixel for pixel as a frame drawn whole; a new play time
+// under the list draws the menu anew, and closing the list lets the picture go.
+class CampMenuLists : public FieldController {
+protected:
+    void TearDown() override {
+        Inventory::Instance().ClearOwned();
+        FieldController::TearDown();
     }
-    Step({kButtonDecide});
-    Step();
-    Step();
+    // The camp menu opened in Ostwen's first area (shadows on) and its entry `entry` decided.
+    menu::MenuObject* OpenEntry(int32_t entry) {
+        Begin(::testing::UnitTest::GetInstance()->current_test_info()->name(), 0, 1, 0.0f, true);
+        // A new game's bag: with nothing in it the item entry only buzzes.
+        Inventory::Instance().NewGame();
+        input_ = std::make_unique<widgettest::ScriptedInput>();
+        UntilExploring();
+        Step({kButtonMenu});
+        UntilFadeDone();
+        Step();
+        menu::MenuObject* campMenu = root_->GetCampMenu();
+        if (!campMenu) return nullptr;
+        for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Step();
+        Step();
+        for (int i = 0; i < entry; ++i) {
+            Step({kButtonRight});
+            Step();
+        }
+        Step({kButtonDecide});
+        Step();
+        Step();
+        return campMenu;
+    }
+};
+
+TEST_F(CampMenuLists, TheSaveListShowsTheCampMenuUnderItDrawnOnce) {
+    // The load entry, the sixth: saving is closed away from the save point.
+    menu::MenuObject* campMenu = OpenEntry(5);
+    ASSERT_NE(campMenu, nullptr);
     ASSERT_NE(campMenu->saveList(), nullptr);
     kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    EXPECT_TRUE(renderer.IsFrameHoldOn());
-    auto picture = [&] {
-        std::vector<uint32_t> argb(800 * 600);
-        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, argb.data()));
-        return argb;
-    };
-    auto drawCalls = [&] {
-        const uint64_t before = gl()->drawCount();
-        EXPECT_TRUE(renderer.DrawFrame());
-        return gl()->drawCount() - before;
-    };
-    renderer.DropHeldFrame();
-    const uint64_t keptCalls = drawCalls();
-    EXPECT_FALSE(renderer.showedHeldFrame());
-    EXPECT_TRUE(renderer.hasHeldFrame());
-    const std::vector<uint32_t> kept = picture();
-    const uint64_t heldCalls = drawCalls();
-    EXPECT_TRUE(renderer.showedHeldFrame());
-    const std::vector<uint32_t> held = picture();
-    renderer.SetFrameHold(false);
-    const uint64_t liveCalls = drawCalls();
-    EXPECT_FALSE(renderer.showedHeldFrame());
-    const std::vector<uint32_t> live = picture();
-    EXPECT_TRUE(held == live);
-    EXPECT_TRUE(kept == live);
-    // The backdrop, entries, panels and figures are not drawn again: what remains is the list.
-    EXPECT_EQ(keptCalls, liveCalls);
-    EXPECT_LT(heldCalls * 2, liveCalls);
+    const HeldFrames frames = HeldAsDrawnWhole();
+    // The backdrop, entries, panels, figures and shade are not drawn again: what remains is the list.
+    EXPECT_LT(frames.heldCalls * 2, frames.liveCalls);
     // A minute later the menu under the list shows another play time: drawn whole once, then held anew.
-    renderer.SetFrameHold(true);
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_TRUE(renderer.showedHeldFrame());
@@ -509,16 +514,30 @@ TEST_F(FieldController, TheSaveListShowsTheCampMenuUnderItDrawnOnce) {
     EXPECT_FALSE(renderer.showedHeldFrame());
     EXPECT_TRUE(renderer.DrawFrame());
     EXPECT_TRUE(renderer.showedHeldFrame());
-    const std::vector<uint32_t> later = picture();
-    EXPECT_FALSE(later == live);
+    const std::vector<uint32_t> later = Picture();
+    EXPECT_FALSE(later == frames.live);
     renderer.SetFrameHold(false);
     EXPECT_TRUE(renderer.DrawFrame());
-    EXPECT_TRUE(picture() == later);
+    EXPECT_TRUE(Picture() == later);
     renderer.SetFrameHold(true);
     // Closing the list lets the picture go.
     Step({kButtonCancel});
     for (int i = 0; i < 30 && campMenu->saveList(); ++i) Step();
     ASSERT_EQ(campMenu->saveList(), nullptr);
+    EXPECT_FALSE(renderer.IsFrameHoldOn());
+    EXPECT_FALSE(renderer.hasHeldFrame());
+}
+
+TEST_F(CampMenuLists, TheItemListShowsTheCampMenuUnderItDrawnOnce) {
+    menu::MenuObject* campMenu = OpenEntry(0);
+    ASSERT_NE(campMenu, nullptr);
+    ASSERT_TRUE(campMenu->InItemList());
+    const HeldFrames frames = HeldAsDrawnWhole();
+    EXPECT_LT(frames.heldCalls, frames.liveCalls);
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
+    Step({kButtonCancel});
+    for (int i = 0; i < 30 && campMenu->InItemList(); ++i) Step();
+    ASSERT_TRUE(campMenu->InTopMenu());
     EXPECT_FALSE(renderer.IsFrameHoldOn());
     EXPECT_FALSE(renderer.hasHeldFrame());
 }
