@@ -27,7 +27,8 @@ public:
     virtual void PreDraw() {}
     virtual void DrawShadow() {}
     // Drawn just before Draw by an object flagged as a hold line (kFlagHoldLine): what it lays over the picture
-    // under it (a shade), kept with that picture by the renderer's held frame.
+    // under it (a shade), kept with that picture by the renderer's held frame, so the same for as long as the
+    // object lives.
     virtual void DrawUnder() {}
     virtual void Draw() {}
     // Whether the object, though its updates run, draws the same picture frame after frame for now, with a
