@@ -224,6 +224,7 @@ void RenderManager::SetFrameHold(bool on) {
 }
 
 void RenderManager::DropHeldFrame() {
+    heldValid_ = false;
     if (!heldFrame_) return;
     LoadingScreen::LockGuard lock;
     heldFrame_.reset();
@@ -246,10 +247,11 @@ bool RenderManager::BeginHeldFrame() {
         return false;
     }
     platform::Texture* back = d->BackBuffer();
-    if (heldFrame_ && (signature != heldSignature_ || heldFrame_->width() != back->width() ||
-                       heldFrame_->height() != back->height()))
+    if (heldFrame_ && (heldFrame_->width() != back->width() || heldFrame_->height() != back->height()))
         DropHeldFrame();
-    if (!heldFrame_) {
+    // A change under the hold keeps the texture for the next picture: only its pixels are stale.
+    if (signature != heldSignature_) heldValid_ = false;
+    if (!heldValid_) {
         frameSignature_ = signature;
         keepingHeld_ = true;
         return false;
@@ -268,7 +270,7 @@ void RenderManager::KeepHeldFrame() {
     platform::RenderDevice* d = GetDevice();
     if (!d || d->discardingOutput()) return;
     platform::Texture* back = d->BackBuffer();
-    {
+    if (!heldFrame_ || heldFrame_->width() != back->width() || heldFrame_->height() != back->height()) {
         LoadingScreen::LockGuard lock(d);
         heldFrame_ = d->CreateTexture(back->width(), back->height(), platform::TextureFormat::A8R8G8B8, true);
     }
@@ -277,6 +279,7 @@ void RenderManager::KeepHeldFrame() {
         return;
     }
     heldSignature_ = frameSignature_;
+    heldValid_ = true;
 }
 
 bool RenderManager::BeginSimpleFrame() {

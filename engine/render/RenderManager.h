@@ -120,7 +120,7 @@ public:
     bool IsFrameHoldOn() const { return holdOn_; }
     void DropHeldFrame();
     // Inspection (tests): a picture is kept; the frame being drawn, or the last one, showed it.
-    bool hasHeldFrame() const { return heldFrame_ != nullptr; }
+    bool hasHeldFrame() const { return heldFrame_ != nullptr && heldValid_; }
     bool showedHeldFrame() const { return showingHeld_; }
 
     // Mode 0 clears the effect at once (false). Another mode starts only when none runs (true, with its
@@ -317,6 +317,7 @@ private:
     // frame's part in it.
     std::unique_ptr<platform::Texture> heldFrame_;
     uint64_t heldSignature_ = 0;
+    bool heldValid_ = false;  // heldFrame_ holds the picture of heldSignature_
     uint64_t frameSignature_ = 0;
     bool holdOn_ = false;
     bool showingHeld_ = false;
