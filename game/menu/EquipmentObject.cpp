@@ -118,6 +118,9 @@ void EquipmentObject::ReleaseResources() {
 }
 
 void EquipmentObject::Init() {
+    // A hold line: the camp menu, the dimming, the backdrop and the figures under the screen may be kept by the
+    // renderer and shown again while they stand still.
+    AddFlags(kovolib::kFlagHoldLine);
     frameCounter_ = 0;
     partySlot_ = -1;
     slotIndex_ = 0;

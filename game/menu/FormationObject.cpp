@@ -56,6 +56,9 @@ void FormationObject::LoadResources() {
 void FormationObject::ReleaseResources() { CursorParts::ReleaseResources(); }
 
 void FormationObject::Init() {
+    // A hold line: the camp menu, the dimming, the backdrop and the figures under the screen may be kept by the
+    // renderer and shown again while they stand still.
+    AddFlags(kovolib::kFlagHoldLine);
     frameCounter_ = 0;
     actionIndex_ = 0;
     slotIndex_ = 0;

@@ -16,6 +16,11 @@ public:
     void SetMember(const StatusRecord& record, const CharacterData& data);
     void Update() override { StepPlain(); }
     void Draw() override { DrawFigure(); }
+    // Still, with the figure's look (the formation and equipment screens keep the picture under them).
+    bool IsStill(uint64_t* look) const override {
+        if (look) *look = FigureLook();
+        return true;
+    }
 };
 
 }  // namespace palvo::menu

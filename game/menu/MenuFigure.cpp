@@ -1,5 +1,7 @@
 #include "game/menu/MenuFigure.h"
 
+#include <cstring>
+
 #include "engine/render/RenderManager.h"
 #include "game/battle/interface/HudDraw.h"
 #include "game/data/PartyData.h"
@@ -49,6 +51,20 @@ void MenuFigure::DrawFigure() {
     kovolib::RenderManager::Instance().SetWorld2D(kovolib::MatrixTranslation(at.x, at.y, at.z));
     SetWidgetTexture(GetFrameTexId());
     DrawTinted(1.0f);
+}
+
+uint64_t MenuFigure::FigureLook() const {
+    const kovolib::Vec3& at = GetDrawPosition();
+    uint32_t bits[5] = {};
+    std::memcpy(&bits[0], &at.x, sizeof(float));
+    std::memcpy(&bits[1], &at.y, sizeof(float));
+    std::memcpy(&bits[2], &at.z, sizeof(float));
+    bits[3] = GetTintColor(1.0f);
+    bits[4] = static_cast<uint32_t>(GetTintStatus());
+    uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(GetFrameTexId())) << 32 |
+                 static_cast<uint32_t>(GetMotionModelId());
+    for (const uint32_t b : bits) h = h * 1099511628211ull ^ b;
+    return h;
 }
 
 }  // namespace palvo::menu

@@ -27,6 +27,8 @@ protected:
     void StepPlain();
     // The drop shadow at (+15, -5) at alpha 0.2, then the frame itself with its status tint.
     void DrawFigure();
+    // A value naming what DrawFigure shows: the frame, the model, the place and the tint.
+    uint64_t FigureLook() const;
 };
 
 }  // namespace palvo::menu

@@ -178,10 +178,12 @@ void MenuObject::Update() {
     ++frameCounter_;
     playTime_ = FormatPlayTime(SystemHub::Instance().GetPlayTime());
     phase_.Invoke(this);
-    // The menu stands still under the save list and the item list: its picture is drawn once and kept while it
-    // does (see IsStill).
+    // The menu stands still under the save list, the item list and the formation and equipment screens: its
+    // picture is drawn once and kept while it does (see IsStill).
     const bool hold = (phase_.Is(&MenuObject::SaveLoadPhase) && saveList_.IsAlive()) ||
-                      (phase_.Is(&MenuObject::ItemListPhase) && itemList_.IsAlive());
+                      (phase_.Is(&MenuObject::ItemListPhase) && itemList_.IsAlive()) ||
+                      (phase_.Is(&MenuObject::FormationPhase) && formation_.IsAlive()) ||
+                      (phase_.Is(&MenuObject::EquipmentPhase) && equipment_.IsAlive());
     if (hold != holding_) kovolib::RenderManager::Instance().SetFrameHold(hold);
     holding_ = hold;
 }
@@ -463,9 +465,11 @@ void MenuObject::PreDraw() {
 }
 
 bool MenuObject::IsStill(uint64_t* look) const {
-    // Nothing of the menu moves while the save list or the item list is open but the play time, which PreDraw
-    // shows (the panels are gone under the item list).
-    if (!phase_.Is(&MenuObject::SaveLoadPhase) && !phase_.Is(&MenuObject::ItemListPhase)) return false;
+    // Nothing of the menu moves while the save list, the item list or the formation or equipment screen is open
+    // but the play time, which PreDraw shows (the panels are gone under all but the save list).
+    if (!phase_.Is(&MenuObject::SaveLoadPhase) && !phase_.Is(&MenuObject::ItemListPhase) &&
+        !phase_.Is(&MenuObject::FormationPhase) && !phase_.Is(&MenuObject::EquipmentPhase))
+        return false;
     uint64_t h = 14695981039346656037ull ^ static_cast<uint64_t>(saveAllowed_);
     for (const char c : playTime_) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     if (look) *look = h;

@@ -93,25 +93,19 @@ void RegularUnit::SetPosition(const kovolib::Vec3& anchor) {
 void RegularUnit::Update() { StepWithStatus(); }
 
 bool RegularUnit::IsStill(uint64_t* look) const {
-    const kovolib::Vec3& at = GetDrawPosition();
     const StatusRecord& r = GetStatusRecord();
-    uint32_t bits[14] = {};
-    std::memcpy(&bits[0], &at.x, sizeof(float));
-    std::memcpy(&bits[1], &at.y, sizeof(float));
-    std::memcpy(&bits[2], &anchor_.x, sizeof(float));
-    std::memcpy(&bits[3], &anchor_.y, sizeof(float));
-    std::memcpy(&bits[4], &r.powerGauge, sizeof(float));
-    bits[5] = GetTintColor(1.0f);
-    bits[6] = static_cast<uint32_t>(GetTintStatus());
-    bits[7] = static_cast<uint32_t>(r.level);
-    bits[8] = static_cast<uint32_t>(r.hp);
-    bits[9] = static_cast<uint32_t>(r.maxHp);
-    bits[10] = static_cast<uint32_t>(r.experienceToNext - r.experience);
-    bits[11] = static_cast<uint32_t>(r.lives) << 16 | static_cast<uint32_t>(r.maxLives);
-    bits[12] = static_cast<uint32_t>(r.charaId);
-    bits[13] = static_cast<uint32_t>(r.attackType);
-    uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(GetFrameTexId())) << 32 |
-                 static_cast<uint32_t>(GetMotionModelId());
+    uint32_t bits[11] = {};
+    std::memcpy(&bits[0], &anchor_.x, sizeof(float));
+    std::memcpy(&bits[1], &anchor_.y, sizeof(float));
+    std::memcpy(&bits[2], &r.powerGauge, sizeof(float));
+    bits[3] = static_cast<uint32_t>(r.level);
+    bits[4] = static_cast<uint32_t>(r.hp);
+    bits[5] = static_cast<uint32_t>(r.maxHp);
+    bits[6] = static_cast<uint32_t>(r.experienceToNext - r.experience);
+    bits[7] = static_cast<uint32_t>(r.lives) << 16 | static_cast<uint32_t>(r.maxLives);
+    bits[8] = static_cast<uint32_t>(r.charaId);
+    bits[9] = static_cast<uint32_t>(r.attackType);
+    uint64_t h = FigureLook();
     for (const uint32_t b : bits) h = h * 1099511628211ull ^ b;
     if (look) *look = h;
     return true;

@@ -484,14 +484,18 @@ protected:
         if (!campMenu) return nullptr;
         for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Step();
         Step();
-        for (int i = 0; i < entry; ++i) {
+        Decide(entry);
+        return campMenu;
+    }
+    // From the top menu, the entry `right` places to the right decided.
+    void Decide(int32_t right) {
+        for (int i = 0; i < right; ++i) {
             Step({kButtonRight});
             Step();
         }
         Step({kButtonDecide});
         Step();
         Step();
-        return campMenu;
     }
 };
 
@@ -528,18 +532,52 @@ TEST_F(CampMenuLists, TheSaveListShowsTheCampMenuUnderItDrawnOnce) {
     EXPECT_FALSE(renderer.hasHeldFrame());
 }
 
-TEST_F(CampMenuLists, TheItemListShowsTheCampMenuUnderItDrawnOnce) {
+// The item list, the equipment screen and the formation screen keep the camp menu under them the same way; the
+// figures of the last two go on moving under the kept picture, and the picture follows them.
+TEST_F(CampMenuLists, TheScreensOverTheCampMenuShowItDrawnOnce) {
+    struct Case {
+        const char* what;
+        int32_t right;  // from the entry before
+        bool (*open)(const menu::MenuObject*);
+        bool figures;
+    } cases[] = {
+        {"item list", 0, [](const menu::MenuObject* m) { return m->InItemList(); }, false},
+        {"equipment", 1, [](const menu::MenuObject* m) { return m->equipment() != nullptr; }, true},
+        {"formation", 2, [](const menu::MenuObject* m) { return m->formation() != nullptr; }, true},
+    };
+    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
     menu::MenuObject* campMenu = OpenEntry(0);
     ASSERT_NE(campMenu, nullptr);
-    ASSERT_TRUE(campMenu->InItemList());
-    const HeldFrames frames = HeldAsDrawnWhole();
-    EXPECT_LT(frames.heldCalls, frames.liveCalls);
-    kovolib::RenderManager& renderer = kovolib::RenderManager::Instance();
-    Step({kButtonCancel});
-    for (int i = 0; i < 30 && campMenu->InItemList(); ++i) Step();
-    ASSERT_TRUE(campMenu->InTopMenu());
-    EXPECT_FALSE(renderer.IsFrameHoldOn());
-    EXPECT_FALSE(renderer.hasHeldFrame());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.right > 0) Decide(c.right);
+        ASSERT_TRUE(c.open(campMenu));
+        const HeldFrames frames = HeldAsDrawnWhole();
+        EXPECT_LT(frames.heldCalls, frames.liveCalls);
+        if (c.figures) {
+            // A figure's next frame draws the whole picture once (the first frame here keeps it anew after the
+            // whole one); the frame after shows the new picture held.
+            bool moved = false;
+            for (int i = 0; i < 60 && !moved; ++i) {
+                objects().Update();
+                ASSERT_TRUE(renderer.DrawFrame());
+                moved = i > 0 && !renderer.showedHeldFrame();
+            }
+            EXPECT_TRUE(moved);
+            EXPECT_TRUE(renderer.DrawFrame());
+            EXPECT_TRUE(renderer.showedHeldFrame());
+            const std::vector<uint32_t> held = Picture();
+            renderer.SetFrameHold(false);
+            EXPECT_TRUE(renderer.DrawFrame());
+            EXPECT_TRUE(Picture() == held);
+            renderer.SetFrameHold(true);
+        }
+        Step({kButtonCancel});
+        for (int i = 0; i < 60 && !campMenu->InTopMenu(); ++i) Step();
+        ASSERT_TRUE(campMenu->InTopMenu());
+        EXPECT_FALSE(renderer.IsFrameHoldOn());
+        EXPECT_FALSE(renderer.hasHeldFrame());
+    }
 }
 
 TEST_F(FieldController, EscapeOpensOneExitMenuWhileExploring) {
