@@ -175,9 +175,13 @@ void RenderManager::EndFrame() {
     if (!device_) return;
     if (showingHeld_) {
         // The kept picture stands for the passes and the main pass (up to its hold line, from which the main
-        // pass is drawn over it): the post pass is drawn over that.
+        // pass is drawn over it): the post pass is drawn over that (from its own line, when the picture was
+        // taken there).
         if (heldAtLine_) ObjectManager::Instance().DrawFromHoldLine();
-        ObjectManager::Instance().DrawPostPass();
+        if (heldAtPostLine_)
+            ObjectManager::Instance().DrawPostPassFromHoldLine();
+        else
+            ObjectManager::Instance().DrawPostPass();
         Effects().DrawPost();
         device_->Present();
         return;
@@ -190,9 +194,13 @@ void RenderManager::EndFrame() {
     if (frameScreenEffect_ != kScreenEffectNone) EndScreenEffectPass(frameScreenEffect_);
     frameScreenEffect_ = kScreenEffectNone;
     if (shadowOn_) EndShadowPass();
-    if (keepingHeld_) KeepHeldFrame();
+    if (keepingHeld_ && heldAtPostLine_) {
+        ObjectManager::Instance().DrawPostPass([this] { KeepHeldFrame(); });
+    } else {
+        if (keepingHeld_) KeepHeldFrame();
+        ObjectManager::Instance().DrawPostPass();
+    }
     keepingHeld_ = false;
-    ObjectManager::Instance().DrawPostPass();
     Effects().DrawPost();
     device_->Present();
 }
@@ -205,7 +213,8 @@ bool RenderManager::DrawFrame() {
         EndFrame();
         return true;
     }
-    // A hold line takes the picture as the main pass reaches it; otherwise it is taken at the frame's end.
+    // A hold line of the main pass takes the picture as the main pass reaches it; otherwise it is taken as the
+    // post pass reaches its line, or at the main pass's end (EndFrame).
     const bool keepAtLine = keepingHeld_ && heldAtLine_;
     const bool keep = keepingHeld_ && !keepAtLine;
     if (!BeginFrame()) return false;
@@ -231,7 +240,7 @@ void RenderManager::DropHeldFrame() {
 }
 
 bool RenderManager::BeginHeldFrame() {
-    heldAtLine_ = false;
+    heldAtLine_ = heldAtPostLine_ = false;
     if (!holdOn_) return false;
     platform::RenderDevice* d = GetDevice();
     bool still = false;
@@ -241,6 +250,7 @@ bool RenderManager::BeginHeldFrame() {
     // Bloom adds the glow of the whole main pass at the frame's end, after the line: a picture taken at the
     // line would lack it.
     heldAtLine_ = ObjectManager::Instance().HoldLine() != nullptr;
+    heldAtPostLine_ = !heldAtLine_ && ObjectManager::Instance().PostHoldLine() != nullptr;
     if (!d || !still || (heldAtLine_ && bloomOn_) || screenEffectMode_ != kScreenEffectNone ||
         device_->IsDeviceLost() || d->discardingOutput() || !device_->CheckDevice()) {
         DropHeldFrame();

@@ -322,7 +322,8 @@ private:
     bool holdOn_ = false;
     bool showingHeld_ = false;
     bool keepingHeld_ = false;
-    bool heldAtLine_ = false;  // the main pass has a hold line this frame
+    bool heldAtLine_ = false;      // the main pass has a hold line this frame
+    bool heldAtPostLine_ = false;  // the post pass has one (and the main pass none)
     std::vector<uint8_t> captureBuffer_;
 
     bool beginSceneEnabled_ = false;

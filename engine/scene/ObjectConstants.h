@@ -11,9 +11,10 @@ namespace kovolib {
 constexpr uint32_t kFlagNew = 0x80000000;       // created, not yet updated: in every draw mask
 constexpr uint32_t kFlagDead = 0x40000000;      // killed; removed by the update pass
 constexpr uint32_t kFlagPostPass = 0x20000000;  // drawn by the post pass instead of the banded draw
-// The line of the renderer's held frame: what the main pass draws before this object's Draw (it stands in the
-// upper band; its PreDraw draws nothing, its DrawUnder goes with what is under it) may be kept and shown in
-// place of being drawn again, the object's Draw and the objects after it drawn over it every frame.
+// The line of the renderer's held frame: what is drawn before this object's Draw (its PreDraw and DrawUnder
+// with it, both drawing the same for as long as it lives) may be kept and shown in place of being drawn again,
+// the object's Draw and the objects after it drawn over it every frame. A line stands in the main pass's upper
+// band or, when the main pass has none, in the post pass.
 constexpr uint32_t kFlagHoldLine = 0x10000000;
 
 // Collision states.

@@ -222,6 +222,23 @@ const Object* ObjectManager::HoldLine() const {
     return line ? line->object : nullptr;
 }
 
+ObjectEntry* ObjectManager::PostHoldLineEntry() const {
+    if (HoldLineEntry()) return nullptr;
+    const ObjectEntry* tail = &entries_[1];
+    const uint32_t hidden = drawMask_ | kFlagDead;
+    for (ObjectEntry* e = entries_[0].drawNext; e != tail; e = e->drawNext) {
+        const uint32_t flags = e->object->GetFlags();
+        if ((flags & hidden) == 0 && (flags & (kFlagPostPass | kFlagHoldLine)) == (kFlagPostPass | kFlagHoldLine))
+            return e;
+    }
+    return nullptr;
+}
+
+const Object* ObjectManager::PostHoldLine() const {
+    const ObjectEntry* line = PostHoldLineEntry();
+    return line ? line->object : nullptr;
+}
+
 void ObjectManager::DrawFromHoldLine() {
     ObjectEntry* tail = &entries_[1];
     const uint32_t skipped = drawMask_ | kFlagDead | kFlagPostPass;
@@ -291,13 +308,29 @@ void ObjectManager::DrawShadowPass() {
     drawCursor_ = nullptr;
 }
 
-void ObjectManager::DrawPostPass() {
+void ObjectManager::DrawPostPass(const std::function<void()>& atHoldLine) {
+    const ObjectEntry* line = atHoldLine ? PostHoldLineEntry() : nullptr;
+    DrawPostPassFrom(entries_[0].drawNext, line, atHoldLine);
+}
+
+void ObjectManager::DrawPostPassFromHoldLine() {
+    ObjectEntry* line = PostHoldLineEntry();
+    // The line's own layer under it is in the kept picture.
+    if (line) line->object->Draw();
+    DrawPostPassFrom(line ? line->drawNext : &entries_[1], nullptr, {});
+}
+
+void ObjectManager::DrawPostPassFrom(ObjectEntry* e, const ObjectEntry* line, const std::function<void()>& atLine) {
     ObjectEntry* tail = &entries_[1];
     const uint32_t hidden = drawMask_ | kFlagDead;
-    for (ObjectEntry* e = entries_[0].drawNext; e != tail;) {
+    while (e != tail) {
         const uint32_t flags = e->object->GetFlags();
         if ((flags & hidden) == 0 && (flags & kFlagPostPass) != 0) {
             drawCursor_ = e;
+            if ((flags & kFlagHoldLine) != 0) {
+                e->object->DrawUnder();
+                if (e == line) atLine();
+            }
             e->object->Draw();
             e = drawCursor_;
         }
@@ -309,7 +342,6 @@ void ObjectManager::DrawPostPass() {
 
 uint64_t ObjectManager::MainPassSignature(bool* still) const {
     const ObjectEntry* tail = &entries_[1];
-    const uint32_t skipped = drawMask_ | kFlagDead | kFlagPostPass;
     bool frozen = effects_->IsMainPassStill();
     // FNV-1a over each drawn object's serial and flags, then the effects' own value.
     uint64_t h = 14695981039346656037ull;
@@ -319,10 +351,15 @@ uint64_t ObjectManager::MainPassSignature(bool* still) const {
             h *= 1099511628211ull;
         }
     };
+    // The post pass's objects before its line are kept with the main pass's picture.
+    const ObjectEntry* postLine = PostHoldLineEntry();
+    bool beforePostLine = postLine != nullptr;
     for (const ObjectEntry* e = entries_[0].drawNext; e != tail; e = e->drawNext) {
         const uint32_t flags = e->object->GetFlags();
-        if ((flags & skipped) != 0) continue;
-        if ((flags & kFlagHoldLine) != 0 && e->drawKey >= kUpperBandBegin) {
+        if (e == postLine) beforePostLine = false;
+        if ((flags & (drawMask_ | kFlagDead)) != 0) continue;
+        if ((flags & kFlagPostPass) != 0 && !beforePostLine && e != postLine) continue;
+        if (e == postLine || ((flags & kFlagHoldLine) != 0 && e->drawKey >= kUpperBandBegin)) {
             mix(e->serial);
             mix(flags);
             continue;

@@ -60,15 +60,24 @@ public:
     void DrawFromHoldLine();
     // The first object of the upper band drawn in the main pass with kFlagHoldLine; null when none.
     const Object* HoldLine() const;
+    // The post pass's hold line, when the main pass has none: its first object with kFlagHoldLine; null when
+    // none.
+    const Object* PostHoldLine() const;
     // DrawShadow of every drawable object (the renderer's shadow-map pass).
     void DrawShadowPass();
-    // Draw of the post-pass objects, then the particle-effect manager's frame flag reset (the renderer's end).
-    void DrawPostPass();
+    // Draw of the post-pass objects (DrawUnder first for those flagged kFlagHoldLine; atHoldLine, when given,
+    // between the post pass's hold line's DrawUnder and its Draw), then the particle-effect manager's frame flag
+    // reset (the renderer's end).
+    void DrawPostPass(const std::function<void()>& atHoldLine = {});
+    // The post pass from its hold line on (the line's DrawUnder left out), then the frame flag reset; only the
+    // reset without a line.
+    void DrawPostPassFromHoldLine();
     // What the main pass would draw, for the renderer's held frame: a value that changes when an object drawn
     // in the main pass comes, goes or changes its flags, and whether every such object (and every effect drawn
     // in the main pass) is frozen by the update mask and none steps an animation as it is drawn, so that its
     // picture cannot change. Objects flagged as a hold line count by their coming, going and flags only: they
-    // are drawn anew over a held frame.
+    // are drawn anew over a held frame. With the post pass's hold line, the post-pass objects before it count
+    // as the main pass's do.
     uint64_t MainPassSignature(bool* still) const;
 
     // Removes one entry at once (OnRemove, back to its pool, unlinked); returns the next entry of the update
@@ -127,6 +136,9 @@ private:
     void LogPoolRefused(FactoryBase& pool, const std::type_info& type, bool reserved, uint32_t capacity);
     ObjectEntry* SortByDepth(ObjectEntry* first, ObjectEntry* end);
     ObjectEntry* HoldLineEntry() const;
+    ObjectEntry* PostHoldLineEntry() const;
+    // The post pass from e on; atLine between line's DrawUnder and Draw.
+    void DrawPostPassFrom(ObjectEntry* e, const ObjectEntry* line, const std::function<void()>& atLine);
     ObjectEntry* MergeByDepth(ObjectEntry* left, ObjectEntry* right);
     template <class Fn>
     void ForEachInUpdateOrder(Fn fn);

@@ -112,7 +112,9 @@ void ShopObject::Init() {
         numbers_[i]->SetNumber(value, i == kMoneyTop ? 18.0f : 20.0f, 0, NumberFontParts::kAlignRight);
     }
     phase_.Set(&ShopObject::TopMenu);
-    AddFlags(kovolib::kFlagPostPass);
+    // A hold line of the post pass: the frozen field under the shop and the shade over it may be kept by the
+    // renderer and shown again while they stand still.
+    AddFlags(kovolib::kFlagPostPass | kovolib::kFlagHoldLine);
     goods_.clear();
     std::vector<int32_t> owned, kinds;
     const Inventory& inventory = Inventory::Instance();
@@ -410,12 +412,19 @@ void ShopObject::SellQuantity() {
     ShowQuantityModel(false);
 }
 
+void ShopObject::DrawUnder() {
+    platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
+    const uint32_t zWrite = device ? device->GetRenderState(platform::RS::ZWriteEnable) : 1;
+    if (device) device->SetRenderState(platform::RS::ZWriteEnable, 0);
+    Resources().screen.Draw(0.0f, 0.0f, 0.5f);
+    if (device) device->SetRenderState(platform::RS::ZWriteEnable, zWrite);
+}
+
 void ShopObject::Draw() {
     platform::RenderDevice* device = kovolib::RenderManager::Instance().GetDevice();
     const uint32_t zWrite = device ? device->GetRenderState(platform::RS::ZWriteEnable) : 1;
     if (device) device->SetRenderState(platform::RS::ZWriteEnable, 0);
     const ShopResources& r = Resources();
-    r.screen.Draw(0.0f, 0.0f, 0.5f);
     battle::DrawInterfaceModel(menuModel_.get(), kovolib::Vec3());
     menuCursor_->Draw();
     numbers_[kMoneyTop]->Draw();

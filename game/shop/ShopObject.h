@@ -43,6 +43,8 @@ public:
     // Deletes the three models, both cursors and the six numbers.
     void OnRemove() override;
     void Update() override;
+    // The shade over the field.
+    void DrawUnder() override;
     void Draw() override;
 
     // The goods of shop list 0..2 (an empty list outside); called right after creation.

@@ -240,6 +240,50 @@ TEST_F(ObjectManagerTest, MasksHideOrPauseGroupsAndThePostPassDrawsItsObjects) {
     EXPECT_EQ(FrameTrace({"update:", "remove:"}), "update:paused update:hidden remove:plain remove:post");
 }
 
+// The post pass's hold line (when the main pass has none): the post pass is drawn with the keep between the
+// line's layer under it and its Draw, or from the line on; the post-pass objects before the line count in the
+// main pass's signature, those after it do not.
+TEST_F(ObjectManagerTest, ThePostPassHoldLineKeepsWhatIsDrawnBeforeIt) {
+    manager().Reserve<Widget>(3);
+    manager().Reserve<Root>(1);
+    Widget* before = Make<Widget>("before");
+    Widget* line = Make<Widget>("line");
+    Widget* after = Make<Widget>("after");
+    Frame();
+    before->AddFlags(kovolib::kFlagPostPass | palvo::kGroupMenuPause);
+    line->AddFlags(kovolib::kFlagPostPass | kovolib::kFlagHoldLine | palvo::kGroupMenuPause);
+    after->AddFlags(kovolib::kFlagPostPass | palvo::kGroupMenuPause);
+    manager().AddUpdateMask(palvo::kGroupMenuPause);
+    EXPECT_EQ(manager().PostHoldLine(), line);
+
+    Trace().clear();
+    manager().DrawPostPass([] { Record("draw:keep"); });
+    EXPECT_EQ(Events({"draw:", "under:", "fx:reset"}), "draw:before under:line draw:keep draw:line draw:after fx:reset");
+    Trace().clear();
+    manager().DrawPostPassFromHoldLine();
+    EXPECT_EQ(Events({"draw:", "under:", "fx:reset"}), "draw:line draw:after fx:reset");
+
+    bool still = false;
+    const uint64_t signature = manager().MainPassSignature(&still);
+    EXPECT_TRUE(still);
+    after->AddFlags(palvo::kGroupHide);
+    EXPECT_EQ(manager().MainPassSignature(&still), signature);
+    before->AddFlags(palvo::kGroupHide);
+    EXPECT_NE(manager().MainPassSignature(&still), signature);
+    // Hidden, the line is no line; a line of the main pass leaves the post pass none.
+    line->AddFlags(palvo::kGroupHide);
+    manager().AddDrawMask(palvo::kGroupHide);
+    EXPECT_EQ(manager().PostHoldLine(), nullptr);
+    line->RemoveFlags(palvo::kGroupHide);
+    EXPECT_EQ(manager().PostHoldLine(), line);
+    Make<Root>("root")->AddFlags(kovolib::kFlagHoldLine);
+    manager().Update();
+    EXPECT_EQ(manager().PostHoldLine(), nullptr);
+    Trace().clear();
+    manager().DrawPostPass([] { Record("draw:keep"); });
+    EXPECT_EQ(Events({"draw:", "under:"}), "under:line draw:line");
+}
+
 TEST_F(ObjectManagerTest, UnlistedDeadObjectsLeaveWhenThePassReachesThem) {
     manager().Reserve<Field>(1);
     manager().Reserve<Enemy>(1);

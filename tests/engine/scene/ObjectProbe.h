@@ -82,6 +82,7 @@ public:
     }
     void PreDraw() override { Record("pre:" + name); }
     void DrawShadow() override { Record("shadow:" + name); }
+    void DrawUnder() override { Record("under:" + name); }
     void Draw() override {
         Record("draw:" + name);
         if (onDraw) onDraw(*this);
