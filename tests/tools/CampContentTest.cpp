@@ -67,6 +67,30 @@ TEST_F(CampContent, TheReserveBoxIsBareWhereItsNamesStand) {
     EXPECT_GT(caption, 20) << "the caption stands above the first row";
 }
 
+// The slots' box holds each of the four figures whole (places (-220, -80), (-120, -10), (-120, -160), (-20, -80),
+// the frames some 105 high above them) and stays clear of the action labels at y 160.
+TEST_F(CampContent, TheSlotsBoxHoldsTheFiguresWhole) {
+    kovolib::ImageLoader loader;
+    const kovolib::ImagePtr backdrop(loader.Load("data/game/interface/regular_status.bmp"));
+    ASSERT_TRUE(backdrop && backdrop->pixels);
+    const auto sheetX = [](int x) { return x + 400; };
+    const auto sheetY = [](int y) { return -50 + 256 - y; };
+    const uint8_t* box = Pixel(backdrop.get(), sheetX(-200), sheetY(-100));
+    const auto inBox = [&](int x, int y) {
+        const uint8_t* p = Pixel(backdrop.get(), sheetX(x), sheetY(y));
+        return std::abs(p[0] - box[0]) + std::abs(p[1] - box[1]) + std::abs(p[2] - box[2]) <= 24;
+    };
+    const int places[4][2] = {{-220, -80}, {-120, -10}, {-120, -160}, {-20, -80}};
+    for (const auto& at : places) {
+        SCOPED_TRACE(at[1]);
+        for (const int dx : {-30, 30}) {
+            EXPECT_TRUE(inBox(at[0] + dx, at[1] - 10)) << "feet";
+            EXPECT_TRUE(inBox(at[0] + dx, at[1] + 105)) << "head";
+        }
+    }
+    EXPECT_FALSE(inBox(-120, 135)) << "the labels' row";
+}
+
 TEST(GlyphCanvas, TheLongVowelMarkStandsUprightInVerticalText) {
     datatool::Canvas canvas(40, 120, 0);
     datatool::GlyphInk ink;

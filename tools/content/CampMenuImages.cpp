@@ -131,7 +131,9 @@ Canvas RegularStatus() {
     Canvas c(1024, 512, kClear);
     const auto fy = [](float y) { return Py(y, -50.0f, 512); };
     Box(c, 4, 4, 792, fy(-292) - 4);  // whole on the screen, as the equipment page
-    Box(c, Px(-290), fy(60), 330, fy(-220) - fy(60), kPaperDark);  // the four slots
+    // The four slots: the figures stand at y -160 to -10 and reach some 105 above their places, below the
+    // action labels (from y 147 down to 121).
+    Box(c, Px(-290), fy(118), 330, fy(-220) - fy(118), kPaperDark);
     // The reserve, its caption above the names (rows of 28-high text from (110, 50) down, 20 apart).
     Box(c, Px(90), fy(104), 220, fy(-150) - fy(104), kPaperDark);
     Label(c, Px(100), fy(100), "控え", 16);
