@@ -15,6 +15,17 @@ namespace {
 class CampContent : public toolstest::GeneratedContentTest {
 protected:
     CampContent() : GeneratedContentTest({"data/game.dat"}) {}
+
+    // The formation backdrop, 800 x 512 drawn centred at (0, -50); At gives its pixel at a screen point (from
+    // the centre, y up).
+    void LoadFormationBackdrop() {
+        backdrop_.reset(loader_.Load("data/game/interface/regular_status.bmp"));
+        ASSERT_TRUE(backdrop_ && backdrop_->pixels);
+    }
+    const uint8_t* At(int x, int y) const { return Pixel(backdrop_.get(), x + 400, -50 + 256 - y); }
+
+    kovolib::ImageLoader loader_;
+    kovolib::ImagePtr backdrop_;
 };
 
 // The eight 32 x 128 labels: every one lettered, the five-character ones ("ステータス", "オプション") down to
@@ -48,36 +59,28 @@ TEST_F(CampContent, EntryLabelsFitTheirCellsAndTheGreyOneHasNoDarkFringe) {
 // The formation backdrop (800 x 512 drawn centred at (0, -50)): the reserve's names stand in rows of 28-high
 // text from (110, 50) down, 20 apart; the box is bare where they go, its caption above the first.
 TEST_F(CampContent, TheReserveBoxIsBareWhereItsNamesStand) {
-    kovolib::ImageLoader loader;
-    const kovolib::ImagePtr backdrop(loader.Load("data/game/interface/regular_status.bmp"));
-    ASSERT_TRUE(backdrop && backdrop->pixels);
-    const auto sheetX = [](int x) { return x + 400; };
-    const auto sheetY = [](int y) { return -50 + 256 - y; };
-    const uint8_t* paper = Pixel(backdrop.get(), sheetX(110), sheetY(50 + 28));
+    ASSERT_NO_FATAL_FAILURE(LoadFormationBackdrop());
+    const uint8_t* paper = At(110, 50 + 28);
     int marked = 0;
     for (int y = 50 + 28; y >= 50 - 20 * 9; --y)
         for (int x = 110; x < 300; ++x) {
-            const uint8_t* p = Pixel(backdrop.get(), sheetX(x), sheetY(y));
+            const uint8_t* p = At(x, y);
             marked += std::abs(p[0] - paper[0]) + std::abs(p[1] - paper[1]) + std::abs(p[2] - paper[2]) > 24;
         }
     EXPECT_EQ(marked, 0);
     int caption = 0;
     for (int y = 50 + 28 + 2; y < 50 + 28 + 30; ++y)
-        for (int x = 100; x < 160; ++x) caption += Pixel(backdrop.get(), sheetX(x), sheetY(y))[0] < 0x60;
+        for (int x = 100; x < 160; ++x) caption += At(x, y)[0] < 0x60;
     EXPECT_GT(caption, 20) << "the caption stands above the first row";
 }
 
 // The slots' box holds each of the four figures whole (places (-220, -80), (-120, -10), (-120, -160), (-20, -80),
 // the frames some 105 high above them) and stays clear of the action labels at y 160.
 TEST_F(CampContent, TheSlotsBoxHoldsTheFiguresWhole) {
-    kovolib::ImageLoader loader;
-    const kovolib::ImagePtr backdrop(loader.Load("data/game/interface/regular_status.bmp"));
-    ASSERT_TRUE(backdrop && backdrop->pixels);
-    const auto sheetX = [](int x) { return x + 400; };
-    const auto sheetY = [](int y) { return -50 + 256 - y; };
-    const uint8_t* box = Pixel(backdrop.get(), sheetX(-200), sheetY(-100));
+    ASSERT_NO_FATAL_FAILURE(LoadFormationBackdrop());
+    const uint8_t* box = At(-200, -100);
     const auto inBox = [&](int x, int y) {
-        const uint8_t* p = Pixel(backdrop.get(), sheetX(x), sheetY(y));
+        const uint8_t* p = At(x, y);
         return std::abs(p[0] - box[0]) + std::abs(p[1] - box[1]) + std::abs(p[2] - box[2]) <= 24;
     };
     const int places[4][2] = {{-220, -80}, {-120, -10}, {-120, -160}, {-20, -80}};
