@@ -465,11 +465,9 @@ void MenuObject::PreDraw() {
 }
 
 bool MenuObject::IsStill(uint64_t* look) const {
-    // Nothing of the menu moves while the save list, the item list or the formation or equipment screen is open
-    // but the play time, which PreDraw shows (the panels are gone under all but the save list).
-    if (!phase_.Is(&MenuObject::SaveLoadPhase) && !phase_.Is(&MenuObject::ItemListPhase) &&
-        !phase_.Is(&MenuObject::FormationPhase) && !phase_.Is(&MenuObject::EquipmentPhase))
-        return false;
+    // Nothing of the menu moves while it holds its picture under a list or screen (see Update) but the play time,
+    // which PreDraw shows (the panels are gone under all but the save list).
+    if (!holding_) return false;
     uint64_t h = 14695981039346656037ull ^ static_cast<uint64_t>(saveAllowed_);
     for (const char c : playTime_) h = (h ^ static_cast<uint8_t>(c)) * 1099511628211ull;
     if (look) *look = h;

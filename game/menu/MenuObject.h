@@ -66,7 +66,8 @@ public:
     void PreDraw() override;
     // The status page's tabs and cursor.
     void Draw() override;
-    // Still under the save list and the item list, until the play time shown changes.
+    // Still under the save list, the item list and the formation and equipment screens, until the play time
+    // shown changes.
     bool IsStill(uint64_t* look) const override;
 
     // The save entry may be used (the field calls it while the player touches the save point).
@@ -134,7 +135,7 @@ private:
     kovolib::ObjectHandle<ItemUserSelectObject> itemUse_;
     kovolib::ObjectHandle<SaveDataList> saveList_;
     uint8_t saveAllowed_ = 0;
-    bool holding_ = false;  // the renderer is asked to keep the menu's picture under a list
+    bool holding_ = false;  // the renderer is asked to keep the menu's picture under a list or screen
     kovolib::StateFunction<MenuObject> phase_;
     int32_t frameCounter_ = 0;
     std::string playTime_;
