@@ -65,6 +65,22 @@ struct VertexKeyHash {
     }
 };
 
+// Whether two of the part's triangles have the same three corner positions, in any order. The positions are
+// compared by their bits, which order any value a file may hold.
+bool HasTwoTrianglesOnTheSameCorners(const SxMeshPart& part) {
+    using Corners = std::array<uint32_t, 9>;
+    std::vector<Corners> triangles(part.triangleCount());
+    const SxVertex* v = part.drawVertices();
+    for (uint32_t t = 0; t < part.triangleCount(); ++t) {
+        std::array<std::array<uint32_t, 3>, 3> c;
+        for (uint32_t k = 0; k < 3; ++k) std::memcpy(c[k].data(), &v[3u * t + k].x, sizeof c[k]);
+        std::sort(c.begin(), c.end());
+        for (uint32_t k = 0; k < 3; ++k) std::copy(c[k].begin(), c[k].end(), triangles[t].begin() + 3 * k);
+    }
+    std::sort(triangles.begin(), triangles.end());
+    return std::adjacent_find(triangles.begin(), triangles.end()) != triangles.end();
+}
+
 template <class T>
 T* AllocArray(size_t count) {
     if (count == 0) return nullptr;
@@ -162,9 +178,10 @@ void SxMeshPart::LoadTexture(const std::string& directory) {
     if (!textureName_.empty() && !texture_) texture_ = LoadMeshTexture(directory, textureName_);
 }
 
-void SxMeshPart::SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first) {
+void SxMeshPart::SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first, uint32_t reversedFirst) {
     buffer_ = buffer;
     firstVertex_ = first;
+    reversedFirst_ = buffer ? reversedFirst : kNoReverse;
     bufferCurrent_ = buffer != nullptr;
     GraphicsHeap().Free(runs_);
     runs_ = nullptr;
@@ -212,6 +229,20 @@ bool OutsideView(const Matrix& m, const Vec3& low, const Vec3& high) {
     return false;
 }
 
+// Whether the picture a draw leaves is the same in any order of its triangles: each pixel keeps the nearest of
+// the fragments drawn on it (depth tested, less or less-or-equal, and written) and none is blended with what lies
+// below it.
+bool OrderFree(const platform::RenderDevice& d) {
+    using namespace platform;
+    const uint32_t test = d.GetRenderState(RS::ZFunc);
+    return d.GetRenderState(RS::ZEnable) && d.GetRenderState(RS::ZWriteEnable) &&
+           !d.GetRenderState(RS::AlphaBlendEnable) && (test == Cmp::Less || test == Cmp::LessEqual);
+}
+
+// Whether the depth in view grows with z under the row-vector transform m (clip w for a perspective view, clip z
+// for a parallel one): then the depth order, largest z first, draws the farthest triangles first.
+bool FarthestFirst(const Matrix& m) { return m.m[2][3] != 0.0f ? m.m[2][3] > 0.0f : m.m[2][2] > 0.0f; }
+
 }  // namespace
 
 void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset,
@@ -223,22 +254,28 @@ void SxMeshPart::Draw(int32_t frame, bool animating, float alphaFactor, const Ve
     d->SetFVF(platform::kFvfXyzNormalDiffuseTex1);
     if (bufferCurrent_) {
         d->SetStreamSource(buffer_, sizeof(SxVertex));
+        const bool reverse = clip && reversedFirst_ != kNoReverse && FarthestFirst(*clip) && OrderFree(*d);
         if (!clip || runCount_ == 0) {
-            d->DrawPrimitive(platform::PrimitiveType::TriangleList, firstVertex_, triangleCount_);
+            d->DrawPrimitive(platform::PrimitiveType::TriangleList, reverse ? reversedFirst_ : firstVertex_,
+                             triangleCount_);
             return;
         }
-        // The runs in view, neighbours joined into one range; the lists stay for the thread's next draw.
+        // The runs in view, neighbours joined into one range; the lists stay for the thread's next draw. In the
+        // reverse order the last run comes first, at the start of the reversed triangles.
         thread_local std::vector<uint32_t> starts, counts;
         starts.clear();
         counts.clear();
-        for (uint32_t r = 0; r < runCount_; ++r) {
+        for (uint32_t k = 0; k < runCount_; ++k) {
+            const uint32_t r = reverse ? runCount_ - 1 - k : k;
             if (OutsideView(*clip, runs_[r].low, runs_[r].high)) continue;
             const uint32_t first = r * kRunTriangles;
             const uint32_t triangles = std::min(kRunTriangles, triangleCount_ - first);
-            if (!counts.empty() && starts.back() + 3u * counts.back() == firstVertex_ + 3u * first) {
+            const uint32_t start = reverse ? reversedFirst_ + 3u * (triangleCount_ - first - triangles)
+                                           : firstVertex_ + 3u * first;
+            if (!counts.empty() && starts.back() + 3u * counts.back() == start) {
                 counts.back() += triangles;
             } else {
-                starts.push_back(firstVertex_ + 3u * first);
+                starts.push_back(start);
                 counts.push_back(triangles);
             }
         }
@@ -307,6 +344,9 @@ void SxMesh::MakeVertexBuffer() {
     std::vector<SxVertex> vertices;
     std::vector<uint32_t> indices;
     std::unordered_map<VertexKey, uint32_t, VertexKeyHash> seen;
+    size_t stream = 0;
+    for (int32_t i = 0; i < partCount_; ++i) stream += 3u * static_cast<size_t>(parts_[i].triangleCount());
+    indices.reserve(2 * stream);
     for (int32_t i = 0; i < partCount_; ++i) {
         const SxMeshPart& p = parts_[i];
         for (uint32_t v = 0; v < 3u * p.triangleCount(); ++v) {
@@ -318,6 +358,21 @@ void SxMesh::MakeVertexBuffer() {
         }
     }
     if (vertices.empty()) return;
+    // After them, each part's triangles again in reverse order (each triangle's corners in theirs), for the draws
+    // that put the nearest first; not for a part with one triangle, nor where two triangles lie on the same
+    // corners (the two faces of a two-sided surface), whose order shows where they meet the depth test tied.
+    std::vector<uint32_t> reversedFirst(static_cast<size_t>(partCount_), SxMeshPart::kNoReverse);
+    size_t start = 0;
+    for (int32_t i = 0; i < partCount_; ++i) {
+        const SxMeshPart& p = parts_[i];
+        const size_t corners = 3u * static_cast<size_t>(p.triangleCount());
+        if (p.triangleCount() >= 2 && !HasTwoTrianglesOnTheSameCorners(p)) {
+            reversedFirst[static_cast<size_t>(i)] = static_cast<uint32_t>(indices.size());
+            for (size_t t = p.triangleCount(); t-- > 0;)
+                for (size_t k = 0; k < 3; ++k) indices.push_back(indices[start + 3 * t + k]);
+        }
+        start += corners;
+    }
     {
         // A scene loads while the loading screen's worker draws.
         LoadingScreen::LockGuard lock(d);
@@ -331,7 +386,7 @@ void SxMesh::MakeVertexBuffer() {
     }
     uint32_t first = 0;
     for (int32_t i = 0; i < partCount_; ++i) {
-        parts_[i].SetVertexBuffer(vertexBuffer_.get(), first);
+        parts_[i].SetVertexBuffer(vertexBuffer_.get(), first, reversedFirst[static_cast<size_t>(i)]);
         first += 3u * parts_[i].triangleCount();
     }
 }

@@ -60,12 +60,17 @@ public:
     // texture, or the part's own when that is empty; then one triangle list from the draw vertices (from the
     // mesh's vertex buffer while they are still the ones it holds). Given the transform the draw's vertices go
     // to clip space with, a draw from the buffer leaves out each run of triangles whose bounds lie wholly beyond
-    // one side of the view, which could not have put a pixel on the target, and draws the others in their order.
+    // one side of the view, which could not have put a pixel on the target, and draws the others in their order;
+    // or, where the order cannot change the picture (depth tested and written, nothing blended) and the buffer
+    // holds the triangles in reverse too, in the reverse order when that puts the nearer ones first, so that the
+    // driver's depth test spares the work of the pixels nearer triangles cover.
     void Draw(int32_t frame, bool animating, float alphaFactor, const Vec2& uvOffset, SharedTextureRef texture,
               const Matrix* clip = nullptr);
-    // The draw vertices as they are now are held in the buffer from vertex first on (null: none); the bounds of
-    // their runs are taken for the draws that leave runs out.
-    void SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first);
+    // The draw vertices as they are now are held in the buffer from vertex first on (null: none), and in reverse
+    // triangle order from vertex reversedFirst on (kNoReverse: not held so); the bounds of their runs are taken
+    // for the draws that leave runs out.
+    static constexpr uint32_t kNoReverse = UINT32_MAX;
+    void SetVertexBuffer(platform::VertexBuffer* buffer, uint32_t first, uint32_t reversedFirst = kNoReverse);
     // Triangles in a run: the draw order's consecutive triangles that are drawn or left out together.
     static constexpr uint32_t kRunTriangles = 16;
     uint32_t runCount() const { return runCount_; }
@@ -111,6 +116,7 @@ private:
     // are those it was filled with (an animated draw rewrites them).
     platform::VertexBuffer* buffer_ = nullptr;
     uint32_t firstVertex_ = 0;
+    uint32_t reversedFirst_ = kNoReverse;
     bool bufferCurrent_ = false;
     // The bounds of each run of the buffer's triangles (none: the part draws whole).
     struct RunBounds {

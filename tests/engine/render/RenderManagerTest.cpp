@@ -2,6 +2,7 @@
 // callbacks, the model table, quads and meshes drawn and read back, projections and the screen capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -323,9 +324,10 @@ TEST_F(RenderManagerTest, MeshesDrawFromTheirVertexBufferUntilAnAnimatedDrawRewr
     std::unique_ptr<SxMesh> mesh(new SxMesh("data/stage/m.sx"));
     ASSERT_TRUE(mesh->IsLoaded());
     ASSERT_TRUE(mesh->vertexBuffer());
-    // Two squares of two triangles: four corners each, six triangle corners each by index.
+    // Two squares of two triangles: four corners each, six triangle corners each by index, and those again with
+    // the triangles in reverse order.
     EXPECT_EQ(mesh->vertexBuffer()->size(), 8 * sizeof(SxVertex));
-    EXPECT_EQ(mesh->vertexBuffer()->indexCount(), 12u);
+    EXPECT_EQ(mesh->vertexBuffer()->indexCount(), 24u);
     const MDL_ID id = renderer().CreateModel3D(mesh.get());
     auto* model = static_cast<Model3D*>(renderer().GetModel(id));
     const auto picture = [&] {
@@ -417,6 +419,89 @@ TEST_F(RenderManagerTest, MeshRunsOutsideTheViewAreLeftOutWithThePictureUnchange
         }
     }
     renderer().ReleaseModels();
+}
+
+// Where the order of a mesh's triangles cannot change the picture (depth tested and written, nothing blended), a
+// draw from the buffer puts the nearest first, so the driver's depth test spares the pixels they cover; the order
+// shows only where two triangles tie at the depth test, which is how these cases see it.
+TEST_F(RenderManagerTest, MeshesDrawTheirNearestTrianglesFirstWhereTheOrderCannotShow) {
+    const auto coloured = [](SxPartData part, const Vec4& colour) {
+        part.colors.assign(part.positions.size(), colour);
+        return part;
+    };
+    const auto joined = [](std::initializer_list<SxPartData> squares) {
+        SxPartData part;
+        for (const SxPartData& s : squares) {
+            part.positions.insert(part.positions.end(), s.positions.begin(), s.positions.end());
+            part.texCoords.insert(part.texCoords.end(), s.texCoords.begin(), s.texCoords.end());
+            part.colors.insert(part.colors.end(), s.colors.begin(), s.colors.end());
+        }
+        part.matrices.assign(1, Matrix::Identity());
+        return part;
+    };
+    const Vec4 red = {1, 0, 0, 1}, green = {0, 1, 0, 1}, blue = {0, 0, 1, 1};
+    // Overlapping squares at three depths, each drawn over by a nearer one, and in the middle two on one plane
+    // (red first in the file, green after it) tied at the depth test where they overlap.
+    const SxPartData depths = joined({coloured(rendertest::Square(-80, 0, -40, 60, nullptr), blue),
+                                      coloured(rendertest::Square(-40, 0, 0, 60, nullptr), red),
+                                      coloured(rendertest::Square(0, 0, 0, 60, nullptr), green),
+                                      coloured(rendertest::Square(40, 0, 40, 60, nullptr), blue)});
+    // The two faces of a two-sided square: red, then green on the same corners.
+    SxPartData back = coloured(rendertest::Square(0, 0, 0, 60, nullptr), green);
+    std::reverse(back.positions.begin(), back.positions.end());
+    const SxPartData sides = joined({coloured(rendertest::Square(0, 0, 0, 60, nullptr), red), back});
+    SxCompanion blended = DefaultSxCompanion();
+    blended.words[2] = 1;  // source alpha, inverse source alpha
+    blended.frames = {{}, {}};
+    Start({{"depths.sx", WriteSx({depths})},
+           {"blended.sx", WriteSx({depths})},
+           {"blended.sxa", WriteSxCompanion(blended)},
+           {"sides.sx", WriteSx({sides})}});
+    const auto redAt = [](uint32_t p) { return ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40; };
+    const auto greenAt = [](uint32_t p) { return ((p >> 8) & 0xFF) > 0xC0 && ((p >> 16) & 0xFF) < 0x40; };
+    const struct {
+        const char* what;
+        const char* mesh;
+        uint32_t zEnable;
+        bool redOnTop;  // where red and green tie
+    } cases[] = {
+        {"depth tested, nothing blended: nearest first", "data/depths.sx", 1, true},
+        {"blended: in the depth order", "data/blended.sx", 1, false},
+        {"not depth tested: in the depth order", "data/depths.sx", 0, false},
+        {"two faces on the same corners: in the depth order", "data/sides.sx", 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<SxMesh> mesh(new SxMesh(c.mesh));
+        ASSERT_TRUE(mesh->IsLoaded() && mesh->vertexBuffer());
+        const MDL_ID id = renderer().CreateModel3D(mesh.get());
+        static_cast<Model3D*>(renderer().GetModel(id))->SetZEnable(c.zEnable);
+        const auto picture = [&] {
+            Frame([&] {
+                renderer().SetWorld3D(Matrix::Identity());
+                renderer().DrawModel3D(id);
+            });
+            std::vector<uint32_t> pixels(800 * 600);
+            EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+            return pixels;
+        };
+        const std::vector<uint32_t> buffered = picture();
+        ASSERT_TRUE(mesh->part(0).drawsFromBuffer());
+        const uint32_t tied = buffered[300 * 800 + 330];
+        EXPECT_TRUE(c.redOnTop ? redAt(tied) : greenAt(tied)) << rendertest::Hex(tied);
+        // Everywhere else the picture is the one the depth order gives, drawn from the vertices in memory.
+        mesh->part(0).SetVertexBuffer(nullptr, 0);
+        const std::vector<uint32_t> inOrder = picture();
+        size_t differing = 0;
+        for (size_t i = 0; i < inOrder.size(); ++i) differing += inOrder[i] != buffered[i];
+        if (c.redOnTop) {
+            EXPECT_TRUE(greenAt(inOrder[300 * 800 + 330]));
+            EXPECT_GT(differing, 0u);
+        } else {
+            EXPECT_EQ(differing, 0u);
+        }
+        renderer().ReleaseModels();
+    }
 }
 
 TEST_F(RenderManagerTest, WithoutACompanionBlendingIsOffAndAlphaIsTestedAt128) {
