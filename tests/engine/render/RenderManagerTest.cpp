@@ -47,6 +47,18 @@ protected:
         draw();
         renderer().EndFrame();
     }
+    // The whole back buffer after a frame that draws the model (with the draw calls it took when asked).
+    std::vector<uint32_t> ModelPicture(MDL_ID id, const Matrix& world, uint64_t* draws = nullptr) {
+        Frame([&] {
+            renderer().SetWorld3D(world);
+            const uint64_t before = gl()->drawCount();
+            renderer().DrawModel3D(id);
+            if (draws) *draws = gl()->drawCount() - before;
+        });
+        std::vector<uint32_t> pixels(800 * 600);
+        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
+        return pixels;
+    }
     ErrorCapture errors_;
 };
 
@@ -330,15 +342,7 @@ TEST_F(RenderManagerTest, MeshesDrawFromTheirVertexBufferUntilAnAnimatedDrawRewr
     EXPECT_EQ(mesh->vertexBuffer()->indexCount(), 24u);
     const MDL_ID id = renderer().CreateModel3D(mesh.get());
     auto* model = static_cast<Model3D*>(renderer().GetModel(id));
-    const auto picture = [&] {
-        Frame([&] {
-            renderer().SetWorld3D(Matrix::Identity());
-            renderer().DrawModel3D(id);
-        });
-        std::vector<uint32_t> pixels(800 * 600);
-        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
-        return pixels;
-    };
+    const auto picture = [&] { return ModelPicture(id, Matrix::Identity()); };
     const std::vector<uint32_t> held = picture();
     EXPECT_TRUE(mesh->part(0).drawsFromBuffer() && mesh->part(1).drawsFromBuffer());
     const auto at = [](const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<size_t>(y) * 800 + x]; };
@@ -385,17 +389,7 @@ TEST_F(RenderManagerTest, MeshRunsOutsideTheViewAreLeftOutWithThePictureUnchange
     EXPECT_EQ(part.runCount(), 9u);
     const MDL_ID id = renderer().CreateModel3D(mesh.get());
     uint64_t draws = 0;
-    const auto picture = [&](float x, float y) {
-        Frame([&] {
-            renderer().SetWorld3D(MatrixTranslation(x, y, 0));
-            const uint64_t before = gl()->drawCount();
-            renderer().DrawModel3D(id);
-            draws = gl()->drawCount() - before;
-        });
-        std::vector<uint32_t> pixels(800 * 600);
-        EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
-        return pixels;
-    };
+    const auto picture = [&](float x, float y) { return ModelPicture(id, MatrixTranslation(x, y, 0), &draws); };
     // Squares across each side of the view (at -100 and 170 runs whose middles lie outside reach into it), and
     // the row wholly beside, above and below it.
     const struct {
@@ -476,22 +470,13 @@ TEST_F(RenderManagerTest, MeshesDrawTheirNearestTrianglesFirstWhereTheOrderCanno
         ASSERT_TRUE(mesh->IsLoaded() && mesh->vertexBuffer());
         const MDL_ID id = renderer().CreateModel3D(mesh.get());
         static_cast<Model3D*>(renderer().GetModel(id))->SetZEnable(c.zEnable);
-        const auto picture = [&] {
-            Frame([&] {
-                renderer().SetWorld3D(Matrix::Identity());
-                renderer().DrawModel3D(id);
-            });
-            std::vector<uint32_t> pixels(800 * 600);
-            EXPECT_TRUE(gl()->ReadPixels(gl()->BackBuffer(), 0, 0, 800, 600, pixels.data()));
-            return pixels;
-        };
-        const std::vector<uint32_t> buffered = picture();
+        const std::vector<uint32_t> buffered = ModelPicture(id, Matrix::Identity());
         ASSERT_TRUE(mesh->part(0).drawsFromBuffer());
         const uint32_t tied = buffered[300 * 800 + 330];
         EXPECT_TRUE(c.redOnTop ? redAt(tied) : greenAt(tied)) << rendertest::Hex(tied);
         // Everywhere else the picture is the one the depth order gives, drawn from the vertices in memory.
         mesh->part(0).SetVertexBuffer(nullptr, 0);
-        const std::vector<uint32_t> inOrder = picture();
+        const std::vector<uint32_t> inOrder = ModelPicture(id, Matrix::Identity());
         size_t differing = 0;
         for (size_t i = 0; i < inOrder.size(); ++i) differing += inOrder[i] != buffered[i];
         if (c.redOnTop) {
