@@ -334,6 +334,9 @@ public:
     // -- states --
     void SetRenderState(RS::Type state, uint32_t value);
     uint32_t GetRenderState(RS::Type state) const;
+    // Whether depth-tested draws keep, at each pixel, only the nearest fragment: depths written and compared
+    // by less or less-or-equal.
+    bool DepthKeepsNearest() const;
     void SetTextureStageState(int stage, TSS::Type state, uint32_t value);
     uint32_t GetTextureStageState(int stage, TSS::Type state) const;
     void SetSamplerState(int stage, SS::Type state, uint32_t value);

@@ -23,6 +23,11 @@ uint32_t RenderDevice::GetRenderState(RS::Type state) const {
     return c && state < RS::Count ? c->rs[state] : 0;
 }
 
+bool RenderDevice::DepthKeepsNearest() const {
+    const uint32_t test = GetRenderState(RS::ZFunc);
+    return GetRenderState(RS::ZWriteEnable) != 0 && (test == Cmp::Less || test == Cmp::LessEqual);
+}
+
 void RenderDevice::SetTextureStageState(int stage, TSS::Type state, uint32_t value) {
     ContextState* c = Current();
     if (!c || stage < 0 || stage >= kMaxTextureStages || state >= TSS::Count) return;

@@ -173,6 +173,10 @@ void Model3D::Draw() {
     d->SetRenderState(RS::ZEnable, zEnable);
 }
 
+bool Model3D::DrawsOrderFree(const platform::RenderDevice& device) const {
+    return blendMode_ == 0 && zEnable_ != 0 && device.DepthKeepsNearest();
+}
+
 bool Model3D::GetBounds(Vec3* low, Vec3* high) const {
     if (!mesh_ || !mesh_->IsLoaded()) return false;
     Vec3 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max());

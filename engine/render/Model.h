@@ -35,6 +35,13 @@ public:
         (void)high;
         return false;
     }
+    // Whether the model's draw, with the device's standing depth states, keeps at each pixel only the nearest of
+    // its fragments and of those already there, nothing blended: then it leaves the same picture drawn before
+    // or after another such draw. False when the model cannot tell.
+    virtual bool DrawsOrderFree(const platform::RenderDevice& device) const {
+        (void)device;
+        return false;
+    }
 };
 
 // The opaque black every quad vertex holds outside a tinted draw: with the standing texture stage (colour
@@ -152,6 +159,9 @@ public:
     uint32_t GetStride() const override { return 0; }
     // Over every part's draw vertices; false without a loaded mesh.
     bool GetBounds(Vec3* low, Vec3* high) const override;
+    // Blending off (the companion's mode 0) and the depth test on, over depths the device writes and keeps
+    // the nearest of.
+    bool DrawsOrderFree(const platform::RenderDevice& device) const override;
 
 private:
     SxMesh* mesh_;

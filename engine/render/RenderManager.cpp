@@ -454,6 +454,12 @@ void RenderManager::DrawModel3DReceiveShadow(MDL_ID id) {
     DrawBasic(model);
 }
 
+bool RenderManager::DrawsOrderFree(MDL_ID id) const {
+    const Model* model = GetModel(id);
+    const platform::RenderDevice* device = GetDevice();
+    return model && device && model->DrawsOrderFree(*device);
+}
+
 void RenderManager::DrawModel3DBasic(MDL_ID id) {
     if (Model* model = FindModelOrReport(id)) DrawBasic(model);
 }

@@ -209,6 +209,9 @@ public:
     void DrawModel3DShadowed(MDL_ID id);
     void DrawModel3DReceiveShadow(MDL_ID id);
     void DrawModel3DBasic(MDL_ID id);
+    // Whether the model's draw leaves the same picture before or after another such draw (Model::DrawsOrderFree
+    // with this device); false without the model or the device.
+    bool DrawsOrderFree(MDL_ID id) const;
     void DrawModelShadowed(MDL_ID id);
     // Into the shadow map, only while shadows are on (otherwise nothing, not even a lookup).
     void DrawShadowCaster3D(MDL_ID id);

@@ -233,10 +233,8 @@ bool OutsideView(const Matrix& m, const Vec3& low, const Vec3& high) {
 // the fragments drawn on it (depth tested, less or less-or-equal, and written) and none is blended with what lies
 // below it.
 bool OrderFree(const platform::RenderDevice& d) {
-    using namespace platform;
-    const uint32_t test = d.GetRenderState(RS::ZFunc);
-    return d.GetRenderState(RS::ZEnable) && d.GetRenderState(RS::ZWriteEnable) &&
-           !d.GetRenderState(RS::AlphaBlendEnable) && (test == Cmp::Less || test == Cmp::LessEqual);
+    using platform::RS::AlphaBlendEnable, platform::RS::ZEnable;
+    return d.GetRenderState(ZEnable) && d.DepthKeepsNearest() && !d.GetRenderState(AlphaBlendEnable);
 }
 
 // Whether the depth in view grows with z under the row-vector transform m (clip w for a perspective view, clip z

@@ -272,10 +272,16 @@ void FieldBase::PreDraw() {
     }
     renderer.SetWorld3D(kovolib::MatrixScaling(backgroundScale_, backgroundScale_, backgroundScale_));
     renderer.FogOn();
+    // The distant view stands behind the background. When neither draw blends and each keeps the nearest
+    // fragment, the background goes first, the picture the same, so that the depth test spares the distant
+    // view's pixels it covers.
     const kovolib::MDL_ID distant = ModelAt(distantModels_, map.GetAreaDistantBGType());
-    if (distant != kovolib::kNoModel) renderer.DrawModel3DReceiveShadow(distant);
     const kovolib::MDL_ID background = ModelAt(backgroundModels_, map.GetAreaBGType());
+    const bool nearerFirst = distant != kovolib::kNoModel && background != kovolib::kNoModel &&
+                             renderer.DrawsOrderFree(distant) && renderer.DrawsOrderFree(background);
+    if (distant != kovolib::kNoModel && !nearerFirst) renderer.DrawModel3DReceiveShadow(distant);
     if (background != kovolib::kNoModel) renderer.DrawModel3DReceiveShadow(background);
+    if (nearerFirst) renderer.DrawModel3DReceiveShadow(distant);
     renderer.FogOff();
     device->SetRenderState(platform::RS::ZEnable, 0);
     if (!GetFront()) renderer.FlushBrightness();

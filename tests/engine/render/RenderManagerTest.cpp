@@ -489,6 +489,58 @@ TEST_F(RenderManagerTest, MeshesDrawTheirNearestTrianglesFirstWhereTheOrderCanno
     }
 }
 
+// Two models whose draws each keep only the nearest fragment leave the same picture in either order; the renderer
+// says so only for those. A small red square stands before a large green one; the middle pixel is where they meet.
+TEST_F(RenderManagerTest, ModelDrawsAreOrderFreeOnlyWhereEitherOrderLeavesThePicture) {
+    Start({{"near.sx", WriteSx({Square(60, 50, "red.bmp")})},
+           {"far.sx", WriteSx({Square(100, 0, "green.bmp")})},
+           {"red.bmp", SolidBmp(0x80FF0000)},
+           {"green.bmp", SolidBmp(0x8000FF00)}});
+    std::unique_ptr<SxMesh> nearMesh(new SxMesh("data/near.sx"));
+    std::unique_ptr<SxMesh> farMesh(new SxMesh("data/far.sx"));
+    const MDL_ID nearId = renderer().CreateModel3D(nearMesh.get());
+    const MDL_ID farId = renderer().CreateModel3D(farMesh.get());
+    auto* nearModel = static_cast<Model3D*>(renderer().GetModel(nearId));
+    auto* farModel = static_cast<Model3D*>(renderer().GetModel(farId));
+    const struct {
+        const char* what;
+        uint32_t blendMode, zEnable, zWrite, zFunc;
+        bool orderFree;
+    } cases[] = {
+        {"opaque, depth tested and written", 0, 1, 1, platform::Cmp::LessEqual, true},
+        {"opaque, tested by less", 0, 1, 1, platform::Cmp::Less, true},
+        {"blended", 1, 1, 1, platform::Cmp::LessEqual, false},
+        {"not depth tested", 0, 0, 1, platform::Cmp::LessEqual, false},
+        {"depths not written", 0, 1, 0, platform::Cmp::LessEqual, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Model3D* model : {nearModel, farModel}) {
+            model->SetBlendMode(c.blendMode);
+            model->SetAlphaTestMode(0);
+            model->SetZEnable(c.zEnable);
+        }
+        gl()->SetRenderState(platform::RS::ZWriteEnable, c.zWrite);
+        gl()->SetRenderState(platform::RS::ZFunc, c.zFunc);
+        EXPECT_EQ(renderer().DrawsOrderFree(nearId), c.orderFree);
+        EXPECT_EQ(renderer().DrawsOrderFree(farId), c.orderFree);
+        uint32_t middle[2] = {};
+        for (int order = 0; order < 2; ++order) {
+            Frame([&] {
+                renderer().SetWorld3D(Matrix::Identity());
+                renderer().DrawModel3D(order == 0 ? farId : nearId);
+                renderer().DrawModel3D(order == 0 ? nearId : farId);
+            });
+            middle[order] = Pixel(400, 300);
+        }
+        EXPECT_EQ(middle[0] == middle[1], c.orderFree) << rendertest::Hex(middle[0]) << " drawn far first, " << rendertest::Hex(middle[1]);
+    }
+    gl()->SetRenderState(platform::RS::ZWriteEnable, 1);
+    gl()->SetRenderState(platform::RS::ZFunc, platform::Cmp::LessEqual);
+    EXPECT_FALSE(renderer().DrawsOrderFree(kovolib::kNoModel)) << "no model";
+    renderer().ReleaseModels();
+}
+
 TEST_F(RenderManagerTest, WithoutACompanionBlendingIsOffAndAlphaIsTestedAt128) {
     Start({{"m.sx", WriteSx({Square(100, 0, "half.bmp")})}, {"half.bmp", SolidBmp(0x90FFFFFF)},
            {"n.sx", WriteSx({Square(100, 0, "low.bmp")})}, {"low.bmp", SolidBmp(0x70FFFFFF)}});
