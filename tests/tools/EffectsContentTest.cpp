@@ -77,6 +77,26 @@ private:
     std::string texture_;
 };
 
+// The box that the vertices of the batches drawn with one texture and alpha blending reach, over every draw.
+class BoxRenderer : public BatchRenderer {
+public:
+    explicit BoxRenderer(std::string texture) : texture_(std::move(texture)) {}
+    void DrawBatch(const Batch& batch, const DrawInfo&) override {
+        if (std::string(NameForLog(batch.textureName)) != texture_ || batch.blend != BlendMode::Alpha) return;
+        vertices += batch.vertexCount;
+        for (uint32_t i = 0; i < batch.vertexCount; ++i) {
+            const Vertex& v = batch.vertices[i];
+            low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+            high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+        }
+    }
+    kovolib::Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+    uint32_t vertices = 0;
+
+private:
+    std::string texture_;
+};
+
 // One frame's drawing of an effect: its vertices written into the ring, then its batches handed to the renderer.
 void Draw(ParticleInstance* fx, VertexRing& ring) {
     ring.Rewind();
@@ -273,6 +293,39 @@ TEST(EffectsContent, TheMarkOverASpotIsSolidDeepColouredAndNeverBlinks) {
     }
     ParticleInstance::Destroy(fx);
     runtime.StaticFinalize();
+}
+
+// The sky's clouds drift over the backdrops' sky, behind everything else: along the whole path, never in front of
+// the nearest backdrop (the grove's, at z 2600) nor on the path's side of its scenery, and no puff ever reaches down
+// to the ground (y 0), where the ground would cut it off in a hard edge drifting over the field. While the game
+// plays them, the clouds are never all gone.
+TEST(EffectsContent, TheSkysCloudsDriftBehindThePathClearOfTheGround) {
+    Content content;
+    ASSERT_TRUE(content.files.count("sky_cloud"));
+    auto& runtime = Runtime::Instance();
+    runtime.StaticFinalize();
+    runtime.StaticInitialize();
+    VertexRing ring;
+    ring.CreateBuffers(0x40000, 2);
+    runtime.SetRegistries(&content.registries);
+    runtime.SetVertexRing(&ring);
+    BoxRenderer renderer("bm_smoke");
+    runtime.SetRenderer(&renderer);
+    ParticleInstance* fx = ParticleInstance::Create(*content.files["sky_cloud"]->effect(), runtime.NextSeed());
+    ASSERT_NE(fx, nullptr);
+    for (int frame = 1; frame <= 1200; ++frame) {
+        renderer.vertices = 0;
+        fx->Update(UpdateInfo());
+        Draw(fx, ring);
+        ASSERT_GT(renderer.vertices, 0u) << "update " << frame;
+    }
+    ParticleInstance::Destroy(fx);
+    runtime.StaticFinalize();
+    EXPECT_GT(renderer.low.y, 0.0f);
+    EXPECT_GT(renderer.low.z, 2000.0f);
+    EXPECT_LT(renderer.high.z, 2600.0f);
+    EXPECT_LT(renderer.low.x, -3000.0f);
+    EXPECT_GT(renderer.high.x, 3000.0f);
 }
 
 }  // namespace

@@ -576,13 +576,21 @@ std::vector<uint8_t> SkyMesh(float scale, const std::string& picture) {
     return b.Write();
 }
 
-// Clouds drifting across the open sky, far behind everything.
+// Clouds drifting across the sky of the backdrops, behind everything else. The effect plays at the field's
+// origin, on the path: the puffs rise from a row of small spheres far behind it, just before the nearest backdrop
+// (the grove's, at z 2600) and along the whole path, low enough to show under the top of the view there (the eye
+// 158 high at z -800, looking 7 degrees down with a 30-degree view) and high enough that no puff, grown to its
+// full size, reaches down to the ground, which would cut it off in a hard edge.
 const fx::Recipe kSkyRecipes[] = {
     {"sky_cloud", 0, fx::kEndless,
      [](fx::EffectBuilder& b) {
          // A few clouds are there from the first frame; each lives under the 300 updates a stopped background has
          // to clear.
-         fx::AddBurst(fx::Smoke(b, 0.08f, 0, 900, 280, 500, fx::C(1, 1, 1, 0.25f)), 4);
+         for (float x = -3200.0f; x <= 3200.0f; x += 800.0f) {
+             fx::EmitterDesc& clouds = fx::Smoke(b, 0.01f, 0, 120, 280, 500, fx::C(1, 1, 1, 0.25f));
+             clouds.offset = {x, 420, 2450};
+             fx::AddBurst(clouds, 1);
+         }
      }},
 };
 const fx::RecipeShelf skyShelf(60, kSkyRecipes);
