@@ -60,24 +60,8 @@ public:
     uint32_t vertices = 0;
 };
 
-// The height above the effect's origin that the batches drawn with one texture reach, lowest and highest.
-class SpanRenderer : public BatchRenderer {
-public:
-    explicit SpanRenderer(std::string texture) : texture_(std::move(texture)) {}
-    void DrawBatch(const Batch& batch, const DrawInfo&) override {
-        if (std::string(NameForLog(batch.textureName)) != texture_ || batch.blend != BlendMode::Alpha) return;
-        for (uint32_t i = 0; i < batch.vertexCount; ++i) {
-            low = std::min(low, batch.vertices[i].y);
-            high = std::max(high, batch.vertices[i].y);
-        }
-    }
-    float low = 1e9f, high = -1e9f;
-
-private:
-    std::string texture_;
-};
-
-// The box that the vertices of the batches drawn with one texture and alpha blending reach, over every draw.
+// The box that the vertices of the batches drawn with one texture and alpha blending reach, and their count, over
+// the draws since the last reset.
 class BoxRenderer : public BatchRenderer {
 public:
     explicit BoxRenderer(std::string texture) : texture_(std::move(texture)) {}
@@ -89,6 +73,11 @@ public:
             low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
             high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
         }
+    }
+    void Reset() {
+        low = {1e9f, 1e9f, 1e9f};
+        high = {-1e9f, -1e9f, -1e9f};
+        vertices = 0;
     }
     kovolib::Vec3 low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
     uint32_t vertices = 0;
@@ -163,6 +152,36 @@ struct Content {
     };
     std::map<std::string, Picture> pictures;  // the decoded particle textures' alpha
     Registries registries;
+};
+
+// An effect of the content played on its own through the kit's runtime, its batches handed to the renderer.
+class PlayedEffect {
+public:
+    PlayedEffect(Content& content, const std::string& name, BatchRenderer* renderer) {
+        auto& runtime = Runtime::Instance();
+        runtime.StaticFinalize();
+        runtime.StaticInitialize();
+        ring_.CreateBuffers(0x40000, 2);
+        runtime.SetRegistries(&content.registries);
+        runtime.SetVertexRing(&ring_);
+        runtime.SetRenderer(renderer);
+        const auto file = content.files.find(name);
+        if (file != content.files.end()) fx_ = ParticleInstance::Create(*file->second->effect(), runtime.NextSeed());
+    }
+    ~PlayedEffect() {
+        if (fx_) ParticleInstance::Destroy(fx_);
+        Runtime::Instance().StaticFinalize();
+    }
+    bool ok() const { return fx_ != nullptr; }
+    // One update and the frame's drawing.
+    void Step() {
+        fx_->Update(UpdateInfo());
+        Draw(fx_, ring_);
+    }
+
+private:
+    VertexRing ring_;
+    ParticleInstance* fx_ = nullptr;
 };
 
 TEST(EffectsContent, EveryEffectTheGameNamesIsWrittenWithEverythingItLists) {
@@ -271,28 +290,15 @@ TEST(EffectsContent, TheMarkOverASpotIsSolidDeepColouredAndNeverBlinks) {
         ASSERT_EQ(pixels[i + 3], 255) << "pixel " << i / 4;
         ASSERT_LE(std::min({pixels[i], pixels[i + 1], pixels[i + 2]}), 0x60) << "pixel " << i / 4;
     }
-    auto& runtime = Runtime::Instance();
-    runtime.StaticFinalize();
-    runtime.StaticInitialize();
-    VertexRing ring;
-    ring.CreateBuffers(0x40000, 2);
-    runtime.SetRegistries(&content.registries);
-    runtime.SetVertexRing(&ring);
-    SpanRenderer renderer("bm_exclam");
-    runtime.SetRenderer(&renderer);
-    ParticleInstance* fx =
-        ParticleInstance::Create(*content.files["eff_exclam_point_00"]->effect(), runtime.NextSeed());
-    ASSERT_NE(fx, nullptr);
+    BoxRenderer renderer("bm_exclam");
+    PlayedEffect played(content, "eff_exclam_point_00", &renderer);
+    ASSERT_TRUE(played.ok());
     for (int frame = 1; frame <= 1000; ++frame) {
-        renderer.low = 1e9f;
-        renderer.high = -1e9f;
-        fx->Update(UpdateInfo());
-        Draw(fx, ring);
-        ASSERT_NEAR(renderer.low, 40.0f, 0.5f) << "update " << frame;
-        ASSERT_NEAR(renderer.high, 96.0f, 0.5f) << "update " << frame;
+        renderer.Reset();
+        played.Step();
+        ASSERT_NEAR(renderer.low.y, 40.0f, 0.5f) << "update " << frame;
+        ASSERT_NEAR(renderer.high.y, 96.0f, 0.5f) << "update " << frame;
     }
-    ParticleInstance::Destroy(fx);
-    runtime.StaticFinalize();
 }
 
 // The sky's clouds drift over the backdrops' sky, behind everything else: along the whole path, never in front of
@@ -301,26 +307,16 @@ TEST(EffectsContent, TheMarkOverASpotIsSolidDeepColouredAndNeverBlinks) {
 // plays them, the clouds are never all gone.
 TEST(EffectsContent, TheSkysCloudsDriftBehindThePathClearOfTheGround) {
     Content content;
-    ASSERT_TRUE(content.files.count("sky_cloud"));
-    auto& runtime = Runtime::Instance();
-    runtime.StaticFinalize();
-    runtime.StaticInitialize();
-    VertexRing ring;
-    ring.CreateBuffers(0x40000, 2);
-    runtime.SetRegistries(&content.registries);
-    runtime.SetVertexRing(&ring);
     BoxRenderer renderer("bm_smoke");
-    runtime.SetRenderer(&renderer);
-    ParticleInstance* fx = ParticleInstance::Create(*content.files["sky_cloud"]->effect(), runtime.NextSeed());
-    ASSERT_NE(fx, nullptr);
-    for (int frame = 1; frame <= 1200; ++frame) {
-        renderer.vertices = 0;
-        fx->Update(UpdateInfo());
-        Draw(fx, ring);
-        ASSERT_GT(renderer.vertices, 0u) << "update " << frame;
+    {
+        PlayedEffect played(content, "sky_cloud", &renderer);
+        ASSERT_TRUE(played.ok());
+        for (int frame = 1; frame <= 1200; ++frame) {
+            renderer.vertices = 0;
+            played.Step();
+            ASSERT_GT(renderer.vertices, 0u) << "update " << frame;
+        }
     }
-    ParticleInstance::Destroy(fx);
-    runtime.StaticFinalize();
     EXPECT_GT(renderer.low.y, 0.0f);
     EXPECT_GT(renderer.low.z, 2000.0f);
     EXPECT_LT(renderer.high.z, 2600.0f);
